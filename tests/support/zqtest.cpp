@@ -1,0 +1,47 @@
+// Shared helpers of the unit tests.
+#include "tests/support/zqtest.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace zqtest {
+
+static std::string EnvDir(const char *name) {
+  const char *v = std::getenv(name);
+  std::string s = v ? v : "";
+  if (!s.empty() && s.back() != '/') s += '/';
+  return s;
+}
+
+std::string ResourcesDir() { return EnvDir("ZINDLE_RESOURCES"); }
+
+std::string DataPath(const std::string &relative) { return EnvDir("ZINDLE_TEST_DATA") + relative; }
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool WriteFile(const std::string &path, const std::string &content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  return static_cast<bool>(out);
+}
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "zqtest-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl + "/";
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace zqtest
