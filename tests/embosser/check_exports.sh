@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# check_exports.sh LIB: every dynamic symbol LIB defines is part of its
+# interface (Emb_ functions and the named form helpers).
+set -euo pipefail
+lib=${1:?usage: check_exports.sh LIB}
+allowed='^(Emb_[A-Za-z0-9_]+|ZQEMB_get_form_description|ZQEMB_get_form_description_with_prefix|ZQEMB_get_encoding_description|zqemb_form_get_names|zqemb_get_right_form|zqemb_testdupmodel)$'
+symbols=$(nm -D --defined-only "$lib" | awk '{print $NF}' | sed 's/@.*//')
+[ -n "$symbols" ] || { echo "no exported symbols in $lib"; exit 1; }
+bad=$(grep -Ev "$allowed" <<<"$symbols" || true)
+if [ -n "$bad" ]; then echo "unexpected exports:"; echo "$bad"; exit 1; fi
+grep -qx Emb_Form_GetInt <<<"$symbols" || { echo "Emb_Form_GetInt is not exported"; exit 1; }
+echo "$(wc -l <<<"$symbols") exports, all in the interface"
