@@ -27,9 +27,15 @@ function(zindle_add_gtest name)
       "NO_AT_BRIDGE=1" "GDK_BACKEND=x11"
       "ASAN_OPTIONS=detect_leaks=0")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${env}" LABELS gui FIXTURES_REQUIRED xvfb)
+      PROPERTIES LABELS gui FIXTURES_REQUIRED xvfb)
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "${env}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
   endif()
+  # gtest_discover_tests flattens a list-valued property, so that only the
+  # first variable would reach the tests; set the environment afterwards,
+  # from a file that ctest reads after the list of discovered tests.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cmake)
+  file(WRITE ${env_file}
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

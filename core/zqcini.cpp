@@ -170,10 +170,21 @@ void ReadParameterFile() {
 
 void zqxins() {
   if (const char *spec = getenv("QUORSPEC")) {
+    // Trailing white space ends no prefix: a blank before a ';' (or a newline
+    // at the end) must neither enter a path nor cut off the prefixes after it.
     size_t n = strnlen(spec, ZQC_PREFIX_AREA - 2);
-    for (size_t i = 0; i < n; ++i) zqcprl[i] = spec[i] == ';' ? '\0' : spec[i];
-    zqcprl[n] = zqcprl[n + 1] = '\0';
-    TrimRight(zqcprl);
+    size_t out = 0, entryStart = 0;
+    for (size_t i = 0; i <= n; ++i) {
+      char c = i < n ? spec[i] : ';';
+      if (c != ';') {
+        zqcprl[out++] = c;
+        continue;
+      }
+      while (out > entryStart && isspace(static_cast<unsigned char>(zqcprl[out - 1]))) --out;
+      if (out > entryStart) zqcprl[out++] = '\0';
+      entryStart = out;
+    }
+    zqcprl[out] = zqcprl[out + 1] = '\0';
   }
   if (const char *temp = getenv("QUORTEMP")) {
     CopyCut(zqcptl, temp, 64);

@@ -82,9 +82,17 @@ void zq_rewrite_wide_format(const wchar_t *format, wchar_t out[200]) {
       continue;
     }
     switch (c) {
-      case L'%': case L'c': case L'd': case L'f': case L'g':
-      case L'i': case L'p': case L'u': case L'x':
+      case L'%': case L'd': case L'f': case L'g': case L'i': case L'p': case L'u':
+      case L'x': case L'X': case L'o': case L'e': case L'E': case L'G':
         put(c);
+        inConversion = false;
+        break;
+      case L'c': case L'C':
+        // As with strings, "%c" is a wide character and "%C" a byte one;
+        // glibc's "%c" would take a wide character for a byte and fail.
+        n = lengthStart;
+        if (c == L'c') put(L'l');
+        put(L'c');
         inConversion = false;
         break;
       case L's': case L'S':

@@ -27,9 +27,10 @@ int zq_wcsncasecmp(const wchar_t *a, const wchar_t *b, size_t n);
 // target[size]; null when it does not fit or cannot be normalised.
 char *_fullpath(char *target, const char *path, size_t size);
 
-// Windows-style wide formatting: "%s" takes a wide string and "%S" a byte
-// string. Flags, width and precision are dropped; length letters are kept so
-// that 64-bit arguments are not cut. Returns vswprintf's result.
+// Windows-style wide formatting: "%s" and "%c" take a wide string and a wide
+// character, "%S" and "%C" byte ones. Flags, width and precision are dropped;
+// length letters are kept so that 64-bit arguments are not cut. Returns
+// vswprintf's result.
 int _snwprintf(wchar_t *target, size_t size, const wchar_t *format, ...);
 int _vsnwprintf(wchar_t *target, size_t size, const wchar_t *format, va_list args);
 

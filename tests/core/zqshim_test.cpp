@@ -12,6 +12,10 @@ TEST(ZqShim, WideFormatTakesWideStrings) {
   EXPECT_STREQ(L"Menu Item 7 (x)", out);
   _snwprintf(out, 64, L"%S and %s", "bytes", L"wide");
   EXPECT_STREQ(L"bytes and wide", out);
+  _snwprintf(out, 64, L"[%c|%C|%x]", L'\u00e9', 'b', 255);
+  EXPECT_STREQ(L"[\u00e9|b|ff]", out);
+  _snwprintf(out, 64, L"%d%%", 50);
+  EXPECT_STREQ(L"50%", out);
 }
 
 TEST(ZqShim, WideFormatRewriting) {
@@ -24,6 +28,8 @@ TEST(ZqShim, WideFormatRewriting) {
       {L"%ls", L"%S"},
       {L"%ld", L"%ld"},            // kept so a 64-bit value is not cut
       {L"%lld", L"%lld"},
+      {L"%04X", L"%X"},            // upper-case hex ends the conversion
+      {L"%c%C", L"%lc%c"},         // "%c" is a wide character, as on Windows
   };
   for (const Case &c : cases) {
     wchar_t out[200];
