@@ -62,7 +62,7 @@ int amminc(ammh *table, const char *string, const void *data) {
   if (need > t->string_size) {
     uint64_t share = (need / (t->count + 1) + 1) * (t->growth + t->capacity);
     uint64_t size = need > share ? need : share;
-    strings = static_cast<char *>(malloc(size));
+    strings = static_cast<char *>(zqc_alloc(size));
     if (!strings) return 0;
     memcpy(strings, t->strings, t->string_used);
     free(t->strings);
@@ -73,8 +73,8 @@ int amminc(ammh *table, const char *string, const void *data) {
   size_t dl = t->data_length;
   if (t->count >= t->capacity) {
     uint64_t capacity = t->capacity + t->growth;
-    auto *d = static_cast<unsigned char *>(malloc(capacity * dl + 1));
-    auto *o = static_cast<uint64_t *>(malloc(capacity * sizeof(uint64_t)));
+    auto *d = static_cast<unsigned char *>(zqc_alloc(capacity * dl + 1));
+    auto *o = static_cast<uint64_t *>(zqc_alloc(capacity * sizeof(uint64_t)));
     if (!d || !o) {
       free(d);
       free(o);
