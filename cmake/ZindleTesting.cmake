@@ -39,3 +39,27 @@ function(zindle_add_gtest name)
     "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
+
+# zindle_add_fuzzer(NAME SOURCES ... LIBS ... CORPUS dir...)
+# A fuzz target defines LLVMFuzzerTestOneInput. NAME_replay runs it under
+# CTest over the saved corpus with any compiler; with ZINDLE_FUZZ on and clang
+# NAME is also built as a libFuzzer program for finding new inputs.
+option(ZINDLE_FUZZ "Build libFuzzer programs (clang only)" OFF)
+if(ZINDLE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Coverage feedback must reach the libraries under test, not only the target.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+function(zindle_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+  add_test(NAME ${name}_replay COMMAND ${name}_replay ${F_CORPUS})
+  set_tests_properties(${name}_replay PROPERTIES
+    ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  if(ZINDLE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name} ${F_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+  endif()
+endfunction()

@@ -12,6 +12,7 @@
 
 #include <wx/stream.h>
 
+#include "core/zqmem.h"
 #include "core/zqshim.h"
 
 namespace {
@@ -66,8 +67,9 @@ zq_slistr_elt *NewBlock(const s_zq_slistr_sl_def *list, size_t chars, int64_t da
   size_t unit = IsWide(list) ? sizeof(wchar_t) : 1;
   if (chars >= (SIZE_MAX - 64) / unit) return nullptr;
   size_t bytes = sizeof(zq_slistr_elt) + DataArea(list) + unit * (chars + 1);
-  auto *e = static_cast<zq_slistr_elt *>(calloc(1, bytes));
+  auto *e = static_cast<zq_slistr_elt *>(zqc_alloc(bytes));
   if (!e) return nullptr;
+  memset(e, 0, bytes);
   StoreData(list, e, data);
   return e;
 }
@@ -185,16 +187,18 @@ void PutBE16(unsigned char *p, unsigned v) {
 
 // The 8-byte header and the data words of the form, or false when the list
 // is too large for it or memory runs out.
-bool BuildHead(const s_zq_slistr_sl_def *list, int w, std::unique_ptr<unsigned char[]> *head,
-               size_t *head_size) {
+using Block = std::unique_ptr<unsigned char, decltype(&free)>;
+
+bool BuildHead(const s_zq_slistr_sl_def *list, int w, Block *head, size_t *head_size) {
   assert(w >= 0 && w <= 8 && "data words are at most 8 bytes");
   assert(!IsWide(list) && "the binary form holds narrow lists");
   size_t n = static_cast<size_t>(list->count);
   size_t s = zq_slistr_filesize(list, 0) - 8;
   if (n > ZQ_SLISTR_MAX_COUNT || s > ZQ_SLISTR_MAX_BLOCK) return false;
   *head_size = 8 + n * static_cast<size_t>(w);
-  head->reset(new (std::nothrow) unsigned char[*head_size]());
+  head->reset(static_cast<unsigned char *>(zqc_alloc(*head_size)));
   if (!*head) return false;
+  memset(head->get(), 0, *head_size);
   unsigned char *p = head->get();
   PutBE16(p, static_cast<unsigned>(n));
   PutBE16(p + 4, static_cast<unsigned>(s));
@@ -218,7 +222,7 @@ int64_t GetBESigned(const unsigned char *p, int w) {
 // would mean the form was damaged, and a half list is worse than none.
 s_zq_slistr_sl_def *BuildList(unsigned n, int w, const unsigned char *words,
                               const unsigned char *block, size_t s) {
-  auto *list = static_cast<s_zq_slistr_sl_def *>(malloc(sizeof(s_zq_slistr_sl_def)));
+  auto *list = static_cast<s_zq_slistr_sl_def *>(zqc_alloc(sizeof(s_zq_slistr_sl_def)));
   if (!list) return nullptr;
   zq_xvtr_slist_init(list, ZQ_SLIST_OWNED | 8);
   zq_slistr_elt **link = &list->first;
@@ -467,7 +471,7 @@ size_t zq_slistr_filesize(const s_zq_slistr_sl_def *list, int w) {
 
 int zq_slistr_write(const s_zq_slistr_sl_def *list, FILE *file, int w) {
   assert(list && file);
-  std::unique_ptr<unsigned char[]> head;
+  Block head(nullptr, &free);
   size_t head_size = 0;
   if (!BuildHead(list, w, &head, &head_size)) return 0;
   if (fwrite(head.get(), 1, head_size, file) != head_size) return 0;
@@ -481,7 +485,7 @@ int zq_slistr_write(const s_zq_slistr_sl_def *list, FILE *file, int w) {
 
 int zq_slistr_write_stream(const s_zq_slistr_sl_def *list, wxOutputStream &stream, int w) {
   assert(list);
-  std::unique_ptr<unsigned char[]> head;
+  Block head(nullptr, &free);
   size_t head_size = 0;
   if (!BuildHead(list, w, &head, &head_size)) return 0;
   if (stream.Write(head.get(), head_size).LastWrite() != head_size) return 0;
@@ -502,7 +506,8 @@ s_zq_slistr_sl_def *zq_slistr_read(FILE *file, int w) {
   size_t words_size = n * static_cast<size_t>(w);
   // Both sizes are at most 16 bits times 8, so a damaged header cannot ask
   // for a large allocation.
-  std::unique_ptr<unsigned char[]> body(new (std::nothrow) unsigned char[words_size + s + 1]);
+  std::unique_ptr<unsigned char, decltype(&free)> body(
+      static_cast<unsigned char *>(zqc_alloc(words_size + s)), &free);
   if (!body) return nullptr;
   if (fread(body.get(), 1, words_size + s, file) != words_size + s) return nullptr;
   return BuildList(n, w, body.get(), body.get() + words_size, s);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
 
+#include "core/zqmem.h"
 #include "tests/support/zqtest.h"
 
 namespace {
@@ -187,6 +188,43 @@ TEST(StringList, DestroyFreesOnlyOwnedRecords) {
   zq_xvtr_slist_add_at_elt(&h.list, nullptr, "again", 0);
   zq_xvtr_slist_elt_list_free(&h.list);
   EXPECT_EQ(h.list.count, 0);
+}
+
+TEST(StringList, NoMemoryLeavesTheListAsItWas) {
+  List l;
+  zq_xvtr_slist_add_at_elt(&l, nullptr, "a", 0);
+  zqc_alloc_fail_at(1);
+  EXPECT_EQ(zq_xvtr_slist_add_at_elt(&l, nullptr, "b", 0), 0);
+  zqc_alloc_fail_at(1);
+  EXPECT_EQ(zq_xvtr_slist_add_sorted(&l, "0", 0, 0, 0), 0);
+  EXPECT_EQ(Strings(&l), (V{"a"}));
+
+  List source, target;
+  for (const char *s : {"x", "y", "z"}) zq_xvtr_slist_add_at_elt(&source, nullptr, s, 0);
+  zqc_alloc_fail_at(3);
+  EXPECT_EQ(zq_xvtr_slist_clone(&target, &source), 0);
+  EXPECT_EQ(zq_xvtr_slist_count(&target), 0);  // what was copied is freed again
+
+  // Failing each allocation of a read in turn: nothing comes back, and the
+  // sanitizer's leak check shows that nothing stays allocated.
+  const unsigned char form[] = {0, 3, 0, 0, 0, 6, 0, 0, 'a', 0, 'b', 0, 'c', 0};
+  int failures = 0;
+  for (long n = 1;; n++) {
+    zqc_alloc_fail_at(n);
+    s_zq_slistr_sl_def *back = zq_slistr_read_buf(form, sizeof form, 0, nullptr);
+    zqc_alloc_fail_at(0);
+    if (back) {
+      EXPECT_EQ(Strings(back), (V{"a", "b", "c"}));
+      zq_xvtr_slist_destroy(back);
+      break;
+    }
+    failures++;
+  }
+  EXPECT_EQ(failures, 4);  // the record and three elements
+  zqc_alloc_fail_at(1);
+  wxMemoryOutputStream out;
+  EXPECT_EQ(zq_slistr_write_stream(&source, out, 2), 0);
+  zqc_alloc_fail_at(0);
 }
 
 // ---- The binary form ----
