@@ -1,0 +1,39 @@
+// Indexed zip input.
+#include "framework/zqwxZipInputStream.h"
+
+zqwxZipInputStream::zqwxZipInputStream(wxInputStream &stream, wxMBConv &conv)
+    : wxZipInputStream(stream, conv) {
+  BuildIndex();
+}
+
+zqwxZipInputStream::zqwxZipInputStream(wxInputStream *stream, wxMBConv &conv)
+    : wxZipInputStream(stream, conv) {
+  BuildIndex();
+}
+
+zqwxZipInputStream::~zqwxZipInputStream() { FreeIndexEntries(); }
+
+void zqwxZipInputStream::BuildIndex() {
+  // Stops at the first entry the toolkit cannot read: what came before it
+  // stays usable, and a stream that is no archive gives an empty index.
+  while (wxZipEntry *entry = GetNextEntry()) {
+    wxZipEntry *&slot = index[entry->GetName(wxPATH_NATIVE)];
+    delete slot;  // a later entry of the same name wins
+    slot = entry;
+  }
+}
+
+void zqwxZipInputStream::FreeIndexEntries() {
+  for (auto &item : index) delete item.second;
+  index.clear();
+}
+
+bool zqwxZipInputStream::OpenEntry(const wxString &name, long long *size) {
+  zqwxZipInputStreamIndex::iterator it = index.find(name);
+  if (it == index.end() || !it->second) {
+    if (size) *size = 0;
+    return false;
+  }
+  if (size) *size = it->second->GetSize();
+  return wxZipInputStream::OpenEntry(*it->second);
+}
