@@ -5,6 +5,7 @@
 // the handle closes (or edcpov drops them).
 #include "core/zqedc.h"
 
+#include "core/zqmem.h"
 #include "core/zqpid.h"
 
 #include <cassert>
@@ -37,8 +38,9 @@ static void OutOfMemory(edch *h, int reading) {
 
 edch *edcopn(FILE *file, int64_t length, const zqedc_callbacks *callbacks) {
   if (length < 0) return nullptr;
-  edch *h = static_cast<edch *>(std::calloc(1, sizeof(edch)));
+  edch *h = static_cast<edch *>(dalloc(sizeof(edch)));
   if (!h) return nullptr;
+  std::memset(h, 0, sizeof *h);
   h->callbacks = callbacks ? *callbacks : zqedc_defaults;
   zqedc_callbacks &c = h->callbacks;
   if (!c.allocate) c.allocate = zqedc_defaults.allocate;
@@ -51,12 +53,12 @@ edch *edcopn(FILE *file, int64_t length, const zqedc_callbacks *callbacks) {
   if (!file) {
     int number = -1;
     if (!g_namer || !(file = pidctf(g_namer, &number))) {
-      std::free(h);
+      dalfree(h, sizeof *h);
       return nullptr;
     }
     if (setvbuf(file, nullptr, _IONBF, 0) != 0) {
       pidrtf(g_namer, file, number);
-      std::free(h);
+      dalfree(h, sizeof *h);
       return nullptr;
     }
     h->temp_number = number;
@@ -280,7 +282,7 @@ int edccla(edch *h) {
   if (h->pages) h->callbacks.allocate(h->pages, 0);
   int rc = 0;
   if (h->temp_number >= 0 && !pidrtf(h->namer, h->file, h->temp_number)) rc = EDC_E_WRITE;
-  std::free(h);
+  dalfree(h, sizeof *h);
   return rc;
 }
 
