@@ -82,9 +82,14 @@ void WriteBanner(const char *version) {
   fprintf(stderr, "%s %s\n", zqcmpn, shown);
 }
 
+// The system reads four parameters; a capacity far beyond any real file is
+// a damaged header, and must not become a giant allocation.
+const int kMaxParams = 4096;
+
 bool AllocateParams(int capacity) {
   if (g_params) return true;  // a second "...101" keeps the table it has
   if (capacity < 0) capacity = 0;
+  if (capacity > kMaxParams) capacity = kMaxParams;
   g_params = static_cast<Param *>(calloc(capacity ? capacity : 1, sizeof(Param)));
   if (!g_params) return false;
   g_capacity = capacity;
@@ -114,14 +119,15 @@ void ReadParameterFile() {
     if (line[0] == ';') continue;
     size_t len = strlen(line);
     if (len > 3 && strncmp(line, "...", 3) == 0) {
-      section = atoi(line + 3);
+      section = static_cast<int>(strtol(line + 3, nullptr, 10));
       if (section == 0) section = -1;  // an unknown section: its lines are skipped
       if (section == 100) {
         zqcprl[0] = zqcprl[1] = '\0';
         prefixUsed = 0;
       } else if (section == 101) {
         const char *colon = strchr(line + 3, ':');
-        if (!AllocateParams(colon ? atoi(colon + 1) : 16)) {
+        long n = colon ? strtol(colon + 1, nullptr, 10) : 16;
+        if (!AllocateParams(n > kMaxParams ? kMaxParams : static_cast<int>(n < 0 ? 0 : n))) {
           erm("zqcini", -7, 200, nullptr);
           break;
         }
@@ -138,7 +144,7 @@ void ReadParameterFile() {
             section = -2;
           }
           break;
-        case 2: zqcepl = atoi(line); break;
+        case 2: zqcepl = static_cast<int>(strtol(line, nullptr, 10)); break;
         case 3: zqcyep = tolower(static_cast<unsigned char>(line[0])); break;
         case 4: zqcnop = tolower(static_cast<unsigned char>(line[0])); break;
         default: break;

@@ -291,7 +291,10 @@ static int BufferRead(void *buffer, zqerr__s_report *, size_t count, size_t *got
   auto *b = static_cast<zqios__s_buffer *>(handle);
   size_t left = static_cast<size_t>(b->start + b->size - b->current);
   size_t n = count < left ? count : left;
-  if (n) memcpy(buffer, b->current, n);
+  if (n == 1)  // getc reads this way, once for every character of a text
+    *static_cast<unsigned char *>(buffer) = *b->current;
+  else if (n)
+    memcpy(buffer, b->current, n);
   b->current += n;
   *got = n;
   return 0;
@@ -335,7 +338,10 @@ static int BufferWrite(const void *data, zqerr__s_report *, size_t count, size_t
   }
   size_t n = count;
   if (used + n >= b->size) n = b->size - used;  // a fixed block never overflows
-  if (n) memcpy(b->current, data, n);
+  if (n == 1)
+    *b->current = *static_cast<const unsigned char *>(data);
+  else if (n)
+    memcpy(b->current, data, n);
   b->current += n;
   *put = n;
   return 0;
