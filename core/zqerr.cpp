@@ -101,12 +101,7 @@ bool ReadLine() {
 
 }  // namespace
 
-void ermini() {
-  g_reader.open = kNone;
-  g_reader.file = nullptr;  // a reset after a restart must not fclose twice
-  g_reader.hasPending = false;
-  g_reader.positioned = false;
-}
+void ermini() { CloseCatalogue(); }
 
 void ermclo() { CloseCatalogue(); }
 

@@ -168,6 +168,7 @@ int zqios_stream_eof(zqios__s_stream *stream) {
 }
 
 int zqios_stream_rewind(zqios__s_stream *stream, int mode) {
+  assert(stream && "null stream");
   if (!stream->active) return Record(stream, ZQIOS_E_INACTIVE);
   int rc = 0;
   if (stream->rewind)
@@ -179,12 +180,14 @@ int zqios_stream_rewind(zqios__s_stream *stream, int mode) {
 }
 
 int zqios_stream_seek_set(zqios__s_stream *stream, int64_t position) {
+  assert(stream && "null stream");
   if (!stream->seek_set) return ZQIOS_E_NOSEEK;
   if (!stream->read) return ZQIOS_E_SEEKWRITE;
   return stream->seek_set(stream->handle, stream->report, position);
 }
 
 int zqios_stream_tell(zqios__s_stream *stream, int64_t *position) {
+  assert(stream && "null stream");
   if (!stream->tell) return ZQIOS_E_NOSEEK;
   return stream->tell(stream->handle, stream->report, position);
 }
@@ -279,6 +282,7 @@ static int FileClose(void *handle, zqerr__s_report *report) {
 }
 
 int zqios_stream_activate_fp(zqios__s_stream *stream, FILE *file, int mode, int close_flag) {
+  assert(file && "null file");
   bool reading = zqios_mode_is_for_reading(mode);
   return zqios_stream_activate(stream, file, close_flag ? FileClose : nullptr, nullptr,
                                reading ? FileRead : nullptr, reading ? nullptr : FileWrite,

@@ -274,6 +274,19 @@ TEST(ZqiosFile, ReadWriteSeekAndClose) {
   EXPECT_EQ(0, fclose(f));
 }
 
+TEST(ZqiosFile, WriteErrorsAreRecorded) {
+  FILE *full = fopen("/dev/full", "wb");
+  if (!full) GTEST_SKIP() << "no /dev/full";
+  setvbuf(full, nullptr, _IONBF, 0);  // so that the write itself fails
+  Stream st;
+  ASSERT_EQ(0, zqios_stream_activate_fp(&st.s, full, 3, 1));
+  EXPECT_EQ(0u, zqios_stream_write("abc", 1, 3, &st.s));
+  EXPECT_EQ(1, st.report.active);
+  EXPECT_EQ(nullptr, st.report.program);  // stdio errors carry no program name
+  EXPECT_NE(0, st.report.code);
+  EXPECT_EQ(-1, zqios_stream_putc('x', &st.s));
+}
+
 TEST(ZqiosInt, BigEndianHelpers) {
   const unsigned char b[] = {0xFF, 0xFE, 0x01, 0x02};
   EXPECT_EQ(-2, fpis(b, 2));
