@@ -15,6 +15,13 @@ static void FailOnAssert(const wxString &file, int line, const wxString &func, c
       << msg.utf8_str().data();
 }
 
+// The GUI needs an application object of the GUI kind before wx starts;
+// without one wx makes a console stand-in and never initialises GTK.
+class zqTestApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }  // gtest has taken its arguments
+};
+
 int main(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
@@ -25,11 +32,12 @@ int main(int argc, char **argv) {
     if (in >> display) setenv("DISPLAY", display.c_str(), 1);
   }
   wxSetAssertHandler(FailOnAssert);
+  wxApp::SetInstance(new zqTestApp);
   if (!wxEntryStart(argc, argv)) {
     fprintf(stderr, "wx could not start (is the xvfb fixture running?)\n");
     return 1;
   }
-  if (wxTheApp) wxTheApp->CallOnInit();
+  wxTheApp->CallOnInit();
   int rc = RUN_ALL_TESTS();
   wxEntryCleanup();
   return rc;
