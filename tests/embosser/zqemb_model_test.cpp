@@ -271,3 +271,75 @@ TEST(EmbModel, MissingDefinitionsFile) {
   EXPECT_EQ(nullptr, set.models);
   EXPECT_EQ(0, Emb_Finalize(&set));
 }
+
+TEST(EmbModel, ShippedDefinitions) {
+  const std::string res = zqtest::ResourcesDir();
+  zqtest::TempDir home;
+  setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+  Emb_Model_Set set{};
+  Emb_Initialization_Params p{2, 0, res.c_str(), "", 0};
+  ASSERT_EQ(0, Emb_Initialize(&p, &set)) << "emb.elt line " << p.line;
+
+  // Every block of the file is a model: none is dropped as a duplicate.
+  const std::string text = zqtest::ReadFile(res + "emb.elt");
+  int blocks = 0;
+  for (size_t at = 0; (at = text.find("\n\"", at)) != std::string::npos; at++) blocks++;
+  EXPECT_EQ(blocks, set.count);
+
+  auto find = [&](const char *name, int generation) -> const Emb_Model__struct * {
+    for (int i = 0; i < set.count; i++) {
+      const Emb_Model__struct &m = set.models[i];
+      if (strcmp(m.name, name) == 0 &&
+          (generation == 0 || (m.IndexVersionLow <= generation && generation <= m.IndexVersionHigh)))
+        return &m;
+    }
+    return nullptr;
+  };
+  const Emb_Model__struct *basic = find("Index Basic-D", 5);
+  ASSERT_NE(nullptr, basic);
+  EXPECT_STREQ("Emb_IndexEmbosserDriver", basic->Driver);
+  EXPECT_EQ(1, basic->CanDoInterpoint);
+  EXPECT_EQ(1, basic->YesUSB);
+  EXPECT_EQ(5, basic->IndexVersionLow);
+  EXPECT_EQ(6, basic->IndexVersionHigh);
+  ASSERT_NE(nullptr, find("Index Basic-D", 4));
+  EXPECT_EQ(4, find("Index Basic-D", 4)->defaults.IndexModel);
+
+  const Emb_Model__struct *braillo = find("Braillo 440 SW", 0);
+  ASSERT_NE(nullptr, braillo);
+  EXPECT_STREQ("Emb_BrailloEmbosserDriver", braillo->Driver);
+  EXPECT_EQ(4, braillo->SubModel);
+  ASSERT_NE(nullptr, braillo->forms);
+  EXPECT_EQ(1, braillo->forms->folio);
+
+  const Emb_Model__struct *generic = find("Generic Text Embosser", 0);
+  ASSERT_NE(nullptr, generic);
+  const Emb_Form_Paper__struct *f = generic->forms;
+  ASSERT_NE(nullptr, f);
+  EXPECT_STREQ("11_W", f->name);  // 11 x 11.5 inch paper, 40 cells by 25 lines
+  EXPECT_EQ(110, f->paperWidth);
+  EXPECT_EQ(115, f->paperLength);
+  EXPECT_EQ(40, f->suggestedCells);
+  EXPECT_EQ(25, f->suggestedLines);
+  EXPECT_STREQ("North American English", generic->codePages->table);
+
+  const Emb_Model__struct *bmp = find("BMP", 0);
+  ASSERT_NE(nullptr, bmp);
+  EXPECT_EQ(1, bmp->defaults.Interline);
+  EXPECT_EQ(11, bmp->forms->suggestedLinesLarge);
+
+  // One model for every driver family.
+  for (const char *driver :
+       {"Emb_GenericEmbosserDriver", "Emb_EnablingEmbosserDriver", "Emb_IndexEmbosserDriver",
+        "Emb_ThielEmbosserDriver", "Emb_ThielAdvancedEmbosserDriver", "Emb_OhtsukiEmbosserDriver",
+        "Emb_VersapointEmbosserDriver", "Emb_PumaEmbosserDriver", "Emb_TigerEmbosserDriver",
+        "Emb_DotnPrint_EmbosserDriver", "Emb_BrailloEmbosserDriver", "Emb_BMP_EmbosserDriver",
+        "Emb_Gemini_EmbosserDriver", "Emb_ElekulEmbosserDriver", "Emb_MountbattenEmbosserDriver",
+        "Emb_Typewriter_EmbosserDriver"}) {
+    bool seen = false;
+    for (int i = 0; i < set.count && !seen; i++) seen = strcmp(set.models[i].Driver, driver) == 0;
+    EXPECT_TRUE(seen) << driver;
+  }
+  EXPECT_EQ(0, Emb_Finalize(&set));
+  EXPECT_EQ(0, set.count);
+}
