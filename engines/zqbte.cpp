@@ -1,0 +1,908 @@
+// The braille translator: activation, the look-ahead ring and context
+// window, the entry search, commands, fallbacks, unknown characters and
+// table switches with their nested translators.
+#include "engines/zqbte.h"
+
+#include <cassert>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/zqchi.h"
+#include "core/zqerr.h"
+#include "core/zqios.h"
+
+namespace {
+
+constexpr int kEnd = 256;
+constexpr size_t kMaxTableBytes = size_t(64) << 20;  // far beyond any real table
+
+void note(zqbte__s_diag *d, int v) {
+  if (d->count < ZQBTE_DIAG) d->value[d->count] = v;
+  if (d->count < 2147483647) ++d->count;
+}
+
+zqc_style no_style(const char *, const char *name, int, char **found) {
+  if (found) *found = nullptr;
+  return zqc_style{name, nullptr, nullptr, nullptr};
+}
+
+int fail(zqbte__s_engine *e, int code) {
+  zqerr_report_activate(e->report, "bte", code);
+  return code;
+}
+
+// ---- Input: the ring ----
+
+int fetch(zqbte__s_engine *e) {
+  if (e->inject != 0 && e->inject != -1) {
+    if (e->injected.selected && e->inj_pos < e->inj_len)
+      return (unsigned char)e->injected.selected[e->inj_pos++];
+    return kEnd;
+  }
+  return zqnin_engine_getc(e->source);
+}
+
+void invalidate(zqbte__s_engine *e) {
+  e->ctx_len = 0;
+  e->ctx_read = 1;
+  e->ctx_saved = 0;
+  e->ctx_saved_read = 0;
+}
+
+int cur(const zqbte__s_engine *e) { return e->ring[e->ring_idx]; }
+int ahead(const zqbte__s_engine *e, int k) { return e->ring[(e->ring_idx + k) % ZQBTE_RING]; }
+
+void consume(zqbte__s_engine *e) {
+  e->ring[e->ring_idx] = fetch(e);
+  e->ring_idx = (e->ring_idx + 1) % ZQBTE_RING;
+  invalidate(e);
+}
+
+// Takes the character k places ahead out of the ring (0 the current one).
+int remove_ahead(zqbte__s_engine *e, int k) {
+  int c = ahead(e, k);
+  for (int i = k; i < ZQBTE_RING - 1; ++i)
+    e->ring[(e->ring_idx + i) % ZQBTE_RING] = ahead(e, i + 1);
+  e->ring[(e->ring_idx + ZQBTE_RING - 1) % ZQBTE_RING] = fetch(e);
+  invalidate(e);
+  return c;
+}
+
+void fill_ring(zqbte__s_engine *e) {
+  for (int i = 0; i < ZQBTE_RING; ++i) e->ring[i] = fetch(e);
+  e->ring_idx = 0;
+  invalidate(e);
+}
+
+// ---- The context window ----
+
+// Extends the window to hold position i (1-based) if the input allows.
+void extend(zqbte__s_engine *e, int i) {
+  while (e->ctx_len < i && e->ctx_len < ZQBTE_RING - 1) {
+    int c;
+    if (!e->ctx_saved) {
+      if (e->ctx_read >= ZQBTE_RING) {
+        c = kEnd;
+      } else {
+        c = ahead(e, e->ctx_read++);
+        if (c == kEnd && e->inject != 0 && e->inject != -1) {
+          e->ctx_saved = 1;  // injected text ends: the saved ring follows
+          e->ctx_saved_read = 0;
+          continue;
+        }
+        if (c == 0x17 && e->table.translation_mode == 0) {
+          ++e->ctx_read;  // an escaped pair is not context
+          continue;
+        }
+      }
+    } else {
+      if (e->ctx_saved_read >= ZQBTE_RING) {
+        c = kEnd;
+      } else {
+        c = e->saved_ring[(e->saved_idx + e->ctx_saved_read++) % ZQBTE_RING];
+        if (c == 0x17 && e->table.translation_mode == 0) {
+          ++e->ctx_saved_read;
+          continue;
+        }
+      }
+    }
+    e->ctx[++e->ctx_len] = c;
+    if (c == kEnd) {
+      // Nothing follows the end: fill the rest with it.
+      while (e->ctx_len < ZQBTE_RING - 1) e->ctx[++e->ctx_len] = kEnd;
+    }
+  }
+}
+
+// Context character i (1 = the one after the current), -1 beyond the window.
+int ctx(zqbte__s_engine *e, int i) {
+  if (i < 1 || i >= ZQBTE_RING) return -1;
+  if (i > e->ctx_len) extend(e, i);
+  return i <= e->ctx_len ? e->ctx[i] : -1;
+}
+
+uint64_t classes_of(const zqbte__s_engine *e, int c) {
+  if (c < 0 || c > 255) return 0;
+  int g = e->table.char_group[c];
+  return g ? e->table.group_classes[g] : 0;
+}
+bool has_group(const zqbte__s_engine *e, int c) {
+  return c >= 0 && c <= 255 && e->table.char_group[c] != 0;
+}
+bool has_class(const zqbte__s_engine *e, int c, int bit) {
+  return has_group(e, c) && bit < 64 && ((classes_of(e, c) >> bit) & 1);
+}
+
+// ---- Patterns ----
+
+int match_pattern(zqbte__s_engine *e, int p, int q) {
+  const zqbte__s_table &t = e->table;
+  if (e->depth >= ZQBTE_PATTERN_DEPTH) {
+    note(&e->too_deep, p);
+    return -1;
+  }
+  ++e->depth;
+  int result = -1;
+  const int idx = t.version >= 18 ? 2 : 1;
+  for (int a = t.pattern_start[p]; a < t.pattern_start[p + 1] && result < 0; ++a) {
+    int off = t.alt_offset[a];
+    int pos = q;
+    int found = -1;
+    for (;;) {
+      int b = t.pattern_program[off];
+      if (b == ZQBTE_P_END) {
+        result = pos - q;
+        if (found >= 0) e->found_code = found;
+        break;
+      }
+      if (pos >= ZQBTE_RING) break;
+      int c = ctx(e, pos);
+      if (b == ZQBTE_P_CHAR) {
+        if (c != t.pattern_program[off + 1]) break;
+        if (c == 0x1C) found = pos;
+        off += 2;
+        ++pos;
+      } else if (b == ZQBTE_P_CALL) {
+        int p2 = t.pattern_program[off + 1];
+        if (idx == 2) p2 |= t.pattern_program[off + 2] << 8;
+        int n = match_pattern(e, p2, pos);
+        if (n < 1) break;
+        pos += n;
+        off += 1 + idx;
+      } else if (b == ZQBTE_P_ANY) {
+        if (c < 0 || c == kEnd) break;
+        ++off;
+        ++pos;
+      } else {
+        if (!has_class(e, c, b)) break;
+        ++off;
+        ++pos;
+      }
+    }
+  }
+  --e->depth;
+  return result;
+}
+
+// ---- The entry search ----
+
+bool condition_holds(const zqbte__s_engine *e, int transition) {
+  const zqbte__s_table &t = e->table;
+  int k = t.trans_condition[transition];
+  if (k == 0) return true;
+  for (int w = 0; w < e->words; ++w)
+    if ((e->state[w] ^ t.cond_expected[2 * k + w]) & t.cond_mask[2 * k + w]) return false;
+  return true;
+}
+
+void apply_change(zqbte__s_engine *e, int s) {
+  if (s <= 0) return;
+  const zqbte__s_table &t = e->table;
+  for (int w = 0; w < e->words; ++w) {
+    uint64_t m = t.change_mask[2 * s + w], c = t.change_value[2 * s + w];
+    e->state[w] = (c & m) | ((e->state[w] ^ c) & ~m);
+  }
+}
+
+bool context_holds(zqbte__s_engine *e, const zqbte__s_entry &x, int p) {
+  if (x.context_kind == ZQBTE_CTX_NONE) return true;
+  int c = ctx(e, p);
+  if (!has_group(e, c)) return false;
+  if (x.context_pattern >= 0) {
+    e->found_code = -1;
+    return match_pattern(e, x.context_pattern, p) >= 1;
+  }
+  if (!has_class(e, c, x.context_class[0])) return false;
+  if (x.context_kind == ZQBTE_CTX_CLASS2) return has_class(e, ctx(e, p + 1), x.context_class[1]);
+  return true;
+}
+
+// The first entry of group g that applies at the current character, 0 none.
+// Links: a positive one names the next alternative at the same position when
+// the first literal character did not match; zero ends; -D falls back to
+// position D (see the table compiler for the layout that gives priority).
+int search(zqbte__s_engine *e, int g) {
+  const zqbte__s_table &t = e->table;
+  int en = t.group_first[g];
+  if (en <= 0) return 0;
+  int d = 1;
+  bool skip = false;
+  // A damaged table could link in circles; a search never needs more steps
+  // than a few passes over the entries.
+  for (long steps = 4L * t.entries + 64; steps > 0; --steps) {
+    if (en < 1 || en > t.entries) return 0;
+    const zqbte__s_entry &x = e->decoded[en];
+    int p = d;
+    bool ok = true;
+    if (x.literal_len) {
+      if (skip) {
+        ok = false;
+      } else {
+        int i = 0;
+        while (i < x.literal_len && ctx(e, d + i) == x.literal[i]) ++i;
+        p = d + i;
+        ok = i == x.literal_len;
+      }
+    }
+    ok = ok && context_holds(e, x, p) && condition_holds(e, x.transition);
+    if (ok) return en;
+    int k = t.entry_link[en];
+    if (k > 0) {
+      if (p == d) {
+        en = k;
+      } else if (k == en + 1) {
+        en = en + 1;
+        skip = true;
+      } else {
+        en = en + 1;
+        ++d;
+        skip = false;
+      }
+    } else if (k == 0) {
+      return 0;
+    } else {
+      int D = -k;
+      if (p != d) {
+        skip = d > D;
+        en = en + 1;
+        d = D;
+      } else if (d > D) {
+        en = en + 1;
+        d = D;
+        skip = true;
+      } else {
+        int j = en + 1;
+        for (;;) {
+          if (j < 1 || j > t.entries || --steps <= 0) return 0;
+          int kj = t.entry_link[j];
+          if (kj > 0) {
+            j = kj;
+          } else if (kj == 0) {
+            return 0;
+          } else if (d > -kj) {
+            en = j + 1;
+            d = -kj;
+            skip = true;
+            break;
+          } else {
+            ++j;
+          }
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+// ---- Output of unknown characters as their codes ----
+
+void put_text(zqbte__s_engine *e, const char *s) {
+  while (*s) zqbte_out_put(e, (unsigned char)*s++);
+}
+
+void write_code(zqbte__s_engine *e, unsigned c) {
+  const int mode = e->table.unknown_mode;
+  put_text(e, mode == 2 ? "@" : mode == 4 ? " ;" : " @");
+  zqbte_out_put(e, '$');
+  if (c == ZQCHI_UNMAPPABLE) {
+    put_text(e, "unsupported");
+  } else {
+    int u = chdiu(int(c));
+    unsigned value = c;
+    if (u == '*' && c != '*') {
+      zqbte_out_put(e, 'd');
+    } else {
+      zqbte_out_put(e, 'u');
+      value = unsigned(u);
+    }
+    if (mode == 4) zqbte_out_put(e, '+');
+    else if (mode < 4) zqbte_out_put(e, 0x22), zqbte_out_put(e, '6');
+    else zqbte_out_put(e, '6');
+    const char *digits = mode == 4 ? "0123456789abcdef" : mode > 4 ? "#*<%?:$]\\[abcdef"
+                                                                   : "jabcdefghiabcdef";
+    int shift = 28;
+    while (shift > 0 && ((value >> shift) & 0xF) == 0) shift -= 4;
+    bool in_digits = false;
+    for (; shift >= 0; shift -= 4) {
+      int d = (value >> shift) & 0xF;
+      if (mode < 4) {
+        if (d < 10 && !in_digits) zqbte_out_put(e, '#');
+        else if (d >= 10 && in_digits) zqbte_out_put(e, ';');
+        in_digits = d < 10;
+      }
+      zqbte_out_put(e, digits[d]);
+    }
+  }
+  zqbte_out_put(e, ' ');
+  int sg = e->table.char_group[' '];
+  if (sg) apply_change(e, e->table.group_fallback_change[sg]);
+}
+
+// Consumes the current character whole (a lead byte with its trail byte).
+unsigned take_char(zqbte__s_engine *e) {
+  unsigned acc = 0;
+  int index = 0;
+  int c = cur(e);
+  consume(e);
+  while (c != kEnd && chdsdi(c, index, &acc)) {
+    c = cur(e);
+    if (c == kEnd) break;
+    consume(e);
+    ++index;
+  }
+  return acc;
+}
+
+// ---- Applying an entry ----
+
+void consume_counted(zqbte__s_engine *e, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (cur(e) == kEnd) return;
+    if (i > 0 && e->table.translation_mode == 0 && cur(e) == 0x17) {
+      zqbte_out_put(e, 0x17);
+      consume(e);
+      zqbte_out_put(e, cur(e) == kEnd ? 0 : cur(e));
+      consume(e);
+      --i;
+      continue;
+    }
+    consume(e);
+  }
+}
+
+void start_injection(zqbte__s_engine *e, const char *text) {
+  if (!text || !*text || e->inject > 0) return;
+  memcpy(e->saved_ring, e->ring, sizeof e->ring);
+  e->saved_idx = e->ring_idx;
+  e->injected.selected = text;
+  e->inj_pos = 0;
+  e->inj_len = int(strlen(text));
+  e->inject = 2;
+  fill_ring(e);
+}
+
+void end_injection(zqbte__s_engine *e) {
+  memcpy(e->ring, e->saved_ring, sizeof e->ring);
+  e->ring_idx = e->saved_idx;
+  e->inject = 0;
+  e->injected = zqc_style{};
+  e->inj_pos = e->inj_len = 0;
+  invalidate(e);
+}
+
+// Writes the code that starts k places ahead now and takes it out of the input.
+void write_code_ahead(zqbte__s_engine *e, int k) {
+  if (k < 0 || k >= ZQBTE_RING - 1 || ahead(e, k) != 0x1C) return;
+  zqbte_out_put(e, remove_ahead(e, k));
+  for (int n = 0; n < ZQBTE_RING && ahead(e, k) != kEnd; ++n) {
+    int c = remove_ahead(e, k);
+    zqbte_out_put(e, c);
+    if (c == 0x1F) break;
+  }
+}
+
+void switch_tables(zqbte__s_engine **pe, zqbte__s_state *st);
+
+void collect_designator(zqbte__s_engine *e) {
+  e->name_len = 0;
+  for (;;) {
+    int c = cur(e);
+    if (c == kEnd || c <= ' ' || c == '`') break;
+    zqbte_out_put(e, c);
+    consume(e);
+    if (c == '=' || c == '~') {
+      e->name_len = 0;
+    } else if (e->name_len < 31) {
+      e->name[e->name_len++] = char(c);
+    }
+  }
+  e->name[e->name_len] = 0;
+}
+
+void set_bit(zqbte__s_engine *e, int n, bool v) {
+  uint64_t b = uint64_t(1) << (n % 64);
+  if (v) e->state[n / 64] |= b;
+  else e->state[n / 64] &= ~b;
+}
+
+// Runs the output bytes of an entry; a table switch may change the record.
+void run_output(zqbte__s_engine **pe, const unsigned char *out, int n, zqbte__s_state *st) {
+  zqbte__s_engine *e = *pe;
+  for (int i = 0; i < n; ++i) {
+    int b = out[i];
+    if (b >= 0x20 || e->table.translation_mode != 0) {
+      if (e->inject < 2) zqbte_out_put(e, b);
+      continue;
+    }
+    auto arg = [&]() { return i + 1 < n ? out[++i] : 0; };
+    switch (b) {
+      case 0x01:
+        if (cur(e) > 0x1E && cur(e) != kEnd) {
+          if (e->inject < 2) zqbte_out_put(e, cur(e));
+          consume(e);
+        }
+        break;
+      case 0x0C: {
+        int k = arg() - 1;
+        if (k >= 0 && k < 128) {
+          bool bit = (e->state[k / 64] >> (k % 64)) & 1;
+          e->stack[k] = (e->stack[k] << 1) | uint64_t(bit);
+        }
+        break;
+      }
+      case 0x0D: {
+        int k = arg() - 1;
+        if (k >= 0 && k < 128) {
+          set_bit(e, k, e->stack[k] & 1);
+          e->stack[k] >>= 1;
+        }
+        break;
+      }
+      case 0x14:
+        collect_designator(e);
+        break;
+      case 0x15:
+        switch_tables(pe, st);
+        e = *pe;
+        break;
+      case 0x16: {
+        int op = arg(), k = arg();
+        if (k >= ZQBTE_RING - 1) break;
+        if (op == 0) {
+          int c = remove_ahead(e, k);
+          if (c != kEnd) zqbte_out_put(e, c);
+        } else if (op == 1) {
+          if (e->inject > 0) e->deferred = k;
+          else write_code_ahead(e, k);
+        } else if (op == 2) {
+          int a = (e->ring_idx + k) % ZQBTE_RING, c = (e->ring_idx + k + 1) % ZQBTE_RING;
+          int tmp = e->ring[a];
+          e->ring[a] = e->ring[c];
+          e->ring[c] = tmp;
+          invalidate(e);
+        }
+        break;
+      }
+      case 0x18:
+        if (cur(e) == 0x1F || cur(e) == ' ' || cur(e) == '`') consume(e);
+        break;
+      case 0x19:
+        if (cur(e) != kEnd) consume(e);
+        break;
+      case 0x1A:
+        remove_ahead(e, 1);
+        break;
+      case 0x1B: {
+        int op = arg();
+        if (op == 0 || op == 1) {
+          if (e->name_len > 0) {
+            zqc_style s = e->style(e->style_data, e->name, op, nullptr);
+            if (s.selected) {
+              start_injection(e, s.selected);
+              e->injected = s;
+            }
+          }
+        } else if (op == 2) {
+          if (e->inject > 0) e->inject = 1;
+        } else if (op == 3) {
+          if (e->inject > 0) e->inject = 2;
+        } else if (op == 4) {
+          if (e->found_code >= 1) {
+            // The window position counts only characters the ring holds here.
+            int k = e->found_code;
+            e->found_code = -1;
+            write_code_ahead(e, k);
+          }
+        } else if (op == 5) {
+          e->inject = -1;
+        } else if (op == 6) {
+          e->inject = 0;
+        }
+        break;
+      }
+      default:
+        if (e->inject < 2) zqbte_out_put(e, b);
+        break;
+    }
+  }
+}
+
+// ---- Table switches ----
+
+zqbte__s_engine *at_depth(zqbte__s_engine *root, uint64_t depth) {
+  zqbte__s_engine *r = root;
+  for (uint64_t i = 0; i < depth && r->next; ++i) r = r->next;
+  return r;
+}
+
+uint64_t depth_of(const zqbte__s_engine *root, const zqbte__s_engine *e) {
+  uint64_t d = 0;
+  for (const zqbte__s_engine *r = root; r && r != e; r = r->next) ++d;
+  return d;
+}
+
+// A table name from the document text may only name a table on the search
+// path: no folders, no way out of them.
+bool bare_name(const char *s) {
+  return *s && !strchr(s, '/') && !strchr(s, '\\') && !strstr(s, "..");
+}
+
+void push_level(zqbte__s_state *st, const zqbte__s_engine *e, uint64_t depth) {
+  ++st->level;
+  if (st->level >= 1 && st->level <= ZQBTE_LEVELS) {
+    uint64_t *en = st->entry[st->level - 1];
+    en[0] = e->state[0];
+    en[1] = e->state[1];
+    en[2] = depth;
+  }
+}
+
+zqbte__s_engine *open_nested(zqbte__s_engine *root, const char *btb, const char *sct) {
+  zqbte__s_engine *n = static_cast<zqbte__s_engine *>(malloc(sizeof(zqbte__s_engine)));
+  if (!n) return nullptr;
+  zqbte_engine_create(n, root->report);
+  // Prefixes only: a nested table is never opened relative to the folder the
+  // program runs in.
+  zqios__s_stream *rules = zqios_search_open(btb, nullptr, 255, 1, ZQIOS_BY_PREFIX);
+  zqios__s_stream *input = rules ? zqios_search_open(sct, nullptr, 255, 0, ZQIOS_BY_PREFIX) : nullptr;
+  int rc = 1;
+  if (rules && input) {
+    rc = zqbte_engine_activate(n, root->mode_hint, root->line_mode,
+                               root->style == no_style ? nullptr : root->style, root->style_data,
+                               root->table_fn, root->table_data, rules, input, root->line_breaks);
+  }
+  if (input) zqios_close(input);
+  if (rules) zqios_close(rules);
+  if (rc != 0) {
+    zqbte_engine_destroy(n);
+    free(n);
+    return nullptr;
+  }
+  return n;
+}
+
+// The chosen record takes over the reading: output, injection, the ring with
+// everything already taken in (so that no text is lost), the pending word.
+void take_over(zqbte__s_engine *from, zqbte__s_engine *to) {
+  if (from == to) return;
+  to->output = from->output;
+  to->input = from->input;
+  to->source = from->source;
+  to->root = from->root;
+  to->inject = from->inject;
+  to->injected = from->injected;
+  to->inj_pos = from->inj_pos;
+  to->inj_len = from->inj_len;
+  memcpy(to->ring, from->ring, sizeof to->ring);
+  to->ring_idx = from->ring_idx;
+  memcpy(to->saved_ring, from->saved_ring, sizeof to->saved_ring);
+  to->saved_idx = from->saved_idx;
+  to->deferred = from->deferred;
+  to->name_len = -1;
+  to->out = from->out;
+  to->out.kind = to->table.output_kind;
+  invalidate(to);
+}
+
+void switch_tables(zqbte__s_engine **pe, zqbte__s_state *st) {
+  zqbte__s_engine *e = *pe;
+  zqbte__s_engine *root = e->root;
+  root->state[0] = root->state[1] = 0;
+  zqbte__s_engine *to = root;
+  if (e->name_len <= 0) {
+    if (st->level > 1) {
+      --st->level;
+      to = st->level <= ZQBTE_LEVELS ? at_depth(root, st->entry[st->level - 1][2]) : root;
+    }
+  } else {
+    char btb[40] = {0}, sct[40] = {0};
+    char des[30];
+    strncpy(des, e->name, 29);
+    des[29] = 0;
+    bool named = root->table_fn && root->table_fn(root->table_data, des, btb, sizeof btb, sct, sizeof sct);
+    btb[39] = sct[39] = 0;
+    if (named && bare_name(btb) && bare_name(sct)) {
+      zqbte__s_engine *found = nullptr, *last = root;
+      for (zqbte__s_engine *r = root->next; r; r = r->next) {
+        if (strcasecmp(r->designator, des) == 0) found = r;
+        last = r;
+      }
+      if (!found) {
+        found = open_nested(root, btb, sct);
+        if (found) {
+          last->next = found;
+          found->prev = last;
+          memcpy(found->designator, des, sizeof des);
+        }
+      }
+      to = found ? found : root;
+    }
+    push_level(st, to, depth_of(root, to));
+  }
+  take_over(e, to);
+  to->state[0] = to->state[1] = 0;
+  e->name_len = -1;
+  *pe = to;
+}
+
+// ---- Loading ----
+
+int load_rules(zqbte__s_engine *e, zqios__s_stream *rules) {
+  size_t cap = 1 << 16, len = 0;
+  unsigned char *buf = static_cast<unsigned char *>(malloc(cap));
+  if (!buf) return ZQBTE_E_DAMAGED;
+  for (;;) {
+    if (len == cap) {
+      if (cap >= kMaxTableBytes) {
+        free(buf);
+        return ZQBTE_E_DAMAGED;
+      }
+      unsigned char *nb = static_cast<unsigned char *>(realloc(buf, cap * 2));
+      if (!nb) {
+        free(buf);
+        return ZQBTE_E_DAMAGED;
+      }
+      buf = nb;
+      cap *= 2;
+    }
+    size_t got = zqios_stream_read(buf + len, 1, cap - len, rules);
+    if (got == 0) break;
+    len += got;
+  }
+  int rc = zqbte_table_load(&e->table, buf, len);
+  free(buf);
+  if (rc) return rc;
+  e->decoded = static_cast<zqbte__s_entry *>(calloc(size_t(e->table.entries) + 1, sizeof(zqbte__s_entry)));
+  if (!e->decoded) {
+    zqbte_table_release(&e->table);
+    return ZQBTE_E_DAMAGED;
+  }
+  for (int i = 1; i <= e->table.entries; ++i) zqbte_table_entry(&e->table, i, &e->decoded[i]);
+  e->words = e->table.words;
+  return 0;
+}
+
+void free_chain(zqbte__s_engine *e) {
+  zqbte__s_engine *n = e->next;
+  e->next = nullptr;
+  while (n) {
+    zqbte__s_engine *after = n->next;
+    n->next = nullptr;
+    zqbte_engine_destroy(n);
+    free(n);
+    n = after;
+  }
+}
+
+}  // namespace
+
+void zqbte_engine_create(zqbte__s_engine *e, zqerr__s_report *report) {
+  assert(e);
+  memset(e, 0, sizeof *e);
+  zqnin_engine_create(&e->nin, report);
+  e->report = report;
+  e->name_len = -1;
+  e->deferred = -2;
+}
+
+int zqbte_engine_activate(zqbte__s_engine *e, int mode_hint, int line_mode, zqc_style_fn style,
+                          const char *style_data, zqbte_table_fn table_fn, void *table_data,
+                          zqios__s_stream *rules, zqios__s_stream *input_table, int line_breaks) {
+  assert(e);
+  if (e->active) return fail(e, ZQBTE_E_ACTIVE);
+  int rc = zqnin_engine_activate(&e->nin, input_table, nullptr, mode_hint, style, style_data);
+  if (rc) return rc;
+  e->mode_hint = mode_hint;
+  e->line_mode = line_mode;
+  e->style = style ? style : no_style;
+  e->style_data = style_data;
+  e->table_fn = table_fn;
+  e->table_data = table_data;
+  e->line_breaks = line_breaks;
+  e->code_start = e->nin.code_start;
+  rc = load_rules(e, rules);
+  if (rc) {
+    zqnin_engine_deactivate(&e->nin);
+    return fail(e, rc);
+  }
+  e->active = 1;
+  return 0;
+}
+
+int zqbte_engine_activate_tablename(zqbte__s_engine *e, int mode_hint, int line_mode,
+                                    zqc_style_fn style, const char *style_data,
+                                    zqbte_table_fn table_fn, void *table_data, const char *rules,
+                                    const char *input_table, int line_breaks) {
+  assert(e);
+  if (e->active) return fail(e, ZQBTE_E_ACTIVE);
+  zqios__s_stream *r = zqios_search_open(rules, nullptr, 255, 1, ZQIOS_NAME_THEN_PREFIX);
+  if (!r) return fail(e, ZQBTE_E_NORULES);
+  zqios__s_stream *s = zqios_search_open(input_table, nullptr, 255, 0, ZQIOS_NAME_THEN_PREFIX);
+  if (!s) {
+    zqios_close(r);
+    return fail(e, ZQBTE_E_NOINPUT);
+  }
+  r->report = s->report = e->report;
+  int rc = zqbte_engine_activate(e, mode_hint, line_mode, style, style_data, table_fn, table_data,
+                                 r, s, line_breaks);
+  r->report = s->report = nullptr;
+  zqios_close(s);
+  zqios_close(r);
+  return rc;
+}
+
+void zqbte_state_reset(zqbte__s_state *st) {
+  memset(st, 0, sizeof *st);
+  st->level = 1;
+}
+
+int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s_stream *output,
+                         zqbte__s_state *state) {
+  assert(root);
+  if (!root->active) return 0;
+  zqbte__s_state local;
+  zqbte_state_reset(&local);
+  zqbte__s_state *st = state ? state : &local;
+
+  zqbte__s_engine *e = root;
+  if (st->level >= 1 && st->level <= ZQBTE_LEVELS) {
+    e = at_depth(root, st->entry[st->level - 1][2]);
+    e->state[0] = st->entry[st->level - 1][0];
+    e->state[1] = st->entry[st->level - 1][1];
+  } else {
+    e->state[0] = e->state[1] = 0;
+  }
+  e->inject = 0;
+  e->name_len = -1;
+  e->deferred = -2;
+
+  // Every record of the chain reads from the starting record's reader, so
+  // that what one table has taken in is never lost to the next.
+  zqnin_engine_reactivate(&e->nin, input);
+  e->root = root;
+  e->source = &e->nin;
+  e->input = input;
+  e->output = output;
+  zqbte_out_reset(e);
+  zqbte_out_setup(e, output);
+  fill_ring(e);
+
+  for (;;) {
+    int c = cur(e);
+    if (e->table.translation_mode == 0 && c == 0x17) {
+      zqbte_out_put(e, 0x17);
+      consume(e);
+      zqbte_out_put(e, cur(e) == kEnd ? 0 : cur(e));
+      if (cur(e) != kEnd) consume(e);
+      continue;
+    }
+    if (c == kEnd) {
+      if (e->inject != 0 && e->inject != -1) {
+        end_injection(e);
+        if (e->deferred >= 0) {
+          write_code_ahead(e, e->deferred);
+          e->deferred = -2;
+        }
+        continue;
+      }
+      zqbte_out_put(e, 256);
+      if (st->level >= 1 && st->level <= ZQBTE_LEVELS) {
+        st->entry[st->level - 1][0] = e->state[0];
+        st->entry[st->level - 1][1] = e->state[1];
+      }
+      return 0;
+    }
+    const zqbte__s_table &t = e->table;
+    int g = t.char_group[c];
+    bool unknown = false;
+    if (g == 0) {
+      note(&e->no_group, c);
+      g = t.char_group[t.default_char];
+      unknown = t.unknown_mode >= 2;
+    }
+    if (unknown) {
+      write_code(e, take_char(e));
+      continue;
+    }
+    int en = g ? search(e, g) : 0;
+    if (en) {
+      const zqbte__s_entry x = e->decoded[en];
+      consume_counted(e, x.consume);
+      zqbte__s_engine *before = e;
+      run_output(&e, x.output, x.output_len, st);
+      if (e == before) apply_change(e, t.trans_change[x.transition]);
+      continue;
+    }
+    if (t.unknown_mode >= 2 && (_vemsi[c].flags & ZQCHI_LEAD)) {
+      write_code(e, take_char(e));
+      continue;
+    }
+    consume(e);
+    if (g == 0) continue;
+    int fb = t.group_fallback[g];
+    if (fb < 0x20 && t.translation_mode == 0) {
+      switch (fb) {
+        case 0x01: case 0x14: case 0x15: case 0x18: case 0x19: case 0x1A: {
+          unsigned char one = (unsigned char)fb;
+          zqbte__s_engine *before = e;
+          run_output(&e, &one, 1, st);
+          if (e != before) continue;
+          break;
+        }
+        case 0x0C: case 0x0D: case 0x16: case 0x1B:
+          break;
+        default:
+          if (e->inject < 2) zqbte_out_put(e, fb);
+          break;
+      }
+    } else if (e->inject < 2) {
+      zqbte_out_put(e, fb);
+    }
+    apply_change(e, t.group_fallback_change[g]);
+  }
+}
+
+int zqbte_engine_deactivate(zqbte__s_engine *e) {
+  assert(e);
+  if (!e->active) return fail(e, ZQBTE_E_INACTIVE);
+  free_chain(e);
+  free(e->decoded);
+  e->decoded = nullptr;
+  zqbte_table_release(&e->table);
+  e->active = 0;
+  zqnin_engine_deactivate(&e->nin);
+  return 0;
+}
+
+void zqbte_engine_destroy(zqbte__s_engine *e) {
+  assert(e);
+  if (e->active) zqbte_engine_deactivate(e);
+  zqnin_engine_destroy(&e->nin);
+}
+
+int zqbte_engine_get_trnmod(zqbte__s_engine *e, int *mode) {
+  if (!e->active) return fail(e, ZQBTE_E_INACTIVE);
+  if (!mode) return fail(e, ZQBTE_E_NOPLACE);
+  *mode = e->table.translation_mode;
+  return 0;
+}
+
+void zqbte_hangul_combine(const uint32_t *in, int count, uint32_t *out, int *out_count) {
+  int n = 0;
+  for (int i = 0; i < count;) {
+    uint32_t l = in[i];
+    if (l >= 0x1100 && l <= 0x1112 && i + 1 < count && in[i + 1] >= 0x1161 && in[i + 1] <= 0x1175) {
+      uint32_t v = in[i + 1] - 0x1161;
+      uint32_t tr = 0;
+      i += 2;
+      if (i < count && in[i] >= 0x11A8 && in[i] <= 0x11C2) tr = in[i++] - 0x11A7;
+      out[n++] = 0xAC00 + ((l - 0x1100) * 21 + v) * 28 + tr;
+    } else {
+      out[n++] = in[i++];
+    }
+  }
+  if (out_count) *out_count = n;
+  else out[n] = 0;
+}

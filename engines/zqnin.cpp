@@ -1,0 +1,769 @@
+// The input reader. Words are gathered ahead of delivery (up to 25 in a
+// ring, their characters in one store) so that capital passages and emphasis
+// can look at the words that follow before the first of them is delivered.
+#include "engines/zqnin.h"
+
+#include <cassert>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/zqchi.h"
+#include "core/zqerr.h"
+#include "core/zqios.h"
+#include "core/zqtbl.h"
+
+namespace {
+
+// Delivery phases of the current word.
+enum { P_START, P_BEFORE, P_CHARS, P_AFTER, P_END, P_DONE };
+
+// Codes whose text begins with one of these end capital passages.
+const char *const kPassageEndPrefixes[] = {
+    "#", ":", ";", "<", ">", "d", "h", "q", "\xF8", "aln", "ca", "cb", "cp", "cu", "cz", "fc",
+    "fr", "gd", "if", "im", "ind", "iq", "kb", "kd", "kp", "me", "mfc", "musi", "ld", "lg",
+    "line", "lnb", "lpr", "pg", "pi", "pl", "pm", "psa", "psc", "pst", "pty", "rd", "remw",
+    "rfe", "rfs", "rn", "rp", "sd", "si", "sl", "ta", "te", "tlc", "tle", "tlp", "tls", "tn",
+    "top", "ts", "tt", "tx", "uce", "ucs", "vc", "vs", "wl", "xcs"};
+const char *const kPassageEndWhole[] = {"p", "sc", "sk", "st"};
+
+bool starts_nocase(const char *text, const char *prefix) {
+  for (; *prefix; ++prefix, ++text)
+    if (tolower((unsigned char)*text) != tolower((unsigned char)*prefix)) return false;
+  return true;
+}
+
+bool is_letter(int c) {
+  if (c < 0) return false;
+  if (c <= 255) return (_vemsi[c].flags & ZQCHI_LETTER) != 0;
+  return chall(unsigned(c)) || chalu(unsigned(c));
+}
+bool is_upper(int c) { return c >= 0 && chalu(unsigned(c)); }
+bool is_lower(int c) { return c >= 0 && chall(unsigned(c)); }
+
+zqnin__s_word &word_at(zqnin__s_reading &r, int i) { return r.words[(r.head + i) % ZQNIN_WORDS]; }
+
+// The text of a code word (after its code-start character) into buf.
+void code_text(const zqnin__s_reading &r, const zqnin__s_word &w, char *buf, int size) {
+  int n = 0;
+  for (int i = 1; i < w.len && n < size - 1; ++i) {
+    int c = r.store[w.pos + i];
+    buf[n++] = char(c > 255 ? '?' : c);
+  }
+  buf[n] = 0;
+}
+
+bool code_ends_passage(zqnin__s_engine *e, const char *text) {
+  const zqnin__s_reading &r = e->r;
+  for (const char *w : kPassageEndWhole)
+    if (strcasecmp(text, w) == 0) return true;
+  if (r.cpe_l && strcasecmp(text, "l") == 0) return true;
+  if (r.cpe_fts && (strcasecmp(text, "fts") == 0 || strcasecmp(text, "fte") == 0 ||
+                    starts_nocase(text, "fts~") || starts_nocase(text, "fte~")))
+    return true;
+  for (const char *p : kPassageEndPrefixes)
+    if (starts_nocase(text, p)) return true;
+  return false;
+}
+
+// Whether a style code ("es~name" / "ee~name") names a style whose start or
+// end text holds a code for which test is true.
+template <typename Test>
+bool style_holds(zqnin__s_engine *e, const char *text, Test test) {
+  if (!e->style || !(starts_nocase(text, "es~") || starts_nocase(text, "ee~"))) return false;
+  zqc_style st = e->style(e->style_data, text + 3, tolower((unsigned char)text[1]) == 'e', nullptr);
+  const char *t = st.selected;
+  if (!t) return false;
+  for (const char *p = t; *p; ++p) {
+    if ((unsigned char)*p != 0x1C) continue;
+    char buf[64];
+    int n = 0;
+    for (const char *q = p + 1; *q && (unsigned char)*q != 0x1F && n < 63; ++q) buf[n++] = *q;
+    buf[n] = 0;
+    if (test(buf)) return true;
+  }
+  return false;
+}
+
+bool code_matches(const char *text, const char *want) {
+  if (!*want) return false;
+  size_t n = strlen(want);
+  return strncasecmp(text, want, n) == 0 && (text[n] == 0 || text[n] == '~');
+}
+
+// Applies a code word that changes the reading as soon as it is gathered
+// (later words are read under the new settings); true when it is a setting
+// code that is not delivered.
+bool gathered_code(zqnin__s_engine *e, const char *text) {
+  zqnin__s_reading &r = e->r;
+  zqbin__s_engine &b = e->reader;
+  static const int kSet[11][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 0}, {1, 1},
+                                  {1, 3}, {2, 3}, {2, 0}, {2, 1}, {2, 2}};
+  for (int i = 0; i < 11; ++i)
+    if (r.setting[i][0] && strcasecmp(text, r.setting[i]) == 0) {
+      int *field = kSet[i][0] == 0 ? &b.line_end : kSet[i][0] == 1 ? &b.space_runs : &b.blank_lines;
+      *field = kSet[i][1];
+      return true;
+    }
+  if (strcasecmp(text, "nwncb") == 0) return r.nwncb = 1, true;
+  if (strcasecmp(text, "cpe-l") == 0) return r.cpe_l = 1, true;
+  if (strcasecmp(text, "cpe-l-off") == 0) return r.cpe_l = 0, true;
+  if (strcasecmp(text, "cpe-fts") == 0) return r.cpe_fts = 1, true;
+  if (strcasecmp(text, "cpe-fts-off") == 0) return r.cpe_fts = 0, true;
+  if (e->cb_tx) {
+    auto cb = [](const char *t) { return starts_nocase(t, "cb"); };
+    auto tx = [](const char *t) { return starts_nocase(t, "tx"); };
+    if (cb(text) || style_holds(e, text, cb)) r.split = 0;
+    else if (tx(text) || style_holds(e, text, tx)) r.split = 1;
+  }
+  return false;
+}
+
+void classify(zqnin__s_engine *e, zqnin__s_word &w) {
+  zqnin__s_reading &r = e->r;
+  int first = w.len ? r.store[w.pos] : -1;
+  if (first == e->code_start && w.len > 0) {
+    int second = w.len > 1 ? r.store[w.pos + 1] : -1;
+    if (e->code_start == 0x1C) {
+      w.kind = 2;
+    } else if ((second >= '0' && second <= '9') || second == '.' || second == ',' ||
+               (second >= 0x80 && second != 0xF8)) {
+      w.kind = -1;
+    } else if (is_letter(second) || second == '#' || second == 0xF8) {
+      w.kind = 2;
+    } else {
+      w.kind = 3;
+    }
+    if (w.kind >= 2) {
+      char text[64];
+      code_text(r, w, text, sizeof text);
+      w.hidden = gathered_code(e, text);
+      w.ends_passage = code_ends_passage(e, text) ||
+                       style_holds(e, text, [&](const char *t) { return code_ends_passage(e, t); });
+      return;
+    }
+  }
+  int upper = 0, lower = 0;
+  for (int i = 0; i < w.len; ++i) {
+    int c = r.store[w.pos + i];
+    upper += is_upper(c);
+    lower += is_lower(c);
+  }
+  w.kind = upper + lower == 0 ? 4 : lower == 0 ? 1 : upper == 0 ? 0 : 5;
+}
+
+void mark_address(zqnin__s_reading &r, zqnin__s_word &w) {
+  bool at = false, dot = false, after = false, digit = false;
+  for (int i = 0; i < w.len; ++i) {
+    int c = r.store[w.pos + i];
+    if (c >= '0' && c <= '9') digit = true;
+    if (!at) {
+      at = c == '@' || (c == ':' && !digit);
+    } else if (!dot) {
+      dot = c == '.';
+    } else {
+      after = true;
+    }
+  }
+  w.address = at && dot && after;
+}
+
+// Finds a repeated part around a hyphen ("so-so", "hush-hush").
+void find_repeat(zqnin__s_reading &r, zqnin__s_word &w) {
+  const int *s = &r.store[w.pos];
+  for (int h = 1; h + 1 < w.len; ++h) {
+    if (s[h] != '-' || !is_letter(s[h + 1])) continue;
+    int best = 0;
+    int most = h < w.len - h - 1 ? h : w.len - h - 1;
+    for (int k = 1; k <= most; ++k) {
+      bool same = true;
+      for (int i = 0; i < k && same; ++i) {
+        int a = s[h - k + i], b = s[h + 1 + i];
+        same = is_letter(a) && is_letter(b) && chlwc(unsigned(a)) == chlwc(unsigned(b));
+      }
+      if (same) best = k;
+    }
+    if (best >= 2) {
+      w.repeat_len = best;
+      w.repeat_pos = h - best;
+      return;
+    }
+  }
+}
+
+// Reads one word from the code reader into the queue; false when nothing more
+// can be read (the input ended).
+bool gather(zqnin__s_engine *e) {
+  zqnin__s_reading &r = e->r;
+  if (r.ended || r.count >= ZQNIN_WORDS) return false;
+  if (r.next_pos > ZQNIN_STORE_WRAP) {
+    r.next_pos = 0;
+    r.wrapped = 1;
+  }
+  if (r.wrapped && r.count > 0) {
+    int oldest = word_at(r, 0).pos;
+    int free = oldest - r.next_pos;
+    if (free < 0) free += ZQNIN_STORE;
+    if (free <= ZQNIN_STORE_SLACK || r.code_open) return false;
+  }
+  zqnin__s_word &w = r.words[(r.head + r.count) % ZQNIN_WORDS];
+  memset(&w, 0, sizeof w);
+  w.pos = r.next_pos;
+  w.kind = -1;
+  w.after_space = r.prev_space;
+  int escape = 0;
+  for (;;) {
+    int c;
+    if (r.carry >= 0) {
+      c = r.carry;
+      r.carry = -1;
+    } else {
+      c = zqbin_engine_getc(&e->reader);
+    }
+    if (c >= ZQBIN_END) {
+      w.ender = c;
+      r.ended = c;
+      break;
+    }
+    if (escape) {
+      escape = 0;
+    } else if (c == 0x17) {
+      escape = 1;
+    } else {
+      bool code = w.len > 0 && r.store[w.pos] == e->code_start;
+      if (c == ' ' || c == e->reader.code_end || (c == '`' && code)) {
+        w.ender = c;
+        break;
+      }
+      if (w.len > 0 && r.split && !code) {
+        int prev = r.store[w.pos + w.len - 1];
+        if ((is_letter(c) && !is_letter(prev) && prev != 0x17) || (c == '\'' && is_letter(prev))) {
+          r.carry = c;
+          break;
+        }
+      }
+      if (w.len > 0 && c == e->code_start) {  // a code begins a word of its own
+        r.carry = c;
+        break;
+      }
+    }
+    if (w.pos + w.len > ZQNIN_STORE_LAST) {
+      r.carry = c;
+      break;
+    }
+    if (c == '-' && r.repeat) {
+      if (!w.hyphen_pos) w.hyphen_pos = w.len + 1;
+      ++w.hyphens;
+    }
+    r.store[w.pos + w.len++] = c;
+    r.code_open = r.store[w.pos] == e->code_start;
+  }
+  r.code_open = 0;
+  r.prev_space = w.ender == ' ' || w.ender == e->reader.code_end;
+  r.next_pos = w.pos + w.len;
+  classify(e, w);
+  if (w.kind < 2 || w.kind > 3) {
+    if (r.address && !r.nwncb) mark_address(r, w);
+    if (w.len) r.nwncb = 0;
+    if (r.repeat && w.hyphens) find_repeat(r, w);
+  }
+  ++r.count;
+  return true;
+}
+
+void fill(zqnin__s_engine *e) {
+  while (e->r.count < ZQNIN_WORDS && gather(e)) {
+  }
+}
+
+void queue(zqnin__s_reading &r, int c) {
+  if (r.queue_len < ZQNIN_QUEUE) r.queue[(r.queue_head + r.queue_len++) % ZQNIN_QUEUE] = c;
+}
+
+int fold(const zqnin__s_reading &r, int c, int mode) {
+  if (mode == 0) return c >= r.lower_lo && c <= r.lower_hi ? c - 0x20 : c;
+  if (mode == 1) return int(chlwc(unsigned(c)));
+  return c;
+}
+
+// Whether the closing code of pair p comes within the next n text words
+// after the word at queue index from.
+bool closes_within(zqnin__s_engine *e, const zqnin__s_pair &p, int from, int n) {
+  zqnin__s_reading &r = e->r;
+  int texts = 0;
+  for (int i = from; i < r.count; ++i) {
+    zqnin__s_word &w = word_at(r, i);
+    if (w.kind == 2 || w.kind == 3) {
+      char text[64];
+      code_text(r, w, text, sizeof text);
+      if (code_matches(text, p.close) ||
+          style_holds(e, text, [&](const char *t) { return code_matches(t, p.close); }))
+        return true;
+    } else if (w.len > 0) {
+      if (++texts > n) return false;
+    }
+  }
+  return false;
+}
+
+void arm_pairs(zqnin__s_engine *e, const char *text) {
+  zqnin__s_reading &r = e->r;
+  for (int i = 0; i < r.npairs; ++i) {
+    zqnin__s_pair &p = r.pairs[i];
+    bool open = code_matches(text, p.open) ||
+                style_holds(e, text, [&](const char *t) { return code_matches(t, p.open); });
+    if (!open) continue;
+    p.state = p.limit == 0 || closes_within(e, p, 1, p.limit) ? 1 : 2;
+  }
+}
+
+// Indicators before a text word: emphasis, then a capital passage.
+void before_text_word(zqnin__s_engine *e) {
+  zqnin__s_reading &r = e->r;
+  for (int i = 0; i < r.npairs; ++i) {
+    zqnin__s_pair &p = r.pairs[i];
+    if (p.state == 2) {
+      queue(r, p.indicator);
+      queue(r, p.indicator);
+      p.state = 3;
+    } else if (p.state == 1) {
+      queue(r, p.indicator);
+      if (closes_within(e, p, 1, 0)) p.state = 0;
+    } else if (p.state == 3 && closes_within(e, p, 1, 0)) {
+      queue(r, p.indicator);
+      p.state = 0;
+    }
+  }
+  if (!r.caps) return;
+  zqnin__s_word &w = word_at(r, 0);
+  if (r.cap_state == 2) {
+    if (w.kind != 1 && w.kind != 4) {
+      if (e->cap_terminator) queue(r, e->cap_terminator);
+      r.cap_state = 0;
+    }
+    return;
+  }
+  if (r.passage_len <= 0 || w.kind != 1) return;
+  int run = 0;
+  for (int i = 0; i < r.count && run < r.passage_len; ++i) {
+    zqnin__s_word &x = word_at(r, i);
+    if (x.kind == 2 || x.kind == 3) {
+      if (x.ends_passage) break;
+      continue;
+    }
+    if (x.kind == 4 || x.len == 0) continue;
+    if (x.kind != 1) break;
+    ++run;
+  }
+  if (run >= r.passage_len) {
+    for (int k = 0; k < 3; ++k) queue(r, e->cap_indicator);
+    r.cap_state = 2;
+  }
+}
+
+// One character of the current word with its capital indicators queued.
+int word_char(zqnin__s_engine *e, zqnin__s_word &w) {
+  zqnin__s_reading &r = e->r;
+  int i = r.index++;
+  int c = r.store[w.pos + i];
+  const bool code = w.kind == 2 || w.kind == 3;
+  if (code) {
+    if (i == 0) return w.kind == 2 ? e->code2_sub : e->code3_sub;
+    bool keep = false;
+    if (i >= 4 && w.len >= 4) {
+      char head[4] = {0};
+      for (int k = 0; k < 3; ++k) head[k] = char(r.store[w.pos + 1 + k]);
+      keep = starts_nocase(head, "lg~");
+    }
+    return keep ? c : fold(r, c, r.code_case);
+  }
+  if (r.repeat && w.repeat_len) {
+    if (i == w.repeat_pos) queue(r, r.repeat);
+  }
+  if (r.caps && r.cap_state != 2 && is_letter(c)) {
+    int next = i + 1 < w.len ? r.store[w.pos + i + 1] : -1;
+    if (r.cap_state == 1) {
+      if (is_lower(c)) {
+        if (e->cap_terminator) queue(r, e->cap_terminator);
+        r.cap_state = 0;
+      }
+    } else if (is_upper(c)) {
+      if (is_upper(next)) {
+        queue(r, e->cap_indicator);
+        queue(r, e->cap_indicator);
+        r.cap_state = 1;
+      } else {
+        // A capital before anything that is no capital (a lower-case letter,
+        // a combining mark, an apostrophe, the word's end) gets one indicator.
+        queue(r, e->cap_indicator);
+      }
+    }
+  } else if (r.caps && r.cap_state == 1 && !is_letter(c) && r.split) {
+    r.cap_state = 0;
+  }
+  int out = r.text_case == 2 ? c : fold(r, c, r.text_case == 0 ? 0 : 1);
+  if (r.queue_len) {
+    queue(r, out);
+    return -1;
+  }
+  return out;
+}
+
+int take_queue(zqnin__s_reading &r) {
+  int c = r.queue[r.queue_head];
+  r.queue_head = (r.queue_head + 1) % ZQNIN_QUEUE;
+  --r.queue_len;
+  return c;
+}
+
+// Hands out a character, splitting two-byte ones into their bytes.
+int bytes_of(zqnin__s_reading &r, int c) {
+  if (c > 255) {
+    r.trail = c & 0xFF;
+    return (c >> 8) & 0xFF;
+  }
+  return c;
+}
+
+int next_char(zqnin__s_engine *e) {
+  zqnin__s_reading &r = e->r;
+  for (;;) {
+    if (r.queue_len) return take_queue(r);
+    switch (r.phase) {
+      case P_START:
+        r.phase = P_BEFORE;
+        if (r.end_markers & 1) {
+          queue(r, 0xFF);
+          queue(r, 0x80);
+        }
+        continue;
+      case P_BEFORE: {
+        fill(e);
+        if (r.count == 0) {
+          r.phase = P_END;
+          continue;
+        }
+        zqnin__s_word &w = word_at(r, 0);
+        r.index = 0;
+        r.phase = P_CHARS;
+        if (w.kind == 2 || w.kind == 3) {
+          if (w.hidden) {
+            r.index = w.len;
+            continue;
+          }
+          char text[64];
+          code_text(r, w, text, sizeof text);
+          arm_pairs(e, text);
+          if (r.cap_state == 2 && w.ends_passage) {
+            if (e->cap_terminator) queue(r, e->cap_terminator);
+            r.cap_state = 0;
+          }
+        } else if (w.len > 0) {
+          r.cap_state = r.cap_state == 1 ? 0 : r.cap_state;
+          before_text_word(e);
+          if (w.address) {
+            queue(r, 0x0E);
+            queue(r, 'c');
+            queue(r, 0x0F);
+          }
+        }
+        continue;
+      }
+      case P_CHARS: {
+        zqnin__s_word &w = word_at(r, 0);
+        if (r.index < w.len) {
+          int c = word_char(e, w);
+          if (r.repeat && w.repeat_len && r.index == w.repeat_pos + 2 * w.repeat_len + 1) {
+            if (c >= 0) queue(r, c);
+            queue(r, r.repeat + 1);
+            continue;
+          }
+          if (c < 0) continue;
+          return c;
+        }
+        r.phase = P_AFTER;
+        if (w.address) {
+          queue(r, 0x0E);
+          queue(r, '/');
+          queue(r, 'c');
+          queue(r, 0x0F);
+        }
+        continue;
+      }
+      case P_AFTER: {
+        zqnin__s_word &w = word_at(r, 0);
+        int ender = w.ender;
+        bool hidden = w.hidden;
+        r.head = (r.head + 1) % ZQNIN_WORDS;
+        --r.count;
+        r.phase = P_BEFORE;
+        if (ender >= ZQBIN_END) {
+          r.phase = P_END;
+          continue;
+        }
+        if (ender && !hidden) return ender;
+        if (ender && hidden && ender != e->reader.code_end) return ender;
+        continue;
+      }
+      case P_END:
+        r.phase = P_DONE;
+        if (r.cap_state == 2 && e->cap_terminator) queue(r, e->cap_terminator);
+        r.cap_state = 0;
+        if (r.end_markers & 2) {
+          queue(r, 0xFF);
+          queue(r, 0x7F);
+        }
+        continue;
+      default:
+        return ZQNIN_END;
+    }
+  }
+}
+
+void fresh_reading(zqnin__s_reading &r) {
+  r.queue_head = r.queue_len = 0;
+  r.phase = P_START;
+  r.trail = -1;
+  r.index = 0;
+  r.head = r.count = 0;
+  r.next_pos = 0;
+  r.wrapped = 0;
+  r.carry = -1;
+  r.ended = 0;
+  r.cap_state = 0;
+  r.nwncb = 0;
+  r.code_open = 0;
+  r.prev_space = 1;
+}
+
+int fail_table(zqnin__s_engine *e) {
+  free(e->r.pairs);
+  e->r.pairs = nullptr;
+  e->initial.pairs = nullptr;
+  zqerr_report_activate(e->report, "niniq", ZQNIN_E_TABLE);
+  return ZQNIN_E_TABLE;
+}
+
+}  // namespace
+
+void zqnin_engine_create(zqnin__s_engine *e, zqerr__s_report *report) {
+  assert(e);
+  memset(e, 0, sizeof *e);
+  e->report = report;
+  zqbin_engine_create(&e->reader, report);
+}
+
+// The input table, one value per logical line after the header "-ninit 6"
+// and before the end line "***":
+//
+//   #   KIND     CONTENT
+//   1   int      code reader mode (0 full, 1 unified line ends, 2 raw)
+//   2   boolean  blanks at line ends dropped
+//   3   char     code-start character
+//   4   char     code-end character
+//   5   int      line-end handling
+//   6   text 15  form-feed replacement
+//   7   text 4   paragraph prefix
+//   8   int      blank-line handling
+//   9   int      line-end hyphen handling
+//  10   int      space-run handling
+//  11   int      tab width (-1: tabs are errors)
+//  12   int      raw delivery 0/1
+//  13   int      case inside codes 0 upper, 1 lower, 2 as written
+//  14   int      case of text 0 upper, 1 lower (with capital indicators), 2 as written
+//  15   int      word splitting at letter boundaries 0/1
+//  16   int      lower-case range 0 "a".."z", 1 "`".."~"
+//  17   int      number N of emphasis pairs
+//  18   N lines  opening code, closing code, word limit, indicator character (decimal)
+//  19   int      end markers: bit 0 0xFF 0x80 first, bit 1 0xFF 0x7F before the end
+//  20   int      "fts"/"fte" end capital passages at first
+//  21   int      "cb"/"tx" codes switch word splitting
+//  22   char     substitute for the code start of a code word
+//  23   char     the same for codes of the second kind
+//  24   char     capital indicator (0 none)
+//  25   char     capital terminator (0 none)
+//  26   int      address detection
+//  27.. text 14  eleven setting codes
+//  38   int      capitalised words that make a passage (0 off)
+//  39   int      repeat-marker character (0 off)
+int zqnin_engine_activate(zqnin__s_engine *e, zqios__s_stream *table, zqios__s_stream *input,
+                          int mode_hint, zqc_style_fn style, const char *style_data) {
+  assert(e && table);
+  zqnin__s_reading &r = e->r;
+  memset(&r, 0, sizeof r);
+  e->style = style;
+  e->style_data = style_data;
+  zqbin__s_engine &b = e->reader;
+  zqbin_engine_create(&b, e->report);
+  b.style = style;
+  b.style_data = style_data;
+
+  zqtbl__s_lintbl lt;
+  zqtbl_lintbl_create(&lt, e->report);
+  if (zqtbl_lintbl_activate(&lt, table, "-ninit 6") != 0) return fail_table(e);
+  int rc = 0;
+  auto num = [&](int lo, int hi, int *out) {
+    if (!rc) rc = zqtbl_lintbl_readint(&lt, lo, hi, out);
+  };
+  auto chr = [&](int *out) {
+    char c = 0;
+    if (!rc) rc = zqtbl_lintbl_readchic(&lt, &c);
+    *out = (unsigned char)c;
+  };
+  auto text = [&](char *out, int n) {
+    if (!rc) rc = zqtbl_lintbl_read(&lt, out, n + 1);
+  };
+  int mode = 0, drop = 0, cs = 0, ce = 0;
+  const int kMax = 2147483647;
+  num(0, kMax, &mode);
+  if (!rc) rc = zqtbl_lintbl_readboolean(&lt, &drop);
+  chr(&cs);
+  chr(&ce);
+  num(0, kMax, &b.line_end);
+  text(b.form_feed, 15);
+  text(b.para_prefix, 4);
+  num(0, kMax, &b.blank_lines);
+  num(0, kMax, &b.hyphens);
+  num(0, kMax, &b.space_runs);
+  num(-1, kMax, &b.tab_width);
+  num(0, 1, &r.raw);
+  num(0, 2, &r.code_case);
+  num(0, 2, &r.text_case);
+  num(0, 1, &r.split);
+  num(0, 1, &r.wide_lower);
+  num(0, kMax, &r.npairs);
+  if (!rc && r.npairs > 0) {
+    // Each pair takes a line; a count beyond what a table can sensibly hold
+    // is a damaged table, not an allocation to attempt.
+    if (r.npairs > 1000) return zqtbl_lintbl_destroy(&lt), fail_table(e);
+    r.pairs = static_cast<zqnin__s_pair *>(calloc(size_t(r.npairs), sizeof(zqnin__s_pair)));
+    if (!r.pairs) return zqtbl_lintbl_destroy(&lt), fail_table(e);
+    for (int i = 0; i < r.npairs && !rc; ++i) {
+      char line[48];
+      rc = zqtbl_lintbl_read(&lt, line, 41);
+      zqnin__s_pair &p = r.pairs[i];
+      if (!rc && sscanf(line, "%14s %16s %d %d", p.open, p.close, &p.limit, &p.indicator) != 4) {
+        zqtbl_lintbl_destroy(&lt);
+        return fail_table(e);
+      }
+    }
+  }
+  num(0, 3, &r.end_markers);
+  num(0, 1, &r.fts_ends);
+  num(0, 1, &e->cb_tx);
+  chr(&e->code2_sub);
+  chr(&e->code3_sub);
+  chr(&e->cap_indicator);
+  chr(&e->cap_terminator);
+  num(0, 1, &r.address);
+  for (int i = 0; i < 11; ++i) text(r.setting[i], 14);
+  num(0, kMax, &r.passage_len);
+  num(0, kMax, &r.repeat);
+  if (rc) {
+    zqtbl_lintbl_destroy(&lt);
+    return fail_table(e);
+  }
+  if (zqtbl_lintbl_deactivate(&lt) != 0) return fail_table(e);
+
+  b.drop_trailing = (unsigned char)drop;
+  b.code_start = cs;
+  b.code_end = ce;
+  b.para_prefix_len = int(strlen(b.para_prefix));
+  e->code_start = cs;
+  e->line_end0 = b.line_end;
+  e->space_runs0 = b.space_runs;
+  e->blank_lines0 = b.blank_lines;
+  r.lower_lo = r.wide_lower ? 0x60 : 'a';
+  r.lower_hi = r.wide_lower ? '~' : 'z';
+  r.cpe_fts = (unsigned char)(r.fts_ends == 1);
+  r.cpe_l = 0;
+  if (r.repeat > 255) r.repeat = 0;
+  r.caps = r.text_case != 2 && e->cap_indicator != 0;
+  // Reading modes beyond 2 read as full processing rather than not at all.
+  zqbin_engine_activate(&b, input, mode > 2 ? 0 : mode);
+  fresh_reading(r);
+  e->initial = r;
+  e->active = 1;
+  return 0;
+}
+
+int zqnin_engine_activate_tablename(zqnin__s_engine *e, const char *name, zqios__s_stream *input,
+                                    int mode_hint, zqc_style_fn style, const char *style_data) {
+  zqios__s_stream *table = zqios_search_open(name, nullptr, 255, 0, ZQIOS_NAME_THEN_PREFIX);
+  if (!table) {
+    zqerr_report_activate(e->report, "niniq", ZQNIN_E_NOTFOUND);
+    return ZQNIN_E_NOTFOUND;
+  }
+  table->report = e->report;
+  int rc = zqnin_engine_activate(e, table, input, mode_hint, style, style_data);
+  table->report = nullptr;
+  zqios_close(table);
+  return rc;
+}
+
+int zqnin_engine_reactivate(zqnin__s_engine *e, zqios__s_stream *input) {
+  assert(e);
+  zqnin__s_pair *pairs = e->r.pairs;
+  e->r = e->initial;
+  e->r.pairs = pairs;
+  for (int i = 0; i < e->r.npairs; ++i) pairs[i].state = 0;
+  // The setting codes may have changed the code reader's settings; a new
+  // reading starts from the table's.
+  zqbin__s_engine &b = e->reader;
+  b.line_end = e->line_end0;
+  b.space_runs = e->space_runs0;
+  b.blank_lines = e->blank_lines0;
+  zqbin_engine_reactivate(&b, input);
+  return 0;
+}
+
+int zqnin_engine_getc(zqnin__s_engine *e) {
+  assert(e);
+  zqnin__s_reading &r = e->r;
+  if (!e->active) return ZQNIN_END;
+  if (r.trail >= 0) {
+    int t = r.trail;
+    r.trail = -1;
+    return t;
+  }
+  if (r.raw) {
+    if (r.phase == P_DONE) return ZQNIN_END;
+    int c = zqbin_engine_getc(&e->reader);
+    if (c >= ZQBIN_END) {
+      r.phase = P_DONE;
+      return ZQNIN_END;
+    }
+    return bytes_of(r, c);
+  }
+  int c = next_char(e);
+  if (c == ZQNIN_END) return c;
+  return bytes_of(r, c);
+}
+
+int zqnin_engine_deactivate(zqnin__s_engine *e) {
+  assert(e);
+  if (!e->active) {
+    zqerr_report_activate(e->report, "niniq", ZQNIN_E_INACTIVE);
+    return ZQNIN_E_INACTIVE;
+  }
+  free(e->r.pairs);
+  e->r.pairs = e->initial.pairs = nullptr;
+  e->active = 0;
+  if (zqbin_engine_deactivate(&e->reader) != 0) {
+    zqerr_report_activate(e->report, "niniq", ZQNIN_E_READER);
+    return ZQNIN_E_READER;
+  }
+  return 0;
+}
+
+void zqnin_engine_destroy(zqnin__s_engine *e) {
+  assert(e);
+  if (e->active) zqnin_engine_deactivate(e);
+  zqbin_engine_destroy(&e->reader);
+}
+
+void zqnin_engine_set_end_markers(zqnin__s_engine *e, int markers) {
+  e->r.end_markers = markers;
+  e->initial.end_markers = markers;
+}

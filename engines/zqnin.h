@@ -1,0 +1,129 @@
+// The input reader: turns a coded-text stream into the characters a rule
+// table expects. It reads through the code reader, gathers words, folds
+// letter case and inserts capital indicators, inserts emphasis indicators,
+// marks addresses, applies setting codes, and hands out one character per
+// call. Everything table-specific comes from an input table (".sct").
+#pragma once
+
+#include "engines/zqbin.h"
+
+// Codes, recorded under "niniq" (the line-table reader records its own first).
+enum {
+  ZQNIN_E_TABLE = -1,        // input table malformed
+  ZQNIN_E_READER = -2,       // the code reader reported forbidden form feeds or tabs
+  ZQNIN_E_INACTIVE = -4,
+  ZQNIN_E_NOTFOUND = -5,
+};
+
+enum {
+  ZQNIN_END = 256,           // what getc gives at the end of the input
+  ZQNIN_WORDS = 25,          // words queued ahead: the reach of passages and emphasis
+  ZQNIN_STORE = 3200,        // character store of the queued words
+  ZQNIN_STORE_WRAP = 1877,   // a word starting beyond this wraps to 0
+  ZQNIN_STORE_LAST = 3198,   // a word may not pass this position
+  ZQNIN_STORE_SLACK = 1320,  // free positions needed to read on after a wrap
+  ZQNIN_QUEUE = 40,          // pending output bytes
+};
+
+// An emphasis pair of the input table.
+struct zqnin__s_pair {
+  char open[15];             // opening code text
+  char close[17];            // closing code text
+  int indicator;             // indicator character
+  int limit;                 // word limit: a passage beyond it
+  int state;                 // 0 idle, 1 word by word, 2 passage begins, 3 in passage
+};
+
+// A queued word.
+struct zqnin__s_word {
+  unsigned char address;     // delivered between address markers
+  int hyphen_pos;            // 1-based position of the first hyphen, 0 none
+  int hyphens;               // number of hyphens
+  int repeat_len;            // length of a repeated part around a hyphen, 0 none
+  int repeat_pos;            // index of the first repeated part
+  int len;                   // characters
+  int ender;                 // space, code end, '`', 0 (split), or ZQBIN_END/_LNB
+  int pos;                   // first position in the store
+  short kind;                // 0 lower, 1 capitalised, 2 code, 3 code of the second kind,
+                             // 4 without letters, 5 mixed case
+  short after_space;         // follows a code or a space
+  unsigned char ends_passage;  // a code that ends capital passages
+  unsigned char hidden;      // a setting code: not delivered
+};
+
+// What reactivation restores: the table's settings and a fresh reading state.
+struct zqnin__s_reading {
+  // Settings from the table.
+  int raw;                   // 12: deliver the code reader's characters unchanged
+  int code_case;             // 13: case inside codes: 0 upper, 1 lower, 2 as written
+  int text_case;             // 14: case of text (0, 1 with capital indicators; 2 as written)
+  int split;                 // 15: words split at letter boundaries
+  int wide_lower;            // 16: lower-case range '`'..'~' instead of 'a'..'z'
+  int npairs;                // 17
+  zqnin__s_pair *pairs;      // 18 (owned by the engine record)
+  int end_markers;           // 19: bit 0 0xFF 0x80 first, bit 1 0xFF 0x7F before the end
+  int fts_ends;              // 20: "fts"/"fte" end capital passages
+  int address;               // 26: address detection
+  char setting[11][15];      // 27..37: setting codes
+  int passage_len;           // 38: capitalised words in a row that make a passage
+  int repeat;                // 39: repeat-marker character, 0 off
+  // Reading state.
+  int lower_lo, lower_hi;    // lower-case range
+  int caps;                  // capital indicators on
+  int queue[ZQNIN_QUEUE];    // pending output bytes
+  int queue_head, queue_len;
+  int phase;                 // delivery state
+  int trail;                 // trail byte of a two-byte character due, -1 none
+  int index;                 // index into the current word
+  int head, count;           // ring of queued words
+  zqnin__s_word words[ZQNIN_WORDS];
+  int next_pos;              // next free store position
+  unsigned char wrapped;     // store positions have wrapped
+  int carry;                 // a character that begins the next word, -1 none
+  int ended;                 // the code reader's end value once met, else 0
+  int cap_state;             // 0 none, 1 capital word, 2 capital passage
+  unsigned char cpe_fts;     // "fts"/"fte" end passages
+  unsigned char cpe_l;       // "l" ends passages
+  unsigned char nwncb;       // the next word is not an address
+  unsigned char code_open;   // a code word is being gathered
+  unsigned char prev_space;  // the previous word ended with a space or code end
+  int store[ZQNIN_STORE];
+};
+
+// Caller-owned; the first field of the translator record.
+struct zqnin__s_engine {
+  int active;
+  zqerr__s_report *report;
+  zqbin__s_engine reader;    // the code reader, holding table fields 1..11
+  int code_start;            // copy of field 3
+  int cap_indicator;         // 24 (0 none)
+  int code3_sub;             // 23
+  int code2_sub;             // 22
+  int cap_terminator;        // 25 (0 none)
+  int cb_tx;                 // 21: "cb"/"tx" codes switch word splitting
+  int line_end0, space_runs0, blank_lines0;  // the table's code reader settings
+  zqc_style_fn style;        // style lookup (may be null) and its data
+  const char *style_data;
+  zqnin__s_reading r;        // the reading state
+  zqnin__s_reading initial;  // its copy taken at activation
+};
+
+void zqnin_engine_create(zqnin__s_engine *engine, zqerr__s_report *report);
+// Reads the input table and binds the code reader to input; 0 or -1. The
+// mode hint has no effect (the table's field 1 sets the reading mode).
+int zqnin_engine_activate(zqnin__s_engine *engine, zqios__s_stream *table,
+                          zqios__s_stream *input, int mode_hint, zqc_style_fn style,
+                          const char *style_data);
+// The same with the table found by name on the search path; -5 when not found.
+int zqnin_engine_activate_tablename(zqnin__s_engine *engine, const char *table_name,
+                                    zqios__s_stream *input, int mode_hint, zqc_style_fn style,
+                                    const char *style_data);
+// Back to the state right after activation, reading input. 0.
+int zqnin_engine_reactivate(zqnin__s_engine *engine, zqios__s_stream *input);
+// The next character 0..255, or 256 at the end (and after it).
+int zqnin_engine_getc(zqnin__s_engine *engine);
+// -4 when inactive; -2 when the code reader reports forbidden input; else 0.
+int zqnin_engine_deactivate(zqnin__s_engine *engine);
+void zqnin_engine_destroy(zqnin__s_engine *engine);
+// Sets the end-marker setting (field 19) in the settings and their copy.
+void zqnin_engine_set_end_markers(zqnin__s_engine *engine, int markers);
