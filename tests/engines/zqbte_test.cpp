@@ -1,0 +1,383 @@
+// The translator and its readers: code reader, input reader, output stage,
+// rule search with the grade 1 test tables, table switches, pass-through.
+#include "engines/zqbte.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/zqchi.h"
+#include "core/zqcini.h"
+#include "core/zqerr.h"
+#include "core/zqios.h"
+#include "engines/zqtrb.h"
+#include "tests/support/zqtest.h"
+
+namespace {
+
+const std::string kData = zqtest::DataPath("engines/");
+const std::string kTables = ZQ_TEST_TABLES;
+
+// A stream reading text; owns its copy.
+struct In {
+  std::string text;
+  zqios__s_stream s;
+  explicit In(const std::string &t, zqerr__s_report *rep = nullptr) : text(t) {
+    zqios_stream_create(&s, rep);
+    zqios_stream_activate_buf(&s, 1, text.empty() ? nullptr : &text[0], text.size());
+  }
+  ~In() { zqios_stream_destroy(&s); }
+};
+
+struct Out {
+  zqios__s_stream s;
+  Out() {
+    zqios_stream_create(&s, nullptr);
+    zqios_stream_activate_autobuf(&s, 3, 256, 256);
+  }
+  ~Out() { zqios_stream_destroy(&s); }
+  std::string str() {
+    char *block = nullptr;
+    size_t len = 0;
+    zqios_stream_capture_buf(&s, &block, 0, &len);
+    std::string r(block ? block : "", len);
+    free(block);
+    return r;
+  }
+};
+
+// An input table from a fixture with some of its values replaced: field
+// numbers count the values after the header (pairs count as lines).
+std::string Sct(const char *name, std::initializer_list<std::pair<int, std::string>> changes = {}) {
+  std::string t = zqtest::ReadFile(kData + name);
+  std::string out;
+  int field = 0;
+  size_t start = 0;
+  bool header = true;
+  while (start < t.size()) {
+    size_t nl = t.find('\n', start);
+    std::string line = t.substr(start, nl - start);
+    start = nl == std::string::npos ? t.size() : nl + 1;
+    bool value = !header && !line.empty() && line.compare(0, 2, "| ") != 0 && line != "***";
+    if (header && line == "-ninit 6") header = false;
+    else if (value) {
+      ++field;
+      for (auto &c : changes)
+        if (c.first == field) line = c.second;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::string Getc(zqnin__s_engine *e) {
+  std::string r;
+  for (int i = 0; i < 10000; ++i) {
+    int c = zqnin_engine_getc(e);
+    if (c == ZQNIN_END) break;
+    r += char(c);
+  }
+  return r;
+}
+
+class Engines : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    zqcsp(zqtest::ResourcesDir().c_str());
+    ASSERT_EQ(chiini(nullptr), 0);
+  }
+};
+
+// ---- Input reader ----
+
+TEST_F(Engines, InputTableWithMissingPairLineFails) {
+  zqerr__s_report rep;
+  zqerr_report_create(&rep);
+  // Two pairs announced, one given: the second swallows the next value and
+  // every value after it shifts, so that the end line is missed.
+  In table2(Sct("eg1p.sct", {{17, "2\nfts~b fte~b 3 66"}}), &rep);
+  zqnin__s_engine e;
+  zqnin_engine_create(&e, &rep);
+  In text("");
+  EXPECT_EQ(zqnin_engine_activate(&e, &table2.s, &text.s, 0, nullptr, nullptr), -1);
+  EXPECT_STREQ(rep.program, "rtbl");
+  zqnin_engine_destroy(&e);
+}
+
+TEST_F(Engines, EmptyInputWithEndMarker) {
+  In table(Sct("eg1p.sct", {{18, "2"}}));
+  In text("");
+  zqnin__s_engine e;
+  zqnin_engine_create(&e, nullptr);
+  ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(zqnin_engine_getc(&e), 0xFF);
+  EXPECT_EQ(zqnin_engine_getc(&e), 0x7F);
+  EXPECT_EQ(zqnin_engine_getc(&e), 256);
+  EXPECT_EQ(zqnin_engine_getc(&e), 256);
+  EXPECT_EQ(zqnin_engine_deactivate(&e), 0);
+  EXPECT_EQ(zqnin_engine_deactivate(&e), ZQNIN_E_INACTIVE);
+}
+
+TEST_F(Engines, CapitalIndicators) {
+  struct Case {
+    const char *text, *want;
+  } cases[] = {
+      {"ABC abc", "\x7f\x7f" "abc abc"},          // no terminator: the word ends
+      {"Hello", "\x7fhello"},
+      {"ABCdef", "\x7f\x7f" "abc\x19" "def"},
+      {"I'm", "\x7fi'm"},
+      {"ONE TWO THREE four", "\x7f\x7f\x7fone two three \x19" "four"},
+  };
+  for (const Case &c : cases) {
+    In table(Sct("eg1p.sct"));
+    In text(c.text);
+    zqnin__s_engine e;
+    zqnin_engine_create(&e, nullptr);
+    ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(Getc(&e), c.want) << c.text;
+    zqnin_engine_destroy(&e);
+  }
+}
+
+// ---- Code reader ----
+
+std::string Codes(const std::string &text, int line_end, int space_runs) {
+  In in(text);
+  zqbin__s_engine b;
+  zqbin_engine_create(&b, nullptr);
+  b.code_start = 0x1C;
+  b.code_end = 0x1F;
+  b.line_end = line_end;
+  b.space_runs = space_runs;
+  b.form_feed[0] = 0x0C;
+  zqbin_engine_activate(&b, &in.s, 0);
+  std::string r;
+  for (int i = 0; i < 1000; ++i) {
+    int c = zqbin_engine_getc(&b);
+    if (c >= ZQBIN_END) break;
+    r += char(c);
+  }
+  zqbin_engine_destroy(&b);
+  return r;
+}
+
+TEST_F(Engines, CodeReader) {
+  EXPECT_EQ(Codes("ab\ncd", 0, 0), "abcd");
+  EXPECT_EQ(Codes("ab\ncd", 1, 0), "ab cd");
+  EXPECT_EQ(Codes("ab\r\ncd", 1, 0), "ab cd");
+  EXPECT_EQ(Codes("ab\x1clnb\x1f" "cd", 0, 0), "ab\x1clnb\x1f");
+  EXPECT_EQ(Codes("a   b", 0, 2), "a \x1e\x1e" "b");
+  EXPECT_EQ(Codes("a   b", 0, 0), "a b");
+}
+
+// ---- Output stage ----
+
+struct Stage {
+  zqbte__s_engine e;
+  Out out;
+  Stage(int line_mode, int line_breaks, int kind = 0) {
+    zqbte_engine_create(&e, nullptr);
+    e.table.output_kind = kind;
+    e.line_mode = line_mode;
+    e.line_breaks = line_breaks;
+    e.code_start = 0x1C;
+    zqbte_out_reset(&e);
+    zqbte_out_setup(&e, &out.s);
+  }
+  std::string run(const std::string &bytes) {
+    for (unsigned char c : bytes) zqbte_out_put(&e, c);
+    zqbte_out_put(&e, 256);
+    return out.str();
+  }
+};
+
+TEST_F(Engines, OutputStage) {
+  std::string word(131, 'x');
+  EXPECT_EQ(Stage(0, 1).run(word), std::string(130, 'x') + "-\nx\n");
+  EXPECT_EQ(Stage(1, 1).run("\x11#5 kg\x12"), "kg#5\n");
+  EXPECT_EQ(Stage(1, 0).run("ab\ncd"), "ab cd ");
+  EXPECT_EQ(Stage(1, 1).run("\x10" "aheld\x10" "b\x10" "dx y"), "xheld y\n");
+  EXPECT_EQ(Stage(1, 1, 2).run("\x02" "ab \x0e" "cd ef\x0f gh"), "Ab CD EF gh\n");
+}
+
+// ---- Translator ----
+
+std::string File(const std::string &path) { return zqtest::ReadFile(path); }
+
+struct Translator {
+  zqerr__s_report rep;
+  zqbte__s_engine e;
+  int rc;
+  Translator(const char *rules, const char *sct, zqbte_table_fn fn = nullptr, void *data = nullptr,
+             const std::string &sct_text = "") {
+    zqerr_report_create(&rep);
+    zqbte_engine_create(&e, &rep);
+    In r(File(kTables + rules));
+    In s(sct_text.empty() ? File(kData + sct) : sct_text);
+    rc = zqbte_engine_activate(&e, 0, -1, nullptr, nullptr, fn, data, &r.s, &s.s, 1);
+  }
+  ~Translator() { zqbte_engine_destroy(&e); }
+  std::string run(const std::string &text, zqbte__s_state *st = nullptr) {
+    In in(text);
+    Out out;
+    EXPECT_EQ(zqbte_engine_process(&e, &in.s, &out.s, st), 0);
+    return out.str();
+  }
+};
+
+TEST_F(Engines, GradeOneGolden) {
+  const std::string print = File(kData + "grade1.txt");
+  const std::string braille = File(kData + "grade1.expected.brl");
+  ASSERT_FALSE(print.empty());
+  Translator p("eg1p.btb", "eg1p.sct");
+  ASSERT_EQ(p.rc, 0);
+  std::string got = p.run(print);
+  if (getenv("ZINDLE_UPDATE_GOLDEN")) zqtest::WriteFile(kData + "grade1.expected.brl", got);
+  EXPECT_EQ(got, braille);
+  Translator b("eg1b.btb", "eg1b.sct");
+  ASSERT_EQ(b.rc, 0);
+  std::string back = b.run(braille);
+  // Line breaks fall elsewhere in braille; the words must come back.
+  auto words = [](std::string s) {
+    for (char &c : s)
+      if (c == '\n') c = ' ';
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  EXPECT_EQ(words(back), words(print));
+}
+
+TEST_F(Engines, GradeOneCases) {
+  Translator p("eg1p.btb", "eg1p.sct");
+  ASSERT_EQ(p.rc, 0);
+  struct Case {
+    const char *print, *braille;
+  } cases[] = {
+      {"", ""},
+      {"abc", "abc\n"},
+      {"3.5", "#c4e\n"},
+      {"10,000", "#aj1jjj\n"},
+      {"3a 3x", "#c;a #cx\n"},
+      {"x\x1cpg~12\x1fy", "x\x1cpg~12\x1fy\n"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(p.run(c.print), c.braille) << c.print;
+}
+
+TEST_F(Engines, UnknownCharacterAsCode) {
+  // The smiling face has no group in the table: mode 4 writes its code.
+  Translator p("unknown.btb", "eg1p.sct");
+  ASSERT_EQ(p.rc, 0);
+  unsigned q = unsigned(chudi(0x263A));
+  ASSERT_NE(q, unsigned(ZQCHI_UNMAPPABLE));
+  std::string text = "a";
+  text += char(q >> 8);
+  text += char(q & 0xFF);
+  text += "b";
+  EXPECT_EQ(p.run(text), "a ;$u+263a b\n");
+}
+
+TEST_F(Engines, Hangul) {
+  uint32_t in[] = {0x1100, 0x1161, 0x11A8, 0x1100, 0x0041};
+  uint32_t out[8];
+  int n = 0;
+  zqbte_hangul_combine(in, 5, out, &n);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(out[0], 0xAC01u);
+  EXPECT_EQ(out[1], 0x1100u);
+  EXPECT_EQ(out[2], 0x41u);
+  zqbte_hangul_combine(in, 2, out, nullptr);
+  EXPECT_EQ(out[0], 0xAC00u);
+  EXPECT_EQ(out[1], 0u);
+}
+
+// The table callback of the tests: designators b1..b9 name the inner table;
+// "evil" names a path outside the search prefixes.
+char Tables(void *, const char *designator, char *btb, int btb_size, char *sct, int sct_size) {
+  if (strcmp(designator, "evil") == 0) {
+    snprintf(btb, size_t(btb_size), "../switchin.btb");
+    snprintf(sct, size_t(sct_size), "eg1p.sct");
+    return 1;
+  }
+  if (designator[0] != 'b') return 0;
+  snprintf(btb, size_t(btb_size), "switchin.btb");
+  snprintf(sct, size_t(sct_size), "eg1p.sct");
+  return 1;
+}
+
+class Switches : public Engines {
+ protected:
+  void SetUp() override {
+    // The nested tables are found on the search prefixes: the test tables
+    // and the fixtures.
+    std::string list = kTables + ";" + kData + ";" + zqtest::ResourcesDir();
+    zqcsp(list.c_str());
+  }
+  void TearDown() override { zqcsp(zqtest::ResourcesDir().c_str()); }
+};
+
+TEST_F(Switches, MidSentenceLosesNothing) {
+  Translator t("switch.btb", "eg1p.sct", Tables, nullptr);
+  ASSERT_EQ(t.rc, 0);
+  EXPECT_EQ(t.run("one two \x1ctbl~b1\x1f three four \x1ctbl~\x1f five"),
+                  "one two \x1ctbl~b1\x1f [t][h][r][e][e] [f][o][u][r] \x1ctbl~\x1f five\n");
+}
+
+TEST_F(Switches, DesignatorMayNotNameAPath) {
+  Translator t("switch.btb", "eg1p.sct", Tables, nullptr);
+  ASSERT_EQ(t.rc, 0);
+  EXPECT_EQ(t.run("a\x1ctbl~evil\x1f" "b"), "a\x1ctbl~evil\x1f" "b\n");
+  EXPECT_EQ(t.e.next, nullptr);
+}
+
+TEST_F(Switches, NineLevels) {
+  Translator t("switch.btb", "eg1p.sct", Tables, nullptr);
+  ASSERT_EQ(t.rc, 0);
+  std::string text = "a";
+  for (int i = 1; i <= 8; ++i) text += "\x1ctbl~b" + std::to_string(i) + "\x1f" "x";
+  zqbte__s_state st;
+  zqbte_state_reset(&st);
+  t.run(text, &st);
+  EXPECT_EQ(st.level, 9u);      // counted beyond the eight that are kept
+  EXPECT_EQ(st.entry[7][2], 7u);
+  // A level beyond the kept ones starts in the caller's record; going back
+  // from it continues with the record of level 8.
+  std::string got = t.run("y\x1ctbl~\x1fz", &st);
+  EXPECT_EQ(got, "y\x1ctbl~\x1f[z]\n");
+  EXPECT_EQ(st.level, 8u);
+}
+
+TEST_F(Switches, StateLevelBeyondTheChainResumesInTheDeepestRecord) {
+  Translator t("switch.btb", "eg1p.sct", Tables, nullptr);
+  ASSERT_EQ(t.rc, 0);
+  t.run("a\x1ctbl~b1\x1f" "b");  // the chain now holds one nested record
+  ASSERT_NE(t.e.next, nullptr);
+  zqbte__s_state st;
+  zqbte_state_reset(&st);
+  st.level = 3;
+  st.entry[2][2] = 2;
+  EXPECT_EQ(t.run("cd", &st), "[c][d]\n");
+}
+
+// ---- Pass-through ----
+
+TEST_F(Engines, PassThrough) {
+  zqerr__s_report rep;
+  zqerr_report_create(&rep);
+  zqtrb__s_engine e;
+  zqtrb_engine_create(&e, &rep);
+  In table(Sct("eg1p.sct", {{18, "3"}}));
+  In text("");
+  ASSERT_EQ(zqtrb_engine_activate(&e, &table.s, &text.s, -1), 0);
+  Out out;
+  EXPECT_EQ(zqtrb_engine_process(&e, &out.s), 0);
+  EXPECT_EQ(out.str(), "\xff\x80\xff\x7f");
+  EXPECT_EQ(zqtrb_engine_deactivate(&e), 0);
+  EXPECT_EQ(zqtrb_engine_deactivate(&e), ZQTRB_E_INACTIVE);
+  EXPECT_STREQ(rep.program, "transb");
+  zqtrb_engine_destroy(&e);
+}
+
+}  // namespace
