@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "core/zqios.h"
+#include "core/zqios_text.h"
+#include "core/zqtxt.h"
 
 namespace {
 
@@ -21,24 +22,13 @@ const int kNone = -2;
 int g_pushed = kNone;   // character read ahead and not consumed
 int g_in_quotes = 0;    // a quoted string was opened and not closed
 
-// The next byte with CR, LF, CR LF and LF CR read as one LF: the byte after a
-// line end is looked at and, when it is not the other half, left in the
-// stream's second pushed-back slot.
-int read_mapped(zqios__s_stream *s) {
-  int c = zqios_stream_getc(s);
-  if (c != '\r' && c != '\n') return c;
-  int d = zqios_stream_getc(s);
-  if (!((c == '\r' && d == '\n') || (c == '\n' && d == '\r'))) s->unget2 = d;
-  return '\n';
-}
-
 int next_char(zqios__s_stream *s, int *line) {
   int c;
   if (g_pushed != kNone) {
     c = g_pushed;
     g_pushed = kNone;
   } else {
-    c = read_mapped(s);
+    c = zqios_stream_gcmt(s);  // every line-end convention arrives as LF
   }
   if (c == '\n') ++*line;
   return c;
@@ -114,14 +104,6 @@ int to_int(const char *digits) {
   return static_cast<int>(v);
 }
 
-void copy_cut(char *out, const char *text, size_t size) {
-  if (!out || size == 0) return;
-  size_t n = strlen(text);
-  if (n >= size) n = size - 1;
-  memcpy(out, text, n);
-  out[n] = '\0';
-}
-
 // Reads the separator of value i ('=' first, then ','); 0, 1 or 2.
 int expect_separator(zqios__s_stream *s, char *buffer, size_t size, int *line, int i) {
   int t = zqtfpParseNextToken(s, buffer, size, line);
@@ -193,7 +175,7 @@ int zqtfpParseStringAssignment(zqios__s_stream *stream, char *buffer, size_t siz
     size_t capacity = va_arg(ap, size_t);
     rc = expect_separator(stream, buffer, size, line, i);
     if (rc == ZQTOK_OK) rc = expect_value(stream, buffer, size, line, ZQTOK_STRING);
-    if (rc == ZQTOK_OK) copy_cut(out, buffer, capacity);
+    if (rc == ZQTOK_OK) strcpx(out, buffer, capacity);
   }
   va_end(ap);
   return rc;
@@ -217,7 +199,7 @@ int zqtfpParseTokenAssignment(zqios__s_stream *stream, char *buffer, size_t size
 int zqtfpParseLookupToken(const char *const *keywords, const char *word) {
   if (!keywords || !word) return -1;
   for (int i = 0; keywords[i]; i++) {
-    if (strcasecmp(keywords[i], word) == 0) return i;
+    if (strcic(keywords[i], word) == 0) return i;
   }
   return -1;
 }
@@ -240,7 +222,7 @@ int zqtfpParsePairInt(zqios__s_stream *stream, char *buffer, size_t size, int *f
   int rc = zqtfpParseOneInt(stream, buffer, size, &a, line);
   if (rc == ZQTOK_OK) {
     rc = expect_value(stream, buffer, size, line, ZQTOK_WORD);
-    if (rc == ZQTOK_OK && strcasecmp(buffer, "x") != 0) rc = ZQTOK_SYNTAX;
+    if (rc == ZQTOK_OK && strcic(buffer, "x") != 0) rc = ZQTOK_SYNTAX;
   }
   if (rc == ZQTOK_OK) rc = zqtfpParseOneInt(stream, buffer, size, &b, line);
   if (rc == ZQTOK_OK) {
@@ -254,11 +236,11 @@ int zqtfpParseSheetVal(zqios__s_stream *stream, char *buffer, size_t size, int *
                        int *line) {
   int rc = expect_value(stream, buffer, size, line, ZQTOK_WORD);
   if (rc != ZQTOK_OK) return rc;
-  if (strcasecmp(buffer, "DoublePage") == 0) {
+  if (strcic(buffer, "DoublePage") == 0) {
     *out = 1;
     return ZQTOK_OK;
   }
-  if (strcasecmp(buffer, "SinglePage") != 0) return ZQTOK_SYNTAX;
+  if (strcic(buffer, "SinglePage") != 0) return ZQTOK_SYNTAX;
   *out = 0;
   // Look one token ahead for the sheet number; when there is none, put the
   // stream and the tokenizer back as they were (the stream's own pushed-back

@@ -19,19 +19,12 @@
 #include <string>
 
 #include "core/zqios.h"
+#include "core/zqtxt.h"
 #include "embosser/zqemb_model.h"
 
 namespace {
 
 enum { kLineSize = 100 };  // 99 characters and the terminator
-
-void copy_cut(char *out, const char *text, size_t size) {
-  if (!out || size == 0) return;
-  size_t n = strlen(text);
-  if (n >= size) n = size - 1;
-  memcpy(out, text, n);
-  out[n] = '\0';
-}
 
 // Reads one line into line[kLineSize], the line end mapped; the rest of a line
 // longer than 99 characters is dropped. False at the end of the stream.
@@ -138,8 +131,8 @@ int load_new_encoding_file(Emb_Model__struct *model, const char *folder, const c
     zqios_close(s);
     return -1;
   }
-  copy_cut(record->file, file, sizeof record->file);
-  copy_cut(record->table, table, sizeof record->table);
+  strcpx(record->file, file, sizeof record->file);
+  strcpx(record->table, table, sizeof record->table);
   int rc = read_table(s, table, record);
   zqios_close(s);
   if (rc != 0) {
@@ -156,5 +149,5 @@ extern "C" void ZQEMB_get_encoding_description(char *out, const char *file, cons
                                                unsigned size, ...) {
   if (!out || size == 0) return;
   std::string text = std::string(table ? table : "") + " (" + (file ? file : "") + ")";
-  copy_cut(out, text.c_str(), size);
+  strcpx(out, text.c_str(), size);
 }

@@ -11,18 +11,10 @@
 #include <cstring>
 #include <map>
 
+#include "core/zqtxt.h"
 #include "embosser/zqemb_model.h"
 
 namespace {
-
-// Bounded copy that always terminates (size counts the terminator).
-void copy_cut(char *out, const char *text, size_t size) {
-  if (!out || size == 0) return;
-  size_t n = strlen(text);
-  if (n >= size) n = size - 1;
-  memcpy(out, text, n);
-  out[n] = '\0';
-}
 
 // Form identifiers (upper case) and their English descriptions. The
 // descriptions are message ids: the catalogues translate them.
@@ -91,7 +83,7 @@ extern "C" int Emb_Form_GetString(Emb_Form_Paper__struct *form, int kind, char *
   if (!form) return -1;
   if (kind == 0) {
     if (needed) *needed = static_cast<int>(strlen(form->name)) + 1;
-    if (buffer && size > 0) copy_cut(buffer, form->name, static_cast<size_t>(size));
+    if (buffer && size > 0) strcpx(buffer, form->name, static_cast<size_t>(size));
     return 0;
   }
   if (kind == 1) {
@@ -114,7 +106,7 @@ extern "C" void ZQEMB_get_form_description_with_prefix(char *out, const char *fo
                                                        const char *prefix, unsigned size, ...) {
   if (!out || size == 0) return;
   if (!form) form = "";
-  copy_cut(out, form, size);  // a form without a description is described by its name
+  strcpx(out, form, size);  // a form without a description is described by its name
   wxString id = wxString(form, wxConvLibc).Upper();
   wxString text = lookup(id);
   if (prefix && *prefix) {
@@ -124,7 +116,7 @@ extern "C" void ZQEMB_get_form_description_with_prefix(char *out, const char *fo
   if (text.empty()) return;
   wxString translated = wxGetTranslation(text);
   wxCharBuffer local = translated.mb_str(wxConvLibc);
-  if (local.data()) copy_cut(out, local.data(), size);
+  if (local.data()) strcpx(out, local.data(), size);
 }
 
 int zqemb_model_form_names(const Emb_Model__struct *model, char *buffer, unsigned long *size) {

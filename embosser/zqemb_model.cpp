@@ -25,10 +25,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "core/zqios.h"
+#include "core/zqchi.h"
 #include "core/zqtok.h"
+#include "core/zqtxt.h"
 #include "embosser/zqemb_codepage.h"
 #include "platform/zqpaths.h"
 
@@ -114,14 +115,6 @@ int32_t *int_field(Emb_Model__struct *m, size_t offset) {
   return reinterpret_cast<int32_t *>(reinterpret_cast<char *>(m) + offset);
 }
 
-void copy_cut(char *out, const char *text, size_t size) {
-  if (!out || size == 0) return;
-  size_t n = strlen(text);
-  if (n >= size) n = size - 1;
-  memcpy(out, text, n);
-  out[n] = '\0';
-}
-
 // Index versions: "I" ... "V" or "V1" ... "V5" are 1 to 6; 0 for another word.
 int version_number(const char *word) {
   static const char *const kRoman[] = {"I", "II", "III_early", "III", "IV", "V", nullptr};
@@ -180,7 +173,7 @@ int parse_form(zqios__s_stream *in, Emb_Model__struct *model, Emb_Form_Paper__st
   int t = zqtfpParseNextToken(in, token, size, line);
   if (t != ZQTOK_STRING) return bad_token(t);
   Emb_Form_Paper__struct f{};
-  copy_cut(f.name, token, sizeof f.name);
+  strcpx(f.name, token, sizeof f.name);
   const bool interline = model->defaults.Interline != 0;
   int rc = zqtfpParseChar(in, token, size, '=', line);
   if (rc == 0) rc = zqtfpParsePairInt(in, token, size, &f.paperWidth, &f.paperLength, line);
@@ -190,7 +183,7 @@ int parse_form(zqios__s_stream *in, Emb_Model__struct *model, Emb_Form_Paper__st
   if (rc == 0 && interline) {
     t = zqtfpParseNextToken(in, token, size, line);
     if (t != ZQTOK_WORD) rc = eof_or_syntax(t);
-    else if (strcasecmp(token, "BrailleOnly") != 0) rc = EMB_PARSE_SYNTAX;
+    else if (strcic(token, "BrailleOnly") != 0) rc = EMB_PARSE_SYNTAX;
     if (rc == 0) rc = zqtfpParseChar(in, token, size, '=', line);
   }
   if (rc == 0) rc = zqtfpParsePairInt(in, token, size, &f.maxCells, &f.maxLines, line);
@@ -201,7 +194,7 @@ int parse_form(zqios__s_stream *in, Emb_Model__struct *model, Emb_Form_Paper__st
     if (rc == 0) {
       t = zqtfpParseNextToken(in, token, size, line);
       if (t != ZQTOK_WORD) rc = eof_or_syntax(t);
-      else if (strcasecmp(token, "Interline") != 0) rc = EMB_PARSE_SYNTAX;
+      else if (strcic(token, "Interline") != 0) rc = EMB_PARSE_SYNTAX;
     }
     if (rc == 0) rc = zqtfpParseChar(in, token, size, '=', line);
     if (rc == 0) rc = zqtfpParsePairInt(in, token, size, &f.maxCellsLarge, &f.maxLinesLarge, line);
@@ -293,9 +286,9 @@ void free_model(Emb_Model__struct *m) {
 // A fresh record for the block named name, with the file's defaults.
 void start_model(Emb_Model__struct *m, const char *name) {
   free_model(m);
-  copy_cut(m->name, name, sizeof m->name);
-  copy_cut(m->LocalName, name, sizeof m->LocalName);
-  copy_cut(m->Driver, "Emb_GenericEmbosserDriver", sizeof m->Driver);
+  strcpx(m->name, name, sizeof m->name);
+  strcpx(m->LocalName, name, sizeof m->LocalName);
+  strcpx(m->Driver, "Emb_GenericEmbosserDriver", sizeof m->Driver);
   m->StartLeftMargin = 1;
   m->AbsMaxCells = 42;
   m->AbsMaxLines = 26;
@@ -433,9 +426,12 @@ int Emb_Build_Blobs(Emb_Model_Set *set, int *line, const char *folder, const cha
   set->models = static_cast<Emb_Model__struct *>(calloc(EMB_MAX_MODELS, sizeof(Emb_Model__struct)));
   if (!set->models) return -1;
   set->count = 0;
-  copy_cut(set->tag, tag ? tag : "", 256);
+  strcpx(set->tag, tag ? tag : "", 256);
   zqtfpParseInitialize();
-  copy_cut(set->folder, folder ? folder : "", sizeof set->folder);
+  strcpx(set->folder, folder ? folder : "", sizeof set->folder);
+  // The character tables beside the definitions, or the default ones; a
+  // library that shares the program's tables finds them loaded already.
+  chiini(folder && *folder ? join(folder, "chitab.txt").c_str() : nullptr);
   if (zqios__s_stream *user = open_user_definitions(folder)) {
     *line = 0;
     int rc = Emb_Build_Blobs_main(set, line, folder, user);
@@ -486,7 +482,7 @@ extern "C" int zqemb_testdupmodel(Emb_Model__struct *model, Emb_Model_Set *set, 
   if (!set || !set->models) return 0;
   for (int i = 0; i < count && i < set->count; i++) {
     const Emb_Model__struct &m = set->models[i];
-    if (strcasecmp(m.name, model->name) == 0 && m.IndexVersionLow == model->IndexVersionLow &&
+    if (strcic(m.name, model->name) == 0 && m.IndexVersionLow == model->IndexVersionLow &&
         m.IndexVersionHigh == model->IndexVersionHigh)
       return 1;  // the user's definitions come first and win
   }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "core/zqtxt.h"
 #include "platform/zqpaths.h"
 
 namespace {
@@ -25,14 +26,6 @@ wxString folder_of(ZQEMB_WHERE where) {
   if (where == ZQEMB_ALL_USERS)
     return g_all_users_folder.empty() ? zqpf_system_config_dir() : g_all_users_folder;
   return g_user_folder.empty() ? zqpf_user_config_dir() : g_user_folder;
-}
-
-void copy_cut(char *out, const char *text, size_t size) {
-  if (!out || size == 0) return;
-  size_t n = strlen(text);
-  if (n >= size) n = size - 1;
-  memcpy(out, text, n);
-  out[n] = '\0';
 }
 
 // A configuration name is one group below "Configurations": a name that is a
@@ -161,6 +154,6 @@ int Emb_Load_String(wxFileConfig *store, const char *key, char *out, unsigned lo
   wxString value;
   if (!store->Read(key, &value)) return -1;
   wxCharBuffer local = value.mb_str(wxConvLibc);
-  copy_cut(out, local.data() ? local.data() : "", size);
+  strcpx(out, local.data() ? local.data() : "", size);
   return 0;
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "embosser/zqemb_model.h"
+#include "tests/support/zqtest.h"
+
 TEST(EmbPrinter, ListIsSortedKeepsDuplicatesAndFindsExactly) {
   wxArrayString names;
   for (const char *n : {"office", "Lab", "basement", "Lab"}) names.Add(n);
@@ -75,4 +80,35 @@ TEST(EmbPrinter, VersionedMatching) {
   parse_printer_driver_name("X99999999999999999999", base, &version);
   EXPECT_EQ("X#", base);
   EXPECT_GT(version, 0);  // a long run saturates, never wraps
+}
+
+TEST(EmbPrinter, DriverListsFromTheDefinitionsFolder) {
+  zqtest::TempDir dir;
+  Emb_Model_Set set{};
+  strcpy(set.folder, dir.path().c_str());
+  wxArrayString supported, compatible;
+  Emb_Transend_Read_List(&set, supported, compatible);  // no file: nothing
+  EXPECT_EQ(0u, supported.GetCount() + compatible.GetCount());
+
+  zqtest::WriteFile(dir.file("tsedrvrs.txt"), "-TranSendSE 2\nSupported:\nLaser 1\n***\n");
+  Emb_Transend_Read_List(&set, supported, compatible);  // another header: nothing
+  EXPECT_EQ(0u, supported.GetCount() + compatible.GetCount());
+
+  zqtest::WriteFile(dir.file("tsedrvrs.txt"),
+                    "-TranSendSE 1\n"
+                    "Ignored before any section\n"
+                    "Supported:   | the drivers known to work\n"
+                    "Maker ESC/P2 Model\n"
+                    "Ink Jet 4\n"
+                    "compatible :\n"
+                    "WORD 5\n"
+                    "***\n");
+  Emb_Transend_Read_List(&set, supported, compatible);
+  ASSERT_EQ(2u, supported.GetCount());
+  EXPECT_EQ("MAKERMODEL", supported[0]);
+  EXPECT_EQ("INKJET4", supported[1]);
+  ASSERT_EQ(1u, compatible.GetCount());
+  EXPECT_EQ("WORD5", compatible[0]);
+  EXPECT_TRUE(Emb_Transend_Match_To_List("Maker Model", supported, false));
+  EXPECT_TRUE(Emb_Transend_Match_To_List("Word 7", compatible, true));
 }
