@@ -132,21 +132,9 @@ int ebwmcn(const ebwh *h) { return *h->cursor; }
 
 int ebwses(ebwh *h, int64_t from, int64_t to, int64_t count) {
   if (count <= 0 || from == to) return 0;
-  int64_t low = from < to ? from : to;
-  int64_t high = (from < to ? to : from) + count;
-  // Every page first: a move that stopped half-way would scramble the text.
-  int rc = Note(h, edcres(h->paged_file, low, high - low));
-  if (rc) return rc;
-  unsigned char piece[EBW_PIECE];
-  int64_t done = 0;
-  while (done < count) {
-    int64_t n = count - done < EBW_PIECE ? count - done : EBW_PIECE;
-    // Backwards when moving up, so that an overlap is read before it is overwritten.
-    int64_t off = to > from ? count - done - n : done;
-    if ((rc = PfRead(h, from + off, piece, n)) || (rc = PfWrite(h, to + off, piece, n))) return rc;
-    done += n;
-  }
-  return 0;
+  // edcmov caches every page first: a move that stopped half-way would
+  // scramble the text.
+  return Note(h, edcmov(h->paged_file, from, to, count));
 }
 
 int ebwelm(ebwh *h) {
@@ -291,10 +279,66 @@ int ebwpcl(ebwh *h) {
   return c;
 }
 
+// A far move. Sliding there would carry the buffer's net growth
+// e = buffered - consumed along in min-slide steps; instead the stretch of
+// the paged file between the buffer and the target moves by e in one go,
+// the buffered text goes to its place, and the buffer starts afresh at the
+// target, still standing for e bytes less than it holds. 1 when done, 0
+// when it could not be done this way (nothing changed), or a code.
+static int Jump(ebwh *h, int64_t target) {
+  int64_t e = h->buffered - h->consumed;
+  int64_t size = h->buffer_end - h->start;
+  int64_t k = (size - 1) / 2;
+  bool right = target >= h->file_offset + h->buffered;
+  int64_t x = target;
+  if (right) {
+    if (k > ebw__wend(h) - x) k = ebw__wend(h) - x;
+  } else if (k > h->file_offset - x) {
+    k = h->file_offset - x;
+  }
+  if (k < e || k <= 0) return 0;
+  unsigned char *fresh = static_cast<unsigned char *>(dalloc(static_cast<size_t>(k)));
+  if (!fresh) return 0;
+  int64_t low = right ? h->file_offset : x;
+  int64_t high = right ? x - e + k : h->file_offset + h->consumed;
+  int rc = Note(h, edcres(h->paged_file, low, high - low + (e > 0 ? e : 0)));
+  if (!rc) rc = ebwget(h, x, fresh, static_cast<size_t>(k));
+  if (!rc && right) {
+    // text[fo + buffered, x) lies at [fo + consumed, x - e): it moves up by e.
+    rc = ebwses(h, h->file_offset + h->consumed, h->file_offset + h->buffered,
+                x - e - (h->file_offset + h->consumed));
+    if (!rc) rc = PfWrite(h, h->file_offset, h->start, h->buffered);
+  } else if (!rc) {
+    // text[x + k, fo) moves down by e, and the buffered text follows it.
+    rc = ebwses(h, x + k, x + k - e, h->file_offset - (x + k));
+    if (!rc) rc = PfWrite(h, h->file_offset - e, h->start, h->buffered);
+  }
+  if (rc) {
+    dalfree(fresh, static_cast<size_t>(k));
+    return rc;  // every page was cached first, so only the read can have failed
+  }
+  std::memcpy(h->start, fresh, static_cast<size_t>(k));
+  dalfree(fresh, static_cast<size_t>(k));
+  h->file_offset = x;
+  h->consumed = k - e;
+  h->text_end = h->start + k;
+  *h->text_end = h->boundary;
+  h->cursor = h->start;
+  h->position = x;
+  SetFree(h);
+  return 1;
+}
+
 // Moves to target inside the window by whole slides; 0 or a code.
 int ebw__move_to(ebwh *h, int64_t target) {
   assert(target >= h->window_start && target <= ebw__wend(h));
   int rc = ebw__settle(h);
+  int64_t far = 8 * (h->buffer_end - h->start);
+  if (!rc && (target >= h->file_offset + h->buffered + far || target + far < h->file_offset)) {
+    rc = Jump(h, target);
+    if (rc < 0) return rc;
+    rc = 0;
+  }
   while (!rc && target < h->file_offset) {
     h->cursor = h->start;
     h->position = h->file_offset;

@@ -194,6 +194,48 @@ int edcwr(edch *h, int64_t offset, const void *data, size_t count) {
   return 0;
 }
 
+int edcmov(edch *h, int64_t from, int64_t to, int64_t count) {
+  assert(h);
+  if (count <= 0 || from == to) return 0;
+  if (!RangeOk(from, static_cast<uint64_t>(count)) || !RangeOk(to, static_cast<uint64_t>(count)))
+    return Fail(h, EDC_E_RANGE);
+  int64_t low = from < to ? from : to;
+  int64_t high = (from < to ? to : from) + count;
+  int rc = edcres(h, low, high - low);
+  if (rc) return rc;
+  // Piece by piece, each inside one source and one target page; from the top
+  // down when moving up, so that an overlap is read before it is overwritten.
+  bool up = to > from;
+  int64_t done = 0;
+  while (done < count) {
+    int64_t s = up ? from + count - done : from + done;  // up: piece ends here
+    int64_t t = up ? to + count - done : to + done;
+    int64_t n;
+    if (up) {
+      int64_t sin = (s - 1) % EDC_PAGE + 1, tin = (t - 1) % EDC_PAGE + 1;  // bytes of the page before s, t
+      n = sin < tin ? sin : tin;
+      if (n > count - done) n = count - done;
+      s -= n;
+      t -= n;
+    } else {
+      int64_t sin = EDC_PAGE - s % EDC_PAGE, tin = EDC_PAGE - t % EDC_PAGE;
+      n = sin < tin ? sin : tin;
+      if (n > count - done) n = count - done;
+    }
+    edc__s_page *sp = &h->pages[static_cast<uint64_t>(s) / EDC_PAGE];
+    edc__s_page *tp = &h->pages[static_cast<uint64_t>(t) / EDC_PAGE];
+    unsigned char *src = sp->data + s % EDC_PAGE, *dst = tp->data + t % EDC_PAGE;
+    if (t + n > h->end || std::memcmp(dst, src, static_cast<size_t>(n)) != 0) {
+      std::memmove(dst, src, static_cast<size_t>(n));
+      tp->dirty = 1;
+    }
+    done += n;
+  }
+  if (to + count > h->end) h->end = to + count;
+  if (static_cast<uint64_t>(h->end) > h->length) h->length = static_cast<uint64_t>(h->end);
+  return 0;
+}
+
 int64_t edceof(const edch *h) { return h->end; }
 
 int edcerr(const edch *h) { return h->error; }
@@ -213,7 +255,7 @@ unsigned char *edcpdt(edch *h, int64_t offset, int64_t *page_start, int64_t *pag
   return e->data;
 }
 
-static int WriteAt(edch *h, int64_t at, const unsigned char *data, size_t n) {
+static int WriteAt(edch *h, int64_t at, const unsigned char *data, size_t n, uint64_t pages) {
   if (h->first_write_pending) {
     h->first_write_pending = 0;
     if (h->callbacks.first_write) h->callbacks.first_write(h, h->callbacks.context);
@@ -223,43 +265,56 @@ static int WriteAt(edch *h, int64_t at, const unsigned char *data, size_t n) {
     if (h->callbacks.write_failed) h->callbacks.write_failed(h, h->callbacks.context);
     return Fail(h, EDC_E_WRITE);
   }
-  h->pages_written++;
+  h->pages_written += pages;
   return 0;
 }
 
-// Writes page p (dirty) to the file, first filling any hole before it.
-static int FlushPage(edch *h, uint64_t p) {
-  edc__s_page *e = &h->pages[p];
-  int64_t start = static_cast<int64_t>(p) * EDC_PAGE;
+// Pages written back in one call at most: consecutive dirty pages go out
+// together, so that flushing a large document is not a seek and a write per
+// 512 bytes.
+constexpr uint64_t kRunPages = 64;
+
+// Writes the dirty pages first .. first + count - 1 (consecutive), first
+// filling any hole in the file before them with filler.
+static int FlushRun(edch *h, uint64_t first, uint64_t count) {
+  int64_t start = static_cast<int64_t>(first) * EDC_PAGE;
   int64_t n = h->end - start;
-  if (n > EDC_PAGE) n = EDC_PAGE;
+  if (n > static_cast<int64_t>(count) * EDC_PAGE) n = static_cast<int64_t>(count) * EDC_PAGE;
   if (n <= 0) {
-    e->dirty = 0;
+    for (uint64_t p = first; p < first + count; p++) h->pages[p].dirty = 0;
     return 0;
   }
-  static unsigned char filler[EDC_PAGE];
-  if (filler[0] != EDC_FILLER) std::memset(filler, EDC_FILLER, sizeof filler);
-  while (h->disk_end < start) {  // a hole: filler up to the page, a page at a time
+  unsigned char filler[EDC_PAGE];
+  if (h->disk_end < start) std::memset(filler, EDC_FILLER, sizeof filler);
+  while (h->disk_end < start) {  // a hole: filler up to the run, a page at a time
     int64_t room = EDC_PAGE - h->disk_end % EDC_PAGE;
     if (room > start - h->disk_end) room = start - h->disk_end;
-    int rc = WriteAt(h, h->disk_end, filler, static_cast<size_t>(room));
+    int rc = WriteAt(h, h->disk_end, filler, static_cast<size_t>(room), 1);
     if (rc) return rc;
     h->disk_end += room;
   }
-  int rc = WriteAt(h, start, e->data, static_cast<size_t>(n));
+  unsigned char run[kRunPages * EDC_PAGE];
+  for (uint64_t i = 0; i < count; i++)
+    std::memcpy(run + i * EDC_PAGE, h->pages[first + i].data, EDC_PAGE);
+  uint64_t pages = static_cast<uint64_t>((n + EDC_PAGE - 1) / EDC_PAGE);
+  int rc = WriteAt(h, start, run, static_cast<size_t>(n), pages);
   if (rc) return rc;
   if (start + n > h->disk_end) h->disk_end = start + n;
-  e->dirty = 0;
+  for (uint64_t p = first; p < first + count; p++) h->pages[p].dirty = 0;
   return 0;
 }
 
 int edcepy(edch *h) {
   assert(h);
   for (uint64_t p = 0; p < h->capacity; p++) {
-    if (h->pages[p].data && h->pages[p].dirty) {
-      int rc = FlushPage(h, p);
-      if (rc) return rc;
-    }
+    if (!h->pages[p].data || !h->pages[p].dirty) continue;
+    uint64_t count = 1;
+    while (count < kRunPages && p + count < h->capacity && h->pages[p + count].data &&
+           h->pages[p + count].dirty)
+      count++;
+    int rc = FlushRun(h, p, count);
+    if (rc) return rc;
+    p += count - 1;
   }
   if (std::fflush(h->file) != 0) {
     std::clearerr(h->file);

@@ -98,6 +98,10 @@ int edcrd(edch *handle, int64_t offset, void *buffer, size_t count);
 // Writes count bytes at offset, raising the logical end when it goes beyond
 // it. 0, or a code with nothing changed at all.
 int edcwr(edch *handle, int64_t offset, const void *data, size_t count);
+// Moves count bytes from one offset to another inside the file, overlapping
+// ranges included, raising the logical end when the target goes beyond it.
+// 0, or a code with nothing changed.
+int edcmov(edch *handle, int64_t from, int64_t to, int64_t count);
 // Brings every page of [offset, offset + count) into the cache, so that reads
 // and writes there cannot fail afterwards. 0 or a code.
 int edcres(edch *handle, int64_t offset, int64_t count);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -223,6 +224,36 @@ TEST_F(PagedFile, FullDiskIsReportedAndThePagesStayDirty) {
   std::fclose(f);
   g_notes = nullptr;
 }
+
+// Moving text inside the file, as the edit buffer does to open or close a gap.
+struct MoveCase { const char *name; int64_t from, to, count; };
+class PagedFileMove : public PagedFile, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(PagedFileMove, MatchesAMoveInMemory) {
+  const MoveCase &c = GetParam();
+  std::string text;
+  for (int i = 0; i < 3000; i++) text += static_cast<char>('a' + i * 7 % 26);
+  edch *h = edcopn(nullptr, 0, nullptr);
+  ASSERT_EQ(edcwr(h, 0, text.data(), text.size()), 0);
+  std::string want = text;
+  size_t end = static_cast<size_t>(std::max(c.from, c.to) + c.count);
+  if (want.size() < end) want.resize(end, kFill[0]);
+  std::string moved = want.substr(static_cast<size_t>(c.from), static_cast<size_t>(c.count));
+  want.replace(static_cast<size_t>(c.to), static_cast<size_t>(c.count), moved);
+  ASSERT_EQ(edcmov(h, c.from, c.to, c.count), 0);
+  EXPECT_EQ(edceof(h), static_cast<int64_t>(want.size()));
+  EXPECT_EQ(Read(h, 0, want.size()), want);
+  edccla(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagedFileMove,
+                         ::testing::Values(MoveCase{"UpByOne", 10, 11, 2900},
+                                           MoveCase{"DownByOne", 11, 10, 2900},
+                                           MoveCase{"UpAcrossPages", 100, 1300, 1500},
+                                           MoveCase{"DownAcrossPages", 1300, 100, 1500},
+                                           MoveCase{"BeyondTheEnd", 2000, 2700, 1000},
+                                           MoveCase{"WholePages", 512, 1024, 1024}),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(PagedFile, LargeOffsetsWork) {
   edch *h = edcopn(nullptr, 0, nullptr);
