@@ -312,6 +312,15 @@ TEST_F(ShippedTable, EveryCharacterRoundTrips) {
     EXPECT_EQ(static_cast<int>(c), chudi(u)) << std::hex << c;
   }
   EXPECT_GT(mapped, 9000);
+  // Every byte of both code pages comes back from the character it reads as.
+  for (int b = 0x80; b < 0x100; ++b) {
+    if (int c = chwadi(b)) {
+      EXPECT_EQ(b, chdiwas(c, nullptr)) << b;
+    }
+    if (int c = chmrdi(b)) {
+      EXPECT_EQ(b, chdimrs(c, nullptr)) << b;
+    }
+  }
   // Every 8-bit letter's case partner is there too.
   for (unsigned b = 0x80; b < 0x100; ++b)
     if (_vemsi[b].flags & ZQCHI_LETTER) {
