@@ -17,6 +17,7 @@
 
 #include "core/zqchi.h"
 #include "editor/pgi.h"
+#include "tests/editor/pgitest_doc.h"
 #include "framework/zqwxZipInputStream.h"
 #include "tests/support/zqtest.h"
 
@@ -121,24 +122,7 @@ std::vector<pgich> Cells(const char *text) {
   return cells;
 }
 
-// A formatter handle whose text is a string.
-struct Doc {
-  std::string text;
-  pgigh *handle;
-  static int ReadChar(void *data, int64_t offset, int64_t *next) {
-    const std::string &t = static_cast<Doc *>(data)->text;
-    if (offset < 0 || offset >= static_cast<int64_t>(t.size())) {
-      *next = -1;
-      return -1;
-    }
-    *next = offset + 1 < static_cast<int64_t>(t.size()) ? offset + 1 : -1;
-    return static_cast<unsigned char>(t[offset]);
-  }
-  explicit Doc(std::string t = "") : text(std::move(t)) {
-    handle = pgigin(ReadChar, this, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-  }
-  ~Doc() { pgigfi(handle); }
-};
+using pgitest::Doc;
 
 TEST_F(EmbeddedObjects, UniqueAndEmbeddableNames) {
   pgiEmbeddedObjectCollection c;
