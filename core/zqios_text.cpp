@@ -27,9 +27,12 @@ char *zqios_fgl(char *buffer, int size, zqios__s_stream *stream) {
   assert(buffer && size > 0 && stream);
   int n = 0, c = 0;
   bool any = false;
-  while ((c = zqios_stream_gcmt(stream)) >= 0) {
+  // A full buffer stops before the next character is read: a line end read
+  // and pushed back would be mapped a second time and could swallow the CR
+  // of the line end after it.
+  while (!(n > 0 && n >= size - 1) && (c = zqios_stream_gcmt(stream)) >= 0) {
     any = true;
-    if (n >= size - 1) {  // full: the character, even a line end, waits for the next line
+    if (n >= size - 1) {  // size 1: the character waits for the next call
       zqios_stream_ungetc(c, stream);
       break;
     }

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +82,12 @@ TEST(CodedText, LinesAndTheCharacterThatDidNotFit) {
   ASSERT_NE(nullptr, zqios_fgl(buf, 4, &r.s));
   EXPECT_STREQ("d", buf);
   EXPECT_EQ(nullptr, zqios_fgl(buf, 4, &r.s));
+
+  // A full line before CR CR: the two line ends stay two.
+  Reader cr("abc\r\rx");
+  std::vector<std::string> lines;
+  while (zqios_fgl(buf, 4, &cr.s)) lines.push_back(buf);
+  EXPECT_EQ((std::vector<std::string>{"abc", "", "", "x"}), lines);
 }
 
 TEST(CodedText, FileLinesDropCarriageReturns) {
