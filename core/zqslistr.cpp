@@ -3,7 +3,6 @@
 #include "core/zqslistr.h"
 
 #include <cassert>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 
 #include "core/zqmem.h"
 #include "core/zqshim.h"
+#include "core/zqtxt.h"
 
 namespace {
 
@@ -106,17 +106,6 @@ zq_slistr_elt **LinkAtPos(s_zq_slistr_sl_def *list, int n) {
   return link;
 }
 
-// Case-blind byte order: each byte lower-cased by tolower and compared as a
-// signed value, so bytes above 127 sort before ASCII.
-int CompareNoCase(const char *a, const char *b) {
-  for (;; a++, b++) {
-    int ca = tolower(static_cast<unsigned char>(*a));
-    int cb = tolower(static_cast<unsigned char>(*b));
-    int d = static_cast<signed char>(ca) - static_cast<signed char>(cb);
-    if (d != 0 || *a == 0) return d;
-  }
-}
-
 int InsertAt(s_zq_slistr_sl_def *list, zq_slistr_elt **link, const char *string, int64_t data) {
   zq_slistr_elt *e = zq_xvtr_slist_elt_new_str(list, string, data);
   if (!e) return 0;
@@ -147,7 +136,7 @@ int AddBefore(s_zq_slistr_sl_def *list, zq_slistr_elt *element, const Char *stri
 }
 
 int CompareStrings(const char *a, const char *b, int case_sensitive) {
-  return case_sensitive ? strcmp(a, b) : CompareNoCase(a, b);
+  return case_sensitive ? strcmp(a, b) : strcic(a, b);
 }
 
 int CompareStrings(const wchar_t *a, const wchar_t *b, int case_sensitive) {
