@@ -170,9 +170,6 @@ int zqios_stream_eof(zqios__s_stream *stream) {
 int zqios_stream_rewind(zqios__s_stream *stream, int mode) {
   assert(stream && "null stream");
   if (!stream->active) return Record(stream, ZQIOS_E_INACTIVE);
-  // A byte held back (by eof's look-ahead, say) belongs to the old position;
-  // keeping it would deliver it twice after the rewind.
-  stream->unget1 = stream->unget2 = -1;
   int rc = 0;
   if (stream->rewind)
     rc = stream->rewind(stream->handle, stream->report, mode);
@@ -186,7 +183,6 @@ int zqios_stream_seek_set(zqios__s_stream *stream, int64_t position) {
   assert(stream && "null stream");
   if (!stream->seek_set) return ZQIOS_E_NOSEEK;
   if (!stream->read) return ZQIOS_E_SEEKWRITE;
-  stream->unget1 = stream->unget2 = -1;  // they belong to the old position
   return stream->seek_set(stream->handle, stream->report, position);
 }
 

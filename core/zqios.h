@@ -107,11 +107,11 @@ int zqios_stream_putc(int byte, zqios__s_stream *stream);
 int zqios_stream_puts(const char *text, zqios__s_stream *stream);
 // 1 at the end (looks one byte ahead into unget1), else 0.
 int zqios_stream_eof(zqios__s_stream *stream);
-// -3 (recorded) when inactive; else drops pushed-back bytes and calls the
-// kind's rewind or seek to 0 (a nonzero result is recorded).
+// -3 (recorded) when inactive; else the kind's rewind or seek to 0 (a nonzero
+// result is recorded).
 int zqios_stream_rewind(zqios__s_stream *stream, int mode);
 // -8 without a seek callback, -11 when the stream cannot be read, else the
-// kind's result. Pushed-back bytes are dropped.
+// kind's result. Pushed-back bytes stay.
 int zqios_stream_seek_set(zqios__s_stream *stream, int64_t position);
 // -8 without a tell callback, else the kind's result; pushed-back bytes are
 // not counted.

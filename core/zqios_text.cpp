@@ -65,18 +65,16 @@ size_t zqios_stream_gpbw(void *buffer, size_t size, size_t count, zqios__s_strea
                          int64_t offset) {
   assert(stream);
   if (!stream->tell || !stream->seek_set || !stream->read) return 0;
-  // Pushed-back bytes belong to the current position, not to offset; seeking
-  // drops them, so they are kept aside and put back with the position.
-  int u1 = stream->unget1, u2 = stream->unget2;
   int64_t saved = 0;
   if (zqios_stream_tell(stream, &saved) != 0) return 0;
-  size_t items = 0;
-  if (zqios_stream_seek_set(stream, offset) == 0) {
-    items = zqios_stream_read(buffer, size, count, stream);
-    zqios_stream_seek_set(stream, saved);
-  }
+  if (zqios_stream_seek_set(stream, offset) != 0) return 0;
+  // Pushed-back bytes belong to the current position, not to offset.
+  int u1 = stream->unget1, u2 = stream->unget2;
+  stream->unget1 = stream->unget2 = -1;
+  size_t items = zqios_stream_read(buffer, size, count, stream);
   stream->unget1 = u1;
   stream->unget2 = u2;
+  zqios_stream_seek_set(stream, saved);
   return items;
 }
 

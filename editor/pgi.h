@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "engines/zqbin.h"
+#include "engines/zqbte.h"
+
 
 struct pgigh;
 struct pgih;
@@ -53,15 +56,6 @@ struct pgich {
   uint32_t attr;  // PGI_ATTR_ bits; 0 for furniture, padding and fill
 };
 
-// A style as the handle's style lookup returns it. Deferred text copies and
-// restores all four.
-struct pgistyle {
-  const char *name;      // the style's name; null when the style is unknown
-  const char *start;     // its start codes (coded text)
-  const char *end;       // its end codes
-  const char *selected;  // start or end codes, whichever was asked for
-};
-
 // ---- Callbacks of the handle ----
 
 // The character at offset (two-byte characters combined, 28 for a code start,
@@ -69,9 +63,10 @@ struct pgistyle {
 typedef int (*pgi__read_char_fn)(void *read_data, int64_t offset, int64_t *next);
 // End offset of the text.
 typedef int64_t (*pgi__get_length_fn)(void *read_data);
-// Fills *result for a style name; which is 0 for the start codes, 1 for the
+// Fills *result (the style's name, start codes, end codes and the selected
+// one of the two; deferred text copies and restores all four) for a style name; which is 0 for the start codes, 1 for the
 // end codes; every pointer is null for an unknown style. name_out may be null.
-typedef void (*pgi__style_lookup_fn)(pgistyle *result, void *style_doc, const char *name,
+typedef void (*pgi__style_lookup_fn)(zqc_style *result, void *style_doc, const char *name,
                                      int which, char **name_out);
 typedef const char *(*pgi__embedded_file_name_fn)(void *doc, int number);
 // Graphics use of an embedded object of a graphics kind.
@@ -180,7 +175,7 @@ struct pgixfs {
   int lea_count;                    // reference points met so far; indexes ref_page_map
 
   // Deferred text being placed.
-  pgistyle dt_saved_style;          // style record saved while deferred text is placed
+  zqc_style dt_saved_style;          // style record saved while deferred text is placed
   int64_t dt_saved_style_offset;    // its style_offset
   int64_t dt_saved_pos;             // pos and pos_sub to return to
   int dt_saved_pos_sub;
@@ -216,7 +211,7 @@ struct pgixfs {
   int bnum_pos[2];                  // braille page number position, odd and even pages
 
   unsigned char dt_autoplace[160];  // deferred collections placed at reference points, "~"-ended
-  pgistyle style;                   // the current style (expansion source of the live pass)
+  zqc_style style;                   // the current style (expansion source of the live pass)
 
   // Bottom line.
   pgibtext bottom_a, bottom_b, bottom_c, bottom_d, bottom_new;
@@ -318,6 +313,7 @@ struct pgixfs {
   unsigned char pm_pending;         // side text written since the last break
   int pm_col;                       // column of a margin-type line start
   unsigned char margin_text_mark;   // text received since the last margin check
+  zqbte__s_state translator;        // the braille translator's state, reset at the first page
   int table_type;
   char table_letters[8];
   int box_cols[2], box_counts[2];

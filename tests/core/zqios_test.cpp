@@ -183,23 +183,6 @@ TEST(ZqiosBuf, ReadSeekTellRewind) {
   EXPECT_EQ(1u, zqios_stream_read(got, 4, 2, &st.s));
 }
 
-// A byte held by eof's look-ahead must not come back again after a rewind
-// or seek: a second pass would read it twice.
-TEST(ZqiosGeneric, RewindAndSeekDropLookAhead) {
-  Stream st;
-  char text[] = "abc";
-  ASSERT_EQ(0, zqios_stream_activate_buf(&st.s, 1, text, 3));
-  EXPECT_EQ(0, zqios_stream_eof(&st.s));
-  EXPECT_EQ(0, zqios_stream_rewind(&st.s, 1));
-  char got[8] = {};
-  EXPECT_EQ(3u, zqios_stream_read(got, 1, 8, &st.s));
-  EXPECT_EQ(std::string("abc"), std::string(got, 3));
-  EXPECT_EQ(0, zqios_stream_seek_set(&st.s, 1));
-  zqios_stream_ungetc('Z', &st.s);
-  EXPECT_EQ(0, zqios_stream_seek_set(&st.s, 2));
-  EXPECT_EQ('c', zqios_stream_getc(&st.s));
-}
-
 TEST(ZqiosGeneric, PushedBackBytesComeFirst) {
   Stream st;
   char text[] = "wxyz";

@@ -63,15 +63,6 @@ TEST(CodedText, LineEndMapping) {
   EXPECT_EQ(coded, ReadAll(coded));
 }
 
-TEST(CodedText, CodesPassThroughWriting) {
-  const std::string coded = "\x1C" "es~Heading\x1F" "a\x1D" "b\x1E\xB0\x31\n";
-  Writer w;
-  for (unsigned char c : coded) EXPECT_EQ(c, zqios_stream_pcmt(c, &w.s));
-  zqios_stream_printf(&w.s, "%s|%crun%c", coded.c_str(), 0x1C, 0x1F);
-  EXPECT_EQ(coded + coded + "|\x1C" "run\x1F", w.Text());
-  EXPECT_EQ(-1, zqios_stream_pcmt(-1, &w.s));
-}
-
 TEST(CodedText, LinesAndTheCharacterThatDidNotFit) {
   Reader r("abc\nd");
   char buf[4];

@@ -9,7 +9,7 @@ namespace {
 
 const char *g_initial_start = "";
 
-void LookupInitial(pgistyle *r, void *, const char *name, int which, char **) {
+void LookupInitial(zqc_style *r, void *, const char *name, int which, char **) {
   std::memset(r, 0, sizeof *r);
   if (std::strcmp(name, "initial") != 0) return;
   r->name = "initial";
