@@ -14,7 +14,7 @@
 
 namespace {
 
-class Hyphenation : public pgitest::Formatter {
+class Hyphenation : public pgifmt::Formatter {
  protected:
   void SetUp() override {
     Formatter::SetUp();

@@ -12,7 +12,7 @@
 #include "editor/pgict.h"
 #include "tests/support/zqtest.h"
 
-namespace pgitest {
+namespace pgifmt {
 
 // Coded text held in a string: read as the editor model reads its edit
 // buffer (the end gives a space and offset -1).
@@ -88,4 +88,4 @@ class Formatter : public ::testing::Test {
   pgih *page = nullptr;
 };
 
-}  // namespace pgitest
+}  // namespace pgifmt

@@ -10,7 +10,7 @@
 
 namespace {
 
-class Lines : public pgitest::Formatter {
+class Lines : public pgifmt::Formatter {
  protected:
   void SetUp() override {
     Formatter::SetUp();

@@ -12,7 +12,7 @@ namespace {
 
 std::string Code(const std::string &text) { return "\x1C" + text + "\x1F"; }
 
-class Gather : public pgitest::Formatter {
+class Gather : public pgifmt::Formatter {
  protected:
   // The next token from off; off moves on.
   wordata Next(bool live = true) {
