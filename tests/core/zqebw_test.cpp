@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -333,6 +335,92 @@ TEST(EditBuffer, WriteBackCallbackBracketsEachFullWriteBack) {
   for (size_t i = 0; i < j.codes.size(); i++)
     EXPECT_EQ(j.codes[i], i % 2 ? EBW_WRITE_BACK_DONE : EBW_WRITE_BACK_START);
   EXPECT_EQ(j.mismatches, 0);
+}
+
+// Memory runs out at the nth allocation of the paged file and stays out. The
+// edit that meets the failure either happens whole or not at all, the
+// failure is kept, and no byte of the text is lost or changed.
+long g_allocations_left = -1;  // -1: never fail
+
+void *FailingAlloc(void *block, size_t size) {
+  if (size == 0) {
+    std::free(block);
+    return nullptr;
+  }
+  if (g_allocations_left == 0) return nullptr;
+  if (g_allocations_left > 0) g_allocations_left--;
+  return std::realloc(block, size);
+}
+
+TEST(EditBuffer, RunningOutOfMemoryLosesNoText) {
+  const std::string original = Letters(6000, 11);
+  int failures = 0;
+  for (long n = 0; n < 16; n++) {
+    FILE *file = std::tmpfile();
+    std::fwrite(original.data(), 1, original.size(), file);
+    zqedc_callbacks cb{};
+    cb.allocate = FailingAlloc;
+    edch *pf = edcopn(file, static_cast<int64_t>(original.size()), &cb);
+    std::vector<unsigned char> buffer(64);
+    int64_t size = static_cast<int64_t>(original.size());
+    g_allocations_left = -1;
+    ebwh *h = ebwini(pf, size, 0, size, buffer.data(), 64, 0, nullptr, 0, 0, 8);
+    ASSERT_NE(h, nullptr);
+    g_allocations_left = n;
+    std::string model = original;
+    std::mt19937 rng(static_cast<unsigned>(n));
+    for (int step = 0; step < 200 && ebwerr(h) == 0; step++) {
+      std::string before = model;
+      int64_t pos = static_cast<int64_t>(rng() % (model.size() + 1));
+      ebwmca(h, pos);
+      if (ebwerr(h)) break;  // a move changes no text
+      switch (rng() % 3) {
+        case 0: {
+          std::string ins = Letters(rng() % 2 ? 1 : 100 + rng() % 100, rng());
+          model.insert(static_cast<size_t>(pos), ins);
+          ebwis(h, ins.c_str());
+          break;
+        }
+        case 1: {
+          size_t k = std::min<size_t>(rng() % 50, model.size() - static_cast<size_t>(pos));
+          model.erase(static_cast<size_t>(pos), k);
+          ebwds(h, static_cast<int64_t>(k));
+          break;
+        }
+        default:
+          ebwelm(h);
+      }
+      if (ebwerr(h)) {
+        g_allocations_left = -1;
+        std::string now = WholeText(h);
+        ASSERT_TRUE(now == model || now == before) << "allocation " << n << " step " << step;
+        model = now;
+      }
+    }
+    failures += ebwerr(h) != 0;
+    g_allocations_left = -1;
+    ASSERT_EQ(WholeText(h), model) << "allocation " << n;
+    ebwfin(h, 1);
+    std::string disk(model.size(), '\0');
+    edcrd(pf, 0, disk.data(), disk.size());
+    EXPECT_EQ(disk, model) << "allocation " << n;
+    edccla(pf);
+    std::fclose(file);
+  }
+  EXPECT_EQ(failures, 16);  // the failure was met each time, not run around
+}
+
+TEST(EditBuffer, AWriteBackThatCannotReachTheDiskIsReported) {
+  FILE *full = std::fopen("/dev/full", "r+b");
+  if (!full) GTEST_SKIP() << "no /dev/full";
+  setvbuf(full, nullptr, _IONBF, 0);
+  edch *pf = edcopn(full, 0, nullptr);
+  std::vector<unsigned char> buffer(64);
+  ebwh *h = ebwini(pf, 0, 0, 0, buffer.data(), 64, 0, nullptr, 0, 0, 8);
+  ebwis(h, "a document");
+  EXPECT_EQ(ebwfin(h, 1), EDC_E_WRITE);
+  edccla(pf);
+  std::fclose(full);
 }
 
 TEST(EditBuffer, DocumentsPast32MiBKeepWorking) {
