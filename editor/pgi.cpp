@@ -187,6 +187,7 @@ void pgiins(pgih *page) {
   s.hyph_min = -1;
   s.mt_offset = 3;
   s.mt_runover = -3;
+  zqbte_state_reset(&s.translator);
 }
 
 void pgigis(pgigh *h) {
