@@ -8,6 +8,7 @@
 #include <string>
 
 #include "embosser/zqemb_codepage.h"
+#include "embosser/zqemb_form.h"
 #include "tests/support/zqtest.h"
 
 namespace {
@@ -327,6 +328,19 @@ TEST(EmbModel, ShippedDefinitions) {
   ASSERT_NE(nullptr, bmp);
   EXPECT_EQ(1, bmp->defaults.Interline);
   EXPECT_EQ(11, bmp->forms->suggestedLinesLarge);
+
+  // Every shipped form is one the description table knows.
+  for (int i = 0; i < set.count; i++) {
+    for (const Emb_Form_Paper__struct *form = set.models[i].forms; form; form = form->next) {
+      char text[200];
+      ZQEMB_get_form_description_with_prefix(text, form->name, set.models[i].FormNamePrefix, sizeof text);
+      EXPECT_STRNE(form->name, text) << set.models[i].name << " " << form->name;
+      EXPECT_LE(form->suggestedCells, form->maxCells) << set.models[i].name << " " << form->name;
+      EXPECT_LE(form->suggestedLines, form->maxLines) << set.models[i].name << " " << form->name;
+      EXPECT_LE(form->maxCells, set.models[i].AbsMaxCells) << set.models[i].name << " " << form->name;
+      EXPECT_LE(form->maxLines, set.models[i].AbsMaxLines) << set.models[i].name << " " << form->name;
+    }
+  }
 
   // One model for every driver family.
   for (const char *driver :
