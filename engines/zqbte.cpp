@@ -55,6 +55,7 @@ int cur(const zqbte__s_engine *e) { return e->ring[e->ring_idx]; }
 int ahead(const zqbte__s_engine *e, int k) { return e->ring[(e->ring_idx + k) % ZQBTE_RING]; }
 
 void consume(zqbte__s_engine *e) {
+  ++e->taken;
   e->ring[e->ring_idx] = fetch(e);
   e->ring_idx = (e->ring_idx + 1) % ZQBTE_RING;
   invalidate(e);
@@ -829,10 +830,18 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
     int en = g ? search(e, g) : 0;
     if (en) {
       const zqbte__s_entry x = e->decoded[en];
+      const uint64_t taken = e->taken, s0 = e->state[0], s1 = e->state[1];
+      const int inject = e->inject;
       consume_counted(e, x.consume);
       zqbte__s_engine *before = e;
       run_output(&e, x.output, x.output_len, st);
-      if (e == before) apply_change(e, t.trans_change[x.transition]);
+      if (e != before) continue;
+      apply_change(e, t.trans_change[x.transition]);
+      // A rule that consumes nothing and changes nothing would apply again
+      // for ever: the character is dropped instead of hanging the program.
+      if (e->taken == taken && e->state[0] == s0 && e->state[1] == s1 && e->inject == inject &&
+          cur(e) != kEnd)
+        consume(e);
       continue;
     }
     if (t.unknown_mode >= 2 && (_vemsi[c].flags & ZQCHI_LEAD)) {

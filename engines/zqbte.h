@@ -93,6 +93,7 @@ struct zqbte__s_engine {
   zqbte__s_output out;
   int ring[ZQBTE_RING];      // look-ahead: characters 0..255, 256 for the end
   int ring_idx;              // index of the current character
+  uint64_t taken;            // characters consumed so far (to detect a rule that stalls)
   int ctx[ZQBTE_RING];       // context window: characters after the current one
   int ctx_len;
   int ctx_read;              // ring offset the window has read up to
