@@ -93,11 +93,11 @@ zqembConfig::zqembConfig(ZQEMB_WHERE where, const char *tag, const char *name, i
 }
 
 zqembConfig::~zqembConfig() {
-  if (m_mode == ZQEMB_WRITE && m_usable && !m_group.empty()) {
-    DeleteGroup(m_group + "/WriteLock");
-    quiet_flush(*this);
-  }
-  wxLogNull quiet;  // the base class flushes what is left
+  if (m_mode == ZQEMB_WRITE && m_usable && !m_group.empty()) DeleteGroup(m_group + "/WriteLock");
+  // Written here, quietly, rather than by the base class, which would report
+  // a read-only all-users file through the framework's error box.
+  quiet_flush(*this);
+  DisableAutoSave();
 }
 
 // A lock whose writer has gone (the program ended while writing) no longer
