@@ -76,7 +76,10 @@ void BM_RandomEdits(benchmark::State &state) {
 }
 BENCHMARK(BM_RandomEdits)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Typing at one place: the keystroke path.
+// Typing at one place: the keystroke path, in a document of state.range(0) MB.
+// Every few hundred keystrokes the buffer's growth has to go back into the
+// paged file, which moves the text behind the cursor: that cost grows with
+// the document.
 void BM_TypingInPlace(benchmark::State &state) {
   std::mt19937 rng(3);
   FILE *file = std::tmpfile();
@@ -84,10 +87,10 @@ void BM_TypingInPlace(benchmark::State &state) {
   std::string block;
   while (block.size() < (1 << 20)) block += Line(rng);
   block.resize(1 << 20);
-  for (int64_t at = 0; at < 8 * (1 << 20); at += static_cast<int64_t>(block.size()))
+  int64_t size = state.range(0) << 20;
+  for (int64_t at = 0; at < size; at += static_cast<int64_t>(block.size()))
     edcwr(pf, at, block.data(), block.size());
   std::vector<unsigned char> buffer(kBufferSize);
-  int64_t size = 8 << 20;
   ebwh *h = ebwini(pf, size, 0, size, buffer.data(), kBufferSize, 0, nullptr, 0, 0, kMinSlide);
   ebwmca(h, size / 2);
   for (auto _ : state) {
@@ -99,6 +102,6 @@ void BM_TypingInPlace(benchmark::State &state) {
   edccla(pf);
   std::fclose(file);
 }
-BENCHMARK(BM_TypingInPlace)->MinTime(1.0);
+BENCHMARK(BM_TypingInPlace)->Arg(8)->Arg(100)->MinTime(1.0);
 
 }  // namespace

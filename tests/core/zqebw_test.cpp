@@ -237,6 +237,44 @@ TEST(EditBuffer, ManyInsertsBeyondTheBufferComeBackExactly) {
   EXPECT_EQ(d.PagedFileText(model.size()), model);
 }
 
+TEST(EditBuffer, AWindowInsideTheTextKeepsWhatSurroundsIt) {
+  std::string before = Letters(700, 21), inside = Letters(900, 22), after = Letters(800, 23);
+  std::string all = before + inside + after;
+  FILE *file = std::tmpfile();
+  edch *pf = edcopn(file, 0, nullptr);
+  edcwr(pf, 0, all.data(), all.size());
+  std::vector<unsigned char> buffer(32);
+  int64_t start = 700, end = 1600, total = static_cast<int64_t>(all.size());
+  ebwh *h = ebwini(pf, total, start, end, buffer.data(), 32, 0, nullptr, 0, 0, 4);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(ebwgl(h), start);
+  EXPECT_EQ(ebwmca(h, 0), 0);  // the window's start is an edge
+  EXPECT_EQ(ebwgl(h), start);
+  ebwmca(h, 1000);
+  ebwis(h, std::string(100, 'I').c_str());
+  inside.insert(300, 100, 'I');
+  ebwmca(h, 1500);
+  ebwds(h, 250);
+  inside.erase(800, 250);
+  ebwgfe(h);
+  ebwis(h, "END");
+  inside += "END";
+  EXPECT_EQ(ebwgel(h), start + static_cast<int64_t>(inside.size()));
+  FILE *out = std::tmpfile();
+  ASSERT_EQ(ebwwef(h, out, 1), 1);
+  std::string whole(static_cast<size_t>(ftell(out)), '\0');
+  rewind(out);
+  ASSERT_EQ(std::fread(whole.data(), 1, whole.size(), out), whole.size());
+  std::fclose(out);
+  EXPECT_EQ(whole, before + inside + after);
+  EXPECT_EQ(ebwfin(h, 1), static_cast<int64_t>(whole.size()));
+  std::string disk(whole.size(), '\0');
+  edcrd(pf, 0, disk.data(), disk.size());
+  EXPECT_EQ(disk, whole);
+  edccla(pf);
+  std::fclose(file);
+}
+
 TEST(EditBuffer, MovingBeyondTheEndStopsOnIt) {
   Doc d("abc", 64);
   EXPECT_EQ(ebwmca(d.h, 50), 0);
