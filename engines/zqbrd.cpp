@@ -1,0 +1,534 @@
+// The braille page de-formatter: page reading, corner numbers, line kinds
+// and the bar-code output.
+#include "engines/zqbrd.h"
+
+#include <cassert>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/zqchi.h"
+#include "core/zqerr.h"
+#include "core/zqios.h"
+#include "core/zqios_text.h"
+#include "core/zqtxt.h"
+
+namespace {
+constexpr char kNone = '`';  // grave accent: no print page indicator, no head or foot yet
+enum { kTextMax = ZQBRD_CELLS_MAX + 4 };
+enum Kind { kBlank = 10, kSeparator = 20, kText = 30, kAsIs = 40, kPreserved = 50 };
+}  // namespace
+
+struct zqbrd__s_state {
+  int first;                // first non-blank column of the line classified, -1 none
+  int end;                  // one past its last non-blank column, -1 none
+  unsigned char *cells;     // lines * cells_per_line; 0 = empty (reads as a blank)
+  zqios__s_stream *input;   // braille pages
+  zqios__s_stream *output;  // text with bar codes
+  bool break_pending;       // write "|PG" before the next page
+  bool as_is;               // the as-is block is open
+  int parity;               // 1 odd page, 2 even page
+  int number_type;          // 0 arabic, 1 roman: of the last page number written
+  char prefix;              // prefix of braille page numbers
+  int page_number;          // the number the current page should carry
+  int braille_places[2];    // on odd and even pages
+  int running_foot;         // 0 none, 1 odd, 2 even, 3 both
+  int print_places[2];
+  int running_head;
+  bool dump;                // each page to standard output
+  int depth;                // lines on the current page
+  int width;                // columns used on the current page
+  int lines;                // page depth limit
+  int cells_per_line;       // page width limit
+  char indicator[kTextMax + 1];  // continuation letter, then the last print page indicator
+  char foot[kTextMax];      // last running foot written
+  char head[kTextMax];      // last running head written
+  bool strange;             // control characters met
+  bool depth_exceeded;
+  bool width_exceeded;
+  bool page_full;           // the last page ended at the depth limit
+  int body_end;             // one past the last body line
+  int body_start;           // first body line
+  char text[kTextMax];      // text taken by take_text
+  int free_cells;           // cells left at the end of the previous body line
+  int bottom_room;          // a lower-right number's length plus 3, else 0
+  int top_room;             // an upper-right number's length plus 3, else 0
+  int preserve;             // keep the lines as they are
+};
+
+namespace {
+
+typedef zqbrd__s_state State;
+
+int fail(zqbrd__s_engine *e, int code) {
+  zqerr_report_activate(e->report, "zazove", code);
+  return code;
+}
+
+unsigned char *row(State *s, int line) { return s->cells + line * s->cells_per_line; }
+
+int cell(State *s, int line, int column) {
+  int c = row(s, line)[column];
+  return c == 0 ? ' ' : c;
+}
+
+// The first column from start, stepping forward or back, whose cell equals
+// ch (match) or differs from it (!match); -1 when there is none.
+int find_cell(State *s, int line, int start, bool forward, bool match, int ch) {
+  if (line < 0 || line >= s->lines) return -1;
+  for (int col = start; col >= 0 && col < s->cells_per_line; col += forward ? 1 : -1) {
+    if ((cell(s, line, col) == ch) == match) return col;
+  }
+  return -1;
+}
+
+// Copies cells from..to of a line into s->text; the count, or -1 (empty
+// text) for a reversed or negative range. With erase the cells go blank.
+int take_text(State *s, int line, int from, int to, bool erase) {
+  s->text[0] = 0;
+  if (to < from || from < 0 || to < 0 || line < 0 || line >= s->lines) return -1;
+  if (to >= s->cells_per_line) to = s->cells_per_line - 1;
+  int n = 0;
+  for (int col = from; col <= to; ++col) {
+    int c = cell(s, line, col);
+    s->text[n++] = static_cast<char>(c);
+    if (erase && c != ' ') row(s, line)[col] = ' ';
+  }
+  s->text[n] = 0;
+  return n;
+}
+
+void put(State *s, const char *text) { zqios_stream_puts(text, s->output); }
+
+// ---- Reading a page ----
+
+enum PageEnd { kFormFeed, kFull, kCtrlZ, kInputEnd };
+
+PageEnd read_page(State *s) {
+  memset(s->cells, 0, size_t(s->lines) * s->cells_per_line);
+  s->depth = s->width = 0;
+  int line = 0, used = 0, ended = 0;
+  PageEnd how;
+  for (;;) {
+    int c = zqios_stream_gcmt(s->input);
+    if (c >= 0x20 && c <= 0x7E) {
+      if (s->page_full) s->depth_exceeded = true, s->page_full = false;
+      if (used < s->cells_per_line) {
+        row(s, line)[used++] = static_cast<unsigned char>(c >= 0x60 ? c - 0x20 : c);
+        if (used > s->width) s->width = used;
+      } else {
+        s->width_exceeded = true;
+      }
+    } else if (c == '\n') {
+      if (s->page_full) s->depth_exceeded = true, s->page_full = false;
+      ++ended;
+      if (line == s->lines - 1) {
+        s->page_full = true;
+        how = kFull;
+        used = 0;
+        break;
+      }
+      ++line;
+      used = 0;
+    } else if (c == '\f') {
+      if (s->page_full) {
+        s->page_full = false;
+        continue;
+      }
+      how = kFormFeed;
+      break;
+    } else if (c == 0x1A || c < 0) {
+      s->page_full = false;
+      how = c < 0 ? kInputEnd : kCtrlZ;
+      break;
+    } else {
+      s->strange = true;
+    }
+  }
+  s->depth = ended + (used > 0 ? 1 : 0);
+  for (int l = 0; l < s->depth; ++l)
+    for (int col = 0; col < s->width; ++col)
+      if (!row(s, l)[col]) row(s, l)[col] = ' ';
+  while (s->width > 0) {
+    bool blank = true;
+    for (int l = 0; l < s->depth && blank; ++l) blank = cell(s, l, s->width - 1) == ' ';
+    if (!blank) break;
+    --s->width;
+  }
+  if (s->dump) {
+    printf("bpgdep = %d, bpgwid = %d\n", s->depth, s->width);
+    for (int l = 0; l < s->depth; ++l) {
+      take_text(s, l, 0, s->width - 1, false);
+      printf("{%s}\n", s->text);
+    }
+  }
+  return how;
+}
+
+bool page_is_blank(State *s) {
+  for (int l = 0; l < s->depth; ++l)
+    if (find_cell(s, l, 0, true, false, ' ') >= 0) return false;
+  return true;
+}
+
+// ---- Page numbers in the corners ----
+
+// Takes the number at place off the page into s->text; false when none.
+bool take_corner(State *s, int place) {
+  s->text[0] = 0;
+  if (place < ZQBRD_UPPER_LEFT || place > ZQBRD_LOWER_RIGHT || s->depth == 0) return false;
+  int line = place <= ZQBRD_UPPER_RIGHT ? 0 : s->depth - 1;
+  int last = s->cells_per_line - 1;
+  if (place == ZQBRD_UPPER_LEFT || place == ZQBRD_LOWER_LEFT) {
+    int b = find_cell(s, line, 0, true, true, ' ');
+    if (b < 0 || b >= last || cell(s, line, b + 1) != ' ') return false;
+    take_text(s, line, 0, b - 1, true);
+  } else {
+    int b = find_cell(s, line, last, false, true, ' ');
+    if (b <= 0 || cell(s, line, b - 1) != ' ') return false;
+    int n = take_text(s, line, b + 1, last, true);
+    if (n > 0) (line == 0 ? s->top_room : s->bottom_room) = n + 3;
+  }
+  return s->text[0] != 0;
+}
+
+// Digits written as the letters of digits, read right to left back to the
+// number sign: -2 for a character that is no digit, -1 on overflow.
+int brailn(const char *digits, const char *text) {
+  long long value = 0, weight = 1;
+  for (int i = static_cast<int>(strlen(text)) - 1; i > 0; --i) {
+    int c = _vemsi[static_cast<unsigned char>(text[i])].upper;
+    const char *d = strchr(digits, c);
+    if (!d || d - digits > 9) return -2;
+    int digit = static_cast<int>(d - digits);
+    if (weight > INT_MAX) {
+      if (digit != 0) return -1;
+      continue;
+    }
+    value += digit * weight;
+    if (value > INT_MAX) return -1;
+    weight *= 10;
+  }
+  return static_cast<int>(value);
+}
+
+void braille_number(State *s) {
+  int place = s->braille_places[s->parity - 1];
+  if (s->preserve || place == ZQBRD_NONE) return;
+  take_corner(s, place);
+  int v = 0;
+  bool roman = false, arabic = false;
+  if (s->text[0] == ';') {
+    v = romann(s->text + 1);
+    roman = v > 0;
+  } else if (s->text[0] == '#') {
+    v = brailn("JABCDEFGHI#", s->text);
+    arabic = v > 0;
+  }
+  if (roman) {
+    if (s->number_type != 1) put(s, "|PNTR\n"), s->number_type = 1;
+  } else if (arabic) {
+    if (s->number_type == 1) put(s, "|PNTA\n"), s->number_type = 0;
+    if (s->prefix != ' ') {
+      s->prefix = ' ';
+      zqios_stream_printf(s->output, "|PV:%c\n", s->prefix);
+    }
+  } else {
+    if (s->page_number != INT_MAX) zqios_stream_printf(s->output, "|SVPFD%d\n", s->page_number + 1);
+    return;
+  }
+  if (v != s->page_number) {
+    zqios_stream_printf(s->output, "|PV%d\n", v);
+    s->page_number = v;
+  }
+}
+
+// The indicator is compared as the continuation letter followed by the
+// text: the page after the one that showed "#BC" should show "A#BC".
+void print_indicator(State *s) {
+  int place = s->print_places[s->parity - 1];
+  if (s->preserve || place == ZQBRD_NONE) return;
+  if (take_corner(s, place)) {
+    if (strcmp(s->text, s->indicator) != 0) {
+      zqios_stream_printf(s->output, "|LEAF- %s |L\n", s->text);
+      s->indicator[0] = ' ';
+      snprintf(s->indicator + 1, sizeof s->indicator - 1, "%s", s->text);
+    }
+  } else if (strcmp(s->indicator, "`") != 0) {
+    put(s, "|LED\n");
+    strcpy(s->indicator, "`");
+  }
+}
+
+// Takes a running head or foot off line and writes it when it changed.
+void head_or_foot(State *s, int line, char *stored, const char *start, const char *finish) {
+  int first = find_cell(s, line, 0, true, false, ' ');
+  int last = find_cell(s, line, s->cells_per_line - 1, false, false, ' ');
+  if (first >= 0)
+    take_text(s, line, first, last, true);
+  else
+    s->text[0] = 0;
+  if (s->text[0]) {
+    if (strcmp(s->text, stored) != 0) {
+      zqios_stream_printf(s->output, "%s %s %s\n", start, s->text, finish);
+      snprintf(stored, kTextMax, "%s", s->text);
+    }
+  } else if (stored[0] && !s->preserve) {
+    zqios_stream_printf(s->output, "%s |' %s\n", start, finish);
+    stored[0] = 0;
+  }
+}
+
+bool takes(State *s, int setting) {
+  return setting == s->parity || (!s->preserve && setting == 3);
+}
+
+// ---- Lines ----
+
+int classify(State *s, int line) {
+  s->first = find_cell(s, line, 0, true, false, ' ');
+  int last = find_cell(s, line, s->cells_per_line - 1, false, false, ' ');
+  s->end = last < 0 ? -1 : last + 1;
+  if (s->preserve) return kPreserved;
+  if (s->first < 0) return kBlank;
+  int c = s->first;
+  if (cell(s, line, c) == '-') {
+    int d = 0;
+    while (c + d < s->cells_per_line && cell(s, line, c + d) == '-') ++d;
+    if (d >= 3 && c + d < s->cells_per_line && cell(s, line, c + d) != ' ') {
+      int next = find_cell(s, line, c + d, true, true, ' ');
+      if (next < 0 || next >= s->end) return kSeparator;
+    }
+  }
+  for (int col = s->first; col < last; ++col) {
+    if (cell(s, line, col) != ' ') continue;
+    int k = col + 1;
+    if (cell(s, line, k) == ' ') return kAsIs;
+    while (k < last && cell(s, line, k) == '"') ++k;
+    if (k > col + 1 && cell(s, line, k) == ' ') return kAsIs;
+  }
+  return kText;
+}
+
+void close_as_is(State *s) {
+  if (!s->as_is) return;
+  put(s, "|SPACING |PAR-IND |COMPRESS\n");
+  s->as_is = false;
+}
+
+// Writes the body line (or the run of blank lines) at line; the next line.
+int write_line(State *s, int line) {
+  int kind = classify(s, line);
+  if (kind == kBlank || kind == kSeparator || kind == kText) close_as_is(s);
+  int next = line + 1;
+  switch (kind) {
+    case kBlank: {
+      while (next < s->body_end && find_cell(s, next, 0, true, false, ' ') < 0) ++next;
+      if (next < s->body_end)
+        zqios_stream_printf(s->output, "|SK%d\n", next - line);
+      else
+        s->break_pending = true;
+      s->free_cells = 0;
+      break;
+    }
+    case kSeparator: {
+      int from = find_cell(s, line, s->first, true, false, '-');
+      take_text(s, line, from, s->end - 1, false);
+      if (s->text[0]) {
+        zqios_stream_printf(s->output, "|LEAF- %s |L\n", s->text);
+        s->indicator[0] = ' ';
+        snprintf(s->indicator + 1, sizeof s->indicator - 1, "%s", s->text);
+      } else {
+        take_text(s, line, s->first, s->end - 1, false);
+        zqios_stream_printf(s->output, "|L %s |L\n", s->text);
+      }
+      s->free_cells = 0;
+      break;
+    }
+    case kText: {
+      int c = s->first;
+      if (c == 0 || c == 2) {
+        if (c == 0) {
+          int blank = find_cell(s, line, 0, true, true, ' ');
+          int word = blank < 0 ? s->cells_per_line : blank;
+          if (word < s->free_cells) put(s, "|L ");
+        }
+        take_text(s, line, 0, s->end - 1, false);
+        put(s, s->text);
+        put(s, s->text[s->end - 1] == '-' ? " |L\n" : "\n");
+        s->free_cells = s->cells_per_line - s->end;
+        break;
+      }
+      take_text(s, line, c, s->end - 1, false);
+      int right = s->cells_per_line - s->end;
+      if (c == 4)
+        zqios_stream_printf(s->output, "|IND5 %s |IND1\n", s->text);
+      else if (c >= 3 && abs(c - right) <= 1)
+        zqios_stream_printf(s->output, "|HDS %s |HDE\n", s->text);
+      else
+        zqios_stream_printf(s->output, "|TAB%d %s |L\n", c + 1, s->text);
+      s->free_cells = 0;
+      break;
+    }
+    case kAsIs:
+      if (!s->as_is) {
+        put(s, "|L |AS-IS |NO-PAR |MARKING\n");
+        s->as_is = true;
+      }
+      take_text(s, line, 0, s->end - 1, false);
+      put(s, s->text);
+      put(s, s->text[s->end - 1] == '-' ? "|<-\n" : "\n");
+      s->free_cells = 0;
+      break;
+    case kPreserved:
+      if (line > s->body_start) put(s, "|<\n");
+      take_text(s, line, 0, s->end - 1, false);
+      for (const char *p = s->text; *p; ++p) {
+        if (*p == ' ')
+          put(s, "|'");
+        else
+          zqios_stream_putc(static_cast<unsigned char>(*p), s->output);
+      }
+      break;
+  }
+  for (int l = line; l < next; ++l) {
+    if (l == 0) s->free_cells -= s->top_room;
+    if (l == s->depth - 1) s->free_cells -= s->bottom_room;
+    if (s->free_cells < 0) s->free_cells = 0;
+  }
+  return next;
+}
+
+void convert_page(State *s) {
+  s->top_room = s->bottom_room = 0;
+  if (s->break_pending) {
+    put(s, "|PG\n");
+    s->break_pending = false;
+  }
+  braille_number(s);
+  print_indicator(s);
+  s->body_start = 0;
+  s->body_end = s->depth;
+  if (s->depth > 0 && takes(s, s->running_head)) {
+    s->body_start = 1;
+    head_or_foot(s, 0, s->head, "|TLS", "|TLE");
+  }
+  if (s->depth > s->body_start && takes(s, s->running_foot)) {
+    s->body_end = s->depth - 1;
+    head_or_foot(s, s->depth - 1, s->foot, "|RFS", "|RFE");
+  }
+  for (int line = s->body_start; line < s->body_end;) line = write_line(s, line);
+  close_as_is(s);
+  zqios_stream_putc('\f', s->output);
+  if (s->preserve) s->break_pending = true;
+  if (s->page_number < INT_MAX) ++s->page_number;
+  s->parity = s->parity == 1 ? 2 : 1;
+  char &letter = s->indicator[0];
+  if (letter == ' ' || letter == 'Z')
+    letter = 'A';
+  else if (letter != kNone)
+    ++letter;
+}
+
+}  // namespace
+
+void zqbrd_engine_create(zqbrd__s_engine *e, zqerr__s_report *report) {
+  assert(e);
+  memset(e, 0, sizeof *e);
+  e->report = report;
+}
+
+int zqbrd_engine_activate(zqbrd__s_engine *e, int dump, int lines, int cells, int running_head,
+                          int number_type, int number_prefix, int first_page_number,
+                          int first_parity, const int braille_places[2],
+                          const int print_places[2], int running_foot, int preserve) {
+  assert(e && braille_places && print_places);
+  if (e->active) zqbrd_engine_deactivate(e);
+  if (lines < 1 || lines > ZQBRD_LINES_MAX || cells < 1 || cells > ZQBRD_CELLS_MAX)
+    return fail(e, ZQBRD_E_SIZE);
+  auto *s = static_cast<State *>(calloc(1, sizeof(State)));
+  unsigned char *page = static_cast<unsigned char *>(malloc(size_t(lines) * cells));
+  if (!s || !page) {
+    free(s);
+    free(page);
+    return fail(e, ZQBRD_E_NOMEM);
+  }
+  s->cells = page;
+  s->lines = lines;
+  s->cells_per_line = cells;
+  s->dump = dump != 0;
+  s->running_head = running_head;
+  s->running_foot = running_foot;
+  s->number_type = number_type;
+  s->prefix = static_cast<char>(number_prefix);
+  s->page_number = first_page_number;
+  s->parity = first_parity == 2 ? 2 : 1;
+  for (int i = 0; i < 2; ++i) {
+    s->braille_places[i] = braille_places[i];
+    s->print_places[i] = print_places[i];
+  }
+  s->preserve = preserve;
+  s->first = s->end = -1;
+  strcpy(s->indicator, "`");
+  strcpy(s->head, "`");
+  strcpy(s->foot, "`");
+  e->state = s;
+  e->active = 1;
+  return 0;
+}
+
+int zqbrd_engine_process(zqbrd__s_engine *e, zqios__s_stream *output, zqios__s_stream *input) {
+  assert(e && output && input);
+  if (!e->active) return fail(e, ZQBRD_E_INACTIVE);
+  State *s = e->state;
+  s->input = input;
+  s->output = output;
+  if (!s->preserve) {
+    put(s, "|WB-NO ");
+    put(s, "|PAR-IND\n");
+    zqios_stream_printf(output, "|SVRHP%d ", s->running_head);
+    zqios_stream_printf(output, "|SVPNP%d:%d:%d:%d ", s->braille_places[0], s->braille_places[1],
+                        s->print_places[0], s->print_places[1]);
+    zqios_stream_printf(output, "|SVRFP%d\n", s->running_foot);
+  }
+  // A page without any text at the end of the input is the trailer of the
+  // last form feed, not a page. One ended by Ctrl-Z is skipped too, but the
+  // reading goes on: text after it is still the user's.
+  for (;;) {
+    PageEnd how = read_page(s);
+    bool last = how == kInputEnd;
+    if ((last || how == kCtrlZ) && page_is_blank(s)) {
+      if (last) break;
+      continue;
+    }
+    convert_page(s);
+    if (last) break;
+  }
+  return 0;
+}
+
+bool zqbrd_engine_page_depth_exceeded(const zqbrd__s_engine *e) {
+  return e->active && e->state->depth_exceeded;
+}
+bool zqbrd_engine_page_width_exceeded(const zqbrd__s_engine *e) {
+  return e->active && e->state->width_exceeded;
+}
+bool zqbrd_engine_strange_chars(const zqbrd__s_engine *e) {
+  return e->active && e->state->strange;
+}
+
+int zqbrd_engine_deactivate(zqbrd__s_engine *e) {
+  assert(e);
+  if (!e->active) return fail(e, ZQBRD_E_INACTIVE);
+  free(e->state->cells);
+  free(e->state);
+  e->state = nullptr;
+  e->active = 0;
+  return 0;
+}
+
+void zqbrd_engine_destroy(zqbrd__s_engine *e) {
+  assert(e);
+  if (e->active) zqbrd_engine_deactivate(e);
+}

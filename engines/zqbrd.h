@@ -1,0 +1,64 @@
+// The braille page de-formatter ("zazove"): reads braille that was already
+// laid out in pages (lines of ASCII braille, form feeds between pages) and
+// writes it back as running text with bar codes ("|PV5", "|SK2", "|HDS ...
+// |HDE"), taking page numbers, print page indicators, running heads and
+// feet off each page, so that the text can be formatted again.
+#pragma once
+
+struct zqerr__s_report;
+struct zqios__s_stream;
+struct zqbrd__s_state;
+
+// Codes, recorded under "zazove".
+enum {
+  ZQBRD_E_NOMEM = 200,
+  ZQBRD_E_SIZE = 210,      // lines per page or cells per line outside the page buffer
+  ZQBRD_E_INACTIVE = 500,
+};
+
+// The page buffer's bounds. Braille pages are at most a few dozen lines of
+// a few dozen cells; the sizes come from settings and documents, so they are
+// checked against these, never trusted.
+enum {
+  ZQBRD_LINES_MAX = 100,
+  ZQBRD_CELLS_MAX = 200,
+};
+
+// Where a page number or print page indicator stands.
+enum {
+  ZQBRD_NONE = 0,
+  ZQBRD_UPPER_LEFT = 1,
+  ZQBRD_UPPER_RIGHT = 2,
+  ZQBRD_LOWER_LEFT = 3,
+  ZQBRD_LOWER_RIGHT = 4,
+};
+
+// Caller-owned.
+struct zqbrd__s_engine {
+  int active;                // 1 between activate and deactivate
+  zqerr__s_report *report;   // first error goes here; not owned
+  zqbrd__s_state *state;     // working state and page buffer; owned while active
+};
+
+void zqbrd_engine_create(zqbrd__s_engine *engine, zqerr__s_report *report);
+// Prepares a conversion. running_head and running_foot: 0 none, 1 odd pages,
+// 2 even pages, 3 both; number_type 0 arabic, 1 roman; braille_places and
+// print_places: the places (ZQBRD_NONE...) on odd and even pages. 0, 200
+// without memory, 210 for sizes outside 1..100 lines and 1..200 cells; the
+// engine stays inactive on failure.
+int zqbrd_engine_activate(zqbrd__s_engine *engine, int dump, int lines_per_page,
+                          int cells_per_line, int running_head, int number_type,
+                          int number_prefix, int first_page_number, int first_parity,
+                          const int braille_places[2], const int print_places[2],
+                          int running_foot, int preserve_formatting);
+// Converts every page of input into output: 0, or 500 when inactive.
+int zqbrd_engine_process(zqbrd__s_engine *engine, zqios__s_stream *output,
+                         zqios__s_stream *input);
+// Flags raised by the last process call; false for an inactive engine.
+bool zqbrd_engine_page_depth_exceeded(const zqbrd__s_engine *engine);
+bool zqbrd_engine_page_width_exceeded(const zqbrd__s_engine *engine);
+bool zqbrd_engine_strange_chars(const zqbrd__s_engine *engine);
+// Releases the working state: 0, or 500 (recorded) when inactive.
+int zqbrd_engine_deactivate(zqbrd__s_engine *engine);
+// Releases the working state if active; never fails.
+void zqbrd_engine_destroy(zqbrd__s_engine *engine);
