@@ -404,7 +404,8 @@ int ebw__insert(ebwh *h, const unsigned char *bytes, int64_t count, bool cursor_
     SetFree(h);
     h->window_length += count;
     MarksInserted(h, at, count);
-    return cursor_after ? ebw__move_to(h, at + count) : 0;
+    if (cursor_after) ebw__move_to(h, at + count);  // a failure stays in the handle
+    return 0;
   }
   // Too long for the buffer: write everything back, open a gap of count
   // bytes in the paged file and put the text there.
@@ -419,11 +420,8 @@ int ebw__insert(ebwh *h, const unsigned char *bytes, int64_t count, bool cursor_
   h->window_length += count;
   h->total = h->window_start + h->window_length + h->after_length;
   MarksInserted(h, at, count);
-  return Restart(h, cursor_after ? at + count : at, (h->buffer_end - h->start - 1) / 2);
-}
-
-int ebwin(ebwh *h, const unsigned char *bytes, int64_t count) {
-  return ebw__insert(h, bytes, count, false);
+  Restart(h, cursor_after ? at + count : at, (h->buffer_end - h->start - 1) / 2);
+  return 0;
 }
 
 void ebwic(ebwh *h, int byte) {

@@ -112,8 +112,6 @@ void ebwgfe(ebwh *handle);  // to the window's end
 
 void ebwic(ebwh *handle, int byte);
 void ebwis(ebwh *handle, const char *text);
-// The same for a counted run of bytes; 0 or the paged-file code (nothing inserted).
-int ebwin(ebwh *handle, const unsigned char *bytes, int64_t count);
 void ebwdc(ebwh *handle);
 void ebwds(ebwh *handle, int64_t n);
 void ebwdis(ebwh *handle, int64_t n, const char *text);

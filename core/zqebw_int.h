@@ -19,5 +19,6 @@ int ebw__settle(ebwh *h);
 // Moves to a position inside the window by whole slides. 0 or a code.
 int ebw__move_to(ebwh *h, int64_t target);
 // Inserts count bytes at the cursor; the cursor ends past them with
-// cursor_after, else on the first. 0 or a code (nothing inserted).
+// cursor_after, else on the first. 0 when they went in (a failure to move
+// the cursor after them stays in the handle), or a code: nothing inserted.
 int ebw__insert(ebwh *h, const unsigned char *bytes, int64_t count, bool cursor_after);

@@ -40,12 +40,15 @@ static int EbwWrite(const void *data, zqerr__s_report *report, size_t count, siz
   auto *r = static_cast<zqios__s_ebwrec *>(stream->handle);
   ebwh *h = r->edit_buffer;
   *put = 0;
-  int64_t before = ebwgl(h);
-  int rc = ebw__insert(h, static_cast<const unsigned char *>(data), static_cast<int64_t>(count), true);
-  int64_t moved = ebwgl(h) - before;
-  if (moved > 0) *put = static_cast<size_t>(moved);
-  r->position += moved;
-  if (rc) return Record(report, rc);
+  int64_t at = ebwgl(h);
+  int64_t n = static_cast<int64_t>(count);
+  int rc = ebw__insert(h, static_cast<const unsigned char *>(data), n, true);
+  if (rc) return Record(report, rc);  // nothing went in
+  // What went in counts as accepted even when the cursor could not follow
+  // it (the failure is reported): writing it again would double it.
+  *put = count;
+  r->position += n;
+  if (ebwgl(h) != at + n) return Record(report, ebwerr(h) ? ebwerr(h) : EDC_E_READ);
   return 0;
 }
 
