@@ -196,4 +196,77 @@ TEST_F(Lines, BodyLinesOfTheNextPage) {
   EXPECT_EQ(2, top);
 }
 
+TEST_F(Lines, RunningTitleTakesTheTopLines) {
+  const std::string title = "TITLE";
+  for (size_t i = 0; i < title.size(); ++i) pgixfs_g.title_text[0][i] = title[i];
+  pgixfs_g.title_len[0] = 5;
+  pgixfs_g.title_count = 1;
+  pgibpl();
+  EXPECT_EQ(std::string(17, ' ') + "TITLE", Line(0));
+  EXPECT_EQ(1, page->title_rows);
+  EXPECT_EQ(1, pgixc_g.line);               // the body starts below it
+  EXPECT_EQ(102, pgixc_g.prev_break_kind);  // no gap: as after a heading
+  int top = 0;
+  EXPECT_EQ(23, pgi_precount_rows(&top));  // page 2 carries its number at the foot
+  EXPECT_EQ(1, top);
+}
+
+TEST_F(Lines, CapturedBottomLineIsPlacedAtTheFoot) {
+  pgixfs_g.mode = 5;
+  pgislw();
+  Write("foot");
+  EXPECT_FALSE(pginlu());
+  EXPECT_EQ(0, pgixc_g.line);
+  EXPECT_EQ(1, pgixfs_g.bottom_count);
+  EXPECT_EQ(0, pgixfs_g.bottom_compose);
+  pgixfs_g.mode = 1;
+  pgibpl();
+  EXPECT_EQ(1, page->bottom_rows);
+  EXPECT_EQ(1, pgibpm());
+  EXPECT_EQ(std::string(18, ' ') + "foot", Line(24));
+}
+
+TEST_F(Lines, PendingBottomTextIsTakenWhenALineEnds) {
+  pgixfs_g.bottom_new.text[0] = 'x';
+  pgixfs_g.bottom_new.count = 1;
+  Write("a");
+  pginlu();
+  EXPECT_EQ(1, pgixfs_g.bottom_count);
+  EXPECT_EQ(2, pgixfs_g.bottom_compose);
+  EXPECT_EQ(1, pgixfs_g.bottom_c.count);
+  EXPECT_EQ(1, pgixfs_g.bottom_d.count);
+  EXPECT_EQ(0, pgixfs_g.bottom_new.count);
+  EXPECT_EQ(1, page->bottom_rows);
+}
+
+TEST_F(Lines, CodeInsideABlockClosesIt) {
+  pgixfs_g.open_block = 1;
+  pgixfs_g.mode = 2;
+  pgixc_g.word.code_type = 88;
+  pgislw();
+  Write("centred");
+  EXPECT_EQ(0, pgiico());
+  EXPECT_EQ(0, pgixfs_g.open_block);
+  EXPECT_EQ(1, pgixfs_g.mode);
+  ASSERT_EQ(1, page->error_count);
+  EXPECT_EQ(PGI_E_IN_BLOCK, page->err_info[0][0]);
+  EXPECT_EQ(88, page->err_info[0][1]);
+  EXPECT_EQ(1, page->err_info[0][2]);
+  EXPECT_EQ(1, pgixc_g.line);  // the centred line was ended
+}
+
+TEST_F(Lines, RuledLinesDivideTheBody) {
+  pgixfs_g.rule_count = 1;
+  pgixfs_g.rule_spacing = 1;
+  pgixfs_g.rule_chars[0] = '=';
+  // 25 lines and one rule: 12 lines, the rule, 12 lines.
+  for (int i = 0; i < 12; ++i) {
+    Write("t");
+    ASSERT_FALSE(pginlu());
+  }
+  EXPECT_EQ(std::string(40, '='), Line(12));
+  EXPECT_EQ(PGI_NO_SOURCE, page->cell_offsets[12][0]);
+  EXPECT_EQ(13, pgixc_g.line);
+}
+
 }  // namespace
