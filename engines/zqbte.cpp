@@ -77,6 +77,34 @@ void fill_ring(zqbte__s_engine *e) {
   invalidate(e);
 }
 
+// ---- Style codes ----
+
+// The style code starting k places ahead in the ring: 0x1C, "es" or "ee",
+// '~', a name of up to 31 characters, ended by 0x1F, a space or '`'. Returns
+// the style's selected text (start or end codes) and the ring length of the
+// code (its 0x1F or '`' included, a space not), or null.
+const char *style_code_at(zqbte__s_engine *e, int k, int *length) {
+  if (ahead(e, k) != 0x1C || k + 4 >= ZQBTE_RING) return nullptr;
+  int e1 = ahead(e, k + 1), e2 = ahead(e, k + 2);
+  if ((e1 != 'e' && e1 != 'E') || (e2 != 's' && e2 != 'S' && e2 != 'e' && e2 != 'E') ||
+      ahead(e, k + 3) != '~')
+    return nullptr;
+  char name[32];
+  int n = 0, i = k + 4;
+  for (; i < ZQBTE_RING; ++i) {
+    int c = ahead(e, i);
+    if (c == 0x1F || c == ' ' || c == '`' || c == kEnd) break;
+    if (c < 0x20 || n >= 31) return nullptr;
+    name[n++] = char(c);
+  }
+  if (i >= ZQBTE_RING || n == 0 || ahead(e, i) == kEnd) return nullptr;
+  name[n] = 0;
+  zqc_style st = e->style(e->style_data, name, e2 == 'e' || e2 == 'E', nullptr);
+  if (!st.selected) return nullptr;
+  *length = i - k + (ahead(e, i) == ' ' ? 0 : 1);
+  return st.selected;
+}
+
 // ---- The context window ----
 
 // Extends the window to hold position i (1-based) if the input allows.
@@ -96,6 +124,17 @@ void extend(zqbte__s_engine *e, int i) {
         if (c == 0x17 && e->table.translation_mode == 0) {
           ++e->ctx_read;  // an escaped pair is not context
           continue;
+        }
+        if (c == 0x1C && e->table.translation_mode == 0) {
+          // A style code reads as the codes of its style.
+          int len = 0;
+          const char *text = style_code_at(e, e->ctx_read - 1, &len);
+          if (text) {
+            e->ctx_read += len - 1;
+            for (; *text && e->ctx_len < ZQBTE_RING - 1; ++text)
+              e->ctx[++e->ctx_len] = (unsigned char)*text;
+            continue;
+          }
         }
       }
     } else {
@@ -358,9 +397,27 @@ unsigned take_char(zqbte__s_engine *e) {
 
 // ---- Applying an entry ----
 
-void consume_counted(zqbte__s_engine *e, int n) {
+void start_injection(zqbte__s_engine *e, const char *text);
+
+// Consumes n characters as the context window counts them. Returns the part
+// of a style's text that the count did not reach, to be read next (it is
+// injected after the entry's own output, which must not be lost with it).
+const char *consume_counted(zqbte__s_engine *e, int n) {
   for (int i = 0; i < n; ++i) {
-    if (cur(e) == kEnd) return;
+    if (cur(e) == kEnd) return nullptr;
+    if (i > 0 && e->table.translation_mode == 0 && cur(e) == 0x1C) {
+      // A style code counts as its text, as the context window showed it;
+      // what the rule did not take of that text is read next, unwritten.
+      int len = 0;
+      const char *text = style_code_at(e, 0, &len);
+      if (text) {
+        for (int k = 0; k < len; ++k) consume(e);
+        int tl = int(strlen(text));
+        if (i + tl > n) return text + (n - i);
+        i += tl - 1;
+        continue;
+      }
+    }
     if (i > 0 && e->table.translation_mode == 0 && cur(e) == 0x17) {
       zqbte_out_put(e, 0x17);
       consume(e);
@@ -371,6 +428,7 @@ void consume_counted(zqbte__s_engine *e, int n) {
     }
     consume(e);
   }
+  return nullptr;
 }
 
 void start_injection(zqbte__s_engine *e, const char *text) {
@@ -832,9 +890,10 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
       const zqbte__s_entry x = e->decoded[en];
       const uint64_t taken = e->taken, s0 = e->state[0], s1 = e->state[1];
       const int inject = e->inject;
-      consume_counted(e, x.consume);
+      const char *rest = consume_counted(e, x.consume);
       zqbte__s_engine *before = e;
       run_output(&e, x.output, x.output_len, st);
+      if (rest) start_injection(e, rest);
       if (e != before) continue;
       apply_change(e, t.trans_change[x.transition]);
       // A rule that consumes nothing and changes nothing would apply again

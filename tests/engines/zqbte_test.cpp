@@ -83,6 +83,8 @@ std::string Getc(zqnin__s_engine *e) {
   return r;
 }
 
+std::string File(const std::string &path) { return zqtest::ReadFile(path); }
+
 class Engines : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -142,6 +144,104 @@ TEST_F(Engines, CapitalIndicators) {
   }
 }
 
+TEST_F(Engines, EmphasisPairs) {
+  struct Case {
+    const char *pair, *want;
+  } cases[] = {
+      // Word by word: one indicator before each word.
+      {"fts~b fte~b 0 33", "a \x1c" "fts~b\x1f!bold !words\x1c" "fte~b\x1f c"},
+      // Beyond the word limit: a passage, opened twice and closed once.
+      {"fts~b fte~b 1 33", "a \x1c" "fts~b\x1f!!bold !words\x1c" "fte~b\x1f c"},
+  };
+  for (const Case &c : cases) {
+    In table(Sct("eg1p.sct", {{17, std::string("1\n") + c.pair}}));
+    In text("a \x1c" "fts~b\x1f" "bold words\x1c" "fte~b\x1f c");
+    zqnin__s_engine e;
+    zqnin_engine_create(&e, nullptr);
+    ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(Getc(&e), c.want) << c.pair;
+    zqnin_engine_destroy(&e);
+  }
+}
+
+TEST_F(Engines, AddressesSettingCodesAndLongWords) {
+  struct Case {
+    int field;
+    const char *value, *text, *want;
+  } cases[] = {
+      {25, "1", "mail me@x.org now", "mail \x0e" "c\x0fme@x.org\x0e/c\x0f now"},
+      {25, "1", "\x1cnwncb\x1fme@x.org", "me@x.org"},
+      {25, "0", "mail me@x.org now", "mail me@x.org now"},
+      {25, "0", "a\x1cle0\x1f b\nc", "a bc"},   // line ends join from here on
+      {25, "0", "a b\nc", "a b c"},
+  };
+  for (const Case &c : cases) {
+    In table(Sct("eg1p.sct", {{c.field, c.value}}));
+    In text(c.text);
+    zqnin__s_engine e;
+    zqnin_engine_create(&e, nullptr);
+    ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(Getc(&e), c.want) << c.text;
+    zqnin_engine_destroy(&e);
+  }
+  // A word longer than the store holds is cut, nothing is lost.
+  In table(Sct("eg1p.sct"));
+  std::string word(4000, 'a');
+  In text(word + " b");
+  zqnin__s_engine e;
+  zqnin_engine_create(&e, nullptr);
+  ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
+  std::string got;
+  for (int c; (c = zqnin_engine_getc(&e)) != ZQNIN_END;) got += char(c);
+  EXPECT_EQ(got, word + " b");
+  zqnin_engine_destroy(&e);
+}
+
+// The style callback of the document layer, as a fake: a few styles with
+// their start and end codes.
+struct FakeStyle {
+  const char *name, *start, *end;
+};
+const FakeStyle kStyles[] = {
+    {"strong", "\x1c" "b\x1f", "\x1c" "/b\x1f"},
+    {"stop", "\x1clnb~x\x1f", ""},
+};
+zqc_style LookupStyle(const char *, const char *name, int end, char **found) {
+  for (const FakeStyle &s : kStyles)
+    if (strcasecmp(s.name, name) == 0) {
+      if (found) *found = const_cast<char *>(s.name);
+      return zqc_style{s.name, s.start, s.end, end == 1 ? s.end : end == 0 ? s.start : nullptr};
+    }
+  if (found) *found = nullptr;
+  return zqc_style{nullptr, nullptr, nullptr, nullptr};
+}
+
+TEST_F(Engines, StyleCodesAreSeenThrough) {
+  zqerr__s_report rep;
+  zqerr_report_create(&rep);
+  zqbte__s_engine e;
+  zqbte_engine_create(&e, &rep);
+  In r(File(kTables + "style.btb"));
+  In s(File(kData + "eg1p.sct"));
+  ASSERT_EQ(zqbte_engine_activate(&e, 0, 1, LookupStyle, nullptr, nullptr, nullptr, &r.s, &s.s, 1), 0);
+  struct Case {
+    const char *text, *want;
+  } cases[] = {
+      {"ax\x1c" "es~strong\x1fy", "aX!\x1c" "es~strong\x1fy\n"},  // the rule saw the style's codes
+      {"aq\x1c" "es~strong\x1fz", "aQz\n"},    // consumed as its text, whole
+      {"ar\x1c" "es~strong\x1fz", "aRz\n"},    // the rest of its text read, unwritten
+      {"ax\x1c" "es~unknown\x1fy", "ax\x1c" "es~unknown\x1fy\n"},
+  };
+  for (const Case &c : cases) {
+    In in(c.text);
+    Out out;
+    ASSERT_EQ(zqbte_engine_process(&e, &in.s, &out.s, nullptr), 0);
+    EXPECT_EQ(out.str(), c.want) << c.text;
+  }
+  zqbte_engine_destroy(&e);
+  EXPECT_EQ(rep.active, 0);
+}
+
 // ---- Code reader ----
 
 std::string Codes(const std::string &text, int line_end, int space_runs) {
@@ -162,6 +262,23 @@ std::string Codes(const std::string &text, int line_end, int space_runs) {
   }
   zqbin_engine_destroy(&b);
   return r;
+}
+
+TEST_F(Engines, StyleWithLnbEndsTheInput) {
+  In in("ab\x1c" "es~stop\x1f" "cd");
+  zqbin__s_engine b;
+  zqbin_engine_create(&b, nullptr);
+  b.code_start = 0x1C;
+  b.code_end = 0x1F;
+  b.style = LookupStyle;
+  zqbin_engine_activate(&b, &in.s, 0);
+  std::string r;
+  int c;
+  while ((c = zqbin_engine_getc(&b)) < ZQBIN_END) r += char(c);
+  EXPECT_EQ(c, ZQBIN_END_LNB);
+  EXPECT_EQ(r, "ab\x1c" "es~stop\x1f");
+  EXPECT_EQ(zqbin_engine_deactivate(&b), 0);
+  EXPECT_EQ(zqbin_engine_deactivate(&b), ZQBIN_E_INACTIVE);
 }
 
 TEST_F(Engines, CodeReader) {
@@ -205,7 +322,6 @@ TEST_F(Engines, OutputStage) {
 
 // ---- Translator ----
 
-std::string File(const std::string &path) { return zqtest::ReadFile(path); }
 
 struct Translator {
   zqerr__s_report rep;
@@ -227,6 +343,52 @@ struct Translator {
     return out.str();
   }
 };
+
+TEST_F(Engines, LifeCycleCodes) {
+  zqerr__s_report rep;
+  zqerr_report_create(&rep);
+  zqbte__s_engine e;
+  zqbte_engine_create(&e, &rep);
+  zqbte_engine_destroy(&e);  // never activated: nothing happens
+  EXPECT_EQ(rep.active, 0);
+
+  std::string rules = kTables + "eg1p.btb", sct = kData + "eg1p.sct";
+  zqbte_engine_create(&e, &rep);
+  EXPECT_EQ(zqbte_engine_activate_tablename(&e, 0, -1, nullptr, nullptr, nullptr, nullptr,
+                                            "missing.btb", sct.c_str(), 0),
+            ZQBTE_E_NORULES);
+  EXPECT_STREQ(rep.program, "bte");
+  EXPECT_EQ(rep.code, ZQBTE_E_NORULES);
+  EXPECT_EQ(zqbte_engine_activate_tablename(&e, 0, -1, nullptr, nullptr, nullptr, nullptr,
+                                            rules.c_str(), "missing.sct", 0),
+            ZQBTE_E_NOINPUT);
+  EXPECT_EQ(rep.code, ZQBTE_E_NORULES);  // the first error stays
+  int mode = -1;
+  EXPECT_EQ(zqbte_engine_get_trnmod(&e, &mode), ZQBTE_E_INACTIVE);
+  EXPECT_EQ(zqbte_engine_deactivate(&e), ZQBTE_E_INACTIVE);
+  ASSERT_EQ(zqbte_engine_activate_tablename(&e, 0, -1, nullptr, nullptr, nullptr, nullptr,
+                                            rules.c_str(), sct.c_str(), 0),
+            0);
+  EXPECT_EQ(zqbte_engine_activate_tablename(&e, 0, -1, nullptr, nullptr, nullptr, nullptr,
+                                            rules.c_str(), sct.c_str(), 0),
+            ZQBTE_E_ACTIVE);
+  EXPECT_EQ(zqbte_engine_get_trnmod(&e, nullptr), ZQBTE_E_NOPLACE);
+  EXPECT_EQ(zqbte_engine_get_trnmod(&e, &mode), 0);
+  EXPECT_EQ(mode, 0);
+  // A damaged rule table: the record stays inactive and records its code.
+  zqerr__s_report rep2;
+  zqerr_report_create(&rep2);
+  zqbte__s_engine d;
+  zqbte_engine_create(&d, &rep2);
+  In bad(File(kTables + "eg1p.btb").substr(0, 200));
+  In s(File(sct));
+  EXPECT_EQ(zqbte_engine_activate(&d, 0, -1, nullptr, nullptr, nullptr, nullptr, &bad.s, &s.s, 0),
+            ZQBTE_E_DAMAGED);
+  EXPECT_EQ(d.active, 0);
+  EXPECT_STREQ(rep2.program, "bte");
+  zqbte_engine_destroy(&d);
+  zqbte_engine_destroy(&e);
+}
 
 TEST_F(Engines, GradeOneGolden) {
   const std::string print = File(kData + "grade1.txt");
@@ -321,14 +483,14 @@ class Switches : public Engines {
 TEST_F(Switches, MidSentenceLosesNothing) {
   Translator t("switch.btb", "eg1p.sct", Tables, nullptr);
   ASSERT_EQ(t.rc, 0);
-  EXPECT_EQ(t.run("one two \x1ctbl~b1\x1f three four \x1ctbl~\x1f five"),
-                  "one two \x1ctbl~b1\x1f [t][h][r][e][e] [f][o][u][r] \x1ctbl~\x1f five\n");
+  EXPECT_EQ(t.run("one two \x1c" "bqtbi~b1\x1f three four \x1c" "bqtbi~\x1f five"),
+                  "one two \x1c" "bqtbi~b1\x1f [t][h][r][e][e] [f][o][u][r] \x1c" "bqtbi~\x1f five\n");
 }
 
 TEST_F(Switches, DesignatorMayNotNameAPath) {
   Translator t("switch.btb", "eg1p.sct", Tables, nullptr);
   ASSERT_EQ(t.rc, 0);
-  EXPECT_EQ(t.run("a\x1ctbl~evil\x1f" "b"), "a\x1ctbl~evil\x1f" "b\n");
+  EXPECT_EQ(t.run("a\x1c" "bqtbi~evil\x1f" "b"), "a\x1c" "bqtbi~evil\x1f" "b\n");
   EXPECT_EQ(t.e.next, nullptr);
 }
 
@@ -336,7 +498,7 @@ TEST_F(Switches, NineLevels) {
   Translator t("switch.btb", "eg1p.sct", Tables, nullptr);
   ASSERT_EQ(t.rc, 0);
   std::string text = "a";
-  for (int i = 1; i <= 8; ++i) text += "\x1ctbl~b" + std::to_string(i) + "\x1f" "x";
+  for (int i = 1; i <= 8; ++i) text += "\x1c" "bqtbi~b" + std::to_string(i) + "\x1f" "x";
   zqbte__s_state st;
   zqbte_state_reset(&st);
   t.run(text, &st);
@@ -344,15 +506,15 @@ TEST_F(Switches, NineLevels) {
   EXPECT_EQ(st.entry[7][2], 7u);
   // A level beyond the kept ones starts in the caller's record; going back
   // from it continues with the record of level 8.
-  std::string got = t.run("y\x1ctbl~\x1fz", &st);
-  EXPECT_EQ(got, "y\x1ctbl~\x1f[z]\n");
+  std::string got = t.run("y\x1c" "bqtbi~\x1fz", &st);
+  EXPECT_EQ(got, "y\x1c" "bqtbi~\x1f[z]\n");
   EXPECT_EQ(st.level, 8u);
 }
 
 TEST_F(Switches, StateLevelBeyondTheChainResumesInTheDeepestRecord) {
   Translator t("switch.btb", "eg1p.sct", Tables, nullptr);
   ASSERT_EQ(t.rc, 0);
-  t.run("a\x1ctbl~b1\x1f" "b");  // the chain now holds one nested record
+  t.run("a\x1c" "bqtbi~b1\x1f" "b");  // the chain now holds one nested record
   ASSERT_NE(t.e.next, nullptr);
   zqbte__s_state st;
   zqbte_state_reset(&st);
