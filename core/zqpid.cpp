@@ -14,16 +14,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// "<base>/zindle-<uid>/" into folder[PID_FOLDER_MAX]; false when it does not fit.
+static bool FolderName(const char *base, char *folder) {
+  size_t len = std::strlen(base);
+  while (len > 1 && base[len - 1] == '/') len--;
+  int n = std::snprintf(folder, PID_FOLDER_MAX, "%.*s/zindle-%ld/", static_cast<int>(len), base,
+                        static_cast<long>(geteuid()));
+  return n > 0 && n < PID_FOLDER_MAX;
+}
+
 int pidini(pidh *namer, const char *prefix) {
   if (!namer || !prefix || std::strlen(prefix) != 3) return PID_BADPREFIX;
   const char *base = std::getenv("TMPDIR");
-  if (!base || base[0] != '/') base = "/tmp";
   char folder[PID_FOLDER_MAX];
-  size_t len = std::strlen(base);
-  while (len > 1 && base[len - 1] == '/') len--;
-  int n = std::snprintf(folder, sizeof folder, "%.*s/zindle-%ld/", static_cast<int>(len), base,
-                        static_cast<long>(geteuid()));
-  if (n < 0 || n >= static_cast<int>(sizeof folder)) return PID_BADPREFIX;
+  // A TMPDIR that is not an absolute path, or too long for names, is passed over.
+  if (!base || base[0] != '/' || !FolderName(base, folder)) FolderName("/tmp", folder);
   for (int i = 0; i < 3; i++)
     namer->prefix[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(prefix[i])));
   namer->prefix[3] = '\0';

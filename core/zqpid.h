@@ -24,9 +24,9 @@ struct pidh {
 enum { PID_OK = 1, PID_BADPREFIX = 4 };
 
 // Stores a three-letter prefix (letters upper-cased) and picks the folder:
-// "$TMPDIR/zindle-<uid>/" (TMPDIR defaults to /tmp). 1, or 4 for a prefix
-// that is not three characters long, or a TMPDIR too long to hold names
-// (the namer is then unchanged).
+// "$TMPDIR/zindle-<uid>/", or "/tmp/zindle-<uid>/" when TMPDIR is unset,
+// relative or too long. 1, or 4 for a prefix that is not three characters
+// long (the namer is then unchanged).
 int pidini(pidh *namer, const char *prefix);
 // The file name of number into buffer[size]; buffer, or null when it does
 // not fit.
