@@ -58,6 +58,10 @@ int main(int argc, char **argv) {
     for (unsigned char c : name)
       if (c <= 32 || c >= 127 || (c >= 'A' && c <= 'Z'))
         return fail(where, "names are printable lower-case ASCII: " + name);
+    // Past the first character these begin a code's parameters or text, so
+    // the gatherer could never look up a name holding one.
+    if (name.find_first_of("0123456789:;~=", 1) != std::string::npos)
+      return fail(where, "a digit, ':', ';', '~' or '=' after the first character: " + name);
     for (const Entry &e : entries)
       if (e.name == name) return fail(where, "duplicate name: " + name);
     if (entries.size() == PGICT_EMPTY) return fail(where, "more than 255 entries");

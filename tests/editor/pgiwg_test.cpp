@@ -73,6 +73,29 @@ TEST_P(CodeGrammar, ParsesNameAndParameters) {
 INSTANTIATE_TEST_SUITE_P(Table, CodeGrammar, ::testing::ValuesIn(kParams),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// Code texts as the converters and the document layer write them, and the
+// type each must reach the formatter with.
+TEST_F(Gather, WrittenCodesReachTheirTypes) {
+  const std::pair<const char *, int> written[] = {
+      {"sk1", 71},      {"tab7", 114},   {"ind5", 68},    {"rps1", 155},   {"svrhp3", 133},
+      {"fr;p~\".", 74}, {"htbs;m", 172}, {"lea;f0r", 99}, {"sl-1", 124},   {"cp2", 101},
+      {"sc1:0", 140},   {"stb1l5", 93},  {"pv12", 137},   {"tls", 88},     {"rfe", 122},
+      {"mfcs", 177},    {"<", 70},       {">", 73},       {"es~TOC:marker.", 67},
+  };
+  doc.styles["TOC:marker."] = {Code("p"), ""};
+  for (const auto &w : written) {
+    Start(Code(w.first));
+    EXPECT_EQ(w.second, Next().code_type) << w.first;
+  }
+  EXPECT_EQ(0, page->error_count);
+}
+
+TEST_F(Gather, TranslatorCodesStayInsideTheWord) {
+  Start("ab" + Code("g1.5u") + "cd" + Code("cb-t2") + Code("lng~fr") + "ef");
+  EXPECT_EQ("abcdef", Text(Next()));
+  EXPECT_EQ(0, page->error_count);
+}
+
 TEST_F(Gather, UnknownNameIsRecordedWithItsParameters) {
   Start(Code("xx-3") + "ab");
   wordata w = Next();
