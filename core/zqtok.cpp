@@ -14,9 +14,9 @@
 
 namespace {
 
-// Markers a number or word leaves when a double quote ends it, so that the
-// next call reads the quoted string; they are never stream bytes.
-const int kQuoteOpened = 0x100;
+// Nothing pushed back. A double quote that ends a number or word is pushed
+// back as itself: the next call then opens a string, or closes the one that
+// an over-long string left open, exactly as if it had read the quote afresh.
 const int kNone = -2;
 
 int g_pushed = kNone;   // character read ahead and not consumed
@@ -86,11 +86,7 @@ int read_run(zqios__s_stream *s, int c, bool word, char *buffer, size_t size, in
     if (!more) break;
   }
   buffer[n] = '\0';
-  if (c == '"') {
-    g_pushed = kQuoteOpened;
-  } else if (c != -1) {
-    push_back(c, line);
-  }
+  if (c != -1) push_back(c, line);
   return word ? ZQTOK_WORD : ZQTOK_NUMBER;
 }
 
@@ -129,7 +125,6 @@ int zqtfpParseNextToken(zqios__s_stream *stream, char *buffer, size_t size, int 
   buffer[0] = '\0';
   for (;;) {
     int c = next_char(stream, line);
-    if (c == kQuoteOpened) return read_quoted(stream, buffer, size, line);
     if (c == '"') {
       if (g_in_quotes) {  // the close of a string cut short earlier
         g_in_quotes = 0;

@@ -139,3 +139,54 @@ TEST(ZqTok, SheetValue) {
     }
   }
 }
+
+TEST(ZqTok, LineCounterFollowsEveryLineFeed) {
+  Tok t("width = 12, 8 # comment\nheight\n= \"a\nb\"\n");
+  while (t.Next() != -1) {
+  }
+  EXPECT_EQ(4, t.line);
+}
+
+// A string cut short leaves its quotes open: the rest reads as tokens, and the
+// closing quote, even when it ends a word, closes them instead of opening a
+// string that would swallow the rest of the file.
+TEST(ZqTok, CutStringClosesAtItsOwnQuote) {
+  Tok t("\"abcdefgh ij\" next");
+  char small[5];
+  EXPECT_EQ(3, zqtfpParseNextToken(t.s(), small, sizeof small, &t.line));
+  EXPECT_STREQ("abcd", small);
+  EXPECT_EQ(401, t.Next());
+  EXPECT_EQ(401, t.Next());
+  EXPECT_STREQ("ij", t.buf);
+  EXPECT_EQ(401, t.Next());
+  EXPECT_STREQ("next", t.buf);
+  EXPECT_EQ(-1, t.Next());
+}
+
+// The state is one per process: a word ended by a quote leaves the quote
+// pushed back, and only zqtfpParseInitialize forgets it before the next file.
+TEST(ZqTok, StateIsGlobalUntilInitialized) {
+  zqerr__s_report report;
+  zqerr_report_create(&report);
+  char buf[32];
+  int line = 0;
+  std::string first = "abc\"", second = "word";
+  zqios__s_stream s;
+  zqios_stream_create(&s, &report);
+  zqios_stream_activate_buf(&s, 1, first.data(), first.size());
+  zqtfpParseInitialize();
+  EXPECT_EQ(401, zqtfpParseNextToken(&s, buf, sizeof buf, &line));
+  zqios_stream_destroy(&s);
+
+  zqios_stream_create(&s, &report);
+  zqios_stream_activate_buf(&s, 1, second.data(), second.size());
+  EXPECT_EQ(4, zqtfpParseNextToken(&s, buf, sizeof buf, &line));  // the old quote opened a string
+  zqios_stream_destroy(&s);
+
+  zqios_stream_create(&s, &report);
+  zqios_stream_activate_buf(&s, 1, second.data(), second.size());
+  zqtfpParseInitialize();
+  EXPECT_EQ(401, zqtfpParseNextToken(&s, buf, sizeof buf, &line));
+  EXPECT_STREQ("word", buf);
+  zqios_stream_destroy(&s);
+}
