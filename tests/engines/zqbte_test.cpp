@@ -525,6 +525,37 @@ TEST_F(Switches, StateLevelBeyondTheChainResumesInTheDeepestRecord) {
 
 // ---- Pass-through ----
 
+// The shipped input tables of the pass-through step and of exports with
+// pre-translated mathematics.
+TEST_F(Engines, ShippedInputTables) {
+  struct Case {
+    const char *table, *text, *want;
+  } cases[] = {
+      {"engttx.sct", "One\ntwo  three\n\nFour\fFive", "One two three \x1cp\x1f Four  \x1cpg\x1f" "Five"},
+      {"engbux.sct", ",one  #ab\n\n,two", ",one #ab \x1cp\x1f ,two"},
+      {"binary.sct", "a\r\n  b\x1c" "es~x\x1f", "a\r\n  b\x1c" "es~x\x1f"},
+  };
+  for (const Case &c : cases) {
+    zqerr__s_report rep;
+    zqerr_report_create(&rep);
+    zqtrb__s_engine e;
+    zqtrb_engine_create(&e, &rep);
+    In text(c.text);
+    ASSERT_EQ(zqtrb_engine_activate_tablename(&e, c.table, &text.s, -1), 0) << c.table;
+    Out out;
+    EXPECT_EQ(zqtrb_engine_process(&e, &out.s), 0);
+    EXPECT_EQ(out.str(), c.want) << c.table;
+    EXPECT_EQ(zqtrb_engine_deactivate(&e), 0);
+    zqtrb_engine_destroy(&e);
+    EXPECT_EQ(rep.active, 0) << c.table;
+  }
+  zqtrb__s_engine e;
+  zqtrb_engine_create(&e, nullptr);
+  In text("");
+  EXPECT_EQ(zqtrb_engine_activate_tablename(&e, "missing.sct", &text.s, -1), ZQTRB_E_NOTFOUND);
+  zqtrb_engine_destroy(&e);
+}
+
 TEST_F(Engines, PassThrough) {
   zqerr__s_report rep;
   zqerr_report_create(&rep);
