@@ -331,7 +331,7 @@ struct pgih {
   int reserved;                 // zero
   pgih *next_page;              // following page record, or null (set by the page array)
   pgih *prev_page;              // preceding page record, or null
-  int64_t *line_model_offsets;  // per line, offset in the formatted view's text; may be null
+  int64_t *line_model_offsets;  // per line, offset in the formatted view's text; may be null (malloc'ed; freed with the page)
   int64_t **cell_offsets;       // per line, per cell, source offset (-2 none); may be null
   pgixfs *next_state;           // state block of the following page, or null
   int rows;                     // lines per page (at least 1)

@@ -40,7 +40,10 @@ void place_scratch(int shift) {
   int end = shift;
   for (int i = 0; i < len && shift + i < cells(); ++i) {
     p->cells[line][shift + i] = p->cells[s][i];
-    if (p->cell_offsets) p->cell_offsets[line][shift + i] = p->cell_offsets[s][i];
+    if (p->cell_offsets) {
+      int64_t off = p->cell_offsets[s][i];
+      p->cell_offsets[line][shift + i] = off == -1 ? PGI_NO_SOURCE : off;  // generators write -1
+    }
     end = shift + i + 1;
   }
   if (end > p->line_len[line]) p->line_len[line] = end;
