@@ -342,8 +342,11 @@ struct Parser {
     ++pos;
   }
   long number(long lo, long hi) {
+    bool negative = is_punct("-");
+    if (negative) ++pos;
     Tok k = next();
     if (k.kind != T_NUM) err("expected a number");
+    if (negative) k.num = -k.num;
     if (k.num < lo || k.num > hi) err("number out of range " + std::to_string(lo) + ".." + std::to_string(hi));
     return k.num;
   }
@@ -514,14 +517,23 @@ struct Parser {
     return c;
   }
 
+  // Words that end a list of state names.
+  bool keyword_ahead() const {
+    if (!peek()) return true;
+    if (peek()->kind == T_PUNCT) return !is_punct("!");
+    if (peek()->kind != T_WORD) return true;
+    static const char *kw[] = {"set", "clear", "toggle", "consume", "prio"};
+    for (const char *k : kw)
+      if (peek()->text == k) return true;
+    return false;
+  }
+
   void conditions(StateSet *s) {
-    while (!at_end()) {
+    while (!keyword_ahead()) {
       bool neg = false;
       if (is_punct("!")) {
         ++pos;
         neg = true;
-      } else if (peek()->kind != T_WORD || !t.state_index.count(peek()->text)) {
-        break;
       }
       int b = state_bit(word());
       s->put(b, true, !neg);
@@ -537,7 +549,7 @@ struct Parser {
     if (w != "set" && w != "clear" && w != "toggle") return false;
     ++pos;
     int n = 0;
-    while (peek() && peek()->kind == T_WORD && t.state_index.count(peek()->text)) {
+    while (!keyword_ahead() && !is_punct("!")) {
       int b = state_bit(word());
       if (w == "set") s->put(b, true, true);
       else if (w == "clear") s->put(b, true, false);

@@ -428,6 +428,22 @@ TEST_F(Engines, GradeOneCases) {
   for (const Case &c : cases) EXPECT_EQ(p.run(c.print), c.braille) << c.print;
 }
 
+TEST_F(Engines, RuleSearchAndCommands) {
+  Translator t("rules.btb", "eg1p.sct");
+  ASSERT_EQ(t.rc, 0);
+  struct Case {
+    const char *text, *want;
+  } cases[] = {
+      {"the", "<the>"},       {"th", "<th>"},         {"tha", "<th>a"},   // prio below "th"
+      {"xx", "<x><x1>"},      {"c12", "<c22>12"},     {"cae5", "<cv+d>ae5"},
+      {"ca", "<c>a"},         {"q", "[q]"},           {"xpxox", "<x><x><x1>"},
+      {"kab", "<k>ba"},       {"wab", "<w>a"},        {"yab", "<y>b"},
+      {"zabe", "<z>bae"},     {"hab", "aHb"},
+      {"da\x1cx\x1f" "e", "<d>\x1cx\x1f" "ae"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(t.run(c.text), std::string(c.want) + "\n") << c.text;
+}
+
 TEST_F(Engines, UnknownCharacterAsCode) {
   // The smiling face has no group in the table: mode 4 writes its code.
   Translator p("unknown.btb", "eg1p.sct");
