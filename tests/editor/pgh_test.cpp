@@ -80,7 +80,7 @@ TEST_F(Hyphenation, ShippedTablesLoad) {
   }
   pghtab *e = Load("dashyp.hct");
   EXPECT_EQ(3, e->hy_mode);
-  EXPECT_EQ(15, e->state_count);
+  EXPECT_EQ(16, e->state_count);
   EXPECT_EQ(2, e->min_prefix);
   EXPECT_EQ(0, Load("none.hct")->hy_mode);
   EXPECT_EQ(1, Load("dash.hct")->hy_mode);
@@ -104,6 +104,7 @@ TEST_F(Hyphenation, EnglishPrintRules) {
       {"re-enter", {5, 3}},     {"well-known", {5}},    {"\"number\",", {4}},
       {"program", {}},          {"mother", {}},         {"singer", {}},
       {"horse", {}},            {"cat", {}},            {"bless", {}},
+      {"crimped", {}},         {"horses", {}},         {"embryo", {}},
   };
   for (const BreakCase &c : cases) EXPECT_EQ(c.breaks, Breaks(t, c.word)) << c.word;
 }
