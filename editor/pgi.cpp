@@ -7,6 +7,9 @@
 #include <new>
 #include <thread>
 
+// The editor model lays its page map out in these entries.
+static_assert(sizeof(PGI_INT_PAGE_MAP) == 24, "internal page map entries are 24 bytes");
+
 pgixfs pgixfs_g;
 pgixc pgixc_g;
 pgi__hooks pgi_hooks;

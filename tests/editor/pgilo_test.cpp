@@ -112,6 +112,20 @@ TEST_F(Lines, ArabicPageNumberAtTheBottomRight) {
   EXPECT_EQ(1, pgixc_g.page_started);
 }
 
+TEST_F(Lines, PageTopFillsTheInternalPageMap) {
+  PGI_INT_PAGE_MAP map[3] = {};
+  pgi_set_int_page_map(handle, map, 3);
+  pgixfs_g.page_index = 2;
+  pgixfs_g.page_number = 7;
+  pgixfs_g.roman = 1;
+  pgibpl();
+  EXPECT_EQ(7, map[2].page_number);
+  EXPECT_EQ(' ', map[2].num_suffix);
+  EXPECT_EQ(1, map[2].roman);
+  EXPECT_EQ(0, map[0].page_number);
+  pgi_set_int_page_map(handle, nullptr, 0);
+}
+
 TEST_F(Lines, UnnumberedFirstPageTakesNoRoom) {
   ASSERT_EQ(1, pgixfs_g.page_number);
   ASSERT_EQ(2, pgixfs_g.first_numbered_page);
