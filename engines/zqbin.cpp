@@ -48,11 +48,12 @@ int scan(zqbin__s_engine *e) {
     e->scan_kind = 0;
     return c;
   }
-  int l = tolower(c);
+  if (e->scan_state == 0) {  // plain text: the common case, kept short
+    if (c == e->code_start) e->scan_state = 1;
+    return c;
+  }
+  int l = c >= 'A' && c <= 'Z' ? c + 0x20 : c;
   switch (e->scan_state) {
-    case 0:
-      if (c == e->code_start) e->scan_state = 1;
-      break;
     case 1:
       e->scan_state = l == 'l' ? 10 : l == 'e' ? 20 : 2;
       break;

@@ -907,7 +907,10 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
       write_code(e, take_char(e));
       continue;
     }
-    consume(e);
+    // A two-byte character is one character: its trail byte is never read
+    // as a character of its own.
+    if (_vemsi[c].flags & ZQCHI_LEAD) take_char(e);
+    else consume(e);
     if (g == 0) continue;
     int fb = t.group_fallback[g];
     if (fb < 0x20 && t.translation_mode == 0) {

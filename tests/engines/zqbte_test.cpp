@@ -455,6 +455,26 @@ TEST_F(Engines, UnknownCharacterAsCode) {
   text += char(q & 0xFF);
   text += "b";
   EXPECT_EQ(p.run(text), "a ;$u+263a b\n");
+
+  // The other forms: the mode is the table's last value.
+  struct Mode {
+    int mode;
+    const char *want;
+  } modes[] = {
+      {2, "a@$u\"6#bfc;a b\n"},
+      {3, "a @$u\"6#bfc;a b\n"},
+      {5, "a @$u6<$%a b\n"},
+      {1, "a b\n"},  // matched as the default character, a space
+  };
+  for (const Mode &m : modes) {
+    std::string rules = File(kTables + "unknown.btb");
+    rules[rules.size() - 2] = char(m.mode);
+    Translator t("unknown.btb", "eg1p.sct");
+    zqbte_engine_deactivate(&t.e);
+    In r(rules), s(File(kData + "eg1p.sct"));
+    ASSERT_EQ(zqbte_engine_activate(&t.e, 0, -1, nullptr, nullptr, nullptr, nullptr, &r.s, &s.s, 1), 0);
+    EXPECT_EQ(t.run(text), m.want) << m.mode;
+  }
 }
 
 TEST_F(Engines, Hangul) {
