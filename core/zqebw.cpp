@@ -141,10 +141,11 @@ int ebwelm(ebwh *h) {
   assert(h);
   int64_t rest = ebw__wend(h) - (h->file_offset + h->buffered) + h->after_length;
   int64_t span = (h->consumed > h->buffered ? h->consumed : h->buffered) + rest;
-  int rc = Note(h, edcres(h->paged_file, h->file_offset, span));
-  if (rc) return rc;
+  // The callback first: it may read the text, and the pages brought in below
+  // must stay until the move and the write are both done.
   if (h->write_back) h->write_back(h, h->user_data, EBW_WRITE_BACK_START);
-  if (rest > 0 && h->consumed != h->buffered)
+  int rc = Note(h, edcres(h->paged_file, h->file_offset, span));
+  if (!rc && rest > 0 && h->consumed != h->buffered)
     rc = ebwses(h, h->file_offset + h->consumed, h->file_offset + h->buffered, rest);
   if (!rc) rc = PfWrite(h, h->file_offset, h->start, h->buffered);
   if (!rc) {

@@ -23,6 +23,8 @@ static void *SystemRealloc(void *block, size_t size) {
 
 zqedc_callbacks zqedc_defaults = {SystemRealloc, nullptr, nullptr, nullptr, nullptr, nullptr};
 
+uint64_t zqedc_cache_pages = uint64_t{128} << 11;
+
 static const pidh *g_namer = nullptr;
 
 void edcpid(const pidh *namer) { g_namer = namer; }
@@ -69,6 +71,9 @@ edch *edcopn(FILE *file, int64_t length, const zqedc_callbacks *callbacks) {
   h->end = length;
   h->disk_end = length;
   h->first_write_pending = 1;
+  h->cache_limit = zqedc_cache_pages;
+  h->pin_first = 1;
+  h->pin_last = 0;  // none
   return h;
 }
 
@@ -91,12 +96,42 @@ static int GrowTable(edch *h, uint64_t p, int reading) {
   return 0;
 }
 
+static int FlushRun(edch *h, uint64_t first, uint64_t count);
+
+// Drops cached pages while the cache is at its limit: pages of the pinned
+// range and held pages stay, and a dirty page goes only from our own
+// temporary file, after it was written out.
+static void MakeRoom(edch *h) {
+  if (h->cache_limit == 0 || h->cached < h->cache_limit || h->cached < h->calm_until) return;
+  while (h->cached >= h->cache_limit) {
+    bool dropped = false;
+    for (uint64_t tries = 0; tries < h->capacity && !dropped; tries++) {
+      uint64_t p = h->hand;
+      h->hand = h->hand + 1 < h->capacity ? h->hand + 1 : 0;
+      edc__s_page *e = &h->pages[p];
+      if (!e->data || e->held || (p >= h->pin_first && p <= h->pin_last)) continue;
+      if (e->dirty && (h->temp_number < 0 || FlushRun(h, p, 1) != 0)) continue;
+      h->callbacks.allocate(e->data, 0);
+      e->data = nullptr;
+      h->cached--;
+      h->pages_dropped++;
+      dropped = true;
+    }
+    if (!dropped) {
+      // Nothing may go now: look again only after the cache grew an eighth.
+      h->calm_until = h->cached + h->cache_limit / 8 + 1;
+      return;
+    }
+  }
+}
+
 // The cached page p, loaded when needed; null with a code in *rc.
 static edc__s_page *GetPage(edch *h, uint64_t p, int reading, int *rc) {
   *rc = GrowTable(h, p, reading);
   if (*rc) return nullptr;
   edc__s_page *e = &h->pages[p];
   if (e->data) return e;
+  MakeRoom(h);
   unsigned char *d = static_cast<unsigned char *>(h->callbacks.allocate(nullptr, EDC_PAGE));
   if (!d) {
     OutOfMemory(h, reading);
@@ -119,6 +154,7 @@ static edc__s_page *GetPage(edch *h, uint64_t p, int reading, int *rc) {
   std::memset(d + n, EDC_FILLER, EDC_PAGE - n);
   e->data = d;
   e->dirty = 0;
+  h->cached++;
   return e;
 }
 
@@ -133,6 +169,9 @@ int edcres(edch *h, int64_t offset, int64_t count) {
   uint64_t first = static_cast<uint64_t>(offset) / EDC_PAGE;
   uint64_t last = static_cast<uint64_t>(offset + count - 1) / EDC_PAGE;
   int rc = GrowTable(h, last, 0);
+  h->pin_first = first;
+  h->pin_last = last;
+  h->calm_until = 0;
   for (uint64_t p = first; rc == 0 && p <= last; p++) GetPage(h, p, 0, &rc);
   return rc;
 }
@@ -140,6 +179,7 @@ int edcres(edch *h, int64_t offset, int64_t count) {
 int edcrd(edch *h, int64_t offset, void *buffer, size_t count) {
   assert(h && (buffer || count == 0));
   unsigned char *out = static_cast<unsigned char *>(buffer);
+  h->pin_first = 1, h->pin_last = 0, h->calm_until = 0;
   if (!RangeOk(offset, count)) {
     std::memset(out, EDC_FILLER, count);
     return Fail(h, EDC_E_RANGE);
@@ -248,8 +288,10 @@ unsigned char *edcpdt(edch *h, int64_t offset, int64_t *page_start, int64_t *pag
   }
   uint64_t p = static_cast<uint64_t>(offset) / EDC_PAGE;
   int rc = 0;
+  h->pin_first = 1, h->pin_last = 0, h->calm_until = 0;
   edc__s_page *e = GetPage(h, p, 1, &rc);
   if (!e) return nullptr;
+  e->held = 1;
   if (page_start) *page_start = static_cast<int64_t>(p) * EDC_PAGE;
   if (page_end) *page_end = static_cast<int64_t>(p) * EDC_PAGE + EDC_PAGE;
   return e->data;
@@ -328,7 +370,10 @@ static void FreePages(edch *h) {
     if (h->pages[p].data) h->callbacks.allocate(h->pages[p].data, 0);
     h->pages[p].data = nullptr;
     h->pages[p].dirty = 0;
+    h->pages[p].held = 0;
   }
+  h->cached = 0;
+  h->calm_until = 0;
 }
 
 int edccla(edch *h) {

@@ -54,7 +54,14 @@ extern zqedc_callbacks zqedc_defaults;
 struct edc__s_page {
   unsigned char *data;  // EDC_PAGE bytes, or null while the page is not cached
   uint8_t dirty;        // 1 when the cache differs from the file
+  uint8_t held;         // 1 once edcpdt handed out its bytes: never dropped before closing
 };
+
+// Pages a paged file keeps cached before it drops some (128 MiB): clean
+// pages of any file, and dirty pages of its own temporary file after writing
+// them out. Dirty pages of a caller's file stay until a flush. Set before
+// opening; 0 = no limit.
+extern uint64_t zqedc_cache_pages;
 
 // The handle of one paged file. Allocated by edcopn; fields private by
 // agreement.
@@ -71,6 +78,12 @@ struct edch {
   int error;                  // first failure of the handle, 0 while none
   uint64_t pages_read;        // pages read from the file since opening
   uint64_t pages_written;     // pages (and filler pages) written to the file since opening
+  uint64_t cached;            // pages holding a buffer
+  uint64_t cache_limit;       // zqedc_cache_pages at opening
+  uint64_t pages_dropped;     // pages dropped from the cache to stay within the limit
+  uint64_t hand;              // where the search for a page to drop goes on
+  uint64_t pin_first, pin_last;  // pages of the range edcres brought in: not dropped
+  uint64_t calm_until;        // no search for a page to drop below this many cached
   zqedc_callbacks callbacks;  // copied at opening, nulls resolved
 };
 
@@ -103,7 +116,8 @@ int edcwr(edch *handle, int64_t offset, const void *data, size_t count);
 // 0, or a code with nothing changed.
 int edcmov(edch *handle, int64_t from, int64_t to, int64_t count);
 // Brings every page of [offset, offset + count) into the cache, so that reads
-// and writes there cannot fail afterwards. 0 or a code.
+// and writes there cannot fail afterwards (until the next edcres, edcrd or
+// edcpdt, which may drop them again). 0 or a code.
 int edcres(edch *handle, int64_t offset, int64_t count);
 // The logical length.
 int64_t edceof(const edch *handle);
@@ -111,7 +125,8 @@ int64_t edceof(const edch *handle);
 int edcerr(const edch *handle);
 // The cached bytes of the page holding offset, with the page's first offset
 // and the offset after it; null (and a code in the handle) when the page
-// cannot be had.
+// cannot be had. The bytes stay where they are until the paged file is
+// closed or emptied.
 unsigned char *edcpdt(edch *handle, int64_t offset, int64_t *page_start, int64_t *page_end);
 // Writes every dirty page in order and flushes the file. 0, or the code of the
 // first page that failed (it and the pages after it stay dirty).

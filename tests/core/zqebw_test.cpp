@@ -3,6 +3,8 @@
 #include "core/zqebw.h"
 
 #include "core/zqedc.h"
+#include "core/zqpid.h"
+#include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+std::string WholeText(ebwh *h);
 
 // A paged file over an anonymous temporary file holding text, and an edit
 // buffer of size bytes over the whole of it.
@@ -217,6 +221,53 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EditBufferModel,
                          ::testing::Values(ModelCase{8, 1, 100}, ModelCase{16, 4, 300},
                                            ModelCase{64, 8, 2000}, ModelCase{2048, 512, 20000}),
                          [](const auto &i) { return "Size" + std::to_string(i.param.size); });
+
+// The same edits over a temporary paged file that may cache only a few
+// pages: pages leave the cache (written out first when changed) between
+// edits, never inside one.
+TEST(EditBuffer, ASmallPageCacheLosesNothing) {
+  zqtest::TempDir dir;
+  std::string old_tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", dir.path().c_str(), 1);
+  pidh namer{};
+  ASSERT_EQ(pidini(&namer, "zor"), PID_OK);
+  edcpid(&namer);
+  uint64_t old_limit = zqedc_cache_pages;
+  zqedc_cache_pages = 6;
+  edch *pf = edcopn(nullptr, 0, nullptr);
+  zqedc_cache_pages = old_limit;
+  ASSERT_NE(pf, nullptr);
+  std::string model = Letters(30000, 31);
+  edcwr(pf, 0, model.data(), model.size());
+  std::vector<unsigned char> buffer(256);
+  int64_t n = static_cast<int64_t>(model.size());
+  ebwh *h = ebwini(pf, n, 0, n, buffer.data(), 256, 0, nullptr, 0, 0, 32);
+  std::mt19937 rng(77);
+  for (int step = 0; step < 1500; step++) {
+    int64_t pos = static_cast<int64_t>(rng() % (model.size() + 1));
+    ebwmca(h, pos);
+    if (rng() % 2) {
+      std::string ins = Letters(rng() % 3 ? rng() % 8 + 1 : 400, rng());
+      model.insert(static_cast<size_t>(pos), ins);
+      ebwis(h, ins.c_str());
+    } else {
+      size_t k = std::min<size_t>(rng() % 600, model.size() - static_cast<size_t>(pos));
+      model.erase(static_cast<size_t>(pos), k);
+      ebwds(h, static_cast<int64_t>(k));
+    }
+  }
+  EXPECT_GT(pf->pages_dropped, 500u);
+  EXPECT_EQ(WholeText(h), model);
+  EXPECT_EQ(ebwfin(h, 1), static_cast<int64_t>(model.size()));
+  std::string disk(model.size(), '\0');
+  edcrd(pf, 0, disk.data(), disk.size());
+  EXPECT_EQ(disk, model);
+  edccla(pf);
+  edcpid(nullptr);
+  if (old_tmp.empty()) unsetenv("TMPDIR");
+  else
+    setenv("TMPDIR", old_tmp.c_str(), 1);
+}
 
 TEST(EditBuffer, ManyInsertsBeyondTheBufferComeBackExactly) {
   Doc d("", 2048, 512);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -254,6 +255,86 @@ INSTANTIATE_TEST_SUITE_P(Cases, PagedFileMove,
                                            MoveCase{"BeyondTheEnd", 2000, 2700, 1000},
                                            MoveCase{"WholePages", 512, 1024, 1024}),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// With a cache of a few pages, writes, moves and reads all over the file
+// still see what a plain string holds; our own temporary file lets dirty
+// pages go out early, a caller's file keeps them until the flush.
+class PagedFileSmallCache : public PagedFile, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PagedFileSmallCache, AgreesWithAString) {
+  const bool own = GetParam();
+  uint64_t old_limit = zqedc_cache_pages;
+  zqedc_cache_pages = 8;
+  FILE *f = own ? nullptr : std::tmpfile();
+  edch *h = edcopn(f, 0, nullptr);
+  zqedc_cache_pages = old_limit;
+  ASSERT_NE(h, nullptr);
+  std::string model;
+  std::mt19937 rng(own ? 1 : 2);
+  for (int step = 0; step < 2000; step++) {
+    int64_t at = static_cast<int64_t>(rng() % 100000);
+    size_t n = rng() % 700 + 1;
+    switch (rng() % 3) {
+      case 0: {
+        std::string data(n, static_cast<char>('a' + rng() % 26));
+        ASSERT_EQ(edcwr(h, at, data.data(), n), 0);
+        if (model.size() < at + n) model.resize(at + n, kFill[0]);
+        model.replace(static_cast<size_t>(at), n, data);
+        break;
+      }
+      case 1: {
+        int64_t to = at + static_cast<int64_t>(rng() % 4000) - 2000;
+        if (to < 0) to = 0;
+        ASSERT_EQ(edcmov(h, at, to, static_cast<int64_t>(n)), 0);
+        std::string moved = model.size() < at + n ? (model + std::string(at + n, kFill[0])).substr(at, n)
+                                                  : model.substr(static_cast<size_t>(at), n);
+        if (model.size() < to + n) model.resize(to + n, kFill[0]);
+        model.replace(static_cast<size_t>(to), n, moved);
+        break;
+      }
+      default: {
+        std::string want = (model + std::string(at + n, kFill[0])).substr(static_cast<size_t>(at), n);
+        ASSERT_EQ(Read(h, at, n), want) << "step " << step;
+      }
+    }
+  }
+  EXPECT_GT(h->pages_dropped, own ? 100u : 0u);
+  EXPECT_EQ(edceof(h), static_cast<int64_t>(model.size()));
+  EXPECT_EQ(Read(h, 0, model.size()), model);
+  // A move's own pages may take the cache over its limit for a while; a read
+  // through everything brings it back.
+  if (own) {
+    EXPECT_LE(h->cached, 8u);
+  }
+  ASSERT_EQ(edcepy(h), 0);
+  if (!own) {
+    EXPECT_EQ(FileBytes(f), model);
+    edccla(h);
+    std::fclose(f);
+  } else {
+    EXPECT_EQ(FileBytes(h->file), model);
+    edccla(h);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PagedFileSmallCache, ::testing::Bool(),
+                         [](const auto &i) { return i.param ? "OwnTemporary" : "CallersFile"; });
+
+TEST_F(PagedFile, HandedOutPagesStayPut) {
+  uint64_t old_limit = zqedc_cache_pages;
+  zqedc_cache_pages = 4;
+  edch *h = edcopn(nullptr, 0, nullptr);
+  zqedc_cache_pages = old_limit;
+  std::string text(EDC_PAGE * 20, 'p');
+  ASSERT_EQ(edcwr(h, 0, text.data(), text.size()), 0);
+  int64_t start, end;
+  unsigned char *page = edcpdt(h, 3 * EDC_PAGE + 1, &start, &end);
+  ASSERT_NE(page, nullptr);
+  for (int64_t at = 0; at < static_cast<int64_t>(text.size()); at += EDC_PAGE) Read(h, at, 1);
+  EXPECT_EQ(edcpdt(h, 3 * EDC_PAGE, &start, &end), page);
+  EXPECT_EQ(page[0], 'p');
+  edccla(h);
+}
 
 TEST_F(PagedFile, LargeOffsetsWork) {
   edch *h = edcopn(nullptr, 0, nullptr);
