@@ -1,9 +1,15 @@
 // main() of the gui test binaries: wx on the shared Xvfb display, and a wx
 // assertion fails the running test instead of opening a dialog.
+//
+// A test binary may bring its own application class with
+// wxIMPLEMENT_APP_NO_MAIN(TheClass); its OnInit runs before the tests, and a
+// failed OnInit fails the binary. Without one, a minimal wxApp is made.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -32,13 +38,22 @@ int main(int argc, char **argv) {
     if (in >> display) setenv("DISPLAY", display.c_str(), 1);
   }
   wxSetAssertHandler(FailOnAssert);
-  wxApp::SetInstance(new zqTestApp);
+  if (wxAppInitializerFunction make = wxApp::GetInitializerFunction()) wxApp::SetInstance(make());
+  else wxApp::SetInstance(new zqTestApp);
   if (!wxEntryStart(argc, argv)) {
     fprintf(stderr, "wx could not start (is the xvfb fixture running?)\n");
     return 1;
   }
-  wxTheApp->CallOnInit();
+  // wx's own log would gather messages into a modal box at exit, which no
+  // one is there to close; the test's output is the place for them.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  if (!wxTheApp->CallOnInit()) {
+    fprintf(stderr, "the test application did not start (OnInit returned false)\n");
+    wxEntryCleanup();
+    return 1;
+  }
   int rc = RUN_ALL_TESTS();
+  wxTheApp->OnExit();
   wxEntryCleanup();
   return rc;
 }

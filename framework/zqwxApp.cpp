@@ -1,0 +1,257 @@
+// The application base class: construction, start-up, shutdown, folders,
+// documents and the built-in embosser loader.
+#include "framework/zqwxApp.h"
+
+#include "embosser/zqemb_model.h"
+#include "platform/zqpaths.h"
+
+#include <wx/apptrait.h>
+#include <wx/cmdline.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fileconf.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpctrl.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
+#include <wx/wxcrt.h>
+
+#include <algorithm>
+#include <cstring>
+
+zqwxApp *zqwxApp::ms_app = nullptr;
+
+int zqwxEVT_TABLET = wxNewEventType();
+int zqwxEVT_PELLIXIMAGE = wxNewEventType();
+int zqwxEVT_SHIFT_RELEASE = wxNewEventType();
+
+ZQWX_IMPLEMENT_DYNAMIC_CLASS(zqwxApp, wxApp)
+
+namespace {
+
+wxString Sep() { return wxString(wxFileName::GetPathSeparators(wxPATH_NATIVE)[0]); }
+
+// The macOS bundle folders on Linux: the resources folder of an installed
+// program or of a build tree, one subfolder per interface language, and the
+// XDG folder for user data. The rest stays as wx places it.
+class zqwxStandardPaths : public wxStandardPaths {
+ public:
+  wxString GetResourcesDir() const override {
+    wxString dir = zqpf_resources_dir(wxFileName(GetExecutablePath()).GetPath());
+    if (dir.length() > 1 && dir.EndsWith("/")) dir.RemoveLast();
+    return dir;
+  }
+  wxString GetLocalizedResourcesDir(const wxString &lang, ResourceCat) const override {
+    return GetResourcesDir() + "/" + lang;
+  }
+  wxString GetDataDir() const override { return GetResourcesDir(); }
+  wxString GetUserLocalDataDir() const override {
+    wxString dir = zqpf_user_data_dir();
+    dir.RemoveLast();
+    return dir;
+  }
+};
+
+class zqwxAppTraits : public wxGUIAppTraits {
+ public:
+  wxStandardPaths &GetStandardPaths() override {
+    static zqwxStandardPaths paths;
+    return paths;
+  }
+};
+
+}  // namespace
+
+zqwxApp::zqwxApp(zqwxEmbInitFunction init, zqwxEmbFinishFunction finish)
+    : m_embInit(init), m_embFinish(finish), m_reminders(100), m_docOptions(100),
+      m_embModels(new Emb_Model_Set()) {
+  ms_app = this;
+  m_help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
+}
+
+zqwxApp::~zqwxApp() {
+  if (m_help) m_help->Quit();
+  delete m_help;   // a controller without a shown frame owns nothing of wx's
+  if (ms_app == this) ms_app = nullptr;
+}
+
+zqwxApp *zqwxApp::GetApp() { return ms_app; }
+
+wxAppTraits *zqwxApp::CreateTraits() { return new zqwxAppTraits; }
+
+bool zqwxApp::OnInit() { return OnInit(false); }
+
+bool zqwxApp::OnInit(bool readVersion) {
+  wxStandardPaths &paths = wxStandardPaths::Get();
+  m_exePath = paths.GetExecutablePath();
+  m_localizedResources = paths.GetLocalizedResourcesDir("en", wxStandardPaths::ResourceCat_Messages) + Sep();
+  m_resources = paths.GetResourcesDir() + Sep();
+  SetVendorName("Quorvane Systems, Inc.");
+  if (!wxApp::OnInit()) return false;
+
+  if (readVersion) {
+    if (!ReadVersionFile(GetExeDirPrefix() + "version.xml")) return false;
+  }
+
+  wxFileSystem::AddHandler(new wxArchiveFSHandler);
+  OnResourcesLoading();
+  bool first = LoadXmlResources(wxDir(m_localizedResources));
+  bool second = LoadXmlResources(wxDir(m_resources));
+  if (!OnResourcesLoaded(first || second)) {
+    wxLogError(_("Error loading resources: all available files are corrupted!"));
+    return false;
+  }
+
+  // Locale and catalogues; their failures are silent.
+  {
+    bool logging = wxLog::EnableLogging(false);
+    m_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    wxLog::EnableLogging(logging);
+  }
+  wxMBConv *conv = wxConvCurrent;
+  wxConvCurrent = &wxConvUTF8;
+  // The catalogues carry the program's texts under symbolic keys, so they
+  // must load even when the system's locale is C or unknown to wx.
+  if (!wxTranslations::Get()) wxTranslations::Set(new wxTranslations);
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(m_resources);
+  wxString base = GetAppName().BeforeFirst(' ').Lower();
+  wxTranslations *t = wxTranslations::Get();
+  t->AddCatalog(base);
+  t->AddCatalog(base + "fixed");
+  if (base != "zor") t->AddCatalog("zor");
+  {
+    t->SetLanguage(wxLANGUAGE_UNKNOWN);
+    t->AddCatalog(GetAppName(), wxLANGUAGE_ENGLISH);
+    t->SetLanguage(wxLANGUAGE_ENGLISH);
+  }
+  // Under a C or unknown locale the first round found no language to load.
+  for (const wxString &name : {base, base + "fixed", wxString("zor")})
+    if (!t->IsLoaded(name)) t->AddCatalog(name);
+  wxConvCurrent = conv;
+  return true;
+}
+
+// No switch or option exists; parse errors go to OnCmdLineError, which the
+// application overrides to accept them.
+void zqwxApp::OnInitCmdLine(wxCmdLineParser &parser) {
+  parser.AddParam("", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+}
+
+bool zqwxApp::OnCmdLineParsed(wxCmdLineParser &) { return true; }
+
+int zqwxApp::OnExit() {
+  delete m_userStore;   // a wxFileConfig writes its file when deleted
+  m_userStore = nullptr;
+  delete m_installStore;
+  m_installStore = nullptr;
+  delete m_vendorStore;
+  m_vendorStore = nullptr;
+  if (m_embLoaded) {
+    if (m_embFinish) {
+      m_embFinish(m_embModels.get());
+    } else if (m_embLibrary.IsLoaded()) {
+      wxLogNull quiet;
+      auto fn = reinterpret_cast<zqwxEmbFinishFunction>(m_embLibrary.GetSymbol("Emb_Finalize"));
+      if (fn) fn(m_embModels.get());
+    }
+    m_embLoaded = false;
+  }
+  if (m_embLibrary.IsLoaded()) m_embLibrary.Unload();
+  return wxApp::OnExit();
+}
+
+zqwxDocument *zqwxApp::DoCreateDocWin(const wxString &) { return nullptr; }
+void zqwxApp::OnResourcesLoading() {}
+bool zqwxApp::OnResourcesLoaded(bool ok) { return ok; }
+
+wxString zqwxApp::GetExeName(bool nameOnly, bool) {
+  wxString path = ms_app && !ms_app->m_exePath.empty() ? ms_app->m_exePath : wxStandardPaths::Get().GetExecutablePath();
+  return nameOnly ? wxFileName(path).GetFullName() : path;
+}
+
+wxString zqwxApp::GetExeDirPrefix() {
+  wxFileName exe(GetExeName(false));
+  exe.Normalize(wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE | wxPATH_NORM_DOTS);
+  return exe.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+}
+
+wxString zqwxApp::GetExeDirName() {
+  wxFileName exe(GetExeName(false));
+  exe.Normalize(wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE | wxPATH_NORM_DOTS);
+  return exe.GetPath(wxPATH_GET_VOLUME);
+}
+
+wxString zqwxApp::ResourcePrefix(wxString subfolder) {
+  wxString p = wxStandardPaths::Get().GetResourcesDir() + Sep();
+  if (!subfolder.empty()) p += subfolder + Sep();
+  return p;
+}
+
+wxString zqwxApp::TablePrefix() { return wxStandardPaths::Get().GetDataDir() + Sep(); }
+wxString zqwxApp::DocumentsPrefix() { return wxStandardPaths::Get().GetDocumentsDir() + Sep(); }
+wxString zqwxApp::TempDirPrefix() { return wxStandardPaths::Get().GetTempDir() + Sep(); }
+wxString zqwxApp::UserLocalDataPrefix() { return wxStandardPaths::Get().GetUserLocalDataDir() + Sep(); }
+wxString zqwxApp::GetLocalizedResourcesPrefix() { return ms_app ? ms_app->m_localizedResources : wxString(); }
+
+wxString zqwxApp::GetDisplayName() { return wxTheApp ? wxTheApp->GetAppName() : wxString(); }
+bool zqwxApp::GetMetricPref() { return ms_app && ms_app->m_metric; }
+void zqwxApp::SetMetricPref(bool metric) {
+  if (ms_app) ms_app->m_metric = metric;
+}
+wxString zqwxApp::GetVersion() { return "Invalid Version"; }
+wxDateTime zqwxApp::GetLinkDateTime(const wxString &) { return wxDefaultDateTime; }
+bool zqwxApp::InQuorvaneDomain() { return false; }
+
+void zqwxApp::AddDoc(zqwxDocument *doc) { m_docs.push_back(doc); }
+
+void zqwxApp::RemoveDoc(zqwxDocument *doc) {
+  auto it = std::find(m_docs.begin(), m_docs.end(), doc);
+  if (it != m_docs.end()) m_docs.erase(it);
+}
+
+// Documents are compared by the file name they were registered under; the
+// document class (which knows its wxDocument) comes later, so this list
+// holds no names yet and finds nothing. Nothing in the program calls it.
+zqwxDocument *zqwxApp::FindExistingDoc(const wxString &) { return nullptr; }
+
+Emb_Model_Set *zqwxApp::GetEmbModelSet() {
+  static Emb_Model_Set empty;
+  if (!ms_app) return &empty;
+  zqwxApp &app = *ms_app;
+  if (!app.m_embLoaded) {
+    bool failed = false;
+    if (!app.m_embInit && !app.m_embLibrary.IsLoaded()) {
+      wxLogNull quiet;   // a missing library is reported below
+      failed = !app.m_embLibrary.Load(wxDynamicLibrary::CanonicalizeName("zqemb"), wxDL_NOW);
+    }
+    if (!failed) {
+      if (app.Emb_Initialize(2, 0) == 0 || app.Emb_Initialize(1, 5) == 0) app.m_embLoaded = true;
+    } else {
+      *app.m_embModels = Emb_Model_Set();
+      wxLogError(_("Error loading embosser definitions"));
+    }
+  }
+  return app.m_embModels.get();
+}
+
+int zqwxApp::Emb_Initialize(int major, int minor) {
+  char folder[800];
+  char tag[100];
+  wxCharBuffer folderText = TablePrefix().mb_str(wxConvLibc);
+  wxStrlcpy(folder, folderText.data() ? folderText.data() : "", sizeof folder);
+  wxCharBuffer tagText = GetBuildTag().mb_str(wxConvLibc);
+  wxStrlcpy(tag, tagText.data() ? tagText.data() : "", sizeof tag);
+  Emb_Initialization_Params params{};
+  params.major = major;
+  params.minor = minor;
+  params.folder = folder;
+  params.tag = tag;
+  if (m_embInit) return m_embInit(&params, m_embModels.get());
+  wxLogNull quiet;   // a library without the function answers -1
+  auto fn = m_embLibrary.IsLoaded()
+                ? reinterpret_cast<zqwxEmbInitFunction>(m_embLibrary.GetSymbol("Emb_Initialize"))
+                : nullptr;
+  return fn ? fn(&params, m_embModels.get()) : -1;
+}

@@ -1,0 +1,186 @@
+// The application base class: folders, the version record, dialog and menu
+// resources, locale and catalogues, the debug log and developer reminders,
+// the list of documents and the built-in embosser loader.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/datetime.h>
+#include <wx/dynlib.h>
+#include <wx/hashmap.h>
+#include <wx/intl.h>
+#include <wx/string.h>
+
+#include <cstdarg>
+#include <memory>
+#include <vector>
+
+class wxDir;
+class wxHtmlHelpController;
+class wxLogWindow;
+class wxMenuBar;
+class wxXmlResource;
+class wxFileConfig;
+class zqwxDocument;
+struct Emb_Initialization_Params;
+struct Emb_Model_Set;
+
+// The embosser library compiles its own copies of framework classes; it
+// defines ZQWX_NO_CLASSINFO so that their wx run-time class names are not
+// registered a second time in the program's process.
+#ifdef ZQWX_NO_CLASSINFO
+#define ZQWX_DECLARE_DYNAMIC_CLASS(name)
+#define ZQWX_IMPLEMENT_DYNAMIC_CLASS(name, base)
+#else
+#define ZQWX_DECLARE_DYNAMIC_CLASS(name) wxDECLARE_DYNAMIC_CLASS(name)
+#define ZQWX_IMPLEMENT_DYNAMIC_CLASS(name, base) wxIMPLEMENT_DYNAMIC_CLASS(name, base)
+#endif
+
+typedef int (*zqwxEmbInitFunction)(Emb_Initialization_Params *params, Emb_Model_Set *set);
+typedef int (*zqwxEmbFinishFunction)(Emb_Model_Set *set);
+
+WX_DECLARE_STRING_HASH_MAP(int, zqwxReminderCounts);
+WX_DECLARE_STRING_HASH_MAP(wxString, zqwxDocOptions);
+
+// The contents of "version.xml": ten texts, all empty until a read fills them.
+class zqwxAppVersion {
+ public:
+  // Reads path, selecting the <application> whose name equals applicationName
+  // without case (the first one when it is empty). False, without a message,
+  // for a missing or non-XML file, no match, or any of the eight fields absent.
+  bool ReadVersionFile(const wxString &path, const wxString &applicationName);
+  // "version.xml" beside the executable (application named like it), else in
+  // the executable's folder followed directly by subfolder (first application).
+  bool ReadVersionFile(wxString subfolder);
+  // major "." minor, with "SR " and the service release when asked and not "0".
+  wxString GetVersion(bool withServiceRelease) const;
+
+  wxString name;            // PackageName; becomes the application name
+  wxString majorVersion;    // MajorVersion
+  wxString minorVersion;    // MinorVersion
+  wxString serviceRelease;  // ServiceRelease; "0" means none
+  wxString buildTag;        // between the first "(" and the last ")" of PackageName
+  wxString packageName;     // PackageName
+  wxString packageDate;     // PackageDate, not parsed
+  wxString packageGUID;     // PackageGUID, not parsed
+  wxString packageStatus;   // PackageStatus, not parsed
+  wxString productName;     // ProductName
+};
+
+class zqwxApp : public wxApp {
+ public:
+  zqwxApp(zqwxEmbInitFunction init = nullptr, zqwxEmbFinishFunction finish = nullptr);
+  ~zqwxApp() override;
+
+  static zqwxApp *GetApp();
+
+  bool OnInit() override;            // OnInit(false)
+  virtual bool OnInit(bool readVersion);
+  int OnExit() override;
+  void OnInitCmdLine(wxCmdLineParser &parser) override;
+  bool OnCmdLineParsed(wxCmdLineParser &parser) override;
+  wxAppTraits *CreateTraits() override;   // Linux folders through wxStandardPaths
+
+  // Hooks.
+  virtual zqwxDocument *DoCreateDocWin(const wxString &name);
+  virtual void OnResourcesLoading();
+  virtual bool OnResourcesLoaded(bool ok);
+
+  // Folders; the prefixes end with a path separator.
+  static wxString GetExeName(bool nameOnly, bool unused = false);
+  static wxString GetExeDirPrefix();
+  static wxString GetExeDirName();
+  static wxString ResourcePrefix(wxString subfolder = wxEmptyString);
+  static wxString TablePrefix();
+  static wxString DocumentsPrefix();
+  static wxString TempDirPrefix();
+  static wxString UserLocalDataPrefix();
+  static wxString GetLocalizedResourcesPrefix();
+
+  static wxString GetDisplayName();
+  static bool GetMetricPref();
+  static void SetMetricPref(bool metric);
+  static wxString GetVersion();                    // always "Invalid Version"
+  wxDateTime GetLinkDateTime(const wxString &);    // always invalid
+  static bool InQuorvaneDomain();                  // always false
+
+  // Documents alive, in creation order.
+  void AddDoc(zqwxDocument *doc);
+  void RemoveDoc(zqwxDocument *doc);
+  zqwxDocument *FindExistingDoc(const wxString &fileName);
+  const std::vector<zqwxDocument *> &GetDocs() const { return m_docs; }
+
+  // The built-in embosser loader (unused by the program, which loads the
+  // definitions itself).
+  static Emb_Model_Set *GetEmbModelSet();
+  int Emb_Initialize(int major, int minor);
+
+  // The version record.
+  static bool ReadVersionFile(const wxString &path);
+  static bool ReadExtVersionFile(const wxString &path, const wxString &applicationName);
+  static wxString GetPackageName();
+  static wxString GetPackageDate();
+  static wxString GetPackageGUID();
+  static wxString GetPackageStatus();
+  static wxString GetProductName();
+  static wxString GetMajorVersion();
+  static wxString GetMinorVersion();
+  static wxString GetServiceRelease();
+  static const wxString &GetBuildTag();
+  // The update-check address (https, fields percent-encoded); empty without
+  // an application object. CheckUpdates opens it in the browser.
+  static wxString GetUpdateCheckURL();
+  static void CheckUpdates(wxWindow *parent);
+
+  // Dialog and menu resources, interface language.
+  static wxXmlResource *GetXRCFile();
+  static bool LoadXmlResources(const wxDir &folder);
+  static wxMenuBar *LoadMenuBar(wxWindow *parent, const wxString &name);
+  static void SetInterfaceLanguage(const wxLanguageInfo *language);
+  static int GetInterfaceLanguage();
+
+  // Debug log and developer reminders.
+  static bool CreateDebugLog();
+  static wxLogWindow *GetDebugLog();
+  static bool DeferExitForDebugLog();
+  static void LogDebug(const wchar_t *format, ...);
+  static void VLogDebug(const wchar_t *format, va_list args);
+  static void LogFileDescription(const wchar_t *description, const wchar_t *fileName);
+  static void TODO_BeforeRelease(const wchar_t *format, ...);
+  static void TODO_BeforeBeta(const wchar_t *format, ...);
+  static void TODO_ForAFutureVersion(const wchar_t *format, ...);
+  static bool Screen_TODO(const wxString &text);
+
+ protected:
+  static void Remind(const wchar_t *prefix, const wchar_t *format, va_list args);
+
+  zqwxEmbInitFunction m_embInit;          // given to the constructor; null in the program
+  zqwxEmbFinishFunction m_embFinish;      // likewise
+  wxLocale m_locale;                      // set up at start
+  zqwxReminderCounts m_reminders;         // issues per reminder format text
+  zqwxAppVersion m_version;               // "version.xml"
+  bool m_debug = false;                   // hidden "debug" switch; never set in this program
+  wxLogWindow *m_debugLog = nullptr;      // never created in this program
+  std::vector<zqwxDocument *> m_docs;     // every living document
+  zqwxDocOptions m_docOptions;            // options handed to a server instance
+  wxFileConfig *m_vendorStore = nullptr;  // owned
+  wxDynamicLibrary m_embLibrary;          // the embosser library when the loader loaded it
+  bool m_embLoaded = false;               // the loader initialised the library
+  std::unique_ptr<Emb_Model_Set> m_embModels;  // zero-filled at construction
+  wxString m_exePath;                     // full path of the executable
+  wxHtmlHelpController *m_help = nullptr; // created here, never deleted (wx owns its frame)
+  wxFileConfig *m_installStore = nullptr; // owned
+  int m_language = wxLANGUAGE_DEFAULT;    // interface language
+  bool m_metric = false;                  // metric preference
+  wxFileConfig *m_userStore = nullptr;    // owned: "QuorSettings"
+  wxString m_localizedResources;          // ends with a separator
+  wxString m_resources;                   // ends with a separator
+
+  static zqwxApp *ms_app;
+
+  ZQWX_DECLARE_DYNAMIC_CLASS(zqwxApp);
+};
+
+// Event types obtained once at load time.
+extern int zqwxEVT_TABLET;
+extern int zqwxEVT_PELLIXIMAGE;
+extern int zqwxEVT_SHIFT_RELEASE;

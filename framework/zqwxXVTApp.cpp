@@ -1,0 +1,73 @@
+// The window layer's application class.
+#include "framework/zqwxXVTApp.h"
+
+#include "framework/zqwxXVTMaps.h"
+#include "framework/zqwxXVTTaskWin.h"
+
+#include <wx/cmdline.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+
+ZQWX_IMPLEMENT_DYNAMIC_CLASS(zqwxXVTApp, zqwxApp)
+
+zqwxXVTApp::zqwxXVTApp() : zqwxApp(nullptr, nullptr) {}
+
+zqwxXVTApp *zqwxXVTApp::GetXVTApp() { return dynamic_cast<zqwxXVTApp *>(zqwxApp::GetApp()); }
+
+static void AddImageHandler(wxImageHandler *handler) {
+  if (wxImage::FindHandler(handler->GetName())) delete handler;
+  else wxImage::AddHandler(handler);
+}
+
+bool zqwxXVTApp::OnInit() {
+  // (The macOS automatic Window menu has no counterpart on GTK.)
+  AddImageHandler(new wxXPMHandler);
+  AddImageHandler(new wxPNGHandler);
+  AddImageHandler(new wxJPEGHandler);
+  AddImageHandler(new wxGIFHandler);
+  if (!zqwxApp::OnInit(true)) return false;
+
+  m_wideArgs.clear();
+  m_wideArgv.clear();
+  for (int i = 0; i < argc; i++) m_wideArgs.push_back(argv[i]);
+  for (const wxString &a : m_wideArgs) m_wideArgv.push_back(a.wc_str());
+  m_wideArgv.push_back(nullptr);
+  main(argc, m_wideArgv.data());
+  return m_run != 0;
+}
+
+void zqwxXVTApp::OnInitCmdLine(wxCmdLineParser &parser) {
+  parser.AddParam("", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+}
+
+bool zqwxXVTApp::OnCmdLineParsed(wxCmdLineParser &) { return true; }
+
+void zqwxXVTApp::OnDialogLoaded(int, zqwxDialog *) {}
+
+int zqwxXVTApp::main(int, const wchar_t **) { return 0; }
+
+void zqwxXVTApp::MapMenuItemIDs(wxMenuItem *item) {
+  if (!item) return;
+  if (wxMenu *sub = item->GetSubMenu()) MapMenuIDs(sub);
+  auto it = gZQWXXVTReverseMenuItemIDMap.find(item->GetId());
+  if (it != gZQWXXVTReverseMenuItemIDMap.end()) item->SetId(it->second);
+}
+
+void zqwxXVTApp::MapMenuIDs(wxMenu *menu) {
+  if (!menu) return;
+  for (wxMenuItem *item : menu->GetMenuItems()) MapMenuItemIDs(item);
+}
+
+wxMenuBar *zqwxXVTApp::LoadMenuBarForTaskWin() {
+  zqwxXVTApp *app = GetXVTApp();
+  if (!app || !app->m_taskWin) return nullptr;
+  auto *task = dynamic_cast<zqwxXVTTaskWin *>(app->m_taskWin);
+  if (!task || !task->GetConfig()) return nullptr;
+  wxString name = gZQWXXVTMenuBars[task->GetConfig()->menu_bar_ID];
+  if (name.empty()) return nullptr;
+  wxMenuBar *bar = LoadMenuBar(task, name);
+  if (!bar) return nullptr;
+  for (size_t i = 0; i < bar->GetMenuCount(); i++) MapMenuIDs(bar->GetMenu(i));
+  bar->Bind(wxEVT_MENU, &zqwxXVTTaskWin::OnMenu, task);
+  return bar;
+}

@@ -1,0 +1,93 @@
+// Translation of toolkit events into s_event records.
+#include "framework/zqwxXVT.h"
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/event.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include <cstring>
+
+wxWindow *xvt_scr_get_focus_vobj() { return wxWindow::FindFocus(); }
+
+WIN_TYPE xvt_vobj_get_type(wxWindow *window) {
+  if (!window || window == NULL_WIN_MARKER) return W_NONE;
+  if (dynamic_cast<wxComboBox *>(window) || dynamic_cast<wxChoice *>(window)) return WC_LISTBUTTON;
+  if (dynamic_cast<wxTextCtrl *>(window)) return WC_EDIT;
+  return W_NONE;
+}
+
+// The design's Command and Option keys are Ctrl and Alt here. This is the one
+// place that says so.
+static bool CommandDown(const wxKeyEvent &key) { return key.RawControlDown(); }
+static bool OptionDown(const wxKeyEvent &key) { return key.AltDown(); }
+
+zqwxXVTCharAction zqwxXVTTranslateChar(wxKeyEvent &key, s_event *ev) {
+  memset(ev, 0, sizeof *ev);
+  ev->type = XVT_EV_CHAR;
+  int code = key.GetKeyCode();
+  ev->v.chr.shift = key.ShiftDown();
+  // The control flag reports a physical Control key distinct from Command;
+  // with Ctrl serving as Command there is none.
+  ev->v.chr.control = false;
+  if (code < WXK_START) {
+    if (CommandDown(key)) return ZQ_CHAR_PASS_ON;   // menu shortcuts
+    ev->v.chr.ch = (code == WXK_BACK || code == WXK_DELETE) ? code : static_cast<int>(key.GetUnicodeKey());
+    return ZQ_CHAR_SEND;
+  }
+  ev->v.chr.virtual_key = true;
+  if (CommandDown(key)) {
+    switch (code) {
+      case WXK_LEFT: ev->v.chr.ch = WXK_HOME; break;
+      case WXK_UP: ev->v.chr.ch = ZQ_XVT_KEY_VARIANT | WXK_HOME; break;
+      case WXK_RIGHT: ev->v.chr.ch = WXK_END; break;
+      case WXK_DOWN: ev->v.chr.ch = ZQ_XVT_KEY_VARIANT | WXK_END; break;
+      default: return ZQ_CHAR_PASS_ON;
+    }
+    return ZQ_CHAR_SEND;
+  }
+  ev->v.chr.ch = code;
+  if (OptionDown(key) && (code == WXK_RIGHT || code == WXK_LEFT)) {
+    ev->v.chr.ch = ZQ_XVT_KEY_VARIANT | code;
+    key.SetAltDown(false);
+  }
+  return ZQ_CHAR_SEND;
+}
+
+SCROLL_CONTROL MapWxEventToScrollControl(int type) {
+  struct Entry { wxEventType wx; SCROLL_CONTROL xvt; };
+  static const Entry kTable[] = {
+      {wxEVT_SCROLLWIN_LINEUP, SC_LINE_UP},     {wxEVT_SCROLLWIN_LINEDOWN, SC_LINE_DOWN},
+      {wxEVT_SCROLLWIN_PAGEUP, SC_PAGE_UP},     {wxEVT_SCROLLWIN_PAGEDOWN, SC_PAGE_DOWN},
+      {wxEVT_SCROLLWIN_THUMBRELEASE, SC_THUMB}, {wxEVT_SCROLLWIN_THUMBTRACK, SC_THUMBTRACK},
+  };
+  for (const Entry &e : kTable)
+    if (e.wx == type) return e.xvt;
+  return SC_NONE;
+}
+
+void zqwxXVTTranslateScroll(const wxScrollWinEvent &scroll, s_event *ev) {
+  memset(ev, 0, sizeof *ev);
+  ev->type = scroll.GetOrientation() == wxHORIZONTAL ? XVT_EV_HSCROLL : XVT_EV_VSCROLL;
+  ev->v.scroll.what = MapWxEventToScrollControl(scroll.GetEventType());
+  ev->v.scroll.pos = static_cast<int16_t>(scroll.GetPosition());
+}
+
+int zqwxXVTTranslateWheel(const wxMouseEvent &wheel, s_event *ev) {
+  memset(ev, 0, sizeof *ev);
+  bool horizontal = wheel.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;
+  ev->type = horizontal ? XVT_EV_HSCROLL : XVT_EV_VSCROLL;
+  ev->v.scroll.what = wheel.GetWheelRotation() < 0 ? SC_LINE_DOWN : SC_LINE_UP;
+  ev->v.scroll.pos = 0;
+  int count = horizontal ? wheel.GetColumnsPerAction() : wheel.GetLinesPerAction();
+  return count > 0 ? count : 0;
+}
+
+int zqwxXVTDeliverWheel(EVENT_HANDLER handler, wxWindow *window, const wxMouseEvent &wheel) {
+  if (!handler) return 0;
+  s_event ev;
+  int count = zqwxXVTTranslateWheel(wheel, &ev);
+  for (int i = 0; i < count; i++) handler(window, &ev);
+  return count;
+}

@@ -1,0 +1,44 @@
+// A small program of the window layer for the start-up tests. It reports on
+// standard output what a test checks: whether main ran, the build tag, the
+// create event and whether the main loop was reached.
+#include "framework/zqwxXVT.h"
+#include "framework/zqwxXVTApp.h"
+
+#include <wx/cmdline.h>
+#include <wx/toplevel.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+static long TaskHandler(wxWindow *, s_event *ev) {
+  if (ev->type == XVT_EV_CREATE) {
+    printf("create\n");
+    if (std::getenv("ZQ_PROBE_DESTROY_AT_CREATE")) xvt_app_destroy();
+  } else if (ev->type == XVT_EV_DESTROY) {
+    printf("destroy\n");
+  }
+  fflush(stdout);
+  return 0;
+}
+
+class ProbeApp : public zqwxXVTApp {
+ public:
+  int main(int, const wchar_t **) override {
+    printf("main tag=%s name=%s\n", GetBuildTag().utf8_str().data(), GetAppName().utf8_str().data());
+    fflush(stdout);
+    static XVT_CONFIG config = {1000, 0, "zindle", "zindle", "Probe", 0, 0};
+    xvt_app_create(0, nullptr, 0, TaskHandler, &config);
+    return 0;
+  }
+  bool OnCmdLineError(wxCmdLineParser &) override { return true; }
+  // The main loop is not needed: reaching it is what the tests look for.
+  int OnRun() override {
+    int shown = 0;
+    for (wxWindow *w : wxTopLevelWindows) shown += w->IsShown() ? 1 : 0;
+    printf("run shown=%d\n", shown);
+    fflush(stdout);
+    return 0;
+  }
+};
+
+wxIMPLEMENT_APP(ProbeApp);

@@ -1,0 +1,122 @@
+#include "framework/zqwxXVT.h"
+
+#include <gtest/gtest.h>
+#include <wx/event.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct KeyCase {
+  const char *name;
+  int keyCode;
+  int unicode;
+  bool ctrl, alt, shift;
+  zqwxXVTCharAction want;
+  int wantCh;
+  bool wantVirtual;
+};
+
+// Ctrl and Alt stand for the design's Command and Option keys.
+const KeyCase kKeys[] = {
+    {"CtrlLeft", WXK_LEFT, 0, true, false, false, ZQ_CHAR_SEND, 0x139, true},
+    {"CtrlShiftLeft", WXK_LEFT, 0, true, false, true, ZQ_CHAR_SEND, 0x139, true},
+    {"CtrlUp", WXK_UP, 0, true, false, false, ZQ_CHAR_SEND, 0x20139, true},
+    {"CtrlRight", WXK_RIGHT, 0, true, false, false, ZQ_CHAR_SEND, 0x138, true},
+    {"CtrlDown", WXK_DOWN, 0, true, false, false, ZQ_CHAR_SEND, 0x20138, true},
+    {"CtrlPageUpPassesOn", WXK_PAGEUP, 0, true, false, false, ZQ_CHAR_PASS_ON, 0, true},
+    {"CtrlLetterIsAShortcut", 1, 1, true, false, false, ZQ_CHAR_PASS_ON, 0, false},
+    {"AltRight", WXK_RIGHT, 0, false, true, false, ZQ_CHAR_SEND, 0x2013C, true},
+    {"AltLeft", WXK_LEFT, 0, false, true, false, ZQ_CHAR_SEND, 0x2013A, true},
+    {"AltUpKeepsItsCode", WXK_UP, 0, false, true, false, ZQ_CHAR_SEND, 315, true},
+    {"AltLetterGivesItsCharacter", 0xE5, 0xE5, false, true, false, ZQ_CHAR_SEND, 0xE5, false},
+    {"Backspace", WXK_BACK, 0x7F, false, false, false, ZQ_CHAR_SEND, 8, false},
+    {"Delete", WXK_DELETE, 0, false, false, false, ZQ_CHAR_SEND, 127, false},
+    {"Return", WXK_RETURN, 13, false, false, false, ZQ_CHAR_SEND, 13, false},
+    {"Unicode", 'e', 0x00E9, false, false, false, ZQ_CHAR_SEND, 0xE9, false},
+    {"PlainHome", WXK_HOME, 0, false, false, false, ZQ_CHAR_SEND, WXK_HOME, true},
+};
+
+// Named by its case in test listings, not dumped as bytes.
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
+
+class KeyTranslation : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTranslation, GivesCodeAndFlags) {
+  const KeyCase &c = GetParam();
+  wxKeyEvent key(wxEVT_CHAR);
+  key.m_keyCode = c.keyCode;
+  key.m_uniChar = c.unicode;
+  key.SetControlDown(c.ctrl);
+  key.SetAltDown(c.alt);
+  key.SetShiftDown(c.shift);
+  s_event ev;
+  memset(&ev, 0xAB, sizeof ev);
+  ASSERT_EQ(c.want, zqwxXVTTranslateChar(key, &ev));
+  if (c.want != ZQ_CHAR_SEND) return;
+  EXPECT_EQ(XVT_EV_CHAR, ev.type);
+  EXPECT_EQ(c.wantCh, ev.v.chr.ch);
+  EXPECT_EQ(c.wantVirtual, ev.v.chr.virtual_key);
+  EXPECT_EQ(c.shift, ev.v.chr.shift);
+  EXPECT_FALSE(ev.v.chr.control);
+  if (c.wantCh & ZQ_XVT_KEY_VARIANT && c.alt) EXPECT_FALSE(key.AltDown());   // Alt taken off the event
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyTranslation, ::testing::ValuesIn(kKeys),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+std::vector<s_event> gSeen;
+long Record(wxWindow *, s_event *ev) {
+  gSeen.push_back(*ev);
+  return 0;
+}
+
+TEST(WheelTranslation, OneCallPerLineOrColumn) {
+  struct Case { wxMouseWheelAxis axis; int rotation, lines, columns, wantCalls, wantType, wantWhat; };
+  const Case cases[] = {
+      {wxMOUSE_WHEEL_VERTICAL, -120, 3, 1, 3, XVT_EV_VSCROLL, SC_LINE_DOWN},
+      {wxMOUSE_WHEEL_VERTICAL, 120, 3, 1, 3, XVT_EV_VSCROLL, SC_LINE_UP},
+      {wxMOUSE_WHEEL_HORIZONTAL, 120, 3, 2, 2, XVT_EV_HSCROLL, SC_LINE_UP},
+      {wxMOUSE_WHEEL_VERTICAL, -120, 0, 1, 0, XVT_EV_VSCROLL, SC_LINE_DOWN},
+  };
+  for (const Case &c : cases) {
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelAxis = c.axis;
+    wheel.m_wheelRotation = c.rotation;
+    wheel.m_linesPerAction = c.lines;
+    wheel.m_columnsPerAction = c.columns;
+    gSeen.clear();
+    EXPECT_EQ(c.wantCalls, zqwxXVTDeliverWheel(Record, nullptr, wheel));
+    ASSERT_EQ(static_cast<size_t>(c.wantCalls), gSeen.size());
+    for (const s_event &ev : gSeen) {
+      EXPECT_EQ(c.wantType, ev.type);
+      EXPECT_EQ(c.wantWhat, ev.v.scroll.what);
+      EXPECT_EQ(0, ev.v.scroll.pos);
+    }
+  }
+}
+
+TEST(ScrollTranslation, CodesAndPosition) {
+  EXPECT_EQ(SC_LINE_UP, MapWxEventToScrollControl(wxEVT_SCROLLWIN_LINEUP));
+  EXPECT_EQ(SC_THUMB, MapWxEventToScrollControl(wxEVT_SCROLLWIN_THUMBRELEASE));
+  EXPECT_EQ(SC_THUMBTRACK, MapWxEventToScrollControl(wxEVT_SCROLLWIN_THUMBTRACK));
+  EXPECT_EQ(SC_NONE, MapWxEventToScrollControl(wxEVT_SCROLLWIN_TOP));
+  wxScrollWinEvent scroll(wxEVT_SCROLLWIN_PAGEDOWN, 70000, wxHORIZONTAL);
+  s_event ev;
+  zqwxXVTTranslateScroll(scroll, &ev);
+  EXPECT_EQ(XVT_EV_HSCROLL, ev.type);
+  EXPECT_EQ(SC_PAGE_DOWN, ev.v.scroll.what);
+  EXPECT_EQ(static_cast<int16_t>(70000), ev.v.scroll.pos);   // cut to 16 bits
+}
+
+TEST(EventRecord, ControlNoticeLayout) {
+  // The application reads these fields by offset in its handlers.
+  EXPECT_EQ(40u, sizeof(s_event));
+  EXPECT_EQ(8u, offsetof(s_event, v));
+  s_event ev{};
+  EXPECT_EQ(8, reinterpret_cast<char *>(&ev.v.ctl.ci) - reinterpret_cast<char *>(&ev.v));
+}
+
+}  // namespace
