@@ -7,6 +7,8 @@
 #include <new>
 #include <thread>
 
+#include "core/zqedc.h"
+
 // The editor model lays its page map out in these entries.
 static_assert(sizeof(PGI_INT_PAGE_MAP) == 24, "internal page map entries are 24 bytes");
 
@@ -38,7 +40,9 @@ pgigh *pgigin(pgi__read_char_fn read_char, void *read_data, pgi__style_lookup_fn
   h->hyph_table = hyph_table;
   h->cursor_offset = -1;
   h->cursor_hier_level = -1;
-  if (want_store && pgi_hooks.open_store) h->scratch_store = pgi_hooks.open_store(h);
+  // The store is scratch space for the formatter's helpers; without one they
+  // keep their data in memory, so a failure here is not the handle's.
+  if (want_store) h->scratch_store = edcopn(nullptr, 0, nullptr);
   if (pgi_hooks.init_handle && !pgi_hooks.init_handle(h)) {
     h->hyph_table = nullptr;  // still the caller's
     pgigfi(h);
@@ -70,7 +74,7 @@ pghtab *pgigfi(pgigh *handle) {
   if (pgi_hooks.free_deferred) pgi_hooks.free_deferred(handle);
   if (pgi_hooks.free_major_contexts) pgi_hooks.free_major_contexts(handle);
   if (pgi_hooks.free_helpers) pgi_hooks.free_helpers(handle);
-  if (handle->scratch_store && pgi_hooks.close_store) pgi_hooks.close_store(handle);
+  if (handle->scratch_store) edccla(handle->scratch_store);
   if (pgi_hooks.free_objects) pgi_hooks.free_objects(handle);
   pghtab *table = handle->hyph_table;
   std::free(handle);

@@ -107,7 +107,7 @@ struct pgigh {
   void *read_data;                  // handed to read_char and get_length
   void *style_doc;                  // handed to style_lookup
   struct pghtab *hyph_table;        // hyphenation table; owned by the caller, given back by pgigfi
-  edch *scratch_store;              // temporary paged file, or null
+  edch *scratch_store;              // temporary paged file (when asked and a namer is set), or null
   int double_sided;                 // braille embossed on both sides
 
   // Format-control settings, from the format table (defaults in pgigis).
@@ -461,8 +461,6 @@ struct pgi__hooks {
   void (*free_deferred)(pgigh *handle);
   void (*free_major_contexts)(pgigh *handle);
   void (*free_objects)(pgigh *handle);
-  edch *(*open_store)(pgigh *handle);  // a temporary paged file, or null
-  void (*close_store)(pgigh *handle);
   int (*init_handle)(pgigh *handle);   // makes deferred text and major contexts; 0 when out of memory
 };
 extern pgi__hooks pgi_hooks;

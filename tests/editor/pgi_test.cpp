@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
+#include <string>
+
+#include "core/zqedc.h"
+#include "core/zqpid.h"
+#include "tests/support/zqtest.h"
 
 namespace {
 
@@ -47,6 +54,29 @@ TEST(Handle, HandsTheHyphenationTableBack) {
   pgigh *h = pgigin(nullptr, nullptr, LookupInitial, nullptr, nullptr, nullptr, table, 0);
   ASSERT_NE(nullptr, h);
   EXPECT_EQ(table, pgigfi(h));
+}
+
+TEST(Handle, OpensAndClosesItsScratchStore) {
+  zqtest::TempDir dir;
+  std::string old_tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", dir.path().c_str(), 1);
+  pidh namer{};
+  ASSERT_EQ(PID_OK, pidini(&namer, "zor"));
+  edcpid(&namer);
+  pgigh *h = pgigin(nullptr, nullptr, LookupInitial, nullptr, nullptr, nullptr, nullptr, 1);
+  ASSERT_NE(nullptr, h);
+  ASSERT_NE(nullptr, h->scratch_store);
+  EXPECT_EQ(0, edcwr(h->scratch_store, 0, "abc", 3));
+  pgigfi(h);
+  EXPECT_TRUE(std::filesystem::is_empty(namer.folder));  // the temporary file went with it
+  edcpid(nullptr);
+  // Without a namer the handle is made, without a store.
+  pgigh *bare = pgigin(nullptr, nullptr, LookupInitial, nullptr, nullptr, nullptr, nullptr, 1);
+  ASSERT_NE(nullptr, bare);
+  EXPECT_EQ(nullptr, bare->scratch_store);
+  pgigfi(bare);
+  if (old_tmp.empty()) unsetenv("TMPDIR");
+  else setenv("TMPDIR", old_tmp.c_str(), 1);
 }
 
 TEST(InitialState, InitialStyleWithoutStartCodesStartsOutsideIt) {
