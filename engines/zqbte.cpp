@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kEnd = 256;
 constexpr size_t kMaxTableBytes = size_t(64) << 20;  // far beyond any real table
+// Entries that may apply at one character without consuming it: a table
+// needs a few (each sets states for the next), never hundreds.
+constexpr int kMaxRematches = 256;
 
 void note(zqbte__s_diag *d, int v) {
   if (d->count < ZQBTE_DIAG) d->value[d->count] = v;
@@ -848,6 +851,7 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
   zqbte_out_setup(e, output);
   fill_ring(e);
 
+  int stalls = 0;  // entries applied in a row without consuming
   for (;;) {
     int c = cur(e);
     if (e->table.translation_mode == 0 && c == 0x17) {
@@ -896,11 +900,16 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
       if (rest) start_injection(e, rest);
       if (e != before) continue;
       apply_change(e, t.trans_change[x.transition]);
-      // A rule that consumes nothing and changes nothing would apply again
-      // for ever: the character is dropped instead of hanging the program.
-      if (e->taken == taken && e->state[0] == s0 && e->state[1] == s1 && e->inject == inject &&
-          cur(e) != kEnd)
-        consume(e);
+      // Rules that consume nothing may match again under new states, but a
+      // rule that changes nothing, or rules that only cycle through states,
+      // would apply for ever: the character is dropped instead of hanging.
+      if (e->taken != taken) {
+        stalls = 0;
+      } else if ((e->state[0] == s0 && e->state[1] == s1 && e->inject == inject) ||
+                 ++stalls > kMaxRematches) {
+        stalls = 0;
+        if (cur(e) != kEnd) consume(e);
+      }
       continue;
     }
     if (t.unknown_mode >= 2 && (_vemsi[c].flags & ZQCHI_LEAD)) {
