@@ -8,6 +8,10 @@
 #include <thread>
 
 #include "core/zqedc.h"
+#include "editor/pgibox.h"
+#include "editor/pgidt.h"
+#include "editor/pgilo.h"
+#include "editor/pgimfc.h"
 
 // The editor model lays its page map out in these entries.
 static_assert(sizeof(PGI_INT_PAGE_MAP) == 24, "internal page map entries are 24 bytes");
@@ -43,7 +47,9 @@ pgigh *pgigin(pgi__read_char_fn read_char, void *read_data, pgi__style_lookup_fn
   // The store is scratch space for the formatter's helpers; without one they
   // keep their data in memory, so a failure here is not the handle's.
   if (want_store) h->scratch_store = edcopn(nullptr, 0, nullptr);
-  if (pgi_hooks.init_handle && !pgi_hooks.init_handle(h)) {
+  pgi_major_format_context_init(h);
+  pginlu_box_line_hook = pginlu_box_line;
+  if (!pgi_keep_deferred_text_init(h) || (pgi_hooks.init_handle && !pgi_hooks.init_handle(h))) {
     h->hyph_table = nullptr;  // still the caller's
     pgigfi(h);
     return nullptr;
@@ -71,6 +77,8 @@ void pgi_set_toc_par(pgigh *handle, void *parameters) { handle->toc_par = parame
 
 pghtab *pgigfi(pgigh *handle) {
   if (!handle) return nullptr;
+  pgi_keep_deferred_text_finish(handle);
+  pgi_major_format_context_finish(handle);
   if (pgi_hooks.free_deferred) pgi_hooks.free_deferred(handle);
   if (pgi_hooks.free_major_contexts) pgi_hooks.free_major_contexts(handle);
   if (pgi_hooks.free_helpers) pgi_hooks.free_helpers(handle);

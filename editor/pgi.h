@@ -316,6 +316,9 @@ struct pgixfs {
   zqbte__s_state translator;        // the braille translator's state, reset at the first page
   int table_type;
   char table_letters[8];
+  // Box line (code type 186): columns recorded by the next-tab-stop codes
+  // (-1 until recorded), box_counts[0] how many were recorded (0 to 2), and
+  // the line-fill style's name with its length.
   int box_cols[2], box_counts[2];
   uint32_t box_pattern[20];
   int box_len;
