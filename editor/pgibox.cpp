@@ -13,12 +13,15 @@
 #include <cstring>
 #include <vector>
 
+#include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/xml/xml.h>
 
 #include "core/zqchi.h"
 #include "core/zqios.h"
 #include "editor/pgi.h"
 #include "editor/pgilo.h"
+#include "framework/zqwxApp.h"
 #include "framework/zqwxBrailleEncoder.h"
 
 namespace {
@@ -75,11 +78,21 @@ LineFillStyle *LineFillStyleMap::GetStyle(const wxString &name) {
 void LineFillStyleMap::Init() {
   if (loaded_) return;
   loaded_ = true;
-  char found[1024];
-  if (FILE *f = zqios_search_fopen("linefill.xml", found, sizeof found, "rb", ZQIOS_BY_PREFIX)) {
-    std::fclose(f);
+  // The application's resources folder; a caller without an application
+  // object (a headless tool) finds it first on the table search path.
+  wxString path;
+  if (wxTheApp) {
+    path = zqwxApp::ResourcePrefix(wxEmptyString) + "linefill.xml";
+  } else {
+    char found[1024];
+    if (FILE *f = zqios_search_fopen("linefill.xml", found, sizeof found, "rb", ZQIOS_BY_PREFIX)) {
+      std::fclose(f);
+      path = wxString::FromUTF8(found);
+    }
+  }
+  if (!path.empty() && wxFileName::FileExists(path)) {
     wxXmlDocument doc;
-    if (doc.Load(wxString::FromUTF8(found), "UTF-8") && doc.GetRoot()) Load(doc.GetRoot());
+    if (doc.Load(path, "UTF-8") && doc.GetRoot()) Load(doc.GetRoot());
   }
   if (styles_.find(wxString()) == styles_.end())
     styles_[wxString()] = std::unique_ptr<LineFillStyle>(new LineFillStyle());

@@ -33,8 +33,8 @@ class LineFillStyleMap {
  public:
   // The style of that name, or the default style; loads on first use.
   LineFillStyle *GetStyle(const wxString &name);
-  // Loads once: "linefill.xml" from the search path (the resources folder),
-  // then makes sure the default style exists. A failed load is not retried.
+  // Loads once: "linefill.xml" from the resources folder, then makes sure
+  // the default style exists. A failed load is not retried.
   void Init();
   // Reads the linefillstyle children of root; false when any was dropped.
   bool Load(wxXmlNode *root);
