@@ -1,18 +1,38 @@
 // zq_mkbtb: compiles a braille rule source (".brs") into a ".btb" rule table,
 // and dumps a compiled table in readable form.
 //
-//   zq_mkbtb SOURCE.brs OUTPUT.btb     compile
-//   zq_mkbtb --dump TABLE.btb          print groups, patterns and entries
+//   zq_mkbtb SOURCE.brs OUTPUT.btb [DEPFILE]   compile (DEPFILE: the sources
+//                                              read, for the build)
+//   zq_mkbtb --dump TABLE.btb                  print groups, patterns, entries
 //
 // THE RULE-SOURCE LANGUAGE
 //
-// One source file is one translation direction of one language. Lines hold
-// one statement each; '#' outside quotes starts a comment; a line ending in
-// '\' continues on the next. Errors are reported as "file:line: message".
+// One source file is one translation direction of one language: print to
+// braille or braille to print. Its rules see the characters that the input
+// table (".sct") of the same direction delivers: coded text after case
+// folding, with the input table's capital indicators, emphasis indicators and
+// address markers inserted (see engines/zqnin.cpp for the input table).
+//
+// How the translator runs a table: at the current character it tries that
+// character's rules in priority order. A rule applies when the characters
+// after it match the rest of MATCH, the CONTEXT matches after that, and the
+// CONDITIONS hold for the state bits. The first rule that applies consumes
+// characters, writes its OUTPUT and changes the state bits; when none
+// applies, the character's fallback does. State bits are the only left
+// context: rules set them ("in a word", "in a number") for the rules that
+// come after.
+//
+// Lines hold one statement each; '#' outside quotes starts a comment; a line
+// ending in '\' continues on the next. Errors are reported as
+// "file:line: message", and a failed compile leaves the old table in place.
 //
 // Characters are bytes of coded text: 'a', "abc" (each byte of the string),
 // 0x1c or 28 (by number), 'a'-'z' or 0x80-0xa5 (a range). In quotes: \n \t
-// \\ \' \" and \xNN.
+// \\ \' \" and \xNN. A two-byte character is its two bytes.
+//
+//   include "file.brs"           reads another source here (relative to this
+//                                file's folder): classes and states shared by
+//                                the tables of one language
 //
 // Header statements (each at most once; all optional):
 //   name "Text"                  table name, at most 40 bytes
@@ -29,7 +49,7 @@
 //   unknown default|at|space-at|semicolon|space-at-hex
 //                                characters without a group: matched as the
 //                                default character, or written as their code
-//                                (modes 1..5)
+//                                (modes 1..5; "semicolon" writes " ;$u+263a ")
 //   default CHAR                 the character whose rules and fallback stand
 //                                in for characters without a group (' ')
 //
@@ -38,19 +58,20 @@
 //                                characters, ranges and other class names;
 //                                "except ITEMS" removes. Repeating a class
 //                                adds to it. Up to 63 classes (16 in version
-//                                10, 32 in 11 and 12).
+//                                10, 32 in 11 and 12). Every character named
+//                                anywhere gets a group of its own.
 //   state NAME...                named state bits, numbered in order (up to
 //                                128; 16 in version 10, 32 in 11-12, 64 before
-//                                18). States carry left context: "inside a
-//                                word", "in a number", "after a capital".
+//                                18); all are clear when a translation starts
 //
 // Patterns (right context longer than two classes; version 12 and later):
 //   pattern NAME = ALT | ALT ...
 //     An alternative is a sequence of steps, each matching one character: a
 //     character or string, a class name, '.' (any character), or a pattern
-//     name (which must match at least one character). "STEP+" is one or more.
-//     Alternatives are tried in order; the first that matches wins (no
-//     backtracking). Patterns may call themselves; calls nest at most 69 deep.
+//     name (which must match at least one character); "(ALT | ALT)" groups.
+//     "STEP+" is one or more. Alternatives are tried in order; the first that
+//     matches wins (no backtracking). Patterns may call themselves; calls
+//     nest at most 69 deep. The context window is 63 characters.
 //
 // Rules:
 //   MATCH [before CONTEXT] [if CONDITIONS] => OUTPUT [ACTIONS]
@@ -61,6 +82,8 @@
 //   rule apply to each of its characters.
 //   CONTEXT (what must follow MATCH, not consumed) is written like a pattern
 //   body: "before letter", "before space | punct", "before digit digit".
+//   A character without a group never matches a class, so the end of the
+//   text matches nothing: see "End of text" below.
 //   CONDITIONS name state bits that must be set, or clear with '!':
 //   "if inword !number".
 //   OUTPUT is a sequence of characters, strings, numbers and commands; the
@@ -81,8 +104,10 @@
 //     character, a number, a command without arguments, or "nothing") and
 //     change states. Without it a character writes itself.
 //
-// Commands in OUTPUT:
-//   @copy         write the current character and consume it
+// Commands in OUTPUT (run in order, after the rule has consumed):
+//   @copy         write the character now current and consume it; with
+//                 "consume 0" that is the rule's own first character, so
+//                 "letter => @copy consume 0" copies any letter
 //   @capnext @capall @capoff   print capitals: next letter, all letters, off
 //   @nl           line end
 //   @push NAME    push a state bit on its stack; @pop NAME pops it back
@@ -90,19 +115,47 @@
 //   @release @release-after @release-before   release held groups now /
 //                 after / before the next character
 //   @seg @endseg  exchange the parts of a segment around its space (numbers
-//                 with units: "#5 kg" → "kg#5")
-//   @designator   collect a table designator from the input; @switch switches
-//                 tables with it (none: back to the previous table)
-//   @take K @defer K @swap K   move the character K ahead out now; write the
-//                 code K ahead later; exchange characters K and K+1 ahead
+//                 with units: "#5 kg" becomes "kg#5")
+//   @designator   collect a table designator from the input (written through,
+//                 up to a space, '`', a code end or the end); @switch
+//                 switches tables with it, or with none goes back a level
+//   @take K @defer K @swap K   write the character K ahead now; write the
+//                 code K ahead now (after injected text); exchange the
+//                 characters K and K+1 ahead
 //   @literal      next byte verbatim; @endcode consume a code end; @eat
 //                 consume without output; @drop remove the next character
-//   @style-start @style-end    inject the collected style's start/end codes
-//   @inject-on @inject-off @found-code @inject-hold @inject-normal
+//   @style-start @style-end    inject the collected name's style codes
+//   @inject-on @inject-off     output on / off while injected text is read
+//   @found-code   write the code a pattern found (0x1c in it) now
+//   @inject-hold @inject-normal
 //
-// End of text: rule contexts cannot see past the end of the input. Tables that
-// need "followed by the end" give their input table end markers (0xFF 0x7F
-// before the end) and treat 0xFF as a space-like class with output nothing.
+// Conventions of our tables:
+//   Codes: 0x1C code text 0x1F pass through: "0x1c => 0x1c set incode",
+//     "0x1f => 0x1f clear incode" and a high-priority
+//     "any if incode => @copy consume 0 prio 100".
+//   Style codes ("es~name", "ee~name") are seen by the rules before them as
+//     the start or end codes of the style.
+//   Table switches: the code "bqtbi~DESIGNATOR" (a language code, optionally
+//     ",table"): 0x1c "bqtbi~" => 0x1c "bqtbi~" @designator @switch; the code
+//     "bqtbi~" alone goes back.
+//   Capitals and emphasis arrive as the indicator bytes the input table
+//     names (fields 24, 25 and the emphasis pairs); the rules turn them into
+//     braille indicators.
+//   End of text: give the input table end markers (0xFF 0x7F before the end)
+//     and let a class that means "word end" hold 0xFF; rules for 0xFF write
+//     nothing.
+//   A rule that consumes nothing must change a state bit, or its character
+//     is dropped: a table cannot hang the translator.
+//
+// Example (grade 1 numbers):
+//   class digit '0'-'9'
+//   state number
+//   '1' if !number => "#a" set number
+//   '1' => 'a'
+//   '.' before digit if number => '4'
+//   fallback ' ' => ' ' clear number
+//
+// tests/data/engines/eg1p.brs and eg1b.brs are small complete tables.
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
@@ -702,6 +755,7 @@ struct Parser {
         t.used |= b;
       } else if (w == "state") {
         ++pos;
+        if (at_end()) err("state needs names");
         while (!at_end()) {
           std::string name = word();
           if (t.state_index.count(name) || t.class_index.count(name)) err("'" + name + "' is already a name");
@@ -1174,23 +1228,32 @@ std::string compile(Table &t, const std::string &file) {
   return o.b;
 }
 
-Table parse_file(const std::string &file) {
+struct Line {
+  std::string file;
+  int line;
+  std::string text;
+};
+
+constexpr int kMaxIncludeDepth = 8;
+
+// Reads a source into logical lines, following "include" statements: a
+// quoted name relative to the including file's folder.
+void read_lines(const std::string &file, int depth, std::vector<Line> *lines,
+                std::vector<std::string> *files) {
   FILE *f = fopen(file.c_str(), "rb");
   if (!f) throw Error{file + ": cannot open: " + strerror(errno)};
+  files->push_back(file);
   std::string text;
   char buf[4096];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
   fclose(f);
+  const size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : file.substr(0, slash + 1);
 
-  Table t;
-  std::set<std::string> seen;
-  // The version decides limits, so it is read first.
   size_t start = 0;
-  int line = 0;
+  int line = 0, pending_line = 0;
   std::string pending;
-  int pending_line = 0;
-  std::vector<std::pair<int, std::string>> lines;
   while (start <= text.size()) {
     size_t nl = text.find('\n', start);
     if (nl == std::string::npos) nl = text.size();
@@ -1203,20 +1266,38 @@ Table parse_file(const std::string &file) {
       pending += l.substr(0, l.size() - 1) + " ";
       continue;
     }
-    lines.push_back({pending_line, pending + l});
+    l = pending + l;
     pending.clear();
-  }
-  for (auto &[ln, l] : lines) {
-    Src src{file, ln};
+    Src src{file, pending_line};
     std::vector<Tok> toks = tokenize(l, src);
+    if (!toks.empty() && toks[0].kind == T_WORD && toks[0].text == "include") {
+      if (toks.size() != 2 || toks[1].kind != T_CHARS) fail(file, pending_line, "include needs one quoted file name");
+      if (depth >= kMaxIncludeDepth) fail(file, pending_line, "includes nested too deep");
+      std::string name = toks[1].text;
+      read_lines(name[0] == '/' ? name : folder + name, depth + 1, lines, files);
+      continue;
+    }
+    lines->push_back({file, pending_line, l});
+  }
+}
+
+Table parse_file(const std::string &file, std::vector<std::string> *files) {
+  std::vector<Line> lines;
+  read_lines(file, 0, &lines, files);
+  Table t;
+  std::set<std::string> seen;
+  // The version decides limits, so it is read first.
+  for (const Line &l : lines) {
+    Src src{l.file, l.line};
+    std::vector<Tok> toks = tokenize(l.text, src);
     if (toks.size() >= 2 && toks[0].kind == T_WORD && toks[0].text == "version") {
       Parser p{t, src, toks};
       p.statement(seen);
     }
   }
-  for (auto &[ln, l] : lines) {
-    Src src{file, ln};
-    std::vector<Tok> toks = tokenize(l, src);
+  for (const Line &l : lines) {
+    Src src{l.file, l.line};
+    std::vector<Tok> toks = tokenize(l.text, src);
     if (toks.empty()) continue;
     if (toks[0].kind == T_WORD && toks[0].text == "version") continue;
     Parser p{t, src, toks};
@@ -1330,13 +1411,15 @@ int dump(const std::string &file) {
 
 int main(int argc, char **argv) {
   if (argc == 3 && strcmp(argv[1], "--dump") == 0) return dump(argv[2]);
-  if (argc != 3) {
-    fprintf(stderr, "usage: zq_mkbtb SOURCE.brs OUTPUT.btb | zq_mkbtb --dump TABLE.btb\n");
+  if (argc != 3 && argc != 4) {
+    fprintf(stderr,
+            "usage: zq_mkbtb SOURCE.brs OUTPUT.btb [DEPFILE] | zq_mkbtb --dump TABLE.btb\n");
     return 2;
   }
   std::string bytes;
+  std::vector<std::string> files;
   try {
-    Table t = parse_file(argv[1]);
+    Table t = parse_file(argv[1], &files);
     bytes = compile(t, argv[1]);
   } catch (const Error &e) {
     fprintf(stderr, "%s\n", e.msg.c_str());
@@ -1356,6 +1439,18 @@ int main(int argc, char **argv) {
     fprintf(stderr, "%s: cannot write: %s\n", argv[2], strerror(errno));
     remove(tmp.c_str());
     return 1;
+  }
+  // The sources read, for the build to know when to compile again.
+  if (argc == 4) {
+    FILE *d = fopen(argv[3], "w");
+    if (!d) {
+      fprintf(stderr, "%s: cannot write: %s\n", argv[3], strerror(errno));
+      return 1;
+    }
+    fprintf(d, "%s:", argv[2]);
+    for (const std::string &name : files) fprintf(d, " %s", name.c_str());
+    fprintf(d, "\n");
+    fclose(d);
   }
   return 0;
 }

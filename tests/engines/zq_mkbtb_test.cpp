@@ -50,6 +50,24 @@ TEST(RuleCompiler, ErrorsNameFileAndLine) {
   }
 }
 
+TEST(RuleCompiler, IncludesShareClasses) {
+  zqtest::TempDir dir;
+  ASSERT_TRUE(zqtest::WriteFile(dir.file("common.brs"), "class l 'a'-'z'\nstate w\n"));
+  ASSERT_TRUE(zqtest::WriteFile(dir.file("x.brs"), "include \"common.brs\"\nl => @copy consume 0 set w\n"));
+  ASSERT_EQ(Mkbtb(dir.file("x.brs") + " " + dir.file("x.btb") + " " + dir.file("x.d"), dir).status, 0);
+  std::string dep = zqtest::ReadFile(dir.file("x.d"));
+  EXPECT_NE(dep.find("common.brs"), std::string::npos) << dep;
+  // An error inside an included file names that file.
+  ASSERT_TRUE(zqtest::WriteFile(dir.file("common.brs"), "class l 'a'-'z'\nstate\n"));
+  Result r = Mkbtb(dir.file("x.brs") + " " + dir.file("y.btb"), dir);
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("common.brs:2: state needs names"), std::string::npos) << r.err;
+  // A source that includes itself stops.
+  ASSERT_TRUE(zqtest::WriteFile(dir.file("self.brs"), "include \"self.brs\"\n"));
+  r = Mkbtb(dir.file("self.brs") + " " + dir.file("z.btb"), dir);
+  EXPECT_NE(r.err.find("includes nested too deep"), std::string::npos) << r.err;
+}
+
 TEST(RuleCompiler, DumpShowsTheCompiledTable) {
   zqtest::TempDir dir;
   ASSERT_TRUE(zqtest::WriteFile(dir.file("x.brs"),

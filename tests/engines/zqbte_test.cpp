@@ -244,7 +244,8 @@ TEST_F(Engines, StyleCodesAreSeenThrough) {
 
 // ---- Code reader ----
 
-std::string Codes(const std::string &text, int line_end, int space_runs) {
+std::string Codes(const std::string &text, int line_end, int space_runs, int hyphens = 0,
+                  int blank_lines = 0) {
   In in(text);
   zqbin__s_engine b;
   zqbin_engine_create(&b, nullptr);
@@ -252,6 +253,11 @@ std::string Codes(const std::string &text, int line_end, int space_runs) {
   b.code_end = 0x1F;
   b.line_end = line_end;
   b.space_runs = space_runs;
+  b.hyphens = hyphens;
+  b.blank_lines = blank_lines;
+  b.para_prefix[0] = 'p';
+  b.para_prefix[1] = 0x1F;
+  b.para_prefix_len = 2;
   b.form_feed[0] = 0x0C;
   zqbin_engine_activate(&b, &in.s, 0);
   std::string r;
@@ -288,6 +294,11 @@ TEST_F(Engines, CodeReader) {
   EXPECT_EQ(Codes("ab\x1clnb\x1f" "cd", 0, 0), "ab\x1clnb\x1f");
   EXPECT_EQ(Codes("a   b", 0, 2), "a \x1e\x1e" "b");
   EXPECT_EQ(Codes("a   b", 0, 0), "a b");
+  EXPECT_EQ(Codes("a - b", 1, 0, 1), "a - b");        // a hyphen between blanks stays
+  EXPECT_EQ(Codes("exam-\nple", 1, 0, 1), "example");  // a broken word joins
+  EXPECT_EQ(Codes("exam-\nple", 1, 0, 0), "exam- ple");
+  EXPECT_EQ(Codes("one\n\ntwo", 1, 0, 0, 1), "one \x1cp\x1f two");
+  EXPECT_EQ(Codes("one\ntwo", 2, 0), "one \x1c< two");
 }
 
 // ---- Output stage ----
