@@ -211,9 +211,9 @@ void zqwxApp::RemoveDoc(zqwxDocument *doc) {
   if (it != m_docs.end()) m_docs.erase(it);
 }
 
-// Documents are compared by the file name they were registered under; the
-// document class (which knows its wxDocument) comes later, so this list
-// holds no names yet and finds nothing. Nothing in the program calls it.
+// The match is on wxDocument::GetFilename, which needs the document class's
+// definition; this library has none, so no document is found. Nothing in
+// the program calls it.
 zqwxDocument *zqwxApp::FindExistingDoc(const wxString &) { return nullptr; }
 
 Emb_Model_Set *zqwxApp::GetEmbModelSet() {

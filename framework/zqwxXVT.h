@@ -146,6 +146,12 @@ WIN_TYPE xvt_vobj_get_type(wxWindow *window);
 // The control number registered for a toolkit id; 0 when unregistered.
 int xvt_ctl_from_wx(int id);
 
+// The design's Command and Option keys are Ctrl and Alt on Linux; every
+// reader of modifiers asks these two.
+class wxKeyboardState;
+bool zqwxXVTCommandDown(const wxKeyboardState &keys);
+bool zqwxXVTOptionDown(const wxKeyboardState &keys);
+
 // Translations of drawing-window events, for the window classes. Each fills
 // ev (cleared first) and tells how to go on.
 enum zqwxXVTCharAction { ZQ_CHAR_SEND, ZQ_CHAR_PASS_ON };

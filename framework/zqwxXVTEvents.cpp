@@ -20,8 +20,10 @@ WIN_TYPE xvt_vobj_get_type(wxWindow *window) {
 
 // The design's Command and Option keys are Ctrl and Alt here. This is the one
 // place that says so.
-static bool CommandDown(const wxKeyEvent &key) { return key.RawControlDown(); }
-static bool OptionDown(const wxKeyEvent &key) { return key.AltDown(); }
+bool zqwxXVTCommandDown(const wxKeyboardState &keys) { return keys.RawControlDown(); }
+bool zqwxXVTOptionDown(const wxKeyboardState &keys) { return keys.AltDown(); }
+static bool CommandDown(const wxKeyEvent &key) { return zqwxXVTCommandDown(key); }
+static bool OptionDown(const wxKeyEvent &key) { return zqwxXVTOptionDown(key); }
 
 zqwxXVTCharAction zqwxXVTTranslateChar(wxKeyEvent &key, s_event *ev) {
   memset(ev, 0, sizeof *ev);
