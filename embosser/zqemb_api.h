@@ -9,4 +9,10 @@
 #endif
 
 // The interface version the program must ask for in Emb_Initialize.
-enum { Emb_Version_Number_Major = 2, Emb_Version_Number_Minor = 0 };
+enum { EMB_VERSION_MAJOR = 2, EMB_VERSION_MINOR = 0 };
+
+extern "C" {
+// EMB_VERSION_MAJOR and EMB_VERSION_MINOR, for a caller that loads the library.
+ZQEMB_EXPORT int Emb_Version_Number_Major(void);
+ZQEMB_EXPORT int Emb_Version_Number_Minor(void);
+}

@@ -448,8 +448,8 @@ int Emb_Build_Blobs(Emb_Model_Set *set, int *line, const char *folder, const cha
 }
 
 extern "C" int Emb_Initialize(Emb_Initialization_Params *params, Emb_Model_Set *set) {
-  if (!params || !set || params->major != Emb_Version_Number_Major ||
-      params->minor != Emb_Version_Number_Minor)
+  if (!params || !set || params->major != EMB_VERSION_MAJOR ||
+      params->minor != EMB_VERSION_MINOR)
     return -1;
   int line = 0;
   int rc = Emb_Build_Blobs(set, &line, params->folder, params->tag);

@@ -143,8 +143,8 @@ struct Emb_Model_Set {
 
 // The caller's argument of Emb_Initialize.
 struct Emb_Initialization_Params {
-  int32_t major;               // must be Emb_Version_Number_Major
-  int32_t minor;               // must be Emb_Version_Number_Minor
+  int32_t major;               // must be EMB_VERSION_MAJOR
+  int32_t minor;               // must be EMB_VERSION_MINOR
   const char *folder;          // folder of "emb.elt" with its trailing '/', or null
   const char *tag;             // store tag, or null
   int32_t line;                // in/out: the line at which parsing stopped

@@ -3,7 +3,7 @@
 # interface (Emb_ functions and the named form helpers).
 set -euo pipefail
 lib=${1:?usage: check_exports.sh LIB}
-allowed='^(Emb_[A-Za-z0-9_]+|ZQEMB_get_form_description|ZQEMB_get_form_description_with_prefix|ZQEMB_get_encoding_description|zqemb_form_get_names|zqemb_get_right_form|zqemb_testdupmodel)$'
+allowed='^(Emb_[A-Za-z0-9_]+|ZQEMB_get_form_description|ZQEMB_get_form_description_with_prefix|ZQEMB_get_encoding_description|zqemb_form_get_names|zqemb_get_right_form|zqemb_form_validate_settings|zqemb_testdupmodel)$'
 symbols=$(nm -D --defined-only "$lib" | awk '{print $NF}' | sed 's/@.*//')
 [ -n "$symbols" ] || { echo "no exported symbols in $lib"; exit 1; }
 bad=$(grep -Ev "$allowed" <<<"$symbols" || true)

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fwrite(data, 1, size, f);
   fclose(f);
   Emb_Model_Set set{};
-  Emb_Initialization_Params p{Emb_Version_Number_Major, Emb_Version_Number_Minor, dir.c_str(),
+  Emb_Initialization_Params p{EMB_VERSION_MAJOR, EMB_VERSION_MINOR, dir.c_str(),
                               nullptr, 0};
   if (Emb_Initialize(&p, &set) == 0) {
     for (int i = 0; i < set.count; i++) {

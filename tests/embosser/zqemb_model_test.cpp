@@ -27,7 +27,7 @@ class Definitions {
   }
   ~Definitions() { Emb_Finalize(&set); }
   int Load() {
-    Emb_Initialization_Params p{Emb_Version_Number_Major, Emb_Version_Number_Minor,
+    Emb_Initialization_Params p{EMB_VERSION_MAJOR, EMB_VERSION_MINOR,
                                 dir_.path().c_str(), "tag", 0};
     int rc = Emb_Initialize(&p, &set);
     line = p.line;

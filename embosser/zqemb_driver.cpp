@@ -1,0 +1,191 @@
+// The driver table, its lookup, the setup-sequence template string and the
+// debug capture file.
+#include "embosser/zqemb_driver.h"
+
+#include <wx/filename.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/zqtxt.h"
+#include "embosser/zqemb_config.h"
+#include "embosser/zqemb_job.h"
+#include "embosser/zqemb_model.h"
+#include "embosser/zqemb_settings.h"
+
+namespace {
+
+// A record with the generic slots; each family then replaces its own.
+constexpr Emb_Driver__struct generic(const char *name) {
+  return {name,
+          Emb_Generic_OnJobOpening,
+          Emb_Generic_OnJobOpened,
+          Emb_Generic_OnJobClosing,
+          nullptr,
+          Emb_Generic_OrderPage,
+          Emb_Generic_OpenCopy,
+          Emb_Generic_OpenPage,
+          Emb_Generic_SendLine,
+          nullptr,
+          Emb_Generic_ClosePage,
+          Emb_Generic_CloseCopy,
+          Emb_Generic_PassStart,
+          Emb_Generic_PassEnd,
+          Emb_Generic_FormValidateSettings,
+          nullptr,
+          nullptr,
+          0,
+          nullptr,
+          nullptr};
+}
+
+// Slots of families that are not built yet: they fail, so that a job for
+// such an embosser stops with an error instead of sending the generic bytes
+// its machine would misread.
+int unbuilt(Emb_Job__struct *job) { return Emb_Job_SetError(job, __FILE__, __LINE__, -1); }
+int unbuilt_order(Emb_Job__struct *job, int, int *page) {
+  if (page) *page = -1;
+  return unbuilt(job);
+}
+int unbuilt_page(Emb_Job__struct *job, int) { return unbuilt(job); }
+int unbuilt_line(Emb_Job__struct *job, const char *, int, int, int) { return unbuilt(job); }
+int unbuilt_interline(Emb_Job__struct *job, const wchar_t *, int, int, int) { return unbuilt(job); }
+int unbuilt_image(Emb_Job__struct *job, const char *, int, int, int, int *, int *) {
+  return unbuilt(job);
+}
+int unbuilt_label(Emb_Job__struct *job, int, int, int, const wchar_t *) { return unbuilt(job); }
+int unbuilt_port(structZOR_DEVICE_THREAD_DATA *) { return -1; }
+
+// The slots a family replaces, by letter: o OnJobOpening, O OnJobOpened,
+// c OnJobClosing, C OnJobClosed, r OrderPage, y OpenCopy, p OpenPage,
+// l SendLine, i SendInterlinePrint, P ClosePage, Y CloseCopy, e PassEnd,
+// m SendImage, b SendLabel, s PreSend and PostSend.
+constexpr Emb_Driver__struct family(const char *name, const char *own, int use_dc = 0) {
+  Emb_Driver__struct d = generic(name);
+  for (const char *k = own; *k; k++) {
+    switch (*k) {
+      case 'o': d.OnJobOpening = unbuilt; break;
+      case 'O': d.OnJobOpened = unbuilt; break;
+      case 'c': d.OnJobClosing = unbuilt; break;
+      case 'C': d.OnJobClosed = unbuilt; break;
+      case 'r': d.OrderPage = unbuilt_order; break;
+      case 'y': d.OpenCopy = unbuilt; break;
+      case 'p': d.OpenPage = unbuilt_page; break;
+      case 'l': d.SendLine = unbuilt_line; break;
+      case 'i': d.SendInterlinePrint = unbuilt_interline; break;
+      case 'P': d.ClosePage = unbuilt; break;
+      case 'Y': d.CloseCopy = unbuilt; break;
+      case 'e': d.PassEnd = unbuilt; break;
+      case 'm': d.SendImage = unbuilt_image; break;
+      case 'b': d.SendLabel = unbuilt_label; break;
+      case 's': d.PreSend = d.PostSend = unbuilt_port; break;
+      default: break;
+    }
+  }
+  d.UseDC = use_dc;
+  return d;
+}
+
+const char kGenericName[] = "Emb_GenericEmbosserDriver";
+const char kTigerName[] = "Emb_TigerEmbosserDriver";
+
+}  // namespace
+
+// The sixteen families. The Enabling family's paper-form check builds on the
+// generic one, which stands in for it until the family is built.
+const Emb_Driver__struct emb_driver_table[EMB_DRIVER_COUNT] = {
+    generic(kGenericName),
+    family("Emb_EnablingEmbosserDriver", "Om"),
+    family("Emb_IndexEmbosserDriver", "oOCplPim"),
+    family("Emb_ThielEmbosserDriver", "O"),
+    family("Emb_ThielAdvancedEmbosserDriver", "Oc"),
+    family("Emb_OhtsukiEmbosserDriver", "O"),
+    family("Emb_VersapointEmbosserDriver", "O"),
+    generic("Emb_PumaEmbosserDriver"),
+    family(kTigerName, "oOCplPimb", 1),
+    family("Emb_DotnPrint_EmbosserDriver", "oOcCrplPi"),
+    family("Emb_BrailloEmbosserDriver", "oOcrypPlY"),
+    family("Emb_BMP_EmbosserDriver", "oOcCrplPi"),
+    family("Emb_Gemini_EmbosserDriver", "oOcCrplPiYe"),
+    family("Emb_ElekulEmbosserDriver", "OcypPlY"),
+    family("Emb_MountbattenEmbosserDriver", "O"),
+    family("Emb_Typewriter_EmbosserDriver", "OplPs"),
+};
+
+const Emb_Driver__struct *find_driver_map(const Emb_Configuration__struct *c) {
+  const Emb_Model__struct *m = Emb_Configuration_Model(c);
+  if (!m) return nullptr;
+  const char *name = m->Driver;
+  if (strcmp(name, kTigerName) == 0 && c->defaults.TigerLegacyMode) name = kGenericName;
+  for (const Emb_Driver__struct &d : emb_driver_table) {
+    if (strcmp(d.name, name) == 0) return &d;
+  }
+  return nullptr;
+}
+
+int Emb_Driver_Get_UseDC(const Emb_Configuration__struct *c) {
+  const Emb_Driver__struct *d = find_driver_map(c);
+  return d && d->UseDC ? 1 : 0;
+}
+
+Emb_FormValidateSettings_fn Emb_Driver_Get_FormValidateSettings(const Emb_Configuration__struct *c) {
+  const Emb_Driver__struct *d = find_driver_map(c);
+  return d ? d->FormValidateSettings : nullptr;
+}
+
+FILE *Emb_DebugCaptureFile(const char *tag, const char *extension, char *path, size_t size) {
+  char folder[1024];
+  if (!Emb_DebugCapturePath(tag, folder, sizeof folder) || !folder[0]) return nullptr;
+  if (!wxFileName::DirExists(wxString(folder, wxConvLibc))) return nullptr;
+  std::string base(folder);
+  if (base.back() != '/') base += '/';
+  const std::string ext = extension ? extension : "";
+  for (int n = 1; n <= 9999; n++) {
+    char name[16];
+    snprintf(name, sizeof name, "dbg%04d", n);
+    const std::string candidate = base + name + "." + ext;
+    // Created here or not at all: an existing file (or a link planted in a
+    // shared capture folder) is never opened for writing.
+    int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    FILE *f = fdopen(fd, "wb");
+    if (!f) {
+      close(fd);
+      unlink(candidate.c_str());
+      return nullptr;
+    }
+    if (path && size > 0) strcpx(path, (base + name + ".brf").c_str(), size);
+    return f;
+  }
+  return nullptr;
+}
+
+int Emb_Util_Adjust_MarginBoost(int edge, int margin, int &boost) {
+  const int total = margin + boost;
+  if (margin + boost < edge) boost = edge - margin;
+  return total;
+}
+
+embJobString &embJobString::operator=(const char *text) {
+  wxString::operator=(text ? wxString(text, wxConvLibc) : wxString());
+  return *this;
+}
+
+void embJobString::Replace(const char *key, int value, int minimum, int maximum) {
+  if (maximum < minimum || !key) return;
+  if (value < minimum) value = minimum;
+  if (value > maximum) value = maximum;
+  wxString::Replace(wxString(key, wxConvLibc), wxString::Format("%d", value), true);
+}
+
+void embJobString::Replace(const char *key, const char *text, bool all) {
+  if (!key) return;
+  wxString::Replace(wxString(key, wxConvLibc), text ? wxString(text, wxConvLibc) : wxString(),
+                    all);
+}
