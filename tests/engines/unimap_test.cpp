@@ -206,6 +206,11 @@ TEST(UnimapShipped, DefaultComposeAndSymbolMaps) {
   EXPECT_EQ("x" + Code("l") + "y", Map(e, "x\xE2\x80\xA8y"));       // line separator
   EXPECT_EQ("\xCE\xB1\xE2\x88\x80", Map(e, Code("font~Symbol") + "a\xEF\x80\xA2"));
   EXPECT_STREQ("\x1E", e.Lookup(0xA0));
+  const std::string zhongwen = "\xE4\xB8\xAD\xE6\x96\x87";  // two ideographs
+  EXPECT_EQ("zh\xC5\x8Dng w\xC3\xA9n ", Map(e, zhongwen, UNIMAP_HAN_MANDARIN));
+  EXPECT_EQ("zung1 man4 ", Map(e, zhongwen, UNIMAP_HAN_CANTONESE));
+  EXPECT_EQ("\xEC\xA4\x91\xEB\xAC\xB8", Map(e, zhongwen, UNIMAP_HAN_KOREAN));
+  EXPECT_EQ(zhongwen, Map(e, zhongwen, UNIMAP_HAN_NONE));
 }
 
 }  // namespace
