@@ -47,9 +47,27 @@ void flush_word(zqbte__s_engine *e) {
     line_end(e);
     --o->spaces;
   }
-  for (; o->spaces > 0; --o->spaces) emit(o, ' ');
-  for (int i = 0; i < o->word_len; ++i) emit(o, o->word[i]);
-  o->word_len = 0;
+  // Whole runs go to the stream in one write: the stage sees every byte of a
+  // translation, the stream should not.
+  static const unsigned char kSpaces[64] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                            ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  while (o->spaces > 0) {
+    int n = o->spaces < 64 ? o->spaces : 64;
+    zqios_stream_write(kSpaces, 1, size_t(n), o->stream);
+    o->spaces -= n;
+    o->column += n;
+    o->last = ' ';
+  }
+  if (o->word_len > 0) {
+    zqios_stream_write(o->word, 1, size_t(o->word_len), o->stream);
+    o->column += o->word_len;
+    o->last = o->word[o->word_len - 1];
+    o->word_len = 0;
+  }
 }
 
 void line_put(zqbte__s_engine *e, int b) {

@@ -39,8 +39,15 @@ bool is_letter(int c) {
   if (c <= 255) return (_vemsi[c].flags & ZQCHI_LETTER) != 0;
   return chall(unsigned(c)) || chalu(unsigned(c));
 }
-bool is_upper(int c) { return c >= 0 && chalu(unsigned(c)); }
-bool is_lower(int c) { return c >= 0 && chall(unsigned(c)); }
+// The 8-bit table answers for most characters without a call.
+bool is_upper(int c) {
+  if (c < 0) return false;
+  return c <= 255 ? (_vemsi[c].flags & ZQCHI_UPPER) != 0 : chalu(unsigned(c)) != 0;
+}
+bool is_lower(int c) {
+  if (c < 0) return false;
+  return c <= 255 ? (_vemsi[c].flags & ZQCHI_LOWER) != 0 : chall(unsigned(c)) != 0;
+}
 
 zqnin__s_word &word_at(zqnin__s_reading &r, int i) { return r.words[(r.head + i) % ZQNIN_WORDS]; }
 
@@ -283,7 +290,7 @@ void queue(zqnin__s_reading &r, int c) {
 
 int fold(const zqnin__s_reading &r, int c, int mode) {
   if (mode == 0) return c >= r.lower_lo && c <= r.lower_hi ? c - 0x20 : c;
-  if (mode == 1) return int(chlwc(unsigned(c)));
+  if (mode == 1) return c <= 255 ? _vemsi[c].lower : int(chlwc(unsigned(c)));
   return c;
 }
 
