@@ -5,6 +5,9 @@
 #include "framework/zqwxXVTApp.h"
 
 #include <wx/cmdline.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
 #include <cstdio>
@@ -21,10 +24,33 @@ static long TaskHandler(wxWindow *, s_event *ev) {
   return 0;
 }
 
+// Message boxes are printed and answered, so that nothing waits for a person.
+class BoxPrinter : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog *dialog) override {
+    if (auto *box = dynamic_cast<wxMessageDialogBase *>(dialog))
+      printf("box %s | %s\n", box->GetMessage().utf8_str().data(), box->GetTitle().utf8_str().data());
+    fflush(stdout);
+    return wxID_OK;
+  }
+  void Exit(wxDialog *) override {}
+};
+
 class ProbeApp : public zqwxXVTApp {
  public:
+  bool OnInit() override {
+    static BoxPrinter boxes;
+    boxes.Register();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    return zqwxXVTApp::OnInit();
+  }
   int main(int, const wchar_t **) override {
     printf("main tag=%s name=%s\n", GetBuildTag().utf8_str().data(), GetAppName().utf8_str().data());
+    if (const char *lang = std::getenv("ZQ_PROBE_LANGUAGE")) {
+      int before = GetInterfaceLanguage();
+      SetInterfaceLanguage(wxLocale::FindLanguageInfo(lang));
+      printf("language %s\n", GetInterfaceLanguage() == before ? "kept" : "changed");
+    }
     fflush(stdout);
     static XVT_CONFIG config = {1000, 0, "zindle", "zindle", "Probe", 0, 0};
     xvt_app_create(0, nullptr, 0, TaskHandler, &config);

@@ -115,6 +115,47 @@ TEST(StartUp, DestroyDuringCreateEndsWithoutTheMainLoop) {
   EXPECT_NE(0, r.status);
 }
 
+// A resources folder of its own for the probe: the general folder and the
+// English and German ones, each with one file.
+void MakeResources(const zqtest::TempDir &dir, bool generalGood, bool englishGood, bool germanGood) {
+  const std::string good =
+      "<?xml version=\"1.0\"?><resource xmlns=\"http://www.wxwidgets.org/wxxrc\" version=\"2.5.3.0\">"
+      "<object class=\"wxMenuBar\" name=\"M\"/></resource>";
+  std::filesystem::create_directories(dir.file("res/en"));
+  std::filesystem::create_directories(dir.file("res/de"));
+  zqtest::WriteFile(dir.file("res/general.xrc"), generalGood ? good : "broken");
+  zqtest::WriteFile(dir.file("res/en/english.xrc"), englishGood ? good : "broken");
+  zqtest::WriteFile(dir.file("res/de/german.xrc"), germanGood ? good : "broken");
+  zqtest::WriteFile(dir.file("version.xml"), VersionXml("zindle", "Zindle (B1)", true));
+}
+
+TEST(StartUp, StopsWhenBothResourceFoldersFail) {
+  zqtest::TempDir dir;
+  MakeResources(dir, false, false, true);
+  ProbeRun r = RunProbe(dir, "zindle", "ZINDLE_RESOURCES='" + dir.file("res") + "'");
+  EXPECT_NE(0, r.status) << r.out;
+  EXPECT_TRUE(Has(r.out, "box Resource File english.xrc is corrupted | Application Error")) << r.out;
+  EXPECT_TRUE(Has(r.out, "box Resource File general.xrc is corrupted | Application Error")) << r.out;
+  EXPECT_TRUE(Has(r.out, "Error loading resources: all available files are corrupted!")) << r.out;
+  EXPECT_FALSE(Has(r.out, "main")) << r.out;
+
+  MakeResources(dir, false, true, true);   // one good folder is enough
+  r = RunProbe(dir, "zindle", "ZINDLE_RESOURCES='" + dir.file("res") + "'");
+  EXPECT_EQ(0, r.status) << r.out;
+  EXPECT_TRUE(Has(r.out, "main")) << r.out;
+}
+
+TEST(StartUp, FailedLanguageSwitchKeepsTheLanguage) {
+  zqtest::TempDir dir;
+  MakeResources(dir, false, true, false);
+  ProbeRun r = RunProbe(dir, "zindle", "ZQ_PROBE_LANGUAGE=de ZINDLE_RESOURCES='" + dir.file("res") + "'");
+  EXPECT_TRUE(Has(r.out, "box Resource File german.xrc is corrupted")) << r.out;
+  EXPECT_TRUE(Has(r.out, "language kept")) << r.out;
+  MakeResources(dir, false, true, true);
+  r = RunProbe(dir, "zindle", "ZQ_PROBE_LANGUAGE=de ZINDLE_RESOURCES='" + dir.file("res") + "'");
+  EXPECT_TRUE(Has(r.out, "language changed")) << r.out;
+}
+
 TEST(StartUp, TestApplicationIsStarted) {
   zqwxApp *app = zqwxApp::GetApp();
   ASSERT_NE(nullptr, app);
