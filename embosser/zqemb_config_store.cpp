@@ -419,9 +419,10 @@ extern "C" int Emb_Configuration_Buf_To_Reg(Emb_Model_Set *set, const char *text
       } else if (*p == ',' && value >= 0) {
         p++;
         const size_t n = static_cast<size_t>(std::min<long long>(value, end - p));
-        table[key] = std::string(p, n);
+        std::string value_text(p, n);
         p += n;
-        if (*p != ';' && *p != '=') break;
+        if (*p != ';' && *p != '=') break;  // a text cut short is not taken
+        table[key] = value_text;
         p++;
       } else {
         break;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -28,6 +30,7 @@ class Definitions {
     setenv("HOME", dir_.path().c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     all_users_ = dir_.file("etc/");
+    mkdir(all_users_.c_str(), 0755);  // made by the administrator, not by the library
     zqembConfig::SetFolders(nullptr, all_users_.c_str());
     Emb_Initialization_Params p{EMB_VERSION_MAJOR, EMB_VERSION_MINOR, dir_.path().c_str(),
                                 "test", 0};
