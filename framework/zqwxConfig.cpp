@@ -298,6 +298,29 @@ int zqwxConfig::WriteAllW(const ZQCNF_ENTRY *table, size_t *failedRow, unsigned 
   return 0;
 }
 
+// A list element is stored as an entry name, and wxFileConfig reads a '/' in
+// a name as a subgroup, which loses the element (a recent file's path, say).
+// '/' and the escape character itself are written as %2F and %25.
+static wxString EscapeListName(const wxString &name) {
+  wxString out;
+  for (wxUniChar c : name) {
+    if (c == '%') out += "%25";
+    else if (c == '/') out += "%2F";
+    else out += c;
+  }
+  return out;
+}
+
+static wxString UnescapeListName(const wxString &name) {
+  wxString out;
+  for (size_t i = 0; i < name.length(); ++i) {
+    if (name[i] == '%' && name.Mid(i, 3).Upper() == "%25") { out += '%'; i += 2; }
+    else if (name[i] == '%' && name.Mid(i, 3).Upper() == "%2F") { out += '/'; i += 2; }
+    else out += name[i];
+  }
+  return out;
+}
+
 int zqwxConfig::ReadListW(const wchar_t *group, ZQCNF_WHERE where, s_zq_slistr_sl_def **list) {
   wxConfigBase *store = Locate(group, nullptr, where, false);
   if (!store || !list) return 0;
@@ -308,7 +331,7 @@ int zqwxConfig::ReadListW(const wchar_t *group, ZQCNF_WHERE where, s_zq_slistr_s
   wxString name;
   long cookie = 0;
   for (bool more = store->GetFirstEntry(name, cookie); more; more = store->GetNextEntry(name, cookie))
-    zq_xvtr_swlist_add_at_elt(record, nullptr, name.wc_str(), 0);   // appends
+    zq_xvtr_swlist_add_at_elt(record, nullptr, UnescapeListName(name).wc_str(), 0);   // appends
   return 0;
 }
 
@@ -326,7 +349,7 @@ int zqwxConfig::WriteListW(const wchar_t *group, ZQCNF_WHERE where, int append, 
   for (auto *e = zq_xvtr_slist_get_first(list); e; e = zq_xvtr_slist_get_next(list, e)) {
     wxString name = Wide(zq_xvtr_swlist_get(list, e, nullptr));
     // wx takes no empty entry name; such an element has nothing to keep.
-    if (!name.empty()) store->Write(name, 0L);
+    if (!name.empty()) store->Write(EscapeListName(name), 0L);
   }
   return 0;
 }

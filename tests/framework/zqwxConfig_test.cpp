@@ -5,6 +5,8 @@
 #include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 
@@ -223,6 +225,23 @@ TEST_F(ConfigTest, ListsReplaceAppendAndMerge) {
   EXPECT_EQ(0, store.DeleteW(L"Recent", 0));
   ASSERT_EQ(0, store.ReadListW(L"Recent", 0, &out));
   EXPECT_EQ(0, zq_xvtr_slist_count(out));
+  zq_xvtr_swlist_destroy(out);
+}
+
+// Recent-file lists hold paths: a '/' in an element must not turn into a
+// subgroup of the store and vanish on the next read.
+TEST_F(ConfigTest, ListElementsKeepSlashesAndPercents) {
+  s_zq_slistr_sl_def in;
+  zq_xvtr_swlist_init(&in, 0);
+  for (const wchar_t *t : {L"/home/u/book.zqb", L"100%2F done", L"a/b%c"}) zq_xvtr_swlist_add_at_elt(&in, nullptr, t, 0);
+  zqwxConfig store(L"pkg");
+  EXPECT_EQ(0, store.WriteListW(L"Recent", 0, 0, &in));
+  zq_xvtr_swlist_destroy(&in);
+  s_zq_slistr_sl_def *out = nullptr;
+  ASSERT_EQ(0, store.ReadListW(L"Recent", 0, &out));
+  auto names = Names(out);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::wstring>{L"/home/u/book.zqb", L"100%2F done", L"a/b%c"}), names);
   zq_xvtr_swlist_destroy(out);
 }
 
