@@ -184,6 +184,27 @@ TEST_F(Engines, AddressesSettingCodesAndLongWords) {
     EXPECT_EQ(Getc(&e), c.want) << c.text;
     zqnin_engine_destroy(&e);
   }
+  // Capital passages end at "fts" codes until "cpe-fts-off"; repeats.
+  struct More {
+    std::initializer_list<std::pair<int, std::string>> fields;
+    const char *text, *want;
+  } more[] = {
+      {{{19, "1"}}, "ONE TWO THREE \x1c" "fts~b\x1f" "FOUR five",
+       "\x7f\x7f\x7fone two three \x19\x1c" "fts~b\x1f\x7f\x7f" "four five"},
+      {{{19, "1"}}, "\x1c" "cpe-fts-off\x1fONE TWO THREE \x1c" "fts~b\x1f" "FOUR five",
+       "\x7f\x7f\x7fone two three \x1c" "fts~b\x1f" "four \x19" "five"},
+      {{{38, "5"}}, "hush-hush so-so", "\x05hush-hush\x06 \x05so-so\x06"},
+  };
+  for (const More &m : more) {
+    In table(Sct("eg1p.sct", m.fields));
+    In text(m.text);
+    zqnin__s_engine e;
+    zqnin_engine_create(&e, nullptr);
+    ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(Getc(&e), m.want) << m.text;
+    zqnin_engine_destroy(&e);
+  }
+
   // A word longer than the store holds is cut, nothing is lost.
   In table(Sct("eg1p.sct"));
   std::string word(4000, 'a');
