@@ -214,3 +214,14 @@ TEST(UnimapShipped, DefaultComposeAndSymbolMaps) {
 }
 
 }  // namespace
+
+namespace {
+// The process-wide engine reads the resources folder's UniMap tables.
+TEST(UnimapShipped, ProcessWideEngineLoadsTheResourcesFolder) {
+  unimapEngine *e = unimapEngine::Get();
+  ASSERT_NE(nullptr, e);
+  EXPECT_TRUE(e->IsOk());
+  EXPECT_EQ(e, unimapEngine::Get());
+  EXPECT_STREQ("\x1E", e->Lookup(0xA0));
+}
+}  // namespace
