@@ -23,7 +23,9 @@ const char kElt[] =
     "\"Sides\" { NoMakeupSides Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
     "\"Thiel\" { Driver = \"Emb_ThielAdvancedEmbosserDriver\"\n"
     "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
-    "\"Idx\" { Driver = \"Emb_IndexEmbosserDriver\" Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n";
+    "\"Idx\" { Driver = \"Emb_IndexEmbosserDriver\" Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
+    "\"Lower\" { Encoding = \"display.cpt\", \"North American English Lower Case\"\n"
+    "  Index16Graphics ManualInterpoint Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n";
 
 typedef std::vector<std::vector<std::string>> Document;  // pages of lines
 
@@ -276,4 +278,62 @@ TEST(EmbJobString, Replace) {
   EXPECT_EQ("b-c-c", s);
   s = nullptr;
   EXPECT_TRUE(s.empty());
+}
+
+TEST_F(EmbDriver, CharacterMapThroughACodePageTable) {
+  Config c(&defs.set, defs.Index("Lower"));
+  Job j(c.c, Port(), 1);
+  ASSERT_EQ(0, Emb_Allocate_and_Populate_codepage(&j.job));
+  // The table sends letters small and every other cell as Braille ASCII.
+  for (int ch = 32; ch < 96; ch++) {
+    const int want = ch >= 'A' && ch <= 'Z' ? ch + 32 : ch;
+    EXPECT_EQ(want, j.job.codePage[ch]) << ch;
+  }
+  for (int ch = 96; ch < 128; ch++) EXPECT_EQ(j.job.codePage[ch - 32], j.job.codePage[ch]) << ch;
+  EXPECT_EQ(7, j.job.codePage[7]);  // control codes stay as they are
+
+  ASSERT_EQ(0, Emb_Configuration_SetString(c.c, EMB_ITEM_CodePageTableSection, "Klingon"));
+  EXPECT_EQ(-1, Emb_Allocate_and_Populate_codepage(&j.job));
+  EXPECT_EQ('A', j.job.codePage['A']);  // the identity stays
+}
+
+TEST_F(EmbDriver, GraphicsModeOfAnOlderIndexSetup) {
+  Config c(&defs.set, defs.Index("Lower"));
+  Job j(c.c, Port(), 1);
+  ASSERT_EQ(0, zqemb_graphics_command(&j.job, 8));
+  ASSERT_EQ(0, zqemb_graphics_command(&j.job, 4));  // graphics to graphics: nothing
+  ASSERT_EQ(0, zqemb_graphics_command(&j.job, 1));
+  ASSERT_EQ(0, zqemb_graphics_command(&j.job, 2));  // the set-up goes once per job
+  std::string fields;
+  for (int i = 1; i <= 40; i++) fields += i == 27 ? "2," : "x,";
+  EXPECT_EQ("\x1b\x0f\x02" + fields + "\x1b\x0f" "\x1b" "1" "\x1b]" "\x1b" "1", j.Bytes());
+  EXPECT_EQ(2, j.job.graphicsMode);
+
+  // Lines of graphics go nowhere on an embosser that cannot draw.
+  Config plain(&defs.set, 0);
+  Job p(plain.c, Port(), 1);
+  ASSERT_EQ(0, Emb_Generic_OnJobOpening(&p.job));
+  ASSERT_EQ(0, Emb_Generic_OpenPage(&p.job, 3));
+  EXPECT_EQ(0, Emb_Generic_SendLine(&p.job, "AB", 2, 8, 0));
+  EXPECT_EQ(0, p.job.linesOnPage);
+  EXPECT_EQ("", p.Bytes());
+}
+
+TEST_F(EmbDriver, ManualInterpointNeedsModelSidesAndOption) {
+  Config c(&defs.set, defs.Index("Lower"));
+  Emb_Job__struct job{};
+  job.configuration = c.c;
+  job.interpoint = 1;
+  job.options = EMB_JOB_MANUAL_INTERPOINT;
+  EXPECT_EQ(1, Emb_DoManualInterpoint(&job));
+  job.options = EMB_JOB_INK_PREPASS | EMB_JOB_EXTRA_PASS;
+  EXPECT_EQ(0, Emb_DoManualInterpoint(&job));
+  job.options = EMB_JOB_MANUAL_INTERPOINT;
+  job.interpoint = 0;
+  EXPECT_EQ(0, Emb_DoManualInterpoint(&job));
+  Config plain(&defs.set, 0);
+  job.configuration = plain.c;
+  job.interpoint = 1;
+  EXPECT_EQ(0, Emb_DoManualInterpoint(&job));
+  EXPECT_EQ(0, Emb_DoManualInterpoint(nullptr));
 }
