@@ -78,10 +78,11 @@ LineFillStyle *LineFillStyleMap::GetStyle(const wxString &name) {
 void LineFillStyleMap::Init() {
   if (loaded_) return;
   loaded_ = true;
-  // The application's resources folder; a caller without an application
-  // object (a headless tool) finds it first on the table search path.
+  // The application's resources folder; a caller without our application
+  // object (a headless tool, a test) finds it first on the table search path.
   wxString path;
-  if (wxTheApp) {
+  wxAppConsole *app = wxAppConsole::GetInstance();
+  if (app && app->IsKindOf(wxCLASSINFO(zqwxApp))) {
     path = zqwxApp::ResourcePrefix(wxEmptyString) + "linefill.xml";
   } else {
     char found[1024];
