@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "core/zqios.h"
 #include "core/zqios_text.h"
@@ -113,9 +114,19 @@ int expect_value(zqios__s_stream *s, char *buffer, size_t size, int *line, int k
   return t == kind ? ZQTOK_OK : ZQTOK_SYNTAX;
 }
 
+// Debug builds check that every file is tokenized on the thread that
+// tokenized the first: the state above is shared by all readers.
+void assert_one_thread() {
+#ifndef NDEBUG
+  static const std::thread::id first = std::this_thread::get_id();
+  assert(first == std::this_thread::get_id() && "the keyword tokenizer runs on the main thread only");
+#endif
+}
+
 }  // namespace
 
 void zqtfpParseInitialize() {
+  assert_one_thread();
   g_pushed = kNone;
   g_in_quotes = 0;
 }

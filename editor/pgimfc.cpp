@@ -113,7 +113,7 @@ class pgiMfcBlockParser {
     wxString keywords;
     ParseStatement(&keywords);
     if (!ParseName()) {
-      wxLogError("Name expected at line %d of %s", p_->line(), p_->file());
+      wxLogError("Name expected at line %d", p_->line());
       return true;
     }
     if (p_->NextToken() != '{') return true;

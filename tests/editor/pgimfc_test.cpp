@@ -161,7 +161,7 @@ TEST(PageStyles, MissingNameKeepsReading) {
   Parsed p;
   Parse("DocStyle\n\n 5 DocStyle \"b\" { Context \"c\" { } }", &p);
   EXPECT_TRUE(p.ok);
-  EXPECT_EQ((std::vector<std::string>{"Name expected at line 3 of mfc.txt"}), p.errors);
+  EXPECT_EQ((std::vector<std::string>{"Name expected at line 3"}), p.errors);
   EXPECT_EQ(2u, p.dict.size());
   EXPECT_NE(nullptr, p.dict.Find(""));
   EXPECT_NE(nullptr, p.dict.Find("b")->FindContext("c"));
