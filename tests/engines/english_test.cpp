@@ -1,0 +1,132 @@
+// The shipped English tables (Unified English Braille, uncontracted and
+// contracted, both directions) through the real translator.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/engines/english_test.h"
+#include "tests/support/zqtest.h"
+
+namespace {
+
+using entest::Tables;
+
+// Drops the line structure of the output stage: its last line end, and
+// line ends that stand for spaces.
+std::string Flat(std::string s) {
+  for (char &c : s)
+    if (c == '\n') c = ' ';
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Rows give bytes that are not printable ASCII (codes, 8-bit letters, the
+// lead and trail bytes of two-byte characters) as "{NN}" in hexadecimal;
+// braille cells never use braces.
+std::string Unescape(const std::string &s) {
+  std::string r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '{' && i + 3 < s.size() && s[i + 3] == '}') {
+      r += char(strtol(s.substr(i + 1, 2).c_str(), nullptr, 16));
+      i += 3;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
+struct Row {
+  int line;
+  std::string dir, print, braille;
+};
+
+// A case file: one row a line, "DIR<tab>PRINT<tab>BRAILLE", DIR "=" for
+// both directions, ">" print to braille only, "<" braille to print only;
+// "#" starts a comment line.
+std::vector<Row> Rows(const char *name) {
+  std::string t = zqtest::ReadFile(zqtest::DataPath(std::string("engines/") + name));
+  std::vector<Row> rows;
+  size_t start = 0;
+  int line = 0;
+  while (start < t.size()) {
+    size_t nl = t.find('\n', start);
+    if (nl == std::string::npos) nl = t.size();
+    std::string l = t.substr(start, nl - start);
+    start = nl + 1;
+    ++line;
+    if (l.empty() || l[0] == '#') continue;
+    size_t a = l.find('\t'), b = l.find('\t', a + 1);
+    if (a == std::string::npos || b == std::string::npos) {
+      ADD_FAILURE() << name << ":" << line << ": not a row";
+      continue;
+    }
+    rows.push_back({line, l.substr(0, a), Unescape(l.substr(a + 1, b - a - 1)), Unescape(l.substr(b + 1))});
+  }
+  return rows;
+}
+
+void RunRows(const char *file, const char *pair) {
+  std::vector<Row> rows = Rows(file);
+  ASSERT_FALSE(rows.empty());
+  std::string p = pair;
+  Tables fw((p + ".btb").c_str(), (p + ".sct").c_str());
+  ASSERT_EQ(fw.rc(), 0);
+  Tables bw((p + "b.btb").c_str(), (p + "b.sct").c_str());
+  ASSERT_EQ(bw.rc(), 0);
+  for (const Row &r : rows) {
+    if (r.dir != "<") EXPECT_EQ(Flat(fw.Run(r.print)), r.braille) << file << ":" << r.line << " " << r.print;
+    if (r.dir != ">") EXPECT_EQ(Flat(bw.Run(r.braille)), r.print) << file << ":" << r.line << " " << r.braille;
+  }
+}
+
+TEST(English, ContractedCases) { RunRows("ueb2.cases", "ueb2"); }
+TEST(English, UncontractedCases) { RunRows("ueb1.cases", "ueb1"); }
+
+// Writes rows for a list of print lines (ZQ_EN_FILE), to draft case files.
+std::string Escape(const std::string &s) {
+  std::string r;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c > 0x7e || c == '{' || c == '}') {
+      char b[8];
+      snprintf(b, sizeof b, "{%02x}", c);
+      r += b;
+    } else {
+      r += char(c);
+    }
+  }
+  return r;
+}
+
+TEST(English, Probe) {
+  const char *file = getenv("ZQ_EN_FILE");
+  const char *pair = getenv("ZQ_EN_PAIR");
+  std::string p = pair ? pair : "ueb2";
+  if (!file) GTEST_SKIP();
+  Tables f((p + ".btb").c_str(), (p + ".sct").c_str());
+  Tables r((p + "b.btb").c_str(), (p + "b.sct").c_str());
+  ASSERT_EQ(f.rc(), 0);
+  ASSERT_EQ(r.rc(), 0);
+  std::string t = zqtest::ReadFile(file);
+  size_t start = 0;
+  while (start < t.size()) {
+    size_t nl = t.find('\n', start);
+    if (nl == std::string::npos) nl = t.size();
+    std::string l = t.substr(start, nl - start);
+    start = nl + 1;
+    if (l.empty() || l[0] == '#') {
+      printf("%s\n", l.c_str());
+      continue;
+    }
+    std::string text = Unescape(l);
+    std::string b = Flat(f.Run(text));
+    std::string back = Flat(r.Run(b));
+    printf("%s\t%s\t%s\n", back == text ? "=" : ">", Escape(text).c_str(), Escape(b).c_str());
+    if (back != text) printf("#   back: %s\n", Escape(back).c_str());
+  }
+}
+
+}  // namespace
