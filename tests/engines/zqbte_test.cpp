@@ -308,6 +308,33 @@ TEST_F(Engines, StyleWithLnbEndsTheInput) {
   EXPECT_EQ(zqbin_engine_deactivate(&b), ZQBIN_E_INACTIVE);
 }
 
+TEST_F(Engines, ForbiddenTabsAndFormFeedsAreReportedAtTheEnd) {
+  struct Case {
+    int tab_width, form_feed, want;
+  } cases[] = {{-1, 0x0C, ZQBIN_E_TAB}, {4, 0x15, ZQBIN_E_FORMFEED}, {4, 0x0C, 0}};
+  for (const Case &c : cases) {
+    zqerr__s_report rep;
+    zqerr_report_create(&rep);
+    In in("a\tb\fc");
+    zqbin__s_engine b;
+    zqbin_engine_create(&b, &rep);
+    b.code_start = 0x1C;
+    b.code_end = 0x1F;
+    b.tab_width = c.tab_width;
+    b.form_feed[0] = char(c.form_feed);
+    zqbin_engine_activate(&b, &in.s, 0);
+    std::string r;
+    for (int v; (v = zqbin_engine_getc(&b)) < ZQBIN_END;) r += char(v);
+    EXPECT_EQ(r.substr(0, 1), "a");  // reading goes on
+    EXPECT_EQ(r.back(), 'c');
+    EXPECT_EQ(zqbin_engine_deactivate(&b), c.want);
+    if (c.want) {
+      EXPECT_STREQ(rep.program, "biniq");
+      EXPECT_EQ(rep.code, c.want);
+    }
+  }
+}
+
 TEST_F(Engines, CodeReader) {
   EXPECT_EQ(Codes("ab\ncd", 0, 0), "abcd");
   EXPECT_EQ(Codes("ab\ncd", 1, 0), "ab cd");
