@@ -33,6 +33,7 @@ bool holds_lnb(const zqbin__s_engine *e, const char *text) {
 // Level 0: bytes with unified line ends; watches codes.
 int scan(zqbin__s_engine *e) {
   if (e->ended) return kScanLnb;
+  if (e->draining) return kScanEnd;
   int c = zqios_stream_gcmt(e->input);
   if (c < 0) return kScanEnd;
   if (c < 0x20 && e->scan_state != 0 && c != e->code_start) {
@@ -304,6 +305,7 @@ void reset_reading(zqbin__s_engine *e) {
   e->lines = 1;
   e->bad_form_feeds = e->bad_tabs = 0;
   e->ended = 0;
+  e->draining = 0;
   e->scan_state = e->scan_kind = e->style_len = 0;
   e->ws_ahead = e->ws_ff = -1;
   e->stack_len = 0;

@@ -61,6 +61,7 @@ struct zqbin__s_engine {
   int bad_tabs;              // forbidden tabs met (saturating)
   zqios__s_stream *input;    // not owned
   unsigned char ended;       // an "lnb" code was seen: the input is over
+  unsigned char draining;    // deliver what is read ahead, read no more
   // Code scanner.
   int scan_state;            // 0 text; 1 after code start; 2.. inside a code
   char style_name[32];       // name of a style code being read

@@ -44,7 +44,8 @@ int fetch(zqbte__s_engine *e) {
       return (unsigned char)e->injected.selected[e->inj_pos++];
     return kEnd;
   }
-  return zqnin_engine_getc(e->source);
+  if (e->replay_pos < e->replay_len) return e->replay[e->replay_pos++];
+  return zqnin_engine_getc(&e->nin);
 }
 
 void invalidate(zqbte__s_engine *e) {
@@ -645,13 +646,27 @@ zqbte__s_engine *open_nested(zqbte__s_engine *root, const char *btb, const char 
   return n;
 }
 
-// The chosen record takes over the reading: output, injection, the ring with
-// everything already taken in (so that no text is lost), the pending word.
-void take_over(zqbte__s_engine *from, zqbte__s_engine *to) {
-  if (from == to) return;
+// The chosen record takes over the reading: output, injection, the ring,
+// the pending word. What the previous table had taken in from the stream (its
+// ring, what it still had to replay, what its input reader holds read ahead)
+// is read first, so that no text is lost; then the chosen table's own input
+// reader goes on from where the stream stands.
+bool take_over(zqbte__s_engine *from, zqbte__s_engine *to) {
+  if (from == to) return true;
+  if (!to->replay) {
+    to->replay = static_cast<int *>(malloc(sizeof(int) * ZQBTE_REPLAY));
+    if (!to->replay) return false;
+  }
+  int n = 0;
+  for (int i = from->replay_pos; i < from->replay_len && n < ZQBTE_REPLAY; ++i)
+    to->replay[n++] = from->replay[i];
+  n += zqnin_engine_drain(&from->nin, to->replay + n, ZQBTE_REPLAY - n);
+  to->replay_len = n;
+  to->replay_pos = 0;
+  from->replay_len = from->replay_pos = 0;
+  zqnin_engine_reactivate(&to->nin, from->input);
   to->output = from->output;
   to->input = from->input;
-  to->source = from->source;
   to->root = from->root;
   to->inject = from->inject;
   to->injected = from->injected;
@@ -666,6 +681,7 @@ void take_over(zqbte__s_engine *from, zqbte__s_engine *to) {
   to->out = from->out;
   to->out.kind = to->table.output_kind;
   invalidate(to);
+  return true;
 }
 
 void switch_tables(zqbte__s_engine **pe, zqbte__s_state *st) {
@@ -703,7 +719,7 @@ void switch_tables(zqbte__s_engine **pe, zqbte__s_state *st) {
     }
     push_level(st, to, depth_of(root, to));
   }
-  take_over(e, to);
+  if (!take_over(e, to)) to = e;  // no memory for the carried text: stay
   to->state[0] = to->state[1] = 0;
   e->name_len = -1;
   *pe = to;
@@ -844,7 +860,7 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
   // that what one table has taken in is never lost to the next.
   zqnin_engine_reactivate(&e->nin, input);
   e->root = root;
-  e->source = &e->nin;
+  e->replay_len = e->replay_pos = 0;
   e->input = input;
   e->output = output;
   zqbte_out_reset(e);
@@ -950,6 +966,9 @@ int zqbte_engine_deactivate(zqbte__s_engine *e) {
   free_chain(e);
   free(e->decoded);
   e->decoded = nullptr;
+  free(e->replay);
+  e->replay = nullptr;
+  e->replay_len = e->replay_pos = 0;
   zqbte_table_release(&e->table);
   e->active = 0;
   zqnin_engine_deactivate(&e->nin);

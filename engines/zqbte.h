@@ -25,6 +25,9 @@ enum {
   ZQBTE_LEVELS = 8,          // table-switch levels kept in a state record
   ZQBTE_PATTERN_DEPTH = 69,  // nested pattern calls
   ZQBTE_DIAG = 15,           // entries kept in each diagnostic list
+  // What an input reader can hold read ahead: its character store as bytes
+  // (two per two-byte character) and the indicators of its queued words.
+  ZQBTE_REPLAY = 2 * ZQNIN_STORE + 64 * ZQNIN_WORDS + ZQBTE_RING,
 };
 
 // Table callback: data, designator, rule-table name buffer and its size,
@@ -120,7 +123,8 @@ struct zqbte__s_engine {
   zqbte__s_engine *next;     // nested translators for table switches
   zqbte__s_engine *prev;
   zqbte__s_engine *root;     // the record whose process call runs
-  zqnin__s_engine *source;   // the reader all records of a process call read from
+  int *replay;               // characters another table had taken in, read first
+  int replay_len, replay_pos;
   char designator[30];       // of a nested record
 };
 

@@ -770,6 +770,22 @@ void zqnin_engine_destroy(zqnin__s_engine *e) {
   zqbin_engine_destroy(&e->reader);
 }
 
+int zqnin_engine_drain(zqnin__s_engine *e, int *out, int max) {
+  assert(e && out);
+  if (!e->active) return 0;
+  e->reader.draining = 1;
+  const int markers = e->r.end_markers;
+  e->r.end_markers &= ~2;
+  int n = 0;
+  while (n < max) {
+    int c = zqnin_engine_getc(e);
+    if (c == ZQNIN_END) break;
+    out[n++] = c;
+  }
+  e->r.end_markers = markers;
+  return n;
+}
+
 void zqnin_engine_set_end_markers(zqnin__s_engine *e, int markers) {
   e->r.end_markers = markers;
   e->initial.end_markers = markers;

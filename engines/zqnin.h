@@ -125,5 +125,9 @@ int zqnin_engine_getc(zqnin__s_engine *engine);
 // -4 when inactive; -2 when the code reader reports forbidden input; else 0.
 int zqnin_engine_deactivate(zqnin__s_engine *engine);
 void zqnin_engine_destroy(zqnin__s_engine *engine);
+// Delivers into out[max] what the reader has taken in from its stream and not
+// yet delivered, without reading the stream further (no end markers); the
+// count. The reader is at its end afterwards until it is reactivated.
+int zqnin_engine_drain(zqnin__s_engine *engine, int *out, int max);
 // Sets the end-marker setting (field 19) in the settings and their copy.
 void zqnin_engine_set_end_markers(zqnin__s_engine *engine, int markers);

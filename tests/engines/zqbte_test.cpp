@@ -558,9 +558,10 @@ char Tables(void *, const char *designator, char *btb, int btb_size, char *sct, 
     snprintf(sct, size_t(sct_size), "eg1p.sct");
     return 1;
   }
-  if (designator[0] != 'b') return 0;
+  if (designator[0] != 'b' && designator[0] != 'l') return 0;
   snprintf(btb, size_t(btb_size), "switchin.btb");
-  snprintf(sct, size_t(sct_size), "eg1p.sct");
+  // "l..." reads with an input table that folds case without indicators.
+  snprintf(sct, size_t(sct_size), designator[0] == 'l' ? "eg1b.sct" : "eg1p.sct");
   return 1;
 }
 
@@ -580,6 +581,29 @@ TEST_F(Switches, MidSentenceLosesNothing) {
   ASSERT_EQ(t.rc, 0);
   EXPECT_EQ(t.run("one two \x1c" "bqtbi~b1\x1f three four \x1c" "bqtbi~\x1f five"),
                   "one two \x1c" "bqtbi~b1\x1f [t][h][r][e][e] [f][o][u][r] \x1c" "bqtbi~\x1f five\n");
+}
+
+// After the text the outer table had read ahead, the inner table reads with
+// its own input table: capitals come without the outer table's indicators.
+TEST_F(Switches, NestedTableReadsWithItsOwnInputTable) {
+  Translator t("switch.btb", "eg1p.sct", Tables, nullptr);
+  ASSERT_EQ(t.rc, 0);
+  std::string text = "x \x1c" "bqtbi~l1\x1f";
+  std::string letters;
+  for (int i = 0; i < 100; ++i) text += " Ab";
+  std::string got = t.run(text);
+  // Every letter came through, in order.
+  for (char c : got)
+    if (c >= 'a' && c <= 'z') letters += c;
+  std::string want = "x" "bqtbil";
+  for (int i = 0; i < 100; ++i) want += "ab";
+  EXPECT_EQ(letters, want);
+  // Early words were read ahead by the outer reader, with its capital
+  // indicator 0x7F (which the inner table writes as it is); the later ones
+  // come from the inner reader, without indicators.
+  size_t last = got.rfind('\x7f');
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_LT(last, got.size() / 2);
 }
 
 TEST_F(Switches, DesignatorMayNotNameAPath) {
