@@ -164,6 +164,12 @@ void pgiDeferredTextArray::Invalidate(int64_t offset) {
   records.resize(i);
 }
 
+bool pgiDeferredTextArray::Holds(const pgiDeferredTextSegment *record) const {
+  for (auto &r : records)
+    if (r.get() == record) return true;
+  return false;
+}
+
 // ---- Handle ----
 
 int pgi_keep_deferred_text_init(pgigh *handle) {
@@ -253,8 +259,13 @@ int pgi_keep_deferred_text_end(int64_t, int64_t, int64_t *next_offset, int64_t *
   pgixfs &s = pgixfs_g;
   pgiDeferredTextArray *a = array();
   if (!a || !s.dt_current) return 0;
-  int64_t from = a->FindPreviousPlacement(s.dt_limit, s.dt_current->dt_name);
-  pgiDeferredTextSegment *next = s.dt_current->GetNextInCollection(from, s.dt_limit, true);
+  // A page state saved during a placement that runs over a page end may name
+  // a segment that an edit has dropped since; the placement then ends here.
+  pgiDeferredTextSegment *next = nullptr;
+  if (a->Holds(s.dt_current)) {
+    int64_t from = a->FindPreviousPlacement(s.dt_limit, s.dt_current->dt_name);
+    next = s.dt_current->GetNextInCollection(from, s.dt_limit, true);
+  }
   if (next) {
     s.dt_current = next;
     *next_offset = next->dt_offset;

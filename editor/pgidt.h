@@ -68,6 +68,8 @@ class pgiDeferredTextArray {
   int64_t FindPreviousPlacement(int64_t offset, const wxString &name) const;
   // Drops every record from the first that an edit at offset touches.
   void Invalidate(int64_t offset);
+  // True when record is one of the array's records now.
+  bool Holds(const pgiDeferredTextSegment *record) const;
   size_t size() const { return records.size(); }
   pgiDeferredTextSegment *at(size_t i) const { return records[i].get(); }
 

@@ -131,6 +131,22 @@ TEST_F(DeferredText, InvalidatingInsideASegmentDropsItAndAllAfter) {
   EXPECT_EQ(0u, records().size());
 }
 
+// A state saved in the middle of a placement may outlive the segment it
+// names; its end code then ends the placement instead of reading freed memory.
+TEST_F(DeferredText, PlacementOfADroppedSegmentEnds) {
+  doc.text = "\x1C" "dts~n\x1Fone two\x1C" "dte\x1F \x1C" "dtp~n\x1F end";
+  Run();
+  pgixfs_g.dt_current = records().at(0);
+  pgixfs_g.dt_saved_pos = 77;
+  pgixfs_g.dt_saved_pos_sub = -1;
+  pgi_keep_deferred_text_invalidate(handle, 0);
+  int64_t next = 0, pos = 0;
+  pgi_keep_deferred_text_end(0, -1, &next, &pos);
+  EXPECT_EQ(nullptr, pgixfs_g.dt_current);
+  EXPECT_EQ(77, next);
+  EXPECT_EQ(-1, pos);
+}
+
 TEST_F(DeferredText, ReformattingReusesRecords) {
   doc.text = "\x1C" "dts~n\x1Fone\x1C" "dte\x1F \x1C" "dtp~n\x1F end";
   Words first = Run();
