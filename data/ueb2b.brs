@@ -20,8 +20,14 @@ class bend bsp '-'
 pattern closer = "\">" | ".>" | "_>" | ",0" | ",-" | ",'" | ".'" | "^'" | "_'" | "@'"
 pattern balone = bend | bpunct balone | closer | '\'' bapos
 pattern bapos = 's' balone | 'd' balone | "ll" balone | "re" balone | "ve" balone | 't' balone | balone
-# A cell that continues a word: a letter or a contraction.
-class bword letter '&' '=' '(' '!' ')' '*' '<' '%' '?' ':' '$' ']' '\\' '[' '/' '>' '+' '5' '9' '"' '^' '_' ','
+# What continues a word: a letter, a contraction, a capital inside a word.
+class bword letter '&' '=' '(' '!' ')' '*' '<' '%' '?' ':' '$' ']' '\\' '[' '/' '>' '+' '5' '9' ','
+class il5 "defhklmnopqrstuwy!*?:\\"
+class il45 "uw!?:"
+class il456 "chmsw!"
+class fl46 "dents"
+class fl56 "eglnsty"
+pattern bcont = bword | '"' il5 | '^' il45 | '_' il456 | '.' fl46 | ';' fl56
 
 pattern salone = balone | "n't" balone
 pattern lowend = ' ' | 0xff | 0x1c | 0x1f
@@ -317,15 +323,15 @@ defaults if wd !g1s !g1w !g1p !num set wd clear g1s
 # At the start of a word before a letter: be, con, dis; between letters:
 # ea, bb, cc, ff, gg; en and in anywhere in a word.
 defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
-'2' before bword | '\'' => "be" prio 10
-'3' before bword => "con" prio 10
-'4' before bword => "dis" prio 10
+'2' before bcont | '\'' => "be" prio 10
+'3' before bcont => "con" prio 10
+'4' before bcont => "dis" prio 10
 defaults if wd !g1s !g1w !g1p !num set wd clear g1s
-'1' before bword => "ea" prio 10
-'2' before bword => "bb" prio 10
-'3' before bword => "cc" prio 10
-'6' before bword => "ff" prio 10
-'7' before bword => "gg" prio 10
+'1' before bcont => "ea" prio 10
+'2' before bcont => "bb" prio 10
+'3' before bcont => "cc" prio 10
+'6' before bcont => "ff" prio 10
+'7' before bcont => "gg" prio 10
 defaults if !g1s !g1w !g1p !num set wd clear g1s
 '5' => "en" prio 9
 '9' => "in" prio 9

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <map>
 #include <vector>
 
 #include "tests/engines/english_test.h"
@@ -85,6 +86,63 @@ void RunRows(const char *file, const char *pair) {
 
 TEST(English, ContractedCases) { RunRows("ueb2.cases", "ueb2"); }
 TEST(English, UncontractedCases) { RunRows("ueb1.cases", "ueb1"); }
+
+std::vector<std::string> Words(const std::string &s) {
+  std::vector<std::string> w;
+  std::string cur;
+  for (char c : s) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      if (!cur.empty()) w.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) w.push_back(cur);
+  return w;
+}
+
+// The text as it should come back: a double hyphen is read back as the dash
+// it stands for.
+std::string Expected(const std::string &t) {
+  std::string r;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t.compare(i, 2, "--") == 0) {
+      r += "\xec\x44";
+      ++i;
+    } else {
+      r += t[i];
+    }
+  }
+  return r;
+}
+
+TEST(English, ProseRoundTrip) {
+  std::string text = zqtest::ReadFile(ZQ_EN_PROSE);
+  ASSERT_GT(text.size(), 100000u);
+  Tables fw("ueb2.btb", "ueb2.sct");
+  Tables bw("ueb2b.btb", "ueb2b.sct");
+  ASSERT_EQ(fw.rc(), 0);
+  ASSERT_EQ(bw.rc(), 0);
+  std::vector<std::string> want = Words(Expected(text));
+  std::string braille = fw.Run(text);
+  std::vector<std::string> got = Words(bw.Run(braille));
+  ASSERT_EQ(got.size(), want.size());
+  // Words that braille writes exactly as another word, so that no rule can
+  // read them back: the abbreviations "St." and "Wh." are the wordsigns
+  // "still" and "which" with a full stop, and a comma between letters is the
+  // lower groupsign "ea".
+  const std::map<std::string, std::string> ambiguous = {
+      {"St.", "Still."}, {"Wh.", "Which."}, {"wh.", "which."}, {"INFERIAE,n.", "INFERIAEEAn."}};
+  std::map<std::string, int> wrong;
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (got[i] == want[i]) continue;
+    auto a = ambiguous.find(want[i]);
+    if (a != ambiguous.end() && a->second == got[i]) continue;
+    ++wrong[want[i] + " -> " + got[i]];
+  }
+  for (auto &[k, n] : wrong) ADD_FAILURE() << n << " times " << k;
+}
 
 // Writes rows for a list of print lines (ZQ_EN_FILE), to draft case files.
 std::string Escape(const std::string &s) {
