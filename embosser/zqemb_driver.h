@@ -79,23 +79,22 @@ int Emb_Driver_Get_UseDC(const Emb_Configuration__struct *c);
 Emb_FormValidateSettings_fn Emb_Driver_Get_FormValidateSettings(const Emb_Configuration__struct *c);
 
 extern "C" {
-// The generic family.
-ZQEMB_EXPORT int Emb_Generic_OnJobOpening(Emb_Job__struct *job);
-ZQEMB_EXPORT int Emb_Generic_OnJobOpened(Emb_Job__struct *job);
-ZQEMB_EXPORT int Emb_Generic_OnJobClosing(Emb_Job__struct *job);
-ZQEMB_EXPORT int Emb_Generic_OrderPage(Emb_Job__struct *job, int position, int *page);
-ZQEMB_EXPORT int Emb_Generic_OpenCopy(Emb_Job__struct *job);
-ZQEMB_EXPORT int Emb_Generic_OpenPage(Emb_Job__struct *job, int pageKind);
-ZQEMB_EXPORT int Emb_Generic_SendLine(Emb_Job__struct *job, const char *cells, int length,
-                                      int lineKind, int justification);
-ZQEMB_EXPORT int Emb_Generic_ClosePage(Emb_Job__struct *job);
-ZQEMB_EXPORT int Emb_Generic_CloseCopy(Emb_Job__struct *job);
-ZQEMB_EXPORT int Emb_Generic_PassStart(Emb_Job__struct *job);
-ZQEMB_EXPORT int Emb_Generic_PassEnd(Emb_Job__struct *job);
-ZQEMB_EXPORT int Emb_Generic_FormValidateSettings(Emb_Configuration__struct *c,
-                                                  const s__zqemb_braille_dim *dim, int *dimFlags,
-                                                  int *lineFlags, int *cellFlags, int *formLines,
-                                                  int *formCells);
+// The generic family (C linkage for the driver table; not exported).
+int Emb_Generic_OnJobOpening(Emb_Job__struct *job);
+int Emb_Generic_OnJobOpened(Emb_Job__struct *job);
+int Emb_Generic_OnJobClosing(Emb_Job__struct *job);
+int Emb_Generic_OrderPage(Emb_Job__struct *job, int position, int *page);
+int Emb_Generic_OpenCopy(Emb_Job__struct *job);
+int Emb_Generic_OpenPage(Emb_Job__struct *job, int pageKind);
+int Emb_Generic_SendLine(Emb_Job__struct *job, const char *cells, int length, int lineKind,
+                         int justification);
+int Emb_Generic_ClosePage(Emb_Job__struct *job);
+int Emb_Generic_CloseCopy(Emb_Job__struct *job);
+int Emb_Generic_PassStart(Emb_Job__struct *job);
+int Emb_Generic_PassEnd(Emb_Job__struct *job);
+int Emb_Generic_FormValidateSettings(Emb_Configuration__struct *c, const s__zqemb_braille_dim *dim,
+                                     int *dimFlags, int *lineFlags, int *cellFlags,
+                                     int *formLines, int *formCells);
 }
 
 // The dummy dot-8 byte the Enabling family sends before the line end of an

@@ -39,7 +39,14 @@ typedef int (*Emb_Job_Sink)(Emb_Job__struct *job, void *data, const unsigned cha
 
 // One job. Allocated zero-filled by the job engine; the program holds it as
 // an opaque pointer, the drivers read and write the fields below. Fields
-// not named in a comment as a driver's are the engine's.
+// not named in a comment as a driver's are the engine's, which may add its
+// own (writing thread, spool file, title) behind them.
+//
+// What the engine sets at open for the drivers: configuration, formName and
+// the page geometry, interpointRequested, interlineMode, interpoint,
+// pageCount, copies and copiesToSend (equal), graphicsMode 1, options, and
+// sink/sinkData to the port's queue (capture to the debug capture file, when
+// there is one); then it calls the slots of find_driver_map's record.
 struct Emb_Job__struct {
   Emb_Configuration__struct *configuration;  // not owned; outlives the job
   Emb_ProgressCallback progressCallback;     // may be null
