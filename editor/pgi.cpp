@@ -66,7 +66,14 @@ void pgi_set_ref_page_fcn(pgigh *handle, pgi__ref_page_fn fcn, void *data) {
   handle->ref_page_data = data;
 }
 
-void pgi_set_ref_page_map(pgigh *handle, int *map) { handle->ref_page_map = map; }
+void pgi_set_ref_page_map(pgigh *handle, int *map) {
+  handle->ref_page_map = map;
+  handle->ref_page_map_count = 0;
+}
+
+void pgi_set_ref_page_map_count(pgigh *handle, int count) {
+  handle->ref_page_map_count = handle->ref_page_map && count > 0 ? count : 0;
+}
 
 void pgi_set_int_page_map(pgigh *handle, PGI_INT_PAGE_MAP *map, int count) {
   handle->int_page_map = map;
@@ -194,6 +201,7 @@ void pgiins(pgih *page) {
   s.linestart_kind = 1;
   s.lead_char = 32;
   s.align = 'L';
+  s.decimal_char = '.';  // decimal tab stops align on the full stop
   s.fill_style = 'A';
   s.break_chars[0] = '_';
   s.break_chars[1] = '&';

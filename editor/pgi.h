@@ -91,6 +91,7 @@ struct PGI_INT_PAGE_MAP {
 
 struct pgigh {
   int *ref_page_map;                // reference-page map: 45 ints per entry, or null
+  int ref_page_map_count;           // entries it holds; none beyond them is written
   PGI_INT_PAGE_MAP *int_page_map;   // internal page map, or null
   int int_page_count;               // entries of int_page_map
   void *toc_par;                    // table-of-contents collection array, or null
@@ -444,6 +445,8 @@ void pgigis(pgigh *handle);
 void pgigeo(pgigh *handle, pgi__get_length_fn get_length);
 void pgi_set_ref_page_fcn(pgigh *handle, pgi__ref_page_fn fcn, void *data);
 void pgi_set_ref_page_map(pgigh *handle, int *map);
+// Entries the reference-page map holds (0 when it is replaced or cleared).
+void pgi_set_ref_page_map_count(pgigh *handle, int count);
 void pgi_set_int_page_map(pgigh *handle, PGI_INT_PAGE_MAP *map, int count);
 void pgi_set_toc_par(pgigh *handle, void *parameters);
 // Frees the handle and what it owns; returns its hyphenation table for the

@@ -1,0 +1,299 @@
+// Tests of the page loop: whole documents formatted page by page, golden
+// pages, restarts, keep blocks, centring and the formatter's hooks.
+#include "editor/pgifmt.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/zqchi.h"
+#include "core/zqcini.h"
+#include "editor/pgi.h"
+#include "editor/pgict.h"
+#include "editor/pgipb.h"
+#include "tests/support/zqtest.h"
+
+namespace {
+
+// Coded text in a string; "[" and "]" stand for the code marks 0x1C, 0x1F.
+struct TextDoc {
+  std::string text;
+  static int ReadChar(void *data, int64_t offset, int64_t *next) {
+    const std::string &t = static_cast<TextDoc *>(data)->text;
+    if (offset < 0 || offset >= static_cast<int64_t>(t.size())) {
+      *next = -1;
+      return ' ';
+    }
+    *next = offset + 1 < static_cast<int64_t>(t.size()) ? offset + 1 : -1;
+    return static_cast<unsigned char>(t[offset]);
+  }
+};
+
+std::string Coded(const std::string &s) {
+  std::string out = s;
+  for (char &c : out) {
+    if (c == '[') c = 0x1C;
+    else if (c == ']') c = 0x1F;
+  }
+  return out;
+}
+
+class PageLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_hooks = pgi_fmt_hooks;
+    ASSERT_EQ(0, zqcsp(zqtest::ResourcesDir().c_str()));
+    ASSERT_EQ(0, pgicti());
+    ASSERT_EQ(0, chiini(nullptr));
+    handle = pgigin(TextDoc::ReadChar, &doc, nullptr, &doc, nullptr, nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, handle);
+    pgigis(handle);
+    handle->end_space_flag = 1;
+  }
+  void TearDown() override {
+    Free();
+    pgigfi(handle);
+    pgixc_g.page = nullptr;
+    pgictf();
+    pgi_fmt_hooks = saved_hooks;
+  }
+  void Free() {
+    for (pgih *p : pages) pgifin(p);
+    pages.clear();
+  }
+  pgih *NewPage() {
+    pgih *p = pgiini(handle, rows, cells, 0, 0);
+    EXPECT_NE(nullptr, p);
+    return p;
+  }
+  // Formats the whole of text (codes in brackets) as the page array does.
+  void Format(const std::string &text, int limit = 3000) {
+    Free();
+    doc.text = Coded(text);
+    pgih *cur = NewPage();
+    pgiins(cur);
+    for (int i = 0; i < limit; ++i) {
+      pages.push_back(cur);
+      pgih *next = NewPage();
+      cur->next_state = &next->state;
+      pgifmt(cur);
+      if (cur->last_page) {
+        cur->next_state = nullptr;
+        pgifin(next);
+        return;
+      }
+      cur = next;
+    }
+    ADD_FAILURE() << "the document did not end within " << limit << " pages";
+  }
+  std::string Line(const pgih *p, int i) const {
+    std::string s;
+    for (int c = 0; c < p->line_len[i]; ++c) {
+      uint32_t ch = p->cells[i][c].ch;
+      s += ch < 256 ? static_cast<char>(ch) : '?';
+    }
+    return s;
+  }
+  std::string Render() const {
+    std::string out;
+    for (size_t k = 0; k < pages.size(); ++k) {
+      out += "--- page " + std::to_string(k + 1) + "\n";
+      for (int i = 0; i < pages[k]->rows; ++i) out += Line(pages[k], i) + "\n";
+    }
+    return out;
+  }
+  bool HasError(const pgih *p, int code) const {
+    for (int i = 0; i < p->error_count && i < PGI_MAX_ERRORS; ++i)
+      if (p->err_info[i][0] == code) return true;
+    return false;
+  }
+  int FirstTextLine(const pgih *p) const {
+    for (int i = 0; i < p->rows; ++i)
+      if (Line(p, i).find_first_not_of(' ') != std::string::npos) return i;
+    return -1;
+  }
+
+  pgi__fmt_hooks saved_hooks;
+  TextDoc doc;
+  pgigh *handle = nullptr;
+  std::vector<pgih *> pages;
+  int rows = 25, cells = 40;
+};
+
+std::string Words(int n) {
+  static const char *kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "a", "lazy", "dog",
+                                 "and", "runs", "far", "away"};
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    if (i) s += ' ';
+    s += kWords[i % 13];
+  }
+  return s;
+}
+
+TEST_F(PageLoop, EmptyDocumentIsOnePageEndingTheDocument) {
+  Format("");
+  ASSERT_EQ(1u, pages.size());
+  EXPECT_EQ(-1, pages[0]->end_offset);
+  EXPECT_EQ(1, pages[0]->last_page);
+  EXPECT_EQ(1, pages[0]->formatted);
+}
+
+TEST_F(PageLoop, TextFillsLinesAndPagesInOrder) {
+  Format("[p]" + Words(600));
+  ASSERT_GE(pages.size(), 2u);
+  // Every page starts where the one before it ended, and no line is wider
+  // than the page.
+  for (size_t k = 1; k < pages.size(); ++k) EXPECT_EQ(pages[k - 1]->end_offset, pages[k]->state.pos);
+  for (pgih *p : pages)
+    for (int i = 0; i < p->rows; ++i) EXPECT_LE(p->line_len[i], cells);
+  EXPECT_EQ(0, pages[0]->error_count);
+  EXPECT_EQ("  the quick brown fox jumps over a lazy", Line(pages[0], 0));
+}
+
+TEST_F(PageLoop, ReformattingFromAPageGivesTheSamePages) {
+  Format("[p]" + Words(300) + "[p]" + Words(500) + "[cbc]Middle[cbp][p]" + Words(400));
+  ASSERT_GE(pages.size(), 4u);
+  std::string whole = Render();
+  // Reformat from page 2 on, as after an invalidation there.
+  for (size_t k = 2; k < pages.size(); ++k) {
+    pgixfs saved = pages[k]->state;
+    std::memset(&pages[k]->state, 0, sizeof(pgixfs));
+    pages[k]->state = saved;
+    pages[k]->formatted = 0;
+    for (int i = 0; i <= pages[k]->alloc_rows; ++i) pages[k]->line_len[i] = 0;
+  }
+  for (size_t k = 2; k < pages.size(); ++k) {
+    if (k + 1 < pages.size()) pages[k]->next_state = &pages[k + 1]->state;
+    pgifmt(pages[k]);
+  }
+  EXPECT_EQ(whole, Render());
+}
+
+TEST_F(PageLoop, PageWithoutProgressGetsErrorTwoAndMovesOn) {
+  // An area whose code always asks to end the page before itself.
+  pgi_fmt_hooks.major_context_start = [](int64_t, int64_t) { return 2; };
+  Format("[mfcs]abc");
+  ASSERT_GE(pages.size(), 1u);
+  EXPECT_TRUE(HasError(pages[0], PGI_E_NO_PROGRESS));
+  EXPECT_GT(pages[0]->end_offset, 0);
+  EXPECT_EQ(-1, pages.back()->end_offset);
+}
+
+TEST_F(PageLoop, PassCapGivesErrorEighteen) {
+  pgi_fmt_hooks.major_context_start = [](int64_t, int64_t) { return 4; };
+  Format("[mfcs]abc", 3);
+  ASSERT_GE(pages.size(), 1u);
+  EXPECT_TRUE(HasError(pages[0], PGI_E_PASSES));
+}
+
+TEST_F(PageLoop, MissingAreasRecordAnUnknownCode) {
+  pgi_fmt_hooks.major_context_start = nullptr;
+  pgi_fmt_hooks.major_context_end = nullptr;
+  Format("a [mfcs]b [mfce]c [htbs]d");
+  ASSERT_EQ(1u, pages.size());
+  int unknown = 0;
+  for (int i = 0; i < pages[0]->error_count; ++i)
+    if (pages[0]->err_info[i][0] == PGI_E_UNKNOWN_CODE) ++unknown;
+  EXPECT_EQ(3, unknown);
+  EXPECT_EQ("a b c d", Line(pages[0], 0).substr(0, 7));
+}
+
+TEST_F(PageLoop, VerticalCentringPutsHalfTheFreeLinesAbove) {
+  Format("[vcs2:1]Title[pg]next");
+  ASSERT_EQ(2u, pages.size());
+  // One text line; free lines below it: 25 - (1 + 1) = 23, half above.
+  EXPECT_EQ(11, FirstTextLine(pages[0]));
+  EXPECT_EQ("Title", Line(pages[0], 11));
+}
+
+TEST_F(PageLoop, KeepBlockThatDoesNotFitMovesWhole) {
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "line" + std::to_string(i) + "[l]";
+  std::string block = "[kps]";
+  for (int i = 0; i < 8; ++i) block += "keep" + std::to_string(i) + "[l]";
+  block += "[kpe]";
+  Format(lines + block + "after");
+  ASSERT_GE(pages.size(), 2u);
+  std::string first, second;
+  for (int i = 0; i < rows; ++i) first += Line(pages[0], i) + "\n";
+  for (int i = 0; i < rows; ++i) second += Line(pages[1], i) + "\n";
+  EXPECT_EQ(std::string::npos, first.find("keep0"));
+  EXPECT_NE(std::string::npos, second.find("keep0"));
+  EXPECT_NE(std::string::npos, second.find("keep7"));
+}
+
+TEST_F(PageLoop, KeepBlockAtThePageTopStays) {
+  std::string block = "[kps]";
+  for (int i = 0; i < 40; ++i) block += "keep" + std::to_string(i) + "[l]";
+  block += "[kpe]";
+  Format(block);
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ("keep0", Line(pages[0], 0));
+}
+
+TEST_F(PageLoop, ImageCodeTakesItsLines) {
+  std::string image = "[gd~in20:L4x4~" + std::string(16, 'a') + "]";  // 3 lines
+  Format("before[l]" + image + "after");
+  ASSERT_EQ(1u, pages.size());
+  EXPECT_EQ("before", Line(pages[0], 0));
+  EXPECT_NE(0, pages[0]->graphic_line_start[1]);
+  EXPECT_NE(0, pages[0]->graphic_line_start[3]);
+  EXPECT_EQ("after", Line(pages[0], 4));
+}
+
+TEST_F(PageLoop, BrailleNumberOnTheSecondPage) {
+  Format(Words(200) + "[pg]x");
+  ASSERT_EQ(2u, pages.size());
+  EXPECT_EQ("#B", Line(pages[1], 24).substr(38));
+  EXPECT_EQ(2, pages[1]->state.page_number);
+}
+
+// Golden pages: coded documents in tests/data/editor/golden/<name>.txt and
+// their pages in <name>.expected.txt. ZINDLE_UPDATE_GOLDEN=1 rewrites them.
+class Golden : public PageLoop, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(Golden, PagesMatchCellForCell) {
+  std::string name = GetParam();
+  std::string source = zqtest::ReadFile(zqtest::DataPath("editor/golden/" + name + ".txt"));
+  ASSERT_FALSE(source.empty()) << name;
+  // A line end is a space, except beside a code, where it is for reading only.
+  std::string text;
+  for (size_t i = 0; i < source.size(); ++i) {
+    char c = source[i];
+    if (c != '\n') {
+      text += c;
+      continue;
+    }
+    bool beside_code = (i > 0 && source[i - 1] == ']') || (i + 1 < source.size() && source[i + 1] == '[') ||
+                       i + 1 == source.size();
+    if (!beside_code) text += ' ';
+  }
+  Format(text);
+  std::string got = Render();
+  std::string path = zqtest::DataPath("editor/golden/" + name + ".expected.txt");
+  if (std::getenv("ZINDLE_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(zqtest::WriteFile(path, got));
+    return;
+  }
+  std::string want = zqtest::ReadFile(path);
+  if (want == got) return;
+  size_t line = 1, i = 0;
+  while (i < want.size() && i < got.size() && want[i] == got[i]) line += want[i++] == '\n';
+  size_t ws = want.rfind('\n', i == 0 ? 0 : i - 1), gs = got.rfind('\n', i == 0 ? 0 : i - 1);
+  ws = ws == std::string::npos ? 0 : ws + 1;
+  gs = gs == std::string::npos ? 0 : gs + 1;
+  ADD_FAILURE() << name << ": first difference on line " << line << "\n  want: "
+                << want.substr(ws, want.find('\n', ws) - ws) << "\n  got:  "
+                << got.substr(gs, got.find('\n', gs) - gs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, Golden,
+                         ::testing::Values("paragraphs", "headings", "lists", "tabs", "furniture",
+                                           "keeps", "numbers"),
+                         [](const auto &i) { return std::string(i.param); });
+
+}  // namespace
