@@ -117,6 +117,18 @@ std::string Expected(const std::string &t) {
   return r;
 }
 
+// The print-image importer measures braille widths with "amerc.btb" and
+// "engtxt.sct": contracted English, as the document tables write it.
+TEST(English, ImporterTablesAreContractedEnglish) {
+  Tables amerc("amerc.btb", "engtxt.sct");
+  Tables ueb2("ueb2.btb", "ueb2.sct");
+  ASSERT_EQ(amerc.rc(), 0);
+  ASSERT_EQ(ueb2.rc(), 0);
+  for (const char *text : {"The children would rather have knowledge.", "CHAPTER 12: Income, 1,500 dollars"})
+    EXPECT_EQ(amerc.Run(text), ueb2.Run(text)) << text;
+  EXPECT_EQ(Flat(amerc.Run("The children")), ",! *n");
+}
+
 TEST(English, ProseRoundTrip) {
   std::string text = zqtest::ReadFile(ZQ_EN_PROSE);
   ASSERT_GT(text.size(), 100000u);
