@@ -277,6 +277,16 @@ int search(zqbte__s_engine *e, int g) {
   // than a few passes over the entries.
   for (long steps = 4L * t.entries + 64; steps > 0; --steps) {
     if (en < 1 || en > t.entries) return 0;
+    if (!skip) {
+      // Alternatives whose first literal character is not the one at d are
+      // passed by their links: most of a search, kept to a small array.
+      const int c = ctx(e, d);
+      for (;;) {
+        const zqbte__s_engine::zqbte__s_quick q = e->quick[en];
+        if (q.first < 0 || q.first == c || q.link <= 0 || --steps <= 0) break;
+        en = q.link;
+      }
+    }
     const zqbte__s_entry &x = e->decoded[en];
     int p = d;
     bool ok = true;
@@ -757,7 +767,20 @@ int load_rules(zqbte__s_engine *e, zqios__s_stream *rules) {
     zqbte_table_release(&e->table);
     return ZQBTE_E_DAMAGED;
   }
-  for (int i = 1; i <= e->table.entries; ++i) zqbte_table_entry(&e->table, i, &e->decoded[i]);
+  e->quick = static_cast<zqbte__s_engine::zqbte__s_quick *>(
+      calloc(size_t(e->table.entries) + 1, sizeof(zqbte__s_engine::zqbte__s_quick)));
+  if (!e->quick) {
+    free(e->decoded);
+    e->decoded = nullptr;
+    zqbte_table_release(&e->table);
+    return ZQBTE_E_DAMAGED;
+  }
+  for (int i = 1; i <= e->table.entries; ++i) {
+    zqbte_table_entry(&e->table, i, &e->decoded[i]);
+    const zqbte__s_entry &x = e->decoded[i];
+    e->quick[i].first = short(x.literal_len ? x.literal[0] : -1);
+    e->quick[i].link = short(e->table.entry_link[i]);
+  }
   e->words = e->table.words;
   return 0;
 }
@@ -966,6 +989,8 @@ int zqbte_engine_deactivate(zqbte__s_engine *e) {
   free_chain(e);
   free(e->decoded);
   e->decoded = nullptr;
+  free(e->quick);
+  e->quick = nullptr;
   free(e->replay);
   e->replay = nullptr;
   e->replay_len = e->replay_pos = 0;

@@ -93,6 +93,10 @@ struct zqbte__s_engine {
   int code_start;            // the input table's code-start character
   zqbte__s_table table;
   zqbte__s_entry *decoded;   // [E+1] entries decoded at activation
+  struct zqbte__s_quick {    // [E+1] what the search needs to pass an entry by
+    short first;             // first literal character, -1 for none
+    short link;
+  } *quick;
   zqbte__s_output out;
   int ring[ZQBTE_RING];      // look-ahead: characters 0..255, 256 for the end
   int ring_idx;              // index of the current character
