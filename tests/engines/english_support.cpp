@@ -7,6 +7,7 @@
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqios.h"
+#include "engines/zqnin.h"
 #include "tests/support/zqtest.h"
 
 namespace entest {
@@ -41,6 +42,8 @@ Tables::Tables(const char *btb, const char *sct) {
   In s(zqtest::ReadFile(zqtest::ResourcesDir() + sct));
   rc_ = zqbte_engine_activate(&e_, 0, -1, nullptr, nullptr, nullptr, nullptr, &r.s, &s.s, 1);
 }
+
+void Tables::NoEndMarkers() { zqnin_engine_set_end_markers(&e_.nin, 0); }
 
 Tables::~Tables() { zqbte_engine_destroy(&e_); }
 

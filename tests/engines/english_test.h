@@ -17,6 +17,9 @@ class Tables {
   Tables(const Tables &) = delete;
   Tables &operator=(const Tables &) = delete;
   int rc() const { return rc_; }
+  // Reads without the input table's end markers, as the back-translation of
+  // single lines does.
+  void NoEndMarkers();
   // The whole translation of text, line ends as written by the output stage.
   std::string Run(const std::string &text);
 
