@@ -1,0 +1,32 @@
+// Internals of the editor model shared by its sources in editor/; included
+// from nowhere else.
+#pragma once
+
+#include <cstdint>
+
+#include "core/zqchi.h"
+#include "core/zqebw.h"
+#include "editor/doe.h"
+
+// Where an unfinished page ends: past any offset a document can have.
+constexpr int64_t DOE_OPEN_END = INT64_MAX;
+
+// The byte at offset of the window, 0 outside it; the cursor does not move.
+inline int doe__byte(ebwh *h, int64_t off) {
+  if (off < h->window_start || off >= ebwgel(h)) return 0;
+  if (off >= h->file_offset && off < h->file_offset + h->buffered)
+    return h->start[off - h->file_offset];
+  unsigned char b = 0;
+  if (ebwget(h, off, &b, 1)) return 0;
+  return b;
+}
+
+inline bool doe__lead(int b) { return (_vemsi[b & 0xFF].flags & ZQCHI_LEAD) != 0; }
+
+// The offset after the unit at off (a code, a two-byte character or a byte);
+// off itself at the end.
+int64_t doe__unit_right(doeh *m, int64_t off);
+// The start of the unit before off; off itself at the start.
+int64_t doe__unit_left(doeh *m, int64_t off);
+// Locates in the formatted view without the walk back over hidden units.
+int doe__locate_plain(doeh *m, int64_t offset, s__doeLocator *loc);

@@ -1,0 +1,217 @@
+// The model's life cycle and its codes view: line breaking, display of
+// codes, laziness and invalidation, locating the cursor.
+#include "editor/doecm.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/doe.h"
+#include "tests/editor/doe_fixture.h"
+
+namespace {
+
+using doetest::Doc;
+
+std::u16string ModelText(doeh *m) {
+  int64_t n = 0;
+  const uint16_t *t = m->codes->GetModelText(&n);
+  return std::u16string(reinterpret_cast<const char16_t *>(t), static_cast<size_t>(n));
+}
+
+std::u16string U(const std::string &s) { return std::u16string(s.begin(), s.end()); }
+
+TEST(DoeModel, CodesWidthLimitAndMarkSlots) {
+  Doc wide("abc", 121);
+  EXPECT_EQ(nullptr, wide.m);
+  Doc ok("abc", 120);
+  ASSERT_NE(nullptr, ok.m);
+  EXPECT_EQ(120, ok.m->codesLineWidth);
+  EXPECT_EQ(DOE_VIEW_CODES, ok.m->view);
+  EXPECT_EQ(7, doemls(0, 0, 0));
+  EXPECT_EQ(7, doemls(1, 50, 9));
+}
+
+TEST(DoeModel, MissingHyphenationTableRefusesTheModel) {
+  Doc d("abc");
+  ASSERT_NE(nullptr, d.m);
+  zqerr__s_report rep;
+  zqerr_report_create(&rep);
+  EXPECT_EQ(0, doeChangeHyphenTable(d.m, &rep, "nosuch.hct"));
+  EXPECT_EQ(nullptr, d.m->formatter->hyph_table);
+  EXPECT_EQ(1, doeChangeHyphenTable(d.m, &rep, "none.hct"));
+  int64_t n = 3;
+  unsigned char buf[64];
+  int64_t marks[7];
+  ebwh *h = ebwini(d.pf, n, 0, n, buf, sizeof buf, 0, marks, 7, 0, 8);
+  doeh *bad = doedci(0, 40, 0, 0, 0, 0, 0, 0, &rep, h, 0, 25, 40, 1, nullptr, nullptr, nullptr,
+                     nullptr, "nosuch.hct", 0, 0);
+  EXPECT_EQ(nullptr, bad);
+  ebwfin(h, 0);
+}
+
+TEST(DoeModel, KindsPickTheirFormatTable) {
+  Doc braille("x");
+  EXPECT_EQ(0, braille.m->formatter->print_kind);
+  zqerr__s_report rep;
+  zqerr_report_create(&rep);
+  unsigned char buf[64];
+  int64_t marks[7];
+  ebwh *h = ebwini(braille.pf, 1, 0, 1, buf, sizeof buf, 0, marks, 7, 0, 8);
+  doeh *print = doedci(0, 65, 0, 0, 0, 0, 0, 0, &rep, h, 0, 25, 40, 0, nullptr, nullptr, nullptr,
+                       nullptr, "none.hct", 1, 1);
+  ASSERT_NE(nullptr, print);
+  EXPECT_EQ(1, print->formatter->print_kind);
+  EXPECT_EQ(0, print->formatter->double_sided);  // interpoint is for braille only
+  EXPECT_EQ(DOE_VIEW_FORMATTED, print->view);
+  doedcf(print);
+  doeh *other = doedci(0, 65, 0, 0, 0, 0, 0, 0, &rep, h, 0, 25, 40, 0, nullptr, nullptr, nullptr,
+                       nullptr, "none.hct", 7, 1);
+  ASSERT_NE(nullptr, other);
+  doedcf(other);
+  ebwfin(h, 0);
+}
+
+struct LineCase {
+  const char *name;
+  std::string text;
+  int width;
+  std::vector<int> bytes;  // byte length of each line
+};
+
+const LineCase kLines[] = {
+    {"LongWordCutAfterWidthPlusOne", std::string(25, 'a'), 10, {11, 11, 3}},
+    {"WrapAtSpace", "aaaa bbbb cccc", 10, {10, 4}},
+    {"StyleWithPointStartsLine", "ab\x1C" "es~h1.\x1F" "cd", 40, {2, 10}},
+    {"StyleWithoutPointDoesNot", "ab\x1C" "es~bold\x1F" "cd", 40, {13}},
+    {"ParagraphBreaksBefore", "ab\x1Cp\x1F" "cd", 40, {2, 5}},
+    {"ParagraphAtStartDoesNotBreak", "\x1Cp\x1F" "cd", 40, {5}},
+    {"LineCodeAfterText", "ab\x1Cl\x1F" "cd", 40, {5, 2}},
+    {"LineCodeAfterCodesOnly", "\x1Cind3\x1F\x1Cl\x1F" "cd", 40, {11}},
+    {"IndentWithTextBreaksBefore", "ab\x1Cind3\x1F" "cd", 40, {2, 8}},
+    {"HeadingEndBreaksAfter", "ab\x1Chde\x1F" "cd", 40, {7, 2}},
+};
+
+class CodesLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CodesLines, BreakWhereExpected) {
+  const LineCase &c = GetParam();
+  Doc d(c.text, c.width);
+  ASSERT_NE(nullptr, d.m);
+  std::vector<int> got;
+  for (int64_t r = 0;; ++r) {
+    const s__doeCodesLine *l = doeCodesGetLineByRow(d.m, r);
+    if (!l) break;
+    got.push_back(l->byte_length);
+  }
+  EXPECT_EQ(c.bytes, got);
+  int est = -1;
+  EXPECT_EQ(static_cast<int64_t>(c.bytes.size()), doeCodesGetDocumentRows(d.m, &est));
+  EXPECT_EQ(0, est);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CodesLines, ::testing::ValuesIn(kLines),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST(CodesView, DisplayOfCodes) {
+  {
+    Doc d("ab\x1C" "es~h1.\x1F" "cd");
+    EXPECT_EQ(U("ab\n\x1A" "h1.\x1B" "cd"), ModelText(d.m));
+  }
+  {
+    Doc d("a\x1C" "ee~h1.\x1F" "b");
+    EXPECT_EQ(U("a\x1A/h1.\x1B\nb"), ModelText(d.m));
+  }
+  {
+    Doc d("a\x1E" "b\x1D" "c");  // hard space and assisted hyphen: three units each
+    EXPECT_EQ(U("a\x1C'\x1F" "b\x1C-\x1F" "c"), ModelText(d.m));
+  }
+  {
+    // A graphic's long argument is hidden and never wrapped.
+    Doc d("\x1Cgd~" + std::string(50, 'x') + "\x1F" "ab", 10);
+    EXPECT_EQ(U("\x1Cgd\x1F\nab"), ModelText(d.m));
+  }
+}
+
+TEST(CodesView, LinesAreMadeOnlyAsFarAsAsked) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "word word\x1Cl\x1F";
+  Doc d(text);
+  ASSERT_NE(nullptr, doeCodesGetLineByRow(d.m, 10));
+  EXPECT_EQ(11, d.m->codes->completed_lines());
+  int est = 0;
+  int64_t rows = doeCodesGetDocumentRows(d.m, &est);
+  EXPECT_EQ(1, est);
+  EXPECT_EQ(2000, rows);  // lines are all the same length
+  const s__doeCodesLine *l = doeCodesGetLineAtOffset(d.m, 12 * 500 + 2);
+  ASSERT_NE(nullptr, l);
+  EXPECT_EQ(500, l->row);
+  EXPECT_LT(d.m->codes->completed_lines(), 600);
+}
+
+TEST(CodesView, EditInvalidatesFromTheLineBefore) {
+  Doc d("aaaa bbbb cccc dddd eeee", 10);
+  ASSERT_NE(nullptr, doeCodesGetLineByRow(d.m, 2));
+  d.m->cursor.offset = 15;  // in the third line
+  doe_insert_char(d.m, 'x');
+  EXPECT_EQ(0, d.m->codes->completed_lines());  // from the line before the edit's
+  // A line may hold one unit more than the width: the space it wraps after.
+  EXPECT_EQ(U("aaaa bbbb \ncccc xdddd \neeee"), ModelText(d.m));
+  // Joining two words changes where the line before wraps.
+  d.m->cursor.offset = 4;
+  doe_delete_char(d.m, 1, nullptr, nullptr);
+  EXPECT_EQ(U("aaaabbbb \ncccc xdddd \neeee"), ModelText(d.m));
+}
+
+TEST(CodesView, LocatingTheCursor) {
+  {
+    Doc d("");
+    EXPECT_EQ(1, doe_locate_cursor(d.m));
+    EXPECT_EQ(0, d.m->cursor.row);
+    EXPECT_EQ(0, d.m->cursor.column);
+  }
+  Doc d("ab\x1Cl\x1F" "cdef");
+  EXPECT_EQ(1, doeGotoEndOfDoc(d.m));
+  EXPECT_EQ(1, d.m->cursor.row);
+  EXPECT_EQ(4, d.m->cursor.column);
+  EXPECT_EQ(1, doeUpdateToLoc(d.m, 7));
+  EXPECT_EQ(1, d.m->cursor.row);
+  EXPECT_EQ(2, d.m->cursor.column);
+  EXPECT_EQ(1, doeUpdateToLoc(d.m, 2));  // on the code: after "ab"
+  EXPECT_EQ(0, d.m->cursor.row);
+  EXPECT_EQ(2, d.m->cursor.column);
+  EXPECT_EQ(ebwgl(d.h), 2);
+}
+
+TEST(CodesView, ModelRangesAndPositions) {
+  Doc d("aaaa bbbb cccc", 10);
+  int64_t len = 100;
+  const uint16_t *t = d.m->codes->GetModelForRange(3, &len);
+  EXPECT_EQ(12, len);  // cut to the model's end
+  EXPECT_EQ('a', t[0]);
+  const s__doeCodesLine *l = doeCodesGetLineAtModelOffset(d.m, 12);
+  ASSERT_NE(nullptr, l);
+  EXPECT_EQ(1, l->row);
+  EXPECT_TRUE(l->starts_soft);
+}
+
+TEST(CodesView, ForceLineEnding) {
+  Doc d("\x1Cp\x1F\x1Chde\x1F\x1C" "es~h1.\x1F\x1Cgd~picture\x1F\x1C" "b\x1F");
+  int where = -1, disp = 0, read = 0;
+  int64_t off = 1;
+  EXPECT_EQ(0, doeForceLineEnding(d.m, &off, 5, 0, &where, &disp, &read));
+  EXPECT_EQ(1, where);
+  off = 4;
+  EXPECT_EQ(5, doeForceLineEnding(d.m, &off, 0, 0, &where, &disp, &read));
+  EXPECT_EQ(0, where);
+  off = 9;
+  EXPECT_EQ(0, doeForceLineEnding(d.m, &off, 3, 0, &where, &disp, &read));
+  EXPECT_EQ(5, disp);
+  off = 17;
+  EXPECT_EQ(4, doeForceLineEnding(d.m, &off, 0, 0, &where, &disp, &read));
+  EXPECT_EQ(28, off);
+  off = 29;
+  EXPECT_EQ(-1, doeForceLineEnding(d.m, &off, 0, 1, &where, &disp, &read));
+}
+
+}  // namespace

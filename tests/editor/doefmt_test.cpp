@@ -1,0 +1,72 @@
+// The editor model over the real page loop: pages, locating and edits on
+// plain text, where the layout is simple enough to state.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/doe.h"
+#include "editor/doepg.h"
+#include "editor/pgict.h"
+#include "tests/editor/doe_fixture.h"
+
+namespace {
+
+using doetest::Doc;
+
+class RealPageLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Doc::Setup();
+    ASSERT_EQ(0, pgicti());
+    ASSERT_EQ(pgifmt, doe_page_loop.format);
+  }
+  void TearDown() override { pgictf(); }
+};
+
+std::string Words(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "word" + std::to_string(i % 10) + " ";
+  return s;
+}
+
+TEST_F(RealPageLoop, PagesAndLocating) {
+  Doc d(Words(2000), 40, 25, 40, 0);
+  pgih *first = doePagesGetPageByNumber(d.m, 0);
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(1u, d.m->pages->formattedCount());
+  int est = 0;
+  int64_t rows = doePageGetDocumentRows(d.m, 0, &est);
+  EXPECT_EQ(1, est);
+  EXPECT_GT(rows, 25);
+  // Every offset shown on the first page locates onto its own cell.
+  for (int r = 0; r < first->rows; ++r)
+    for (int c = 0; c < first->line_len[r]; ++c) {
+      int64_t off = first->cell_offsets[r][c];
+      if (off == PGI_NO_SOURCE) continue;
+      s__doeLocator loc{};
+      ASSERT_EQ(1, doeLocateFilePositionInFormattedView(d.m, off, &loc)) << off;
+      EXPECT_EQ(r, loc.row);
+      EXPECT_EQ(c, loc.column);
+    }
+  pgih *last = doePagesGetPageAtEnd(d.m);
+  ASSERT_NE(nullptr, last);
+  EXPECT_TRUE(last->last_page);
+  EXPECT_EQ(d.m->pages->pageCount(), last->state.page_index + 1);
+}
+
+TEST_F(RealPageLoop, AnEditReformatsFromItsPage) {
+  Doc d(Words(3000), 40, 25, 40, 0);
+  pgih *p3 = doePagesGetPageByNumber(d.m, 3);
+  ASSERT_NE(nullptr, p3);
+  int64_t mid = p3->state.pos + 20;
+  d.m->cursor.offset = mid;
+  doe_insert_char(d.m, 'x');
+  EXPECT_EQ(3u, d.m->pages->formattedCount());
+  ASSERT_EQ(1, doeUpdateToLoc(d.m, mid));
+  EXPECT_EQ(3, d.m->cursor.page);
+  EXPECT_EQ(1, doe_move(d.m, DOE_DOWN));
+  EXPECT_EQ(1, doe_move(d.m, DOE_UP));
+  EXPECT_EQ(mid, d.m->cursor.offset);
+}
+
+}  // namespace
