@@ -270,6 +270,7 @@ bool context_holds(zqbte__s_engine *e, const zqbte__s_entry &x, int p) {
 int search(zqbte__s_engine *e, int g) {
   const zqbte__s_table &t = e->table;
   int en = t.group_first[g];
+  e->found_code = -1;
   if (en <= 0) return 0;
   int d = 1;
   bool skip = false;
@@ -582,8 +583,7 @@ void run_output(zqbte__s_engine **pe, const unsigned char *out, int n, zqbte__s_
         } else if (op == 3) {
           if (e->inject > 0) e->inject = 2;
         } else if (op == 4) {
-          if (e->found_code >= 1) {
-            // The window position counts only characters the ring holds here.
+          if (e->found_code >= 0) {
             int k = e->found_code;
             e->found_code = -1;
             write_code_ahead(e, k);
@@ -933,7 +933,11 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
       const zqbte__s_entry x = e->decoded[en];
       const uint64_t taken = e->taken, s0 = e->state[0], s1 = e->state[1];
       const int inject = e->inject;
+      const uint64_t before_consume = e->taken;
       const char *rest = consume_counted(e, x.consume);
+      // A code a pattern found was counted from the character the rule stood
+      // on; from the new current character it is that much nearer.
+      if (e->found_code >= 0) e->found_code -= int(e->taken - before_consume);
       zqbte__s_engine *before = e;
       run_output(&e, x.output, x.output_len, st);
       if (rest) start_injection(e, rest);

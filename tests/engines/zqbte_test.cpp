@@ -252,6 +252,10 @@ TEST_F(Engines, StyleCodesAreSeenThrough) {
       {"aq\x1c" "es~strong\x1fz", "aQz\n"},    // consumed as its text, whole
       {"ar\x1c" "es~strong\x1fz", "aRz\n"},    // the rest of its text read, unwritten
       {"ax\x1c" "es~unknown\x1fy", "ax\x1c" "es~unknown\x1fy\n"},
+      // The start codes of the named style are read next and written.
+      {"\x1csty~strong\x1fz", "strong<B>\x1fz\n"},
+      // The end codes are read with output off.
+      {"\x1cstyoff~strong\x1fz", "strong\x1fz\n"},
   };
   for (const Case &c : cases) {
     In in(c.text);
@@ -499,6 +503,8 @@ TEST_F(Engines, RuleSearchAndCommands) {
       {"kab", "<k>ba"},       {"wab", "<w>a"},        {"yab", "<y>b"},
       {"zabe", "<z>bae"},     {"hab", "aHb"},
       {"da\x1cx\x1f" "e", "<d>\x1cx\x1f" "ae"},
+      {"fa\x1cx\x1f" "b", "<f>\x1cx\x1f" "ab"},    // the code the pattern found, now
+      {"g a", "<g>a"},
   };
   for (const Case &c : cases) EXPECT_EQ(t.run(c.text), std::string(c.want) + "\n") << c.text;
 }

@@ -25,3 +25,5 @@ state s1 s2
 'z' => "<z>" @take 1
 'h' => @hold "H" @endhold @release-after
 'd' => "<d>" @defer 1
+'f' before . 0x1c => "<f>" @found-code
+'g' => "<g>" @endcode

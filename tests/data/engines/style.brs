@@ -11,3 +11,6 @@ state incode
 0x1f => 0x1f clear incode
 any if incode => @copy consume 0 prio 100
 letter => @copy consume 0
+# Injection: the collected name's style codes are read next, written or not.
+0x1c "sty~" => @designator @style-start @inject-on
+0x1c "styoff~" => @designator @style-end
