@@ -67,8 +67,14 @@ void Report(benchmark::State &state, const std::string &text) {
                                                  benchmark::Counter::kIsRate);
 }
 
-void BM_TranslateGrade1(benchmark::State &state) {
+// The character tables come from the resources folder that QUORSPEC names.
+void LoadCharacters() {
+  if (const char *spec = getenv("QUORSPEC")) zqcsp(spec);
   chiini(nullptr);
+}
+
+void BM_TranslateGrade1(benchmark::State &state) {
+  LoadCharacters();
   zqbte__s_engine e;
   zqbte_engine_create(&e, nullptr);
   std::string rules = std::string(ZQ_BENCH_TABLES) + "eg1p.btb";

@@ -358,12 +358,12 @@ TEST_F(Engines, CodeReader) {
 struct Stage {
   zqbte__s_engine e;
   Out out;
-  Stage(int line_mode, int line_breaks, int kind = 0) {
+  Stage(int line_mode, int line_breaks, int kind = 0, int code_start = 0x1C) {
     zqbte_engine_create(&e, nullptr);
     e.table.output_kind = kind;
     e.line_mode = line_mode;
     e.line_breaks = line_breaks;
-    e.code_start = 0x1C;
+    e.code_start = code_start;
     zqbte_out_reset(&e);
     zqbte_out_setup(&e, &out.s);
   }
@@ -381,6 +381,30 @@ TEST_F(Engines, OutputStage) {
   EXPECT_EQ(Stage(1, 0).run("ab\ncd"), "ab cd ");
   EXPECT_EQ(Stage(1, 1).run("\x10" "aheld\x10" "b\x10" "dx y"), "xheld y\n");
   EXPECT_EQ(Stage(1, 1, 2).run("\x02" "ab \x0e" "cd ef\x0f gh"), "Ab CD EF gh\n");
+}
+
+TEST_F(Engines, LineModes) {
+  struct Case {
+    int mode, code_start;
+    const char *want;
+  } cases[] = {
+      {0, 0x1C, "\x1cx\x1f" "ab cd\n"},  {1, 0x1C, "\x1cx\x1f" "ab cd\n"},
+      {2, 0x1C, "\x1cx\x1f" "ab cd\n"},  {3, 0x1C, "\x1cx\x1f" "ab cd"},  // raw
+      {4, 0x1C, "\x1cx\x1f" "ab cd\n"},  {4, '$', "|x ab cd\n"},
+      {4, '~', "$x ab cd\n"},             {5, 0x1C, "\x1cx\x1f" "ab cd\n"},
+      {6, 0x1C, "|x ab cd\n"},            {7, 0x1C, "$x ab cd\n"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(Stage(c.mode, 1, 0, c.code_start).run("\x1cx\x1f" "ab cd"), c.want) << c.mode;
+  // Words are broken at 130 with a hyphen where continuation is on, at 131
+  // without one where it is off.
+  std::string w132(132, 'x');
+  EXPECT_EQ(Stage(1, 1).run(w132), w132 + "\n");
+  EXPECT_EQ(Stage(2, 1).run(w132), std::string(130, 'x') + "-\nxx\n");
+  // A line is broken before a word that passes column 65.
+  std::string words;
+  for (int i = 0; i < 14; ++i) words += "abcd ";
+  EXPECT_EQ(Stage(1, 1).run(words), "abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd abcd\nabcd \n");
 }
 
 // ---- Translator ----
@@ -507,6 +531,18 @@ TEST_F(Engines, RuleSearchAndCommands) {
       {"g a", "<g>a"},
   };
   for (const Case &c : cases) EXPECT_EQ(t.run(c.text), std::string(c.want) + "\n") << c.text;
+}
+
+TEST_F(Engines, TwoStateWordsAndTheNestingLimit) {
+  Translator t("wide.btb", "eg1p.sct");
+  ASSERT_EQ(t.rc, 0);
+  EXPECT_EQ(t.e.words, 2);
+  EXPECT_EQ(t.run("ab"), "AB1\n");
+  EXPECT_EQ(t.run("b"), "B0\n");                 // every call starts with clear states
+  EXPECT_EQ(t.run("acbdb"), "AB0B1\n");          // pushed, cleared, popped back
+  EXPECT_EQ(t.e.too_deep.count, 0);
+  EXPECT_EQ(t.run("xaa"), "XAA\n");              // the second alternative still matches
+  EXPECT_GT(t.e.too_deep.count, 0);               // the endless call was stopped and listed
 }
 
 TEST_F(Engines, UnknownCharacterAsCode) {
