@@ -88,14 +88,14 @@ TEST(English, ContractedCases) { RunRows("ueb2.cases", "ueb2"); }
 
 // The back-translation of a document reads it line by line without end
 // markers; a word at the very end must still read as the word. (A typeform
-// word indicator there stays open into the next line, whose first space
-// closes it: those rows are left out.)
+// word at the end of a line stays open into the next line, whose first
+// space closes it: rows with typeforms are left out.)
 TEST(English, BrailleToPrintWithoutEndMarkers) {
   Tables bw("ueb2b.btb", "ueb2b.sct");
   ASSERT_EQ(bw.rc(), 0);
   bw.NoEndMarkers();
   for (const Row &r : Rows("ueb2.cases"))
-    if (r.dir != ">" && r.print.find("\x1f", r.print.size() - 1) == std::string::npos) EXPECT_EQ(Flat(bw.Run(r.braille)), r.print) << "ueb2.cases:" << r.line << " " << r.braille;
+    if (r.dir != ">" && r.print.find("\x1c" "fte~") == std::string::npos) EXPECT_EQ(Flat(bw.Run(r.braille)), r.print) << "ueb2.cases:" << r.line << " " << r.braille;
 }
 TEST(English, UncontractedCases) { RunRows("ueb1.cases", "ueb1"); }
 
