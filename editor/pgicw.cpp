@@ -207,16 +207,13 @@ int graphics(int type) {
   if (top_pending()) {
     int top = 0;
     int body = pgi_precount_rows(&top);
-    if (letters) {
-      pgibpl();
-      if (write_blanks()) return PGICW_BEFORE;
-    } else if (s.graphics_page == 2 || body < n) {
+    if (s.graphics_page == 2 || body < n) {
+      // A picture taller than the room under the furniture takes the page alone.
       int most = rows() - s.foot_reserve;
       if (n > most) n = most;
     } else {
       pgibplf((h->graphics_flags & 3) == 3 ? 0 : 3);
       if (write_blanks()) return PGICW_BEFORE;
-      x.row = 0;
     }
   }
   drop_space();
@@ -231,7 +228,7 @@ int graphics(int type) {
   if (clear)
     for (int r = x.line; r < p->rows; ++r) p->line_len[r] = 0;
   for (int i = 0; i < n; ++i) {
-    if (pginlg(picture)) return letters && i + 1 < n ? PGICW_AFTER : PGICW_AFTER;
+    if (pginlg(picture)) return PGICW_AFTER;
   }
   if (clear) return PGICW_AFTER;
   return PGICW_GO;

@@ -155,22 +155,47 @@ TEST_F(PageLoop, TextFillsLinesAndPagesInOrder) {
 }
 
 TEST_F(PageLoop, ReformattingFromAPageGivesTheSamePages) {
-  Format("[p]" + Words(300) + "[p]" + Words(500) + "[cbc]Middle[cbp][p]" + Words(400));
-  ASSERT_GE(pages.size(), 4u);
+  Format("[p]" + Words(300) + "[tlc]TITLE[tle][p]" + Words(500) + "[cbc]Middle[cbp][p]" +
+         Words(400) + "[kps]" + Words(60) + "[kpe][p]" + Words(300));
+  ASSERT_GE(pages.size(), 5u);
   std::string whole = Render();
-  // Reformat from page 2 on, as after an invalidation there.
+  // Fresh records from page 2 on, as after an invalidation there: only the
+  // state that page 1 saved is kept.
   for (size_t k = 2; k < pages.size(); ++k) {
-    pgixfs saved = pages[k]->state;
-    std::memset(&pages[k]->state, 0, sizeof(pgixfs));
-    pages[k]->state = saved;
-    pages[k]->formatted = 0;
-    for (int i = 0; i <= pages[k]->alloc_rows; ++i) pages[k]->line_len[i] = 0;
+    pgih *fresh = NewPage();
+    fresh->state = pages[k]->state;
+    pgifin(pages[k]);
+    pages[k] = fresh;
   }
   for (size_t k = 2; k < pages.size(); ++k) {
     if (k + 1 < pages.size()) pages[k]->next_state = &pages[k + 1]->state;
     pgifmt(pages[k]);
   }
   EXPECT_EQ(whole, Render());
+  EXPECT_EQ(-1, pages.back()->end_offset);
+}
+
+TEST_F(PageLoop, CursorIsFoundOnItsPage) {
+  Format("[p]alpha beta gamma");
+  handle->cursor_offset = static_cast<int64_t>(doc.text.find("beta"));
+  pgih *p = NewPage();
+  pgiins(p);
+  pgifmt(p);
+  EXPECT_EQ(1, handle->cursor_state);
+  EXPECT_EQ(0, handle->cursor_row);
+  EXPECT_EQ(8, handle->cursor_col);  // "  alpha beta"
+  pgifin(p);
+}
+
+TEST_F(PageLoop, BackOfAPictureStaysBlankWhenDoubleSided) {
+  handle->double_sided = 1;
+  std::string image = "[gd~in20:L4x4~" + std::string(16, 'a') + "]";
+  Format("front[l]" + image + "[pg]after");
+  ASSERT_EQ(3u, pages.size());
+  EXPECT_EQ(pages[1]->state.pos, pages[1]->end_offset);  // the back ends where it starts
+  EXPECT_EQ(-1, FirstTextLine(pages[1]));
+  EXPECT_EQ(pages[1]->state.page_number + 1, pages[2]->state.page_number);
+  EXPECT_EQ("after", Line(pages[2], 0).substr(0, 5));
 }
 
 TEST_F(PageLoop, PageWithoutProgressGetsErrorTwoAndMovesOn) {
