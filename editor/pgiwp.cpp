@@ -176,8 +176,16 @@ bool finish() {
 bool continuation(int m) {
   pgixfs &s = pgixfs_g;
   pgixc &x = pgixc_g;
+  // Capture lines do not advance the page: a decision that keeps asking for
+  // a new line there would never end, so after this many the rest is put.
+  int rounds = 0;
   for (;;) {
     wordata &w = x.word;
+    if (++rounds > PGI_MAX_CELLS + 2) {
+      pgi_write_pending_space();
+      put_chunk(0, w.count);
+      return finish();
+    }
     int wideff = wide_eff(m);
     Geometry g;
     g.line = x.line;
@@ -347,6 +355,9 @@ bool pgiwpu() {
                      wideff);
       if (hy > placed) chunk = hy - placed;
     }
+    // A line too narrow for any cell still takes one, so that the word ends
+    // even on capture lines, which do not advance the page.
+    if (chunk <= 0) chunk = 1;
     pgi_write_pending_space();
     put_chunk(placed, chunk);
     placed += chunk;
