@@ -511,10 +511,15 @@ void pgifmt(pgih *pg) {
       if (L.next_offset > start.pos) {
         x.pos = L.next_offset;
         x.pos_sub = static_cast<int>(L.next_position);
+      } else if (L.next_offset < 0 && L.next_position < 0) {
+        x.pos = -1;  // the item that could not be placed was the last
+        x.pos_sub = -1;
       } else {
         x.pos = start.pos + 1;
         x.pos_sub = -1;
       }
+      // Never past the end of the text: the document ends there.
+      if (x.pos >= 0 && h->get_length && x.pos >= h->get_length(h->read_data)) x.pos = -1;
     }
   }
 
