@@ -141,6 +141,21 @@ TEST(English, ImporterTablesAreContractedEnglish) {
   EXPECT_EQ(Flat(amerc.Run("The children")), ",! *n");
 }
 
+TEST(English, UncontractedProseRoundTrip) {
+  std::string text = zqtest::ReadFile(ZQ_EN_PROSE);
+  ASSERT_GT(text.size(), 100000u);
+  Tables fw("ueb1.btb", "ueb1.sct");
+  Tables bw("ueb1b.btb", "ueb1b.sct");
+  ASSERT_EQ(fw.rc(), 0);
+  ASSERT_EQ(bw.rc(), 0);
+  std::vector<std::string> want = Words(Expected(text));
+  std::vector<std::string> got = Words(bw.Run(fw.Run(text)));
+  ASSERT_EQ(got.size(), want.size());
+  int wrong = 0;
+  for (size_t i = 0; i < want.size() && wrong < 20; ++i)
+    if (got[i] != want[i]) ADD_FAILURE() << ++wrong << ": " << want[i] << " -> " << got[i];
+}
+
 TEST(English, ProseRoundTrip) {
   std::string text = zqtest::ReadFile(ZQ_EN_PROSE);
   ASSERT_GT(text.size(), 100000u);
