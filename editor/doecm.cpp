@@ -170,6 +170,10 @@ void doeCodesFormatterBase::EndCode(int64_t offset) {
   st_->entry = nullptr;
   if (before) {
     NewLine(code_offset, cp, false);
+    // The line may wrap after the code that began it, as it may when
+    // formatting resumes at that line.
+    st_->break_offset = offset + 1;
+    st_->break_pos = st_->write;
   } else if (after) {
     NewLine(offset + 1, st_->write, false);
   } else {

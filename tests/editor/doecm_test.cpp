@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "editor/doe.h"
@@ -215,3 +216,69 @@ TEST(CodesView, ForceLineEnding) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random coded text: words, spaces, codes that break lines and some that do not.
+std::string RandomText(std::mt19937 &rng, int n) {
+  const char *pieces[] = {"word", "a", "longerword", " ", " ", "\x1Cp\x1F", "\x1Cl\x1F",
+                          "\x1C" "es~h1.\x1F", "\x1C" "es~bold\x1F", "\x1C" "ee~h1.\x1F",
+                          "\x1Cind3\x1F", "\x1Chde\x1F", "\x1Cgd~xyzxyzxyzxyz\x1F", "\x1D", "\x1E",
+                          "\x1C" "b\x1F"};
+  std::string s;
+  while (static_cast<int>(s.size()) < n) s += pieces[rng() % (sizeof pieces / sizeof *pieces)];
+  return s;
+}
+
+std::vector<s__doeCodesLine> AllLines(doeh *m) {
+  std::vector<s__doeCodesLine> v;
+  for (int64_t r = 0;; ++r) {
+    const s__doeCodesLine *l = doeCodesGetLineByRow(m, r);
+    if (!l) break;
+    v.push_back(*l);
+  }
+  return v;
+}
+
+}  // namespace
+
+// Lines laid out lazily and mended after edits are the lines a fresh model
+// lays out for the same text.
+TEST(CodesView, IncrementalEqualsFresh) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 40; ++round) {
+    Doc d(RandomText(rng, 300), 12);
+    ASSERT_NE(nullptr, d.m);
+    for (int edit = 0; edit < 8; ++edit) {
+      // Look at some lines, then edit somewhere.
+      doeCodesGetLineByRow(d.m, rng() % 20);
+      int64_t len = ebwgel(d.h);
+      d.m->cursor.offset = len ? static_cast<int64_t>(rng() % len) : 0;
+      if (rng() % 2) {
+        doe_insert_char(d.m, rng() % 3 ? 'x' : ' ');
+      } else if (len) {
+        // Delete one whole unit so that the text stays well formed.
+        int64_t start = d.m->cursor.offset, end = start;
+        if (doe_move_unit_right(d.m)) end = d.m->cursor.offset;
+        d.m->cursor.offset = start;
+        if (end > start) doe_delete_char(d.m, end - start, nullptr, nullptr);
+      }
+      std::string text = d.Text();
+      Doc fresh(text, 12);
+      std::vector<s__doeCodesLine> a = AllLines(d.m), b = AllLines(fresh.m);
+      ASSERT_EQ(b.size(), a.size()) << "round " << round << " edit " << edit;
+      for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(b[i].first, a[i].first) << i;
+        EXPECT_EQ(b[i].end, a[i].end) << i;
+        EXPECT_EQ(b[i].model_start, a[i].model_start) << i;
+        EXPECT_EQ(b[i].model_length, a[i].model_length) << i;
+      }
+      EXPECT_EQ(ModelText(fresh.m), ModelText(d.m));
+      // Lines tile the text.
+      for (size_t i = 1; i < a.size(); ++i) EXPECT_EQ(a[i - 1].end, a[i].first);
+      if (!a.empty()) {
+        EXPECT_EQ(static_cast<int64_t>(text.size()), a.back().end);
+      }
+    }
+  }
+}

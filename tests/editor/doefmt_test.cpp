@@ -2,6 +2,7 @@
 // plain text, where the layout is simple enough to state.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "editor/doe.h"
@@ -67,6 +68,43 @@ TEST_F(RealPageLoop, AnEditReformatsFromItsPage) {
   EXPECT_EQ(1, doe_move(d.m, DOE_DOWN));
   EXPECT_EQ(1, doe_move(d.m, DOE_UP));
   EXPECT_EQ(mid, d.m->cursor.offset);
+}
+
+}  // namespace
+
+namespace {
+
+// Pages laid out lazily and mended after edits are the pages a fresh model
+// lays out for the same text.
+TEST_F(RealPageLoop, IncrementalEqualsFresh) {
+  std::mt19937 rng(11);
+  const char *pieces[] = {"word ", "longerword ", "a ", "\x1Cp\x1F", "\x1Cl\x1F", "two words "};
+  std::string text;
+  while (text.size() < 3000) text += pieces[rng() % 6];
+  Doc d(text, 40, 10, 20, 0);
+  for (int edit = 0; edit < 12; ++edit) {
+    doePagesGetPageByNumber(d.m, rng() % 12);
+    int64_t len = ebwgel(d.h);
+    d.m->cursor.offset = static_cast<int64_t>(rng() % len);
+    if (doe_byte(d.m, d.m->cursor.offset) == 0x1C || doeCodeParity(d.m, 0, d.m->cursor.offset))
+      continue;  // keep the codes whole
+    if (rng() % 2) doe_insert_char(d.m, rng() % 3 ? 'x' : ' ');
+    else doe_delete_char(d.m, 1, nullptr, nullptr);
+    Doc fresh(d.Text(), 40, 10, 20, 0);
+    for (int64_t n = 0;; ++n) {
+      pgih *a = doePagesGetPageByNumber(d.m, n), *b = doePagesGetPageByNumber(fresh.m, n);
+      ASSERT_EQ(b == nullptr, a == nullptr) << "edit " << edit << " page " << n;
+      if (!a) break;
+      ASSERT_EQ(b->state.pos, a->state.pos) << "edit " << edit << " page " << n;
+      for (int r = 0; r < a->rows; ++r) {
+        ASSERT_EQ(b->line_len[r], a->line_len[r]) << "edit " << edit << " page " << n;
+        for (int c = 0; c < a->line_len[r]; ++c) {
+          ASSERT_EQ(b->cells[r][c].ch, a->cells[r][c].ch);
+          ASSERT_EQ(b->cell_offsets[r][c], a->cell_offsets[r][c]);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
