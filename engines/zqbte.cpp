@@ -391,7 +391,7 @@ void write_code(zqbte__s_engine *e, unsigned c) {
     }
   }
   zqbte_out_put(e, ' ');
-  int sg = e->table.char_group[' '];
+  int sg = e->table.char_group[int(' ')];
   if (sg) apply_change(e, e->table.group_fallback_change[sg]);
 }
 
