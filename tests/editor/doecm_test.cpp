@@ -282,3 +282,36 @@ TEST(CodesView, IncrementalEqualsFresh) {
     }
   }
 }
+
+// Damaged coded text (codes left open, stray code ends, lead bytes at the
+// end, long names) is laid out and walked through without faults.
+TEST(CodesView, DamagedTextIsWalkedSafely) {
+  std::mt19937 rng(3);
+  const unsigned char special[] = {0x1C, 0x1F, 0x1D, 0x1E, '~', ' ', '.', 'e', 's', 'g', 'd',
+                                   'l', 'p', 0xEC, 0x41, 0xFF, 0x80};
+  for (int round = 0; round < 40; ++round) {
+    std::string text;
+    int n = 1 + static_cast<int>(rng() % 400);
+    for (int i = 0; i < n; ++i)
+      text += static_cast<char>(rng() % 2 ? special[rng() % sizeof special] : 1 + rng() % 255);
+    Doc d(text, 1 + static_cast<int>(rng() % 30));
+    ASSERT_NE(nullptr, d.m);
+    int64_t end = static_cast<int64_t>(text.size()), prev_end = 0;
+    for (int64_t r = 0;; ++r) {
+      const s__doeCodesLine *l = doeCodesGetLineByRow(d.m, r);
+      if (!l) break;
+      EXPECT_EQ(prev_end, l->first);
+      prev_end = l->end;
+    }
+    EXPECT_EQ(end, prev_end);
+    for (int64_t off = 0; off <= end; off += 1 + static_cast<int64_t>(rng() % 7))
+      doeUpdateToLoc(d.m, off);
+    // Moving right always reaches the end, moving left the start.
+    d.m->cursor.offset = 0;
+    int steps = 0;
+    while (doe_move(d.m, DOE_RIGHT) && steps < n + 1) steps++;
+    EXPECT_EQ(end, d.m->cursor.offset);
+    while (doe_move(d.m, DOE_LEFT) && steps < 3 * n + 2) steps++;
+    EXPECT_EQ(0, d.m->cursor.offset);
+  }
+}

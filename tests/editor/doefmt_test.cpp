@@ -108,3 +108,30 @@ TEST_F(RealPageLoop, IncrementalEqualsFresh) {
 }
 
 }  // namespace
+
+// Damaged coded text in the formatted view: pages, locating and moves end.
+TEST_F(RealPageLoop, DamagedTextIsWalkedSafely) {
+  std::mt19937 rng(5);
+  const unsigned char special[] = {0x1C, 0x1F, 0x1D, 0x1E, '~', ' ', 'p', 'l', '3', 0xFF};
+  for (int round = 0; round < 15; ++round) {
+    std::string text;
+    int n = 1 + static_cast<int>(rng() % 300);
+    for (int i = 0; i < n; ++i)
+      text += static_cast<char>(rng() % 2 ? special[rng() % sizeof special] : 32 + rng() % 95);
+    Doc d(text, 40, 5, 12, 0);
+    ASSERT_NE(nullptr, d.m);
+    ASSERT_NE(nullptr, doePagesGetPageAtEnd(d.m));
+    int est = -1;
+    doePageGetDocumentRows(d.m, 1, &est);
+    EXPECT_EQ(0, est);
+    d.m->cursor.offset = 0;
+    doe_locate_cursor(d.m);
+    for (int steps = 0; steps < 2 * n && doe_move(d.m, DOE_DOWN); ++steps) {
+    }
+    for (int steps = 0; steps < 2 * n && doe_move(d.m, DOE_RIGHT); ++steps) {
+    }
+    for (int steps = 0; steps < 2 * n && doe_move(d.m, DOE_UP); ++steps) {
+    }
+    doeGotoClosestChar(d.m, 1, 3, 4);
+  }
+}
