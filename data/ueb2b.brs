@@ -27,7 +27,9 @@ class il45 "uw!?:"
 class il456 "chmsw!"
 class fl46 "dents"
 class fl56 "eglnsty"
-pattern bcont = bword | '"' il5 | '^' il45 | '_' il456 | '.' fl46 | ';' fl56
+# Lower groupsigns inside a word continue it when more of the word follows.
+class lowmid '1' '2' '3' '6' '7'
+pattern bcont = bword | '"' il5 | '^' il45 | '_' il456 | '.' fl46 | ';' fl56 | lowmid bcont
 
 pattern salone = balone | "n't" balone
 

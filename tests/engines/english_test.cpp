@@ -168,11 +168,9 @@ TEST(English, ProseRoundTrip) {
   std::vector<std::string> got = Words(bw.Run(braille));
   ASSERT_EQ(got.size(), want.size());
   // Words that braille writes exactly as another word, so that no rule can
-  // read them back: the abbreviations "St." and "Wh." are the wordsigns
-  // "still" and "which" with a full stop, and a comma between letters is the
-  // lower groupsign "ea".
+  // read them back: a comma between letters is the lower groupsign "ea".
   const std::map<std::string, std::string> ambiguous = {
-      {"St.", "Still."}, {"Wh.", "Which."}, {"wh.", "which."}, {"INFERIAE,n.", "INFERIAEEAn."}};
+      {"INFERIAE,n.", "INFERIAEEAn."}};
   std::map<std::string, int> wrong;
   for (size_t i = 0; i < want.size(); ++i) {
     if (got[i] == want[i]) continue;
@@ -196,6 +194,22 @@ std::string Escape(const std::string &s) {
     }
   }
   return r;
+}
+
+// Round trip of a word list (ZQ_EN_WORDS), printing the words that differ.
+TEST(English, ProbeWords) {
+  const char *file = getenv("ZQ_EN_WORDS");
+  if (!file) GTEST_SKIP();
+  Tables fw("ueb2.btb", "ueb2.sct");
+  Tables bw("ueb2b.btb", "ueb2b.sct");
+  std::string text = zqtest::ReadFile(file);
+  std::vector<std::string> want = Words(text);
+  std::vector<std::string> br = Words(fw.Run(text));
+  std::vector<std::string> got = Words(bw.Run(fw.Run(text)));
+  ASSERT_EQ(got.size(), want.size());
+  ASSERT_EQ(br.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i)
+    if (got[i] != want[i]) printf("%s\t%s\t%s\n", want[i].c_str(), br[i].c_str(), got[i].c_str());
 }
 
 TEST(English, Probe) {
