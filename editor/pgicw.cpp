@@ -359,6 +359,7 @@ int missing_hook() {
 pgi__fmt_hooks pgi_fmt_hooks = {
     pgi_major_format_context_start,
     pgi_major_format_context_end,
+    nullptr,  // the page styles do not say yet whether a context is open
     pgi_keep_deferred_text_start,
     pgi_keep_deferred_text_end,
     pgi_keep_deferred_text_place,

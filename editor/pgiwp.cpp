@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/zqerr.h"
 #include "editor/pgh.h"
+#include "editor/pgifmt.h"
 #include "editor/pgi.h"
 #include "editor/pgifmt_int.h"
 #include "editor/pgilo.h"
@@ -167,6 +169,21 @@ void resume_at(int first_unplaced) {
   pgiloop_g.next_position = -1;
 }
 
+// In a major format context the right margin of 6 makes room for a page
+// number after a tab or flush-right code: a shorter number needs less.
+int right_reserve_for_number(int m) {
+  const wordata &w = pgixc_g.word;
+  if (w.next_offset < 0) return m;
+  wordata code, number;
+  int64_t o1, p1, o2, p2;
+  look_ahead(w.next_offset, pgiloop_g.word_next_position, &code, &o1, &p1, w.end_mode);
+  if (code.kind != 2 || (code.code_type != 73 && code.code_type != 74)) return m;
+  if (o1 < 0 && p1 < 0) return m;
+  look_ahead(o1, p1, &number, &o2, &p2, code.end_mode);
+  if (number.kind == 1 && number.count >= 1) return number.count + 1;
+  return m;
+}
+
 bool finish() {
   pgixc_g.has_text = 1;
   pgixfs_g.keep_flag = 0;
@@ -300,6 +317,8 @@ bool pgiwpu() {
   assert(p && "a page is being formatted");
   wordata &w = x.word;
   int m = s.eff_margin;
+  if (m == 6 && pgi_fmt_hooks.major_context_active && pgi_fmt_hooks.major_context_active())
+    m = right_reserve_for_number(m);
 
   if (x.newline_pending) {
     if (pginli()) return true;
@@ -310,6 +329,7 @@ bool pgiwpu() {
   if (s.keep_flag && !x.has_text && w.count > 0 && w.cells[0].ch == ' ') drop_front(1);
 
   int wideff = wide_eff(m);
+  zqlog_printf(10, "  effective_lrmgn = %d, pgixc.lwrsr = %d, wideff = %d\n", m, x.lwrsr, wideff);
   if (x.col + x.col_adjust + w.count <= wideff) {
     pgi_write_pending_space();
     put_chunk(0, w.count);

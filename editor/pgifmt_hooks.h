@@ -1,0 +1,54 @@
+// Entry points through which the page loop reaches the areas that own the
+// later code types. Kept apart from editor/pgifmt.h so that code which must
+// not see the name pgifmt (the tests' fixture namespace) can install them.
+#pragma once
+
+#include <cstdint>
+
+struct pgigh;
+struct wordata;
+class zqwxFormatHelper;
+
+// Entry points of the areas that own the later code types. Each is null
+// until its area installs it; a code whose entry point is missing is
+// recorded as an unknown code (error 1), never passed over in silence.
+struct pgi__fmt_hooks {
+  // Major format contexts (types 177, 178): 0 go on, 1 end the page after
+  // the code, 2 before it, 4 format the page again.
+  int (*major_context_start)(int64_t offset, int64_t position);
+  int (*major_context_end)();
+  // 1 while a major format context is open; null counts as none.
+  int (*major_context_active)();
+  // Deferred text (types 179 to 181); they may replace where reading goes on.
+  int (*deferred_start)(int64_t offset, int64_t position, int64_t *next_offset,
+                        int64_t *next_position);
+  int (*deferred_end)(int64_t offset, int64_t position, int64_t *next_offset,
+                      int64_t *next_position);
+  int (*deferred_place)(int64_t offset, int64_t position, int64_t *next_offset,
+                        int64_t *next_position);
+  // Automatic placement at a print page indicator; when it starts one (the
+  // format state's dt_current is set afterwards) the code is read again.
+  int (*deferred_autoplace_at_lea)(int64_t offset, int64_t position, int64_t *next_offset,
+                                   int64_t *next_position);
+  void (*deferred_invalidate)(pgigh *handle, int64_t offset);
+
+  // Format helpers (tables). table_start handles code type 172 for the
+  // current item at offset: 0 when a helper became current (returned in
+  // *helper), 1 when the table is to be formatted as ordinary text.
+  int (*table_start)(pgigh *handle, int64_t offset, int type, const char *letters,
+                     zqwxFormatHelper **helper);
+  // 1 when the helper's layout failed and it is not to be used.
+  int (*helper_tainted)(zqwxFormatHelper *helper);
+  // Places the helper's page top is done by the loop; then: 0 its stretch
+  // is complete (reading goes on at its end), 1 its page filled this page,
+  // 2 it failed (now tainted), other values go on.
+  int (*helper_put_page)(zqwxFormatHelper *helper);
+  // 1 when the helper takes the item.
+  int (*helper_store)(zqwxFormatHelper *helper, const wordata *item);
+  void (*helper_range)(zqwxFormatHelper *helper, int64_t *start, int64_t *end);
+  // The helper around offset (tables_only: a table formatter only).
+  zqwxFormatHelper *(*helper_find)(pgigh *handle, int64_t offset, int tables_only);
+  // As pgifhd without the deferred text.
+  unsigned (*helper_delete)(pgigh *handle, int64_t offset, int64_t *min_start, int after);
+};
+extern pgi__fmt_hooks pgi_fmt_hooks;
