@@ -136,6 +136,67 @@ Emb_FormValidateSettings_fn Emb_Driver_Get_FormValidateSettings(const Emb_Config
   return d ? d->FormValidateSettings : nullptr;
 }
 
+namespace {
+const Emb_Driver__struct *job_driver(const Emb_Job__struct *job) {
+  return job ? find_driver_map(job->configuration) : nullptr;
+}
+bool in_ink_prepass(const Emb_Job__struct *job) {
+  return job->passNumber <= Emb_Job_GetInkPrePassCount(const_cast<Emb_Job__struct *>(job));
+}
+}  // namespace
+
+#define EMB_SLOT_BY_CONFIG(type, slot)                                   \
+  type Emb_Driver_Get_##slot(const Emb_Configuration__struct *c) {      \
+    const Emb_Driver__struct *d = find_driver_map(c);                   \
+    return d ? d->slot : nullptr;                                        \
+  }
+EMB_SLOT_BY_CONFIG(Emb_JobSlot_fn, OnJobOpening)
+EMB_SLOT_BY_CONFIG(Emb_JobSlot_fn, OnJobOpened)
+EMB_SLOT_BY_CONFIG(Emb_JobSlot_fn, OnJobClosing)
+EMB_SLOT_BY_CONFIG(Emb_JobSlot_fn, OnJobClosed)
+EMB_SLOT_BY_CONFIG(Emb_OrderPage_fn, OrderPage)
+EMB_SLOT_BY_CONFIG(Emb_JobSlot_fn, PassStart)
+EMB_SLOT_BY_CONFIG(Emb_JobSlot_fn, PassEnd)
+#undef EMB_SLOT_BY_CONFIG
+
+Emb_SendImage_fn Emb_Driver_Get_SendImage(const Emb_Job__struct *job) {
+  const Emb_Driver__struct *d = job_driver(job);
+  return d ? d->SendImage : nullptr;
+}
+Emb_SendLabel_fn Emb_Driver_Get_SendLabel(const Emb_Job__struct *job) {
+  const Emb_Driver__struct *d = job_driver(job);
+  return d ? d->SendLabel : nullptr;
+}
+
+#define EMB_SLOT_BY_JOB(type, slot, ink)                        \
+  type Emb_Driver_Get_##slot(const Emb_Job__struct *job) {      \
+    const Emb_Driver__struct *d = job_driver(job);              \
+    if (d && in_ink_prepass(job)) return ink;                   \
+    return d ? d->slot : nullptr;                               \
+  }
+EMB_SLOT_BY_JOB(Emb_JobSlot_fn, OpenCopy, Emb_InkPrePass_OpenCopy)
+EMB_SLOT_BY_JOB(Emb_OpenPage_fn, OpenPage, Emb_InkPrePass_OpenPage)
+EMB_SLOT_BY_JOB(Emb_SendLine_fn, SendLine, Emb_InkPrePass_SendLine)
+EMB_SLOT_BY_JOB(Emb_SendInterlinePrint_fn, SendInterlinePrint, Emb_InkPrePass_SendInterlinePrint)
+EMB_SLOT_BY_JOB(Emb_JobSlot_fn, ClosePage, Emb_InkPrePass_ClosePage)
+EMB_SLOT_BY_JOB(Emb_JobSlot_fn, CloseCopy, Emb_InkPrePass_CloseCopy)
+EMB_SLOT_BY_JOB(Emb_PortHook_fn, PreSend, nullptr)
+EMB_SLOT_BY_JOB(Emb_PortHook_fn, PostSend, nullptr)
+#undef EMB_SLOT_BY_JOB
+
+// The ink pre-pass draws nothing of its own here: the ink pages are the
+// RizuRedi RA printer's, and the braille passes follow on the embosser.
+int Emb_InkPrePass_OnJobOpening(Emb_Job__struct *) { return 0; }
+int Emb_InkPrePass_OnJobClosed(Emb_Job__struct *) { return 0; }
+int Emb_InkPrePass_OpenCopy(Emb_Job__struct *) { return 0; }
+int Emb_InkPrePass_CloseCopy(Emb_Job__struct *) { return 0; }
+int Emb_InkPrePass_OpenPage(Emb_Job__struct *, int) { return 0; }
+int Emb_InkPrePass_SendLine(Emb_Job__struct *, const char *, int, int, int) { return 0; }
+int Emb_InkPrePass_SendInterlinePrint(Emb_Job__struct *, const wchar_t *, int, int, int) {
+  return 0;
+}
+int Emb_InkPrePass_ClosePage(Emb_Job__struct *) { return 0; }
+
 FILE *Emb_DebugCaptureFile(const char *tag, const char *extension, char *path, size_t size) {
   char folder[1024];
   if (!Emb_DebugCapturePath(tag, folder, sizeof folder) || !folder[0]) return nullptr;

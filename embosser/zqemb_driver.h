@@ -78,6 +78,39 @@ int Emb_Driver_Get_UseDC(const Emb_Configuration__struct *c);
 // The record's paper-form check, or null.
 Emb_FormValidateSettings_fn Emb_Driver_Get_FormValidateSettings(const Emb_Configuration__struct *c);
 
+// The slots the engine calls, by configuration (null without a record or
+// slot) and by job: during the ink pre-pass the page slots are the ink
+// pre-pass set, and PreSend and PostSend are null.
+Emb_JobSlot_fn Emb_Driver_Get_OnJobOpening(const Emb_Configuration__struct *c);
+Emb_JobSlot_fn Emb_Driver_Get_OnJobOpened(const Emb_Configuration__struct *c);
+Emb_JobSlot_fn Emb_Driver_Get_OnJobClosing(const Emb_Configuration__struct *c);
+Emb_JobSlot_fn Emb_Driver_Get_OnJobClosed(const Emb_Configuration__struct *c);
+Emb_OrderPage_fn Emb_Driver_Get_OrderPage(const Emb_Configuration__struct *c);
+Emb_JobSlot_fn Emb_Driver_Get_PassStart(const Emb_Configuration__struct *c);
+Emb_JobSlot_fn Emb_Driver_Get_PassEnd(const Emb_Configuration__struct *c);
+Emb_SendImage_fn Emb_Driver_Get_SendImage(const Emb_Job__struct *job);
+Emb_SendLabel_fn Emb_Driver_Get_SendLabel(const Emb_Job__struct *job);
+Emb_JobSlot_fn Emb_Driver_Get_OpenCopy(const Emb_Job__struct *job);
+Emb_OpenPage_fn Emb_Driver_Get_OpenPage(const Emb_Job__struct *job);
+Emb_SendLine_fn Emb_Driver_Get_SendLine(const Emb_Job__struct *job);
+Emb_SendInterlinePrint_fn Emb_Driver_Get_SendInterlinePrint(const Emb_Job__struct *job);
+Emb_JobSlot_fn Emb_Driver_Get_ClosePage(const Emb_Job__struct *job);
+Emb_JobSlot_fn Emb_Driver_Get_CloseCopy(const Emb_Job__struct *job);
+Emb_PortHook_fn Emb_Driver_Get_PreSend(const Emb_Job__struct *job);
+Emb_PortHook_fn Emb_Driver_Get_PostSend(const Emb_Job__struct *job);
+
+// The ink pre-pass set: every slot takes its call, writes nothing and answers 0.
+int Emb_InkPrePass_OnJobOpening(Emb_Job__struct *job);
+int Emb_InkPrePass_OnJobClosed(Emb_Job__struct *job);
+int Emb_InkPrePass_OpenCopy(Emb_Job__struct *job);
+int Emb_InkPrePass_CloseCopy(Emb_Job__struct *job);
+int Emb_InkPrePass_OpenPage(Emb_Job__struct *job, int pageKind);
+int Emb_InkPrePass_SendLine(Emb_Job__struct *job, const char *cells, int length, int lineKind,
+                            int justification);
+int Emb_InkPrePass_SendInterlinePrint(Emb_Job__struct *job, const wchar_t *text, int length,
+                                      int row, int column);
+int Emb_InkPrePass_ClosePage(Emb_Job__struct *job);
+
 extern "C" {
 // The generic family (C linkage for the driver table; not exported).
 int Emb_Generic_OnJobOpening(Emb_Job__struct *job);

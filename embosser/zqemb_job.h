@@ -7,12 +7,45 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "core/zqpid.h"
 #include "embosser/zqemb_api.h"
 
 struct Emb_Configuration__struct;
 struct Emb_Form_Paper__struct;
 struct Emb_Job__struct;
 class embStoredEscapeSequences;
+class embWritingThread;
+struct ftdi_context;
+struct s__zqemb_braille_dim;
+struct structZOR_DEVICE_THREAD_DATA;
+
+typedef int (*Emb_PortHook_fn)(structZOR_DEVICE_THREAD_DATA *port);
+
+// States of a job's port.
+enum {
+  EMB_PORT_NONE = 0,
+  EMB_PORT_SERIAL = 2,    // a terminal set up as a serial line
+  EMB_PORT_SPOOL = 3,     // the spooled file of a print-queue pass
+  EMB_PORT_DC = 4,        // a printer drawing context: the family draws, no thread
+  EMB_PORT_FILE = 6,      // a plain file (or a device written as one)
+  EMB_PORT_FTDI = 7,      // an FTDI USB device opened directly
+  EMB_PORT_TYPEWRITER = 8 // the registered typewriter connection
+};
+
+// The port of the current pass. Set by the caller's thread while no
+// request of the pass is pending; read by the writing thread.
+struct structZOR_DEVICE_THREAD_DATA {
+  FILE *capture;             // debug capture file, or null
+  int32_t state;             // EMB_PORT_
+  Emb_PortHook_fn PreSend;   // the family's hook around an FTDI write, or null
+  Emb_PortHook_fn PostSend;
+  int fd;                    // descriptor of states 2 and 6; -1 when closed
+  void *dc;                  // state 4: the print server's drawing context, owned
+  bool documentStarted;      // the drawing context's document was started
+  FILE *spool;               // state 3, until the pass's port is closed
+  ftdi_context *ftdi;        // state 7
+  void *typewriter;          // state 8, not owned
+};
 
 // Contexts of the progress callback.
 enum {
@@ -89,6 +122,22 @@ struct Emb_Job__struct {
   Emb_Job_Sink sink;            // where written bytes go; null drops them
   void *sinkData;
   FILE *capture;                // debug capture: a copy of every byte sent; may be null
+
+  // The engine's own fields.
+  embWritingThread *writer;     // the job's writing thread; null before open and for a DC port
+  int32_t fixedValues[5];       // 45, 27, 0, 0, 0 (GetInt 7 to 11)
+  int32_t reservedValue;        // 0 (GetInt 16)
+  int32_t fixedValue200;        // 200 (GetInt 17)
+  int32_t afterInk;             // in a braille pass of a job that had an ink pre-pass
+  int32_t pageFlag2;            // driver flag per page
+  pidh *namer;                  // temporary names: the caller's, or ownNamer
+  pidh ownNamer;
+  int32_t spoolNumber;          // number of the spooled file of state 3 in namer; -1 none
+  char spoolName[256];          // that file's name; "" when there is none
+  char osPrinter[512];          // the print queue a spooled pass went to
+  char docTitle[256];           // the caller's title
+  wchar_t dialogPath[256];      // the path last chosen in the "Emboss To" dialog
+  structZOR_DEVICE_THREAD_DATA port;  // the port of the current pass (last member)
 };
 
 // Job-level primitives shared by the driver families. All answer 0 unless
@@ -130,6 +179,12 @@ int Emb_Allocate_and_Populate_codepage(Emb_Job__struct *job);
 int Emb_Job_PassPortType(Emb_Job__struct *job);
 // Records the error location (file name without folders) and the code; returns the code.
 int Emb_Job_SetError(Emb_Job__struct *job, const char *file, int line, int code);
+// 1 when the job is cancelled (after a progress poll while it is not), else 0.
+int Emb_Job_IsCancelled(Emb_Job__struct *job);
+// The title of the current pass's print document in buffer[size]; buffer.
+wchar_t *Emb_Job_GetPassTitle(Emb_Job__struct *job, wchar_t *buffer, size_t size);
+// 1 when the job has an ink pre-pass, else 0.
+int Emb_Job_GetInkPrePassCount(Emb_Job__struct *job);
 
 // Page buffers: rows of cells + 1 bytes, or rows x cells string pointers.
 int Emb_AllocateBraillePage(unsigned char ***page, int rows, int cells);
@@ -143,6 +198,54 @@ int Emb_Job_Write_2buffer(Emb_Job__struct *job, const void *bytes, int length, i
                           int cells);
 
 extern "C" {
+// The job interface of the program. Results: 0 success, -1 the engine's own
+// failure, any other value a driver slot's, passed on; a cancelled job
+// answers 0 to every page operation.
+//
+// Opens *job; 1 when the user cancelled the "Emboss To" dialog. On failure
+// *job stays null and the outputs (each may be null) hold the location and
+// "[code/0xcode]"; a *job that already holds a job is refused and left open.
+ZQEMB_EXPORT int Emb_Job_OpenEx(Emb_Job__struct **job, Emb_Configuration__struct *c, int *reserved,
+                                pidh *namer, const char *title, Emb_ProgressCallback callback,
+                                void *data, const s__zqemb_braille_dim *dim, int pageCount,
+                                int copies, int options, int r1, int r2, int r3, int r4,
+                                char *errorFile, int errorFileSize, int *errorLine,
+                                char *errorText, int errorTextSize);
+// Emb_Job_OpenEx with every option.
+ZQEMB_EXPORT int Emb_Job_Open(Emb_Job__struct **job, Emb_Configuration__struct *c, int *reserved,
+                              pidh *namer, const char *title, Emb_ProgressCallback callback,
+                              void *data, const s__zqemb_braille_dim *dim, int pageCount,
+                              int copies, char *errorFile, int errorFileSize, int *errorLine,
+                              char *errorText, int errorTextSize);
+// Writes every queued byte, closes the port, prints a spooled pass and frees
+// the job; *job becomes null. The driver's OnJobClosed result, or 0.
+ZQEMB_EXPORT int Emb_Job_Close(Emb_Job__struct **job);
+// The last recorded error as at open; -1 for a null job.
+ZQEMB_EXPORT int Emb_Job_GetError(Emb_Job__struct *job, char *errorFile, int errorFileSize,
+                                  int *errorLine, char *errorText, int errorTextSize);
+// A job value by id (7 to 17, 20 to 23); -1 for another id or a null output.
+ZQEMB_EXPORT int Emb_Job_GetInt(Emb_Job__struct *job, int id, int64_t *value);
+ZQEMB_EXPORT int Emb_Job_GetPassCount(Emb_Job__struct *job);
+ZQEMB_EXPORT int Emb_Job_PassStart(Emb_Job__struct *job);
+ZQEMB_EXPORT int Emb_Job_PassEnd(Emb_Job__struct *job);
+ZQEMB_EXPORT int Emb_Job_OpenCopy(Emb_Job__struct *job);
+ZQEMB_EXPORT int Emb_Job_CloseCopy(Emb_Job__struct *job);
+// *page: the document page at that position, 0 a blank page, -1 none left.
+ZQEMB_EXPORT int Emb_Job_OrderPage(Emb_Job__struct *job, int position, int *page);
+ZQEMB_EXPORT int Emb_Job_OpenPage(Emb_Job__struct *job, int pageKind);
+ZQEMB_EXPORT int Emb_Job_SendLine(Emb_Job__struct *job, const char *cells, int length,
+                                  int lineKind, int justification);
+// -1 for a length of 0 or less.
+ZQEMB_EXPORT int Emb_Job_SendInterlinePrint(Emb_Job__struct *job, const wchar_t *text, int length,
+                                            int row, int column);
+ZQEMB_EXPORT int Emb_Job_ClosePage(Emb_Job__struct *job);
+ZQEMB_EXPORT int Emb_Job_SendImage(Emb_Job__struct *job, const char *data, int size, int value,
+                                   int lines, int *x, int *y);
+ZQEMB_EXPORT int Emb_Job_SendLabel(Emb_Job__struct *job, int x, int y, int braille,
+                                   const wchar_t *text);
+// Does nothing; 0.
+ZQEMB_EXPORT int Emb_Job_Flush(Emb_Job__struct *job);
+
 // The form of the job's model named exactly like the job's form; null when none.
 ZQEMB_EXPORT Emb_Form_Paper__struct *zqemb_get_right_form(Emb_Job__struct *job);
 }

@@ -1,0 +1,509 @@
+// Opening and closing the port of each pass: serial lines, files, spooled
+// print-queue files and printer drawing contexts, and printing a spooled
+// pass on its print queue.
+#include "embosser/zqemb_port.h"
+
+#include <wx/app.h>
+#include <wx/cmndata.h>
+#include <wx/dcprint.h>
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+#include <wx/paper.h>
+#include <wx/string.h>
+
+#include <cups/cups.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "core/zqtxt.h"
+#include "embosser/zqemb_config.h"
+#include "embosser/zqemb_driver.h"
+#include "embosser/zqemb_job.h"
+#include "embosser/zqemb_model.h"
+
+namespace {
+
+const char kUnit[] = "zqemb_job";
+#define EMB_FAIL(job, code) Emb_Job_SetError((job), kUnit, __LINE__, (code))
+
+// The error in the caller's outputs, as the job engine reports it.
+void report(const Emb_Job__struct *job, char *file, int fileSize, int *line, char *text,
+            int textSize) {
+  if (file && fileSize > 0) strcpx(file, job->errorFile, static_cast<size_t>(fileSize));
+  if (line) *line = job->errorLine;
+  if (text && textSize > 0) {
+    const unsigned long code = static_cast<unsigned int>(job->errorCode);
+    snprintf(text, static_cast<size_t>(textSize), "[%lu/0x%08lx]", code, code);
+  }
+}
+
+// ---- the print server ------------------------------------------------------
+
+bool cups_list(std::vector<std::string> *names) {
+  cups_dest_t *dests = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  for (int i = 0; i < n; i++) {
+    std::string name = dests[i].name;
+    if (dests[i].instance) name += std::string("/") + dests[i].instance;
+    names->push_back(name);
+  }
+  cupsFreeDests(n, dests);
+  return n > 0 || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// Runs fn on the destination of a "queue[/instance]" name.
+template <typename Fn>
+bool with_dest(const char *printer, Fn fn) {
+  std::string queue(printer), instance;
+  const size_t slash = queue.find('/');
+  if (slash != std::string::npos) instance = queue.substr(slash + 1), queue.resize(slash);
+  cups_dest_t *dests = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  cups_dest_t *d = cupsGetDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), n, dests);
+  const bool ok = d && fn(d);
+  cupsFreeDests(n, dests);
+  return ok;
+}
+
+bool cups_accepts_raw(const char *printer) {
+  return with_dest(printer, [](cups_dest_t *d) {
+    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, d);
+    if (!info) return false;
+    const bool raw = cupsCheckDestSupported(CUPS_HTTP_DEFAULT, d, info, "document-format", CUPS_FORMAT_RAW);
+    cupsFreeDestInfo(info);
+    return raw;
+  });
+}
+
+bool cups_print(const char *printer, const char *path, const char *title, bool raw) {
+  return with_dest(printer, [&](cups_dest_t *d) {
+    cups_option_t *options = nullptr;
+    int count = 0;
+    for (int i = 0; i < d->num_options; i++)
+      count = cupsAddOption(d->options[i].name, d->options[i].value, count, &options);
+    // Raw: the queue passes our bytes to the embosser untouched.
+    if (raw) count = cupsAddOption("raw", "true", count, &options);
+    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, d->name, path, title, count, options);
+    fprintf(stderr, "%s line %4d: status = 0x%08lX (%ld)\n", kUnit, __LINE__,
+            static_cast<unsigned long>(cupsLastError()), static_cast<long>(cupsLastError()));
+    cupsFreeOptions(count, options);
+    return id > 0;
+  });
+}
+
+void *wx_start_document(const char *printer, const wchar_t *title, bool duplex, int width,
+                        int length, bool landscape) {
+  // A drawing context needs the GUI toolkit running.
+  if (!wxTheApp || !wxTheApp->IsGUI() || !wxThePrintPaperDatabase) return nullptr;
+  wxPrintData data;
+  data.SetPrinterName(wxString(printer, wxConvLibc));
+  data.SetDuplex(duplex ? wxDUPLEX_HORIZONTAL : wxDUPLEX_SIMPLEX);
+  data.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
+  const wxSize tenths(width, length);
+  wxPrintPaperType *paper = wxThePrintPaperDatabase->FindPaperType(tenths);
+  if (paper) {
+    data.SetPaperId(paper->GetId());
+  } else {
+    data.SetPaperId(wxPAPER_NONE);
+    data.SetPaperSize(wxSize(width / 10, length / 10));
+  }
+  auto *dc = new wxPrinterDC(data);
+  if (!dc->IsOk() || !dc->StartDoc(wxString(title))) {
+    delete dc;
+    return nullptr;
+  }
+  return dc;
+}
+
+void wx_end_document(void *p, bool started) {
+  auto *dc = static_cast<wxPrinterDC *>(p);
+  if (!dc) return;
+  if (started) dc->EndDoc();
+  delete dc;
+}
+
+const Emb_PrintServer kCups = {cups_list, cups_accepts_raw, cups_print, wx_start_document,
+                               wx_end_document};
+const Emb_PrintServer *g_server = &kCups;
+
+// ---- file names ------------------------------------------------------------
+
+char *substitute(char *out, size_t size, const char *name, const char *token,
+                 const std::string &value) {
+  if (!out || size == 0) return out;
+  std::string s = name ? name : "";
+  const size_t at = s.find(token);
+  if (at != std::string::npos) s.replace(at, strlen(token), value);
+  strcpx(out, s.c_str(), size);
+  return out;
+}
+
+int braille_pass(Emb_Job__struct *job) {
+  int n = job->passNumber < 1 ? 1 : job->passNumber;
+  return n - Emb_Job_GetInkPrePassCount(job);
+}
+
+// ---- serial line set-up ----------------------------------------------------
+
+speed_t baud_constant(int baud) {
+  switch (baud) {
+    case 110: return B110;
+    case 150: return B150;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    default: return 0;
+  }
+}
+
+// Sets the descriptor up as the configuration's serial line; -1 (the
+// descriptor closed, the error recorded under the device's name) when a
+// setting is refused.
+int setup_serial(Emb_Job__struct *job, const char *path) {
+  const Emb_Configuration__struct *c = job->configuration;
+  const Emb_Model_Defaults &d = c->defaults;
+  const char *slash = strrchr(path, '/');
+  const char *unit = slash ? slash + 1 : path;
+  int fd = job->port.fd;
+  int line = 0, err = 0;
+  struct termios t;
+  speed_t speed = baud_constant(d.Baud);
+  if (ioctl(fd, TIOCEXCL) == -1) line = __LINE__, err = errno;
+  else if (fcntl(fd, F_SETFL, 0) == -1) line = __LINE__, err = errno;
+  else if (tcgetattr(fd, &t) == -1) line = __LINE__, err = errno;
+  if (!line) {
+    cfmakeraw(&t);
+    t.c_cflag |= CREAD | CLOCAL;
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 10;
+    if (!speed || cfsetispeed(&t, speed) == -1 || cfsetospeed(&t, speed) == -1)
+      line = __LINE__, err = EINVAL;
+  }
+  if (!line) {
+    t.c_cflag &= ~(PARENB | PARODD);
+    if (c->Parity == 1) t.c_cflag |= PARENB;
+    else if (c->Parity == 2) t.c_cflag |= PARENB | PARODD;
+    else if (c->Parity != 0) line = __LINE__, err = EINVAL;
+  }
+  if (!line) {
+    t.c_cflag &= ~CSIZE;
+    if (d.DataBits == 8) t.c_cflag |= CS8;
+    else if (d.DataBits == 7) t.c_cflag |= CS7;
+    else line = __LINE__, err = EINVAL;
+  }
+  if (!line) {
+    if (d.StopBits == 1) t.c_cflag &= ~CSTOPB;
+    else if (d.StopBits == 2) t.c_cflag |= CSTOPB;
+    else line = __LINE__, err = EINVAL;
+  }
+  if (!line) {
+    t.c_cflag &= ~CRTSCTS;
+    t.c_iflag &= ~(IXON | IXOFF | IXANY);
+    if (d.Handshaking == 0) t.c_cflag |= CRTSCTS;
+    else if (d.Handshaking == 1) line = __LINE__, err = EINVAL;  // software flow: not offered
+  }
+  if (!line && tcsetattr(fd, TCSANOW, &t) == -1) line = __LINE__, err = errno;
+  if (line) {
+    Emb_Job_SetError(job, unit, line, err);
+    close(fd);
+    job->port.fd = -1;
+    return -1;
+  }
+  // The modem lines: an adapter without them (or a pseudo-terminal) still
+  // carries the bytes, so these only leave a note.
+  int dtr = TIOCM_DTR;
+  ioctl(fd, TIOCMBIS, &dtr);
+  ioctl(fd, TIOCMBIC, &dtr);
+  int lines = TIOCM_DTR | TIOCM_RTS | TIOCM_CTS | TIOCM_DSR;
+  ioctl(fd, TIOCMSET, &lines);
+  if (ioctl(fd, TIOCMGET, &lines) == 0) printf("Handshake lines currently set to %d\n", lines);
+  return 0;
+}
+
+// The "Emboss To" dialog until a file opens: 0 with the descriptor in the
+// port, 1 cancelled, -1 when there is no GUI to ask with.
+int ask_file(Emb_Job__struct *job) {
+  if (!wxTheApp || !wxTheApp->IsGUI()) return EMB_FAIL(job, -1);
+  for (;;) {
+    wxFileDialog dlg(nullptr, wxGetTranslation("Emboss To"), wxEmptyString, wxEmptyString,
+                     wxFileSelectorDefaultWildcardStr, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const int answer = dlg.ShowModal();
+    if (answer == wxID_CANCEL) return 1;
+    if (answer != wxID_OK) return EMB_FAIL(job, -1);
+    const wxString path = dlg.GetPath();
+    Emb_Job_SaveDialogPath(job, path.wc_str());
+    const int fd = Emb_OpenOutputFile(path.fn_str());
+    if (fd >= 0) {
+      job->port.fd = fd;
+      return 0;
+    }
+  }
+}
+
+}  // namespace
+
+void Emb_SetPrintServer(const Emb_PrintServer *server) { g_server = server ? server : &kCups; }
+
+char *Emb_FileNameWithPassNumber(char *out, size_t size, const char *name, int number) {
+  return substitute(out, size, name, "${PASS}", std::to_string(number));
+}
+
+char *Emb_FileNameWithVersion(char *out, size_t size, const char *name, Emb_Job__struct *job) {
+  std::string version = EMB_VERSION_TEXT;
+  const char *tag = job && job->configuration && job->configuration->set
+                        ? job->configuration->set->tag
+                        : "";
+  if (tag[0]) {
+    version += ' ';
+    for (const char *t = tag; *t; t++) version += *t == ':' ? '-' : *t;
+  }
+  return substitute(out, size, name, "${VERSION}", version);
+}
+
+char *Emb_FileNameWithSubstitutions(char *out, size_t size, const char *name,
+                                    Emb_Job__struct *job, int number) {
+  char work[256];
+  Emb_FileNameWithPassNumber(work, sizeof work, name, number);
+  return Emb_FileNameWithVersion(out, size, work, job);
+}
+
+const char *Emb_Job_PassPortName(Emb_Job__struct *job, char *buffer, size_t size) {
+  const Emb_Configuration__struct *c = job->configuration;
+  const bool ink = Emb_Job_GetInkPrePassCount(job) && job->passNumber < 2;
+  if (ink) {
+    strcpx(buffer, c->TranSendInkPrinter, size);
+  } else if (c->PortType == 2) {
+    Emb_FileNameWithSubstitutions(buffer, size, c->PortName, job, braille_pass(job));
+  } else {
+    strcpx(buffer, c->PortName, size);
+  }
+  return buffer;
+}
+
+bool Emb_Job_PassUsesDC(Emb_Job__struct *job) {
+  if (Emb_Job_GetInkPrePassCount(job) && job->passNumber < 2) return true;
+  return Emb_Driver_Get_UseDC(job->configuration) != 0;
+}
+
+void Emb_Job_SaveDialogPath(Emb_Job__struct *job, const wchar_t *path) {
+  if (!job || !path) return;
+  wcsncpy(job->dialogPath, path, 256);
+  job->dialogPath[255] = L'\0';
+}
+
+const wchar_t *Emb_Job_ReadDialogPath(Emb_Job__struct *job) { return job ? job->dialogPath : L""; }
+
+int Emb_OpenOutputFile(const char *path) {
+  // Not truncated at the open: a FIFO or device planted under the name
+  // must be refused, not written (nor waited on).
+  int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno ? errno : EINVAL;
+    close(fd);
+    errno = S_ISREG(st.st_mode) ? err : EINVAL;
+    return -1;
+  }
+  if (fcntl(fd, F_SETFL, 0) != 0 || ftruncate(fd, 0) != 0) {
+    const int err = errno;
+    close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, int *errorLine,
+                     char *errorText, int errorTextSize) {
+  assert(job && job->configuration);
+  const Emb_Configuration__struct *c = job->configuration;
+  structZOR_DEVICE_THREAD_DATA &port = job->port;
+  wchar_t title[256];
+  Emb_Job_GetPassTitle(job, title, 256);
+  const int type = Emb_Job_PassPortType(job);
+  const bool ink = Emb_Job_GetInkPrePassCount(job) && job->passNumber < 2;
+  char name[EMB_CONFIG_PATH_SIZE];
+  Emb_Job_PassPortName(job, name, sizeof name);
+
+  if (ink || type == 1) {
+    fprintf(stderr, "%s line %4d: job targeted to DRIVER\n", kUnit, __LINE__);
+    if (!Emb_Job_PassUsesDC(job)) {
+      // The spooled file lives in this user's own temporary folder, created
+      // exclusively: a shared /tmp name could be someone else's link.
+      FILE *f = pidctf(job->namer, &job->spoolNumber);
+      if (!f) {
+        EMB_FAIL(job, errno ? errno : -1);
+        report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
+        job->spoolNumber = -1;
+        return -1;
+      }
+      pidgfn(job->namer, job->spoolName, sizeof job->spoolName, job->spoolNumber);
+      port.spool = f;
+      port.state = EMB_PORT_SPOOL;
+      return 0;
+    }
+    const Emb_Form_Paper__struct *form = zqemb_get_right_form(job);
+    int width = form ? (form->paperWidth * 254 + 5) / 10 : 0;
+    int length = form ? (form->paperLength * 254 + 5) / 10 : 0;
+    const bool landscape = form && form->paperWidth > 120;
+    if (landscape) std::swap(width, length);
+    const bool duplex = job->interpoint && c->model && c->model->CanDoInterpoint;
+    port.dc = g_server->StartDocument(name, title, duplex, width, length, landscape);
+    if (!port.dc) {
+      EMB_FAIL(job, errno ? errno : -1);
+      report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
+      return -1;
+    }
+    port.documentStarted = true;
+    port.state = EMB_PORT_DC;
+    return 0;
+  }
+  if (type != 0 && type != 2) {
+    EMB_FAIL(job, EINVAL);
+    report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
+    return -1;
+  }
+
+  if (!name[0]) {
+    const int rc = ask_file(job);
+    if (rc == 1) return 1;
+    if (rc != 0) {
+      report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
+      return -1;
+    }
+  } else {
+    std::string device;
+    if (type == 0 && Emb_FtdiDeviceInList(job, name, &device)) {
+      // The bytes go to the device itself; the name is no path.
+      if (Emb_FtdiOpen(job, device.c_str()) != 0) {
+        report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
+        return -1;
+      }
+      port.state = EMB_PORT_FTDI;
+      return 0;
+    }
+    std::string path = name;
+    if (path.compare(0, 2, "~/") == 0) {
+      const char *home = getenv("HOME");
+      path.replace(0, 1, home ? home : "");
+    }
+    if (path.empty() || path[0] != '/') {
+      EMB_FAIL(job, ENOENT);
+      report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
+      return -1;
+    }
+    // A device is opened, never created; a file only as a regular file.
+    port.fd = type == 0 ? open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
+                        : Emb_OpenOutputFile(path.c_str());
+    if (port.fd < 0) {
+      EMB_FAIL(job, errno);
+      report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
+      return -1;
+    }
+    if (type == 0) {
+      port.state = EMB_PORT_SERIAL;
+      if (setup_serial(job, path.c_str()) != 0) {
+        port.state = EMB_PORT_NONE;
+        report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
+        return -1;
+      }
+      return 0;
+    }
+  }
+  port.state = EMB_PORT_FILE;
+  return 0;
+}
+
+int Emb_Job_ClosePort(Emb_Job__struct *job) {
+  structZOR_DEVICE_THREAD_DATA &port = job->port;
+  switch (port.state) {
+    case EMB_PORT_NONE:
+    case EMB_PORT_TYPEWRITER:
+      break;
+    case EMB_PORT_SERIAL:
+    case EMB_PORT_FILE:
+      if (port.fd >= 0) close(port.fd);
+      port.fd = -1;
+      port.state = EMB_PORT_NONE;
+      break;
+    case EMB_PORT_SPOOL:
+      // The state stays: the spooled file is printed after the port closed.
+      if (port.spool) fclose(port.spool);
+      port.spool = nullptr;
+      break;
+    case EMB_PORT_DC:
+      g_server->EndDocument(port.dc, port.documentStarted);
+      port.dc = nullptr;
+      port.documentStarted = false;
+      port.state = EMB_PORT_NONE;
+      break;
+    case EMB_PORT_FTDI:
+      Emb_FtdiClose(job);
+      port.state = EMB_PORT_NONE;
+      break;
+    default:
+      EMB_FAIL(job, errno);
+      break;
+  }
+  return 0;
+}
+
+void Emb_Job_PrintSpool(Emb_Job__struct *job) {
+  structZOR_DEVICE_THREAD_DATA &port = job->port;
+  if (port.state != EMB_PORT_SPOOL || port.spool || job->spoolNumber < 0) return;
+  std::vector<std::string> printers;
+  const bool listed = g_server->ListPrinters(&printers);
+  fprintf(stderr, "%s line %4d: status = 0x%08lX (%ld)\n", kUnit, __LINE__, listed ? 0ul : 1ul,
+          listed ? 0l : 1l);
+  // Queue names and the stored port name are compared as the setup shows
+  // them: without case, and with blanks for underscores.
+  auto regular = [](std::string s) {
+    for (char &ch : s) {
+      ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+      if (ch == '_') ch = ' ';
+    }
+    return s;
+  };
+  job->osPrinter[0] = '\0';
+  if (listed) {
+    const std::string wanted = regular(job->configuration->PortName);
+    for (const std::string &p : printers) {
+      fprintf(stderr, "%s line %4d: comparing %s to %s\n", kUnit, __LINE__, p.c_str(),
+              job->configuration->PortName);
+      const std::string have = regular(p.substr(0, 511));
+      fprintf(stderr, "%s line %4d: comparing %s to %s\n", kUnit, __LINE__, have.c_str(),
+              wanted.c_str());
+      if (have == wanted) {
+        fprintf(stderr, "%s line %4d: found printer\n", kUnit, __LINE__);
+        strcpx(job->osPrinter, p.c_str(), sizeof job->osPrinter);
+      }
+    }
+  }
+  if (job->osPrinter[0]) {
+    fprintf(stderr, "%s line %4d: job->DocTitle = %s, job->theTempFileName = %s\n", kUnit,
+            __LINE__, job->docTitle, job->spoolName);
+    const bool raw = g_server->AcceptsRaw(job->osPrinter);
+    if (!raw) fprintf(stderr, "BestForRaw returning NULL\n");
+    g_server->PrintFile(job->osPrinter, job->spoolName, job->docTitle, raw);
+  }
+  // Printed or not, the spooled file goes.
+  pidrtf(job->namer, nullptr, job->spoolNumber);
+  job->spoolNumber = -1;
+  job->spoolName[0] = '\0';
+  port.state = EMB_PORT_NONE;
+}

@@ -1,0 +1,104 @@
+// The ports of an embossing job: opening and closing the port of each pass,
+// naming file ports, the writing thread that feeds the port, the print
+// server that takes spooled passes, and the direct FTDI device.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct Emb_Job__struct;
+
+// Opens the port of the current pass: 0, 1 when the user cancelled the
+// "Emboss To" dialog, -1 on failure (the outputs, each may be null, then
+// hold the error as Emb_Job_GetError gives it).
+int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, int *errorLine,
+                     char *errorText, int errorTextSize);
+// Closes the current port; a spooled file stays for Emb_Job_PrintSpool. 0.
+int Emb_Job_ClosePort(Emb_Job__struct *job);
+// Prints the spooled file of the pass just closed on its print queue, then
+// removes it; nothing without one.
+void Emb_Job_PrintSpool(Emb_Job__struct *job);
+// The port name of the current pass, file names with their substitutions.
+const char *Emb_Job_PassPortName(Emb_Job__struct *job, char *buffer, size_t size);
+// True during the ink pre-pass and for a family that draws its pages.
+bool Emb_Job_PassUsesDC(Emb_Job__struct *job);
+// "${PASS}" becomes the number; out, always terminated within size.
+char *Emb_FileNameWithPassNumber(char *out, size_t size, const char *name, int number);
+// "${VERSION}" becomes EMB_VERSION_TEXT and, when the library's store tag
+// is not empty, a blank and the tag with ":" turned into "-".
+char *Emb_FileNameWithVersion(char *out, size_t size, const char *name, Emb_Job__struct *job);
+char *Emb_FileNameWithSubstitutions(char *out, size_t size, const char *name,
+                                    Emb_Job__struct *job, int number);
+// The name of this platform in a "${VERSION}" substitution.
+#define EMB_VERSION_TEXT "Linux"
+// The path last chosen in the "Emboss To" dialog (256 characters at most).
+void Emb_Job_SaveDialogPath(Emb_Job__struct *job, const wchar_t *path);
+const wchar_t *Emb_Job_ReadDialogPath(Emb_Job__struct *job);
+
+// Opens an output file for writing without following a symbolic link and
+// only when it is a regular file (created 0644, else emptied); the
+// descriptor, or -1 with errno set.
+int Emb_OpenOutputFile(const char *path);
+
+// The writing thread of a job. Started once the first byte port is open;
+// every request queued before Emb_Writer_Stop is written.
+// 0 started; -1 (errno set) when the thread cannot be created.
+int Emb_Writer_Start(Emb_Job__struct *job);
+// Queues a copy of the bytes; 0, or -1 without a running thread.
+int Emb_Writer_Push(Emb_Job__struct *job, const unsigned char *bytes, int length);
+// Waits until every request queued so far has been written.
+void Emb_Writer_Drain(Emb_Job__struct *job);
+// Writes what is queued, ends the thread and forgets it.
+void Emb_Writer_Stop(Emb_Job__struct *job);
+// Requests not yet written; 0 without a thread.
+int Emb_Writer_Pending(Emb_Job__struct *job);
+// For tests: a function asked before each thread start; false makes the
+// start fail as if the system had refused the thread. Null: start normally.
+void Emb_Writer_SetStartHook(bool (*hook)());
+
+// The print server: the queues it offers and printing a file on one.
+struct Emb_PrintServer {
+  // The queue names; false when the list cannot be had.
+  bool (*ListPrinters)(std::vector<std::string> *names);
+  // Whether the queue takes "application/vnd.cups-raw".
+  bool (*AcceptsRaw)(const char *printer);
+  // Prints path on printer as a job of that title, raw or typed by the
+  // server; true when the server took it.
+  bool (*PrintFile)(const char *printer, const char *path, const char *title, bool raw);
+  // A drawing context on printer with its document started under title;
+  // sizes in tenths of a millimetre. Null when it cannot be made.
+  void *(*StartDocument)(const char *printer, const wchar_t *title, bool duplex, int width,
+                         int length, bool landscape);
+  // Ends the document (when started) and deletes the context.
+  void (*EndDocument)(void *dc, bool started);
+};
+// Replaces the print server (CUPS); null restores CUPS. For tests.
+void Emb_SetPrintServer(const Emb_PrintServer *server);
+
+// The direct FTDI device: the functions of libftdi1 a port needs, loaded by
+// name at run time. A test may hand in its own table.
+struct Emb_FtdiApi {
+  struct ftdi_context *(*ftdi_new)();
+  void (*ftdi_free)(struct ftdi_context *);
+  int (*ftdi_usb_open_desc)(struct ftdi_context *, int vendor, int product,
+                            const char *description, const char *serial);
+  int (*ftdi_usb_close)(struct ftdi_context *);
+  int (*ftdi_write_data)(struct ftdi_context *, const unsigned char *buf, int size);
+  // The descriptions of the attached devices of that vendor and product;
+  // built from ftdi_usb_find_all and ftdi_usb_get_strings.
+  bool (*list)(int vendor, int product, std::vector<std::string> *descriptions);
+};
+// Replaces the FTDI functions; null goes back to "libftdi1.so.2". For tests.
+void Emb_FtdiSetApi(const Emb_FtdiApi *api);
+// True when the FTDI library is usable and an attached device of the
+// model set's vendor and product has that description (ignoring case);
+// the device's own spelling of it in *found when given.
+bool Emb_FtdiDeviceInList(Emb_Job__struct *job, const char *description,
+                          std::string *found = nullptr);
+// Opens that device into the job's port: 0, or -1 with the error recorded.
+int Emb_FtdiOpen(Emb_Job__struct *job, const char *description);
+// Closes the job's FTDI device; 0.
+int Emb_FtdiClose(Emb_Job__struct *job);
+// Writes all bytes; true when the device took them all.
+bool Emb_FtdiWrite(Emb_Job__struct *job, const unsigned char *bytes, int length);

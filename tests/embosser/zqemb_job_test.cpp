@@ -1,0 +1,581 @@
+#include "embosser/zqemb_job.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "embosser/zqemb_form.h"
+#include "embosser/zqemb_port.h"
+#include "tests/embosser/zqemb_fixture.h"
+
+namespace {
+
+using zqembtest::Config;
+using zqembtest::Definitions;
+
+const char kElt[] =
+    "\"Plain\" { Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
+    "\"Sides\" { CanDoInterpoint ManualInterpoint\n"
+    "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
+    "\"Odd\" { Driver = \"emb_genericembosserdriver\"\n"
+    "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
+    "\"Thiel\" { Driver = \"Emb_ThielEmbosserDriver\"\n"
+    "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n";
+
+// A print server in front of CUPS: the queues it lists and what it was given.
+struct Printed { std::string printer, title, bytes; bool raw; };
+struct FakeServer {
+  static std::vector<std::string> queues;
+  static bool raw;
+  static std::vector<Printed> printed;
+  static std::vector<std::wstring> documents;  // titles of drawing contexts
+  static int open_documents;
+  static const Emb_PrintServer kServer;
+  static void Reset() {
+    queues = {"Office", "Braille_Queue"};
+    raw = true;
+    printed.clear();
+    documents.clear();
+    open_documents = 0;
+  }
+};
+std::vector<std::string> FakeServer::queues;
+bool FakeServer::raw;
+std::vector<Printed> FakeServer::printed;
+std::vector<std::wstring> FakeServer::documents;
+int FakeServer::open_documents;
+const Emb_PrintServer FakeServer::kServer = {
+    [](std::vector<std::string> *names) { *names = queues; return true; },
+    [](const char *) { return raw; },
+    [](const char *printer, const char *path, const char *title, bool r) {
+      printed.push_back({printer, title, zqtest::ReadFile(path), r});
+      return true;
+    },
+    [](const char *, const wchar_t *title, bool, int, int, bool) -> void * {
+      documents.push_back(title);
+      open_documents++;
+      return &open_documents;
+    },
+    [](void *, bool) { open_documents--; },
+};
+
+// Page dimensions of the configurations: the form and a full page.
+s__zqemb_braille_dim Dims(int interpoint = 0, int interline = 0, const char *form = "11_w") {
+  s__zqemb_braille_dim d{};
+  strcpy(d.Form, form);
+  d.LinesPerPage = 25;
+  d.CharsPerLine = 40;
+  d.Interpoint = interpoint;
+  d.InterlinePrint = interline;
+  return d;
+}
+
+int CountFiles(const std::string &dir) {
+  int n = 0;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d)) n += e->d_name[0] != '.';
+    closedir(d);
+  }
+  return n;
+}
+
+int OpenDescriptors() { return CountFiles("/proc/self/fd"); }
+
+// The attributes last applied to a terminal. A pseudo-terminal keeps the
+// speed, stop bits and flow control, but Linux forces 8 data bits and no
+// parity on it, so those are read from what the port asked for.
+struct termios g_applied;
+}  // namespace
+
+extern "C" int tcsetattr(int fd, int when, const struct termios *t) {
+  using Fn = int (*)(int, int, const struct termios *);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "tcsetattr"));
+  if (t) g_applied = *t;
+  return real(fd, when, t);
+}
+
+namespace {
+
+class EmbJob : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(0, defs.rc) << "line " << defs.line;
+    FakeServer::Reset();
+    Emb_SetPrintServer(&FakeServer::kServer);
+    setenv("TMPDIR", defs.path().c_str(), 1);  // spooled files in the test's folder
+  }
+  void TearDown() override {
+    Emb_SetPrintServer(nullptr);
+    Emb_FtdiSetApi(nullptr);
+    Emb_Writer_SetStartHook(nullptr);
+    unsetenv("TMPDIR");
+  }
+
+  // A configuration of the model writing to a file port.
+  Config *File(const char *model, const std::string &port) {
+    configs_.emplace_back(new Config(&defs.set, defs.Index(model), sizeof(s__zqemb_braille_dim)));
+    Config &c = *configs_.back();
+    EXPECT_EQ(0, Emb_Configuration_SetInt(c.c, EMB_ITEM_PortType, 2));
+    EXPECT_EQ(0, Emb_Configuration_SetString(c.c, EMB_ITEM_PortName, port.c_str()));
+    return &c;
+  }
+  std::string Out(const std::string &name) { return defs.path() + name; }
+
+  int Open(Emb_Job__struct **job, Config *c, int options, const s__zqemb_braille_dim &dim,
+           int pages = 1, Emb_ProgressCallback cb = nullptr, void *data = nullptr) {
+    return Emb_Job_OpenEx(job, c->c, nullptr, nullptr, "Doc", cb, data, &dim, pages, 1, options,
+                          0, 0, 0, 0, errFile, sizeof errFile, &errLine, errText, sizeof errText);
+  }
+
+  // Every pass of the job over a document of pages of lines.
+  int Emboss(Emb_Job__struct *job, const std::vector<std::vector<std::string>> &doc) {
+    int rc = 0;
+    while (rc == 0 && job->passNumber < Emb_Job_GetPassCount(job)) {
+      rc = Emb_Job_PassStart(job);
+      if (rc == 0) rc = Emb_Job_OpenCopy(job);
+      for (int n = 1; rc == 0; n++) {
+        int page = -1;
+        if ((rc = Emb_Job_OrderPage(job, n, &page)) || page < 0) break;
+        rc = Emb_Job_OpenPage(job, 1);
+        if (page > 0)
+          for (const std::string &line : doc[page - 1])
+            if (rc == 0) rc = Emb_Job_SendLine(job, line.data(), int(line.size()), 1, 0);
+        if (rc == 0) rc = Emb_Job_ClosePage(job);
+      }
+      if (rc == 0) rc = Emb_Job_CloseCopy(job);
+      if (rc == 0) rc = Emb_Job_PassEnd(job);
+    }
+    return rc;
+  }
+
+  Definitions defs{kElt};
+  std::vector<std::unique_ptr<Config>> configs_;
+  char errFile[64] = "", errText[64] = "";
+  int errLine = 0;
+};
+
+}  // namespace
+
+TEST_F(EmbJob, PassCountsAndValues) {
+  Config *c = File("Sides", Out("count.brf"));
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims()));
+  EXPECT_EQ(1, Emb_Job_GetPassCount(job));
+  int64_t v = 0;
+  struct { int id; int64_t want; } ids[] = {{7, 45}, {8, 27}, {11, 0}, {16, 0}, {17, 200},
+                                            {21, 1}, {22, 1}, {23, 0}, {20, 0}};
+  for (const auto &k : ids) {
+    EXPECT_EQ(0, Emb_Job_GetInt(job, k.id, &v)) << k.id;
+    EXPECT_EQ(k.want, v) << k.id;
+  }
+  EXPECT_EQ(-1, Emb_Job_GetInt(job, 18, &v));
+  EXPECT_EQ(-1, Emb_Job_GetInt(job, 7, nullptr));
+  EXPECT_EQ(0, Emb_Job_Close(&job));
+  EXPECT_EQ(nullptr, job);
+  EXPECT_EQ(0, Emb_Job_Close(&job));  // harmless once closed
+
+  // An ink printer, interline print and manual interpoint: ink, front, back.
+  ASSERT_EQ(0, Emb_Configuration_SetString(c->c, EMB_ITEM_TranSendInkPrinter, "Office"));
+  ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_Interpoint, 1));
+  ASSERT_EQ(0, Open(&job, c, 1 | 4 | 8, Dims(1, 1)));
+  EXPECT_EQ(3, Emb_Job_GetPassCount(job));
+  EXPECT_EQ(1, Emb_Job_GetInkPrePassCount(job));
+  Emb_Job_Close(&job);
+  // Without interline print there is no ink to print.
+  ASSERT_EQ(0, Open(&job, c, 1 | 4 | 8, Dims(1, 0)));
+  EXPECT_EQ(2, Emb_Job_GetPassCount(job));
+  Emb_Job_Close(&job);
+}
+
+TEST_F(EmbJob, RefusedOpens) {
+  Config *c = File("Plain", Out("first.brf"));
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims()));
+  Emb_Job__struct *first = job;
+  EXPECT_EQ(-1, Open(&job, c, 4, Dims()));
+  EXPECT_EQ(first, job);
+  EXPECT_STREQ("zqemb_job", errFile);
+  EXPECT_STREQ("[0/0x00000000]", errText);
+  // The first job goes on as if nothing happened.
+  EXPECT_EQ(0, Emboss(job, {{"AB"}}));
+  EXPECT_EQ(0, Emb_Job_Close(&job));
+  EXPECT_EQ("ab\r\n\f", zqtest::ReadFile(Out("first.brf")));
+
+  struct Case { const char *name, *port; s__zqemb_braille_dim dim; };
+  const Case cases[] = {
+      {"FormTheModelLacks", "/dev/null", Dims(0, 0, "99_x")},
+      {"RelativeFileName", "out.brf", Dims()},
+      {"MissingFolder", "/nonexistent/folder/out.brf", Dims()},
+  };
+  for (const Case &k : cases) {
+    Config *bad = File("Plain", k.port);
+    errText[0] = '\0';
+    EXPECT_EQ(-1, Open(&job, bad, 4, k.dim)) << k.name;
+    EXPECT_EQ(nullptr, job) << k.name;
+    EXPECT_EQ('[', errText[0]) << k.name;
+  }
+  // A model whose Driver differs from a family name in case has no family.
+  EXPECT_EQ(-1, Open(&job, File("Odd", Out("odd.brf")), 4, Dims()));
+  EXPECT_EQ(nullptr, job);
+  // A family not built yet says so: its opened slot fails the pass.
+  ASSERT_EQ(0, Open(&job, File("Thiel", Out("thiel.brf")), 4, Dims()));
+  EXPECT_NE(0, Emb_Job_PassStart(job));
+  Emb_Job_Close(&job);
+}
+
+TEST_F(EmbJob, FilePortIsSafe) {
+  Emb_Job__struct *job = nullptr;
+  // A symbolic link or a FIFO under the port's name is refused, never written through.
+  const std::string target = Out("target.txt");
+  ASSERT_TRUE(zqtest::WriteFile(target, "keep"));
+  ASSERT_EQ(0, symlink(target.c_str(), Out("link.brf").c_str()));
+  EXPECT_EQ(-1, Open(&job, File("Plain", Out("link.brf")), 4, Dims()));
+  EXPECT_EQ("keep", zqtest::ReadFile(target));
+  ASSERT_EQ(0, mkfifo(Out("fifo.brf").c_str(), 0600));
+  EXPECT_EQ(-1, Open(&job, File("Plain", Out("fifo.brf")), 4, Dims()));
+  // A new file is the user's own to read, not everyone's to write.
+  umask(0);
+  ASSERT_EQ(0, Open(&job, File("Plain", Out("new.brf")), 4, Dims()));
+  umask(022);
+  Emb_Job_Close(&job);
+  struct stat st;
+  ASSERT_EQ(0, stat(Out("new.brf").c_str(), &st));
+  EXPECT_EQ(0644u, st.st_mode & 0777);
+  // An existing file is emptied.
+  ASSERT_TRUE(zqtest::WriteFile(Out("old.brf"), "old content"));
+  ASSERT_EQ(0, Open(&job, File("Plain", Out("old.brf")), 4, Dims()));
+  Emb_Job_Close(&job);
+  EXPECT_EQ("", zqtest::ReadFile(Out("old.brf")));
+}
+
+TEST_F(EmbJob, ManualInterpointPassesAndFileNames) {
+  strcpy(defs.set.tag, "1:2");
+  Config *c = File("Sides", "~/out-${PASS}-${VERSION}.brf");
+  ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_Interpoint, 1));
+  Emb_Job__struct *job = nullptr;
+  std::vector<int> contexts;
+  auto cb = [](Emb_Job__struct *, void *data, int context) {
+    if (context) static_cast<std::vector<int> *>(data)->push_back(context);
+    return 1;
+  };
+  ASSERT_EQ(0, Open(&job, c, 4 | 8, Dims(1), 5, cb, &contexts));
+  ASSERT_EQ(2, Emb_Job_GetPassCount(job));
+  EXPECT_EQ(0, Emboss(job, {{"P1"}, {"P2"}, {"P3"}, {"P4"}, {"P5"}}));
+  int64_t done = 0;
+  EXPECT_EQ(0, Emb_Job_GetInt(job, 23, &done));
+  EXPECT_EQ(1, done);
+  EXPECT_EQ(0, Emb_Job_Close(&job));
+  EXPECT_EQ(std::vector<int>{EMB_PROGRESS_FLIP}, contexts);  // turn the stack for the backs
+  // "~/" is the home folder; the version names this platform and the tag.
+  const std::string home = getenv("HOME");
+  // The backs carry the mirrored margin of the embosser's right edge.
+  EXPECT_EQ("p1\r\n\fp3\r\n\fp5\r\n\f", zqtest::ReadFile(home + "/out-1-Linux 1-2.brf"));
+  EXPECT_EQ("  p2\r\n\f  p4\r\n\f  \r\n\f", zqtest::ReadFile(home + "/out-2-Linux 1-2.brf"));
+
+  char name[64];
+  EXPECT_STREQ("a-7-b", Emb_FileNameWithPassNumber(name, sizeof name, "a-${PASS}-b", 7));
+  EXPECT_STREQ("plain", Emb_FileNameWithVersion(name, sizeof name, "plain", nullptr));
+  EXPECT_STREQ("v Linux", Emb_FileNameWithVersion(name, sizeof name, "v ${VERSION}", nullptr));
+  EXPECT_STREQ("a-", Emb_FileNameWithPassNumber(name, 3, "a-${PASS}-b", 7));  // within size
+}
+
+TEST_F(EmbJob, ExactBytes) {
+  std::string padded = "\x12" "ab\r\n";
+  for (int i = 0; i < 24; i++) padded += "\r\n";
+  padded += "\x12";
+  struct Case {
+    const char *name;
+    void (*set)(Emb_Configuration__struct *);
+    const char *start;  // CustomSetupStart, with UseCustomSetup on; null: off
+    const char *line;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"StartTags", nullptr, "<esc>A<ctrl-b><#d065><x41><0101><65><lt>", "AB",
+       "\x1b" "A\x02" "AAAA<" "ab\r\n\f"},
+      {"EndofPage6", [](Emb_Configuration__struct *c) { c->defaults.EndofPage = 6; }, nullptr, "AB", padded},
+      {"ControlDZ",
+       [](Emb_Configuration__struct *c) { c->defaults.ControlD = c->defaults.ControlZ = 1; },
+       nullptr, "AB",
+       "ab\r\n\f\x04\x1a"},
+      {"EndofPage5", [](Emb_Configuration__struct *c) { c->defaults.EndofPage = 5; }, nullptr, "AB", "ab\r\n\x83"},
+      {"StoredSequence", nullptr, "<init><cr>", "AB", "\x1b@\r" "ab\r\n\f"},
+      {"UpperPlainBrackets",
+       [](Emb_Configuration__struct *c) {
+         c->defaults.LettersUpperCase = 1;
+         c->defaults.BracketsCurly = 0;
+       },
+       nullptr, "a{", "A[\r\n\f"},
+  };
+  int n = 0;
+  for (const Case &k : cases) {
+    const std::string port = Out("bytes" + std::to_string(++n) + ".prn");
+    Config *c = File("Plain", port);
+    if (k.set) k.set(c->c);
+    if (k.start) {
+      ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_UseCustomSetup, 1));
+      ASSERT_EQ(0, Emb_Configuration_SetString(c->c, EMB_ITEM_CustomSetupStart, k.start));
+    }
+    Emb_Job__struct *job = nullptr;
+    ASSERT_EQ(0, Open(&job, c, 4, Dims()));
+    // What a family stores for the user's start text.
+    ASSERT_EQ(0, Emb_Job_StoreEscapeSequence(job, "<INIT>", "\x1b@"));
+    EXPECT_EQ(0, Emboss(job, {{k.line}})) << k.name;
+    Emb_Job_Close(&job);
+    EXPECT_EQ(k.want, zqtest::ReadFile(port)) << k.name;
+  }
+
+  // A tag outside the table fails the pass start and writes nothing.
+  for (const char *bad : {"<foo>", "<x100>", "<esc"}) {
+    const std::string port = Out("bad" + std::to_string(++n) + ".prn");
+    Config *c = File("Plain", port);
+    ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_UseCustomSetup, 1));
+    ASSERT_EQ(0, Emb_Configuration_SetString(c->c, EMB_ITEM_CustomSetupStart, bad));
+    Emb_Job__struct *job = nullptr;
+    ASSERT_EQ(0, Open(&job, c, 4, Dims()));
+    EXPECT_EQ(-1, Emb_Job_PassStart(job)) << bad;
+    Emb_Job_Close(&job);
+    EXPECT_EQ("", zqtest::ReadFile(port)) << bad;
+  }
+}
+
+TEST_F(EmbJob, CancelIsSticky) {
+  Config *c = File("Plain", Out("cancel.brf"));
+  ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_UseCustomSetup, 1));
+  ASSERT_EQ(0, Emb_Configuration_SetString(c->c, EMB_ITEM_CustomSetupStart, "S"));
+  int polls = 0;
+  auto cb = [](Emb_Job__struct *, void *data, int) -> int { return ++*static_cast<int *>(data) < 3; };
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims(), 1, cb, &polls));
+  EXPECT_EQ(0, Emb_Job_PassStart(job));  // poll 1
+  EXPECT_EQ(0, Emb_Job_OpenCopy(job));   // poll 2
+  EXPECT_EQ(0, Emb_Job_OpenPage(job, 1));  // poll 3: cancelled, no page opened
+  EXPECT_EQ(3, polls);
+  int64_t v = 0;
+  EXPECT_EQ(0, Emb_Job_GetInt(job, 14, &v));
+  EXPECT_EQ(0, v);  // the page slot never ran
+  EXPECT_EQ(0, Emb_Job_SendLine(job, "AB", 2, 1, 0));
+  EXPECT_EQ(0, Emb_Job_SendInterlinePrint(job, L"", 0, 0, 0));
+  EXPECT_EQ(0, Emb_Job_ClosePage(job));
+  EXPECT_EQ(0, Emb_Job_CloseCopy(job));
+  EXPECT_EQ(0, Emb_Job_PassEnd(job));
+  EXPECT_EQ(0, Emb_Job_GetInt(job, 20, &v));
+  EXPECT_EQ(1, v);
+  EXPECT_EQ(3, polls);
+  Emb_Job_Close(&job);
+  EXPECT_EQ("S", zqtest::ReadFile(Out("cancel.brf")));
+
+  // Interline print with nothing to print is refused before any slot.
+  ASSERT_EQ(0, Open(&job, File("Plain", Out("interline.brf")), 4, Dims()));
+  ASSERT_EQ(0, Emb_Job_PassStart(job));
+  EXPECT_EQ(-1, Emb_Job_SendInterlinePrint(job, L"x", 0, 0, 0));
+  EXPECT_EQ(-1, Emb_Job_SendInterlinePrint(job, L"x", 1, 0, 0));  // the generic family has none
+  Emb_Job_Close(&job);
+}
+
+TEST_F(EmbJob, InkPrePassWritesNothing) {
+  Config *c = File("Plain", Out("ink.brf"));
+  ASSERT_EQ(0, Emb_Configuration_SetString(c->c, EMB_ITEM_TranSendInkPrinter, "Office"));
+  std::vector<int> contexts;
+  auto cb = [](Emb_Job__struct *, void *data, int context) {
+    if (context) static_cast<std::vector<int> *>(data)->push_back(context);
+    return 1;
+  };
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 1 | 4, Dims(0, 1), 1, cb, &contexts));
+  ASSERT_EQ(2, Emb_Job_GetPassCount(job));
+  ASSERT_EQ(std::vector<std::wstring>{L"Doc (Ink)"}, FakeServer::documents);
+  EXPECT_EQ(1, FakeServer::open_documents);
+  ASSERT_EQ(0, Emb_Job_PassStart(job));
+  ASSERT_EQ(0, Emb_Job_OpenCopy(job));
+  ASSERT_EQ(0, Emb_Job_OpenPage(job, 1));
+  EXPECT_EQ(0, Emb_Job_SendLine(job, "INK", 3, 1, 0));
+  ASSERT_EQ(0, Emb_Job_ClosePage(job));
+  ASSERT_EQ(0, Emb_Job_CloseCopy(job));
+  ASSERT_EQ(0, Emb_Job_PassEnd(job));
+  EXPECT_EQ(0, FakeServer::open_documents);
+  // The braille pass opens the file port and starts writing only then.
+  EXPECT_EQ(0, Emboss(job, {{"BR"}}));
+  EXPECT_EQ(0, Emb_Job_Close(&job));
+  EXPECT_EQ(std::vector<int>{EMB_PROGRESS_TO_EMBOSSER}, contexts);
+  EXPECT_EQ("br\r\n\f", zqtest::ReadFile(Out("ink.brf")));
+}
+
+TEST_F(EmbJob, SerialLineOnAPseudoTerminal) {
+  int master = -1, slave = -1;
+  char name[128];
+  ASSERT_EQ(0, openpty(&master, &slave, name, nullptr, nullptr));
+  Config *c = File("Plain", name);
+  ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_PortType, 0));
+  struct { int baud; speed_t speed; } rates[] = {
+      {110, B110}, {150, B150}, {300, B300}, {600, B600}, {1200, B1200}, {2400, B2400},
+      {4800, B4800}, {9600, B9600}, {19200, B19200}, {38400, B38400}};
+  for (const auto &r : rates) {
+    c->c->defaults.Baud = r.baud;
+    c->c->Parity = r.baud == 300 ? 1 : r.baud == 600 ? 2 : 0;
+    c->c->defaults.DataBits = r.baud == 1200 ? 7 : 8;
+    c->c->defaults.StopBits = r.baud == 2400 ? 2 : 1;
+    c->c->defaults.Handshaking = r.baud == 4800 ? 0 : 2;
+    Emb_Job__struct *job = nullptr;
+    ASSERT_EQ(0, Open(&job, c, 4, Dims())) << r.baud << " " << errFile << ":" << errLine;
+    struct termios t;
+    ASSERT_EQ(0, tcgetattr(slave, &t));
+    EXPECT_EQ(r.speed, cfgetospeed(&t)) << r.baud;
+    EXPECT_EQ(c->c->Parity != 0, (g_applied.c_cflag & PARENB) != 0) << r.baud;
+    EXPECT_EQ(c->c->Parity == 2, (g_applied.c_cflag & PARODD) != 0) << r.baud;
+    EXPECT_EQ(r.baud == 1200 ? CS7 : CS8, g_applied.c_cflag & CSIZE) << r.baud;
+    EXPECT_EQ(r.baud == 2400, (t.c_cflag & CSTOPB) != 0) << r.baud;
+    EXPECT_EQ(r.baud == 4800, (t.c_cflag & CRTSCTS) != 0) << r.baud;
+    EXPECT_EQ(0u, t.c_lflag & (ICANON | ECHO)) << r.baud;  // raw
+    Emb_Job_Close(&job);
+  }
+  // The bytes reach the other end.
+  c->c->defaults.Baud = 9600;
+  c->c->Parity = 0;
+  c->c->defaults.DataBits = 8;
+  c->c->defaults.StopBits = 1;
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims()));
+  EXPECT_EQ(0, Emboss(job, {{"AB"}}));
+  EXPECT_EQ(0, Emb_Job_Close(&job));
+  char got[16] = {};
+  ASSERT_EQ(5, read(master, got, sizeof got));
+  EXPECT_EQ(std::string("ab\r\n\f"), std::string(got, 5));
+
+  // Settings the line cannot take fail the open and leave no descriptor behind.
+  struct Bad { const char *name; int baud, parity, bits, handshake; };
+  const Bad bad[] = {{"Baud115200", 115200, 0, 8, 2}, {"Parity3", 9600, 3, 8, 2},
+                     {"SixBits", 9600, 0, 6, 2}, {"SoftwareFlow", 9600, 0, 8, 1}};
+  for (const Bad &b : bad) {
+    c->c->defaults.Baud = b.baud;
+    c->c->Parity = b.parity;
+    c->c->defaults.DataBits = b.bits;
+    c->c->defaults.Handshaking = b.handshake;
+    const int before = OpenDescriptors();
+    EXPECT_EQ(-1, Open(&job, c, 4, Dims())) << b.name;
+    EXPECT_EQ(nullptr, job);
+    EXPECT_EQ(before, OpenDescriptors()) << b.name;
+    EXPECT_STREQ(strrchr(name, '/') + 1, errFile) << b.name;  // named for the device
+  }
+  close(master);
+  close(slave);
+}
+
+TEST_F(EmbJob, PrintQueueGetsEveryPass) {
+  Config *c = File("Sides", "");
+  ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_PortType, 1));
+  ASSERT_EQ(0, Emb_Configuration_SetString(c->c, EMB_ITEM_PortName, "braille queue"));
+  ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_Interpoint, 1));
+  const std::string spool = defs.path() + "zindle-" + std::to_string(geteuid()) + "/";
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4 | 8, Dims(1), 3));
+  EXPECT_EQ(0, Emboss(job, {{"P1"}, {"P2"}, {"P3"}}));
+  EXPECT_EQ(0, Emb_Job_Close(&job));
+  ASSERT_EQ(2u, FakeServer::printed.size());
+  EXPECT_EQ("Braille_Queue", FakeServer::printed[0].printer);
+  EXPECT_EQ("Doc", FakeServer::printed[0].title);
+  EXPECT_TRUE(FakeServer::printed[0].raw);
+  EXPECT_EQ("p1\r\n\fp3\r\n\f", FakeServer::printed[0].bytes);
+  EXPECT_EQ("  p2\r\n\f  \r\n\f", FakeServer::printed[1].bytes);
+  EXPECT_EQ(0, CountFiles(spool));  // the spooled files are gone
+  struct stat st;
+  ASSERT_EQ(0, lstat(spool.c_str(), &st));
+  EXPECT_EQ(0700u, st.st_mode & 0777);
+
+  // A queue without the raw type is still printed; an unknown one is not,
+  // and its file goes all the same.
+  FakeServer::Reset();
+  FakeServer::raw = false;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims(), 1));
+  EXPECT_EQ(0, Emboss(job, {{"X"}}));
+  Emb_Job_Close(&job);
+  ASSERT_EQ(1u, FakeServer::printed.size());
+  EXPECT_FALSE(FakeServer::printed[0].raw);
+  FakeServer::Reset();
+  FakeServer::queues = {"Office"};
+  ASSERT_EQ(0, Open(&job, c, 4, Dims(), 1));
+  EXPECT_EQ(0, Emboss(job, {{"X"}}));
+  Emb_Job_Close(&job);
+  EXPECT_TRUE(FakeServer::printed.empty());
+  EXPECT_EQ(0, CountFiles(spool));
+}
+
+TEST_F(EmbJob, ClosingWritesEveryByte) {
+  Config *c = File("Plain", Out("large.prn"));
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims()));
+  std::string big(3 << 20, '\0');
+  for (size_t i = 0; i < big.size(); i++) big[i] = static_cast<char>(i * 7);
+  ASSERT_EQ(0, Emb_Job_Write(job, big.data(), static_cast<int>(big.size()), 1));
+  ASSERT_EQ(0, Emb_Job_Write(job, "end", 3, 1));
+  EXPECT_EQ(0, Emb_Job_Close(&job));
+  EXPECT_TRUE(zqtest::ReadFile(Out("large.prn")) == big + "end");
+}
+
+TEST_F(EmbJob, ThreadThatCannotStartFailsTheJob) {
+  Emb_Writer_SetStartHook([] { return false; });
+  Emb_Job__struct *job = nullptr;
+  EXPECT_EQ(-1, Open(&job, File("Plain", Out("nothread.prn")), 4, Dims()));
+  EXPECT_EQ(nullptr, job);
+  EXPECT_STREQ("zqemb_job", errFile);
+}
+
+namespace {
+// An FTDI library with one attached device, "Velloc BT".
+struct FakeFtdi {
+  static std::string written;
+  static int opened, closed;
+  static ftdi_context *Context() { return reinterpret_cast<ftdi_context *>(&opened); }
+  static const Emb_FtdiApi kApi;
+};
+std::string FakeFtdi::written;
+int FakeFtdi::opened, FakeFtdi::closed;
+const Emb_FtdiApi FakeFtdi::kApi = {
+    [] { return Context(); },
+    [](ftdi_context *) {},
+    [](ftdi_context *, int vendor, int product, const char *desc, const char *) {
+      opened += vendor == 0x0403 && product == 0xA6A7 && strcmp(desc, "Velloc BT") == 0;
+      return opened ? 0 : -3;
+    },
+    [](ftdi_context *) { closed++; return 0; },
+    [](ftdi_context *, const unsigned char *b, int n) {
+      const int taken = n > 2 ? 2 : n;  // the device takes a little at a time
+      written.append(reinterpret_cast<const char *>(b), static_cast<size_t>(taken));
+      return taken;
+    },
+    [](int, int, std::vector<std::string> *out) {
+      out->push_back("Velloc BT");
+      return true;
+    },
+};
+}  // namespace
+
+TEST_F(EmbJob, FtdiPortAndDebugCapture) {
+  defs.set.typewriterDevice = 0x0403A6A7;
+  Emb_FtdiSetApi(&FakeFtdi::kApi);
+  const std::string capture = defs.path() + "capture/";
+  ASSERT_EQ(0, mkdir(capture.c_str(), 0700));
+  ASSERT_TRUE(zqtest::WriteFile(defs.all_users_ + "Embosser test.conf",
+                                "DebugCapturePath=" + capture + "\n"));
+  Config *c = File("Plain", "velloc bt");
+  ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_PortType, 0));
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims())) << errFile << ":" << errLine;
+  EXPECT_STREQ((capture + "dbg0001.brf").c_str(), job->captureBrfPath);
+  EXPECT_EQ(0, Emboss(job, {{"AB"}}));
+  EXPECT_EQ(0, Emb_Job_Close(&job));
+  EXPECT_EQ("ab\r\n\f", FakeFtdi::written);
+  EXPECT_EQ(1, FakeFtdi::opened);
+  EXPECT_EQ(1, FakeFtdi::closed);
+  EXPECT_EQ("ab\r\n\f", zqtest::ReadFile(capture + "dbg0001.prn"));
+}
