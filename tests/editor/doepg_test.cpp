@@ -150,6 +150,25 @@ TEST(DoeFormatted, LocatingAndHiddenPositions) {
   EXPECT_EQ('d', text[4]);
 }
 
+TEST(DoeFormatted, PageModelGoesStaleWhenThePageIsFormattedAgain) {
+  FakePageLoop loop;
+  Doc d(Plain(50), 40, 25, 40, 0);
+  pgih *p = doePagesGetPageByNumber(d.m, 0);
+  ASSERT_NE(nullptr, p);
+  EXPECT_EQ(0, doeIsPageModelValid(d.m, p));  // no model text yet
+  int64_t need = p->line_model_offsets[p->rows];
+  ASSERT_GE(doeCheckModelTextCapacity(&d.m->modelText, need), need);
+  EXPECT_EQ(40 + 1 + 10 + 1 + 23,
+            doeCapturePageModel(d.m, p, d.m->modelText.text + p->line_model_offsets[0], 0, 0));
+  EXPECT_EQ(1, doeIsPageModelValid(d.m, p));
+  d.m->cursor.offset = 3;
+  doe_insert_char(d.m, 'x');
+  p = doePagesGetPageByNumber(d.m, 0);
+  EXPECT_EQ(0, doeIsPageModelValid(d.m, p));
+  uint16_t z[] = {'a', 'b', 0};
+  EXPECT_EQ(2, doeModelUnicharLen(z));
+}
+
 TEST(DoeFormatted, VerticalMovesKeepTheColumn) {
   FakePageLoop loop;
   Doc d("abcdefgh\x1Cl\x1F" "ab\x1Cl\x1F" "abcdefgh", 40, 25, 40, 0);
