@@ -349,6 +349,21 @@ int zqbin_engine_getc(zqbin__s_engine *e) {
   }
   // Other modes read as full processing: no mode reads nothing at all.
   if (e->last == ZQBIN_END || e->last == ZQBIN_END_LNB) return e->last;
+  // Most characters are plain text with nothing pending: they pass every
+  // level unchanged, so they are taken straight from the stream. Anything
+  // else goes back to the stream and through the levels.
+  if (e->scan_state == 0 && !e->line_start && e->stack_len == 0 && e->ws_ahead < 0 &&
+      e->ws_ff < 0 && e->deliver_ahead < 0 && e->escape_count == 0 &&
+      e->pend_pos >= e->pend_len && e->pend_hard == 0 && !e->ended && !e->draining) {
+    int c = zqios_stream_getc(e->input);
+    if (c > 0x20 && c != e->code_start && c != 0x17 && !(c == '-' && e->hyphens >= 1) &&
+        !(_vemsi[c].flags & ZQCHI_LEAD)) {
+      e->drop_run = 0;
+      e->after_code_end = c == e->code_end;
+      return e->last = c;
+    }
+    if (c >= 0) zqios_stream_ungetc(c, e->input);
+  }
   int v = deliver(e);
   if (v == ZQBIN_EOS) v = ZQBIN_END;
   e->after_code_end = v == e->code_end;

@@ -49,7 +49,12 @@ bool is_lower(int c) {
   return c <= 255 ? (_vemsi[c].flags & ZQCHI_LOWER) != 0 : chall(unsigned(c)) != 0;
 }
 
-zqnin__s_word &word_at(zqnin__s_reading &r, int i) { return r.words[(r.head + i) % ZQNIN_WORDS]; }
+// Ring positions without a division: head and i both lie below the size.
+int ring_pos(int at, int size) { return at >= size ? at - size : at; }
+
+zqnin__s_word &word_at(zqnin__s_reading &r, int i) {
+  return r.words[ring_pos(r.head + i, ZQNIN_WORDS)];
+}
 
 // The text of a code word (after its code-start character) into buf.
 void code_text(const zqnin__s_reading &r, const zqnin__s_word &w, char *buf, int size) {
@@ -214,7 +219,7 @@ bool gather(zqnin__s_engine *e) {
     if (free < 0) free += ZQNIN_STORE;
     if (free <= ZQNIN_STORE_SLACK || r.code_open) return false;
   }
-  zqnin__s_word &w = r.words[(r.head + r.count) % ZQNIN_WORDS];
+  zqnin__s_word &w = r.words[ring_pos(r.head + r.count, ZQNIN_WORDS)];
   memset(&w, 0, sizeof w);
   w.pos = r.next_pos;
   w.kind = -1;
@@ -285,7 +290,7 @@ void fill(zqnin__s_engine *e) {
 }
 
 void queue(zqnin__s_reading &r, int c) {
-  if (r.queue_len < ZQNIN_QUEUE) r.queue[(r.queue_head + r.queue_len++) % ZQNIN_QUEUE] = c;
+  if (r.queue_len < ZQNIN_QUEUE) r.queue[ring_pos(r.queue_head + r.queue_len++, ZQNIN_QUEUE)] = c;
 }
 
 int fold(const zqnin__s_reading &r, int c, int mode) {
@@ -419,7 +424,7 @@ int word_char(zqnin__s_engine *e, zqnin__s_word &w) {
 
 int take_queue(zqnin__s_reading &r) {
   int c = r.queue[r.queue_head];
-  r.queue_head = (r.queue_head + 1) % ZQNIN_QUEUE;
+  r.queue_head = ring_pos(r.queue_head + 1, ZQNIN_QUEUE);
   --r.queue_len;
   return c;
 }
@@ -502,7 +507,7 @@ int next_char(zqnin__s_engine *e) {
         zqnin__s_word &w = word_at(r, 0);
         int ender = w.ender;
         bool hidden = w.hidden;
-        r.head = (r.head + 1) % ZQNIN_WORDS;
+        r.head = ring_pos(r.head + 1, ZQNIN_WORDS);
         --r.count;
         r.phase = P_BEFORE;
         if (ender >= ZQBIN_END) {
