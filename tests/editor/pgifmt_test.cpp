@@ -277,6 +277,38 @@ TEST_F(PageLoop, BrailleNumberOnTheSecondPage) {
   EXPECT_EQ(2, pages[1]->state.page_number);
 }
 
+TEST_F(PageLoop, PrintPageNumberIsFilledInAndMapped) {
+  int map[45 * 4] = {};
+  pgi_set_ref_page_map(handle, map);
+  pgi_set_ref_page_map_count(handle, 4);
+  Format("[lea]12[p]first page of print[lea::1]second print page");
+  ASSERT_EQ(1u, pages.size());
+  // The first print page begins the braille page: its number goes into the
+  // top right corner; the next one gets a line of its own.
+  EXPECT_EQ("  first page of print                 12", Line(pages[0], 0));
+  EXPECT_EQ(std::string(38, '-') + "13", Line(pages[0], 1));
+  EXPECT_EQ("second print page", Line(pages[0], 2));
+  EXPECT_EQ(2, map[44]);   // the first indicator's length
+  EXPECT_EQ('1', map[6]);
+  EXPECT_EQ(2, map[45 + 44]);
+  EXPECT_EQ('3', map[45 + 7]);
+  EXPECT_EQ(1, map[45 + 42]);  // on line 1
+  pgi_set_ref_page_map(handle, nullptr);
+}
+
+TEST_F(PageLoop, TableOfContentsEntryTakesItsPage) {
+  pgitoc_entry entries[2] = {};
+  pgitoc toc = {entries, 2};
+  pgi_set_toc_par(handle, &toc);
+  Format(Words(200) + "[pg][rps1]Heading[rpe] text");
+  ASSERT_EQ(2u, pages.size());
+  EXPECT_EQ(1, entries[0].level);
+  EXPECT_GT(entries[0].end, entries[0].start);
+  EXPECT_EQ("#B", std::string(entries[0].displayed, entries[0].displayed + entries[0].displayed_len));
+  EXPECT_EQ(0, entries[1].displayed_len);
+  pgi_set_toc_par(handle, nullptr);
+}
+
 // Golden pages: coded documents in tests/data/editor/golden/<name>.txt and
 // their pages in <name>.expected.txt. ZINDLE_UPDATE_GOLDEN=1 rewrites them.
 class Golden : public PageLoop, public ::testing::WithParamInterface<const char *> {};
