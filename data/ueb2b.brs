@@ -21,7 +21,7 @@ pattern closer = "\">" | ".>" | "_>" | ",0" | ",-" | ",'" | ".'" | "^'" | "_'" |
 pattern balone = bend | bpunct balone | closer | '\'' bapos
 pattern bapos = 's' balone | 'd' balone | "ll" balone | "re" balone | "ve" balone | 't' balone | balone
 # What continues a word: a letter, a contraction, a capital inside a word.
-class bword letter '&' '=' '(' '!' ')' '*' '<' '%' '?' ':' '$' ']' '\\' '[' '/' '>' '+' '5' '7' '9' ','
+class bword letter '&' '=' '(' '!' ')' '*' '<' '%' '?' ':' '$' ']' '\\' '[' '/' '>' '+' '5' '7' '9'
 class il5 "defhklmnopqrstuwy!*?:\\"
 class il45 "uw!?:"
 class il456 "chmsw!"
@@ -29,7 +29,7 @@ class fl46 "dents"
 class fl56 "eglnsty"
 # Lower groupsigns inside a word continue it when more of the word follows.
 class lowmid '1' '2' '3' '6' '7'
-pattern bcont = bword | '"' il5 | '^' il45 | '_' il456 | '.' fl46 | ';' fl56 | lowmid bcont
+pattern bcont = bword | '"' il5 | '^' il45 | '_' il456 | '.' fl46 | ';' fl56 | lowmid bcont | ',' bcont
 
 pattern salone = balone | "n't" balone
 
@@ -43,7 +43,7 @@ class nonsp 0x01-0xfe except ' ' 0x1c 0x1f
 class apx bword except "sdtlrv"
 class bnl bword except 'l'
 class bne bword except 'e'
-pattern apcont = apx | 's' bcont | 'd' bcont | 't' bcont | 'l' bnl | "ll" bcont \
+pattern apcont = apx | ',' bcont | 's' bcont | 'd' bcont | 't' bcont | 'l' bnl | "ll" bcont \
                | 'r' bne | "re" bcont | 'v' bne | "ve" bcont
 pattern wordcont = bcont | '#' | '@' | bpunct bcont | bpunct '#' | '\'' apcont
 defaults if !wd !g1s !g1w !g1p !num

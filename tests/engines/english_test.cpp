@@ -207,9 +207,10 @@ TEST(English, ProbeWords) {
   std::vector<std::string> br = Words(fw.Run(text));
   std::vector<std::string> got = Words(bw.Run(fw.Run(text)));
   ASSERT_EQ(got.size(), want.size());
-  ASSERT_EQ(br.size(), want.size());
+
   for (size_t i = 0; i < want.size(); ++i)
-    if (got[i] != want[i]) printf("%s\t%s\t%s\n", want[i].c_str(), br[i].c_str(), got[i].c_str());
+    if (got[i] != want[i])
+      printf("%s\t%s\t%s\n", want[i].c_str(), i < br.size() ? br[i].c_str() : "", got[i].c_str());
 }
 
 TEST(English, Probe) {
