@@ -437,6 +437,56 @@ TEST_F(PimbriTest, StylesMode) {
   EXPECT_NE(std::string::npos, out.find("$es~para.\nthe quick"));
 }
 
+TEST_F(PimbriTest, Outline) {
+  std::string out = Convert(
+      "     1. Redistributions of source code must retain the above copyright\n"
+      "        notice, this list of conditions and the following disclaimer.\n"
+      "     2. Redistributions in binary form must reproduce the above copyright\n"
+      "        notice, this list of conditions and the following disclaimer in\n"
+      "        the documentation and/or other materials provided.\n"
+      "        a) the documentation itself\n"
+      "        b) the other materials\n");
+  EXPECT_EQ("$l $sl1 $ptys4\n"
+            "$ind1 $l 1. Redistributions of source code must retain the above copyright\n"
+            "notice, this list of conditions and the following disclaimer.\n"
+            "$ind1 $l 2. Redistributions in binary form must reproduce the above copyright\n"
+            "notice, this list of conditions and the following disclaimer in\n"
+            "the documentation and/or other materials provided.\n"
+            "$ind3 $l a) the documentation itself\n"
+            "$ind3 $l b) the other materials\n"
+            "$ind1 $ptye $l $sl1\n",
+            out);
+}
+
+const char kTable[] =
+    "Name          Description            Size\n"
+    "alpha         the first letter        120\n"
+    "beta          the second letter        95\n"
+    "gamma         the third letter        300\n";
+
+TEST_F(PimbriTest, TableTooWideIsListed) {
+  std::string out = Convert(kTable, false, 0, 20);
+  EXPECT_EQ(0u, out.find("$l $sl1 $ptys\nName:\nDescription;\nSize.\n$l\nalpha:\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("gamma:\nthe third letter;\n300.\n$l\n$l $ptye\n$l $sl1\n"))
+      << out;
+}
+
+TEST_F(PimbriTest, TableInColumns) {
+  std::string out = Convert(kTable);
+  // Braille widths from the grade 1 table: ",size" is 5 cells and "the
+  // second letter" 17, so the right-aligned last column ends at 8 + 17 + 2
+  // + 5 - 1.
+  EXPECT_EQ(0u, out.find("$l $sl1 $kps\n$tab1 Name\n$tab8 Description\n$tab31r $:Size$;\n$l\n"))
+      << out;
+  EXPECT_NE(std::string::npos, out.find("$tab31r $:95$;\n")) << out;
+}
+
+TEST_F(PimbriTest, FlushLeftHeadingInSpanish) {
+  style.value[10] = 2;
+  std::string out = Convert("INSTALLATION NOTES\n\n" + Body(3));
+  EXPECT_EQ(0u, out.find("$l $cp2\n$l $pl1\n$ind0\nINSTALLATION NOTES\n$ind1\n")) << out;
+}
+
 // ---- Fixtures ----
 
 class PimbriFixture : public PimbriTest, public ::testing::WithParamInterface<const char *> {};
