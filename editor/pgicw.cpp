@@ -12,6 +12,7 @@
 #include "editor/pgiobj.h"
 #include "editor/pgipb.h"
 #include "editor/pgisk.h"
+#include "editor/pgitab.h"
 
 namespace {
 
@@ -365,8 +366,13 @@ pgi__fmt_hooks pgi_fmt_hooks = {
     pgi_keep_deferred_text_place,
     pgi_keep_deferred_text_autoplace_at_lea,
     pgi_keep_deferred_text_invalidate,
-    // Format helpers come with the table formatter.
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    pgitab_start,
+    pgitab_tainted,
+    pgitab_put_page,
+    pgitab_store,
+    pgitab_range,
+    pgitab_find,
+    pgitab_delete,
 };
 
 void pgicw_unknown(const wordata &w) {

@@ -218,6 +218,7 @@ TEST_F(PageLoop, PassCapGivesErrorEighteen) {
 TEST_F(PageLoop, MissingAreasRecordAnUnknownCode) {
   pgi_fmt_hooks.major_context_start = nullptr;
   pgi_fmt_hooks.major_context_end = nullptr;
+  pgi_fmt_hooks.table_start = nullptr;
   Format("a [mfcs]b [mfce]c [htbs]d");
   ASSERT_EQ(1u, pages.size());
   int unknown = 0;

@@ -1,0 +1,418 @@
+// Tests of the table formatter: storing, the choice of layout, each layout's
+// grid pages, the lookups by offset, failures turned into ordinary text, and
+// whole tables formatted by the page loop against golden pages.
+#include "editor/zqwxTableFormatter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/zqchi.h"
+#include "core/zqcini.h"
+#include "editor/pgi.h"
+#include "editor/pgict.h"
+#include "editor/pgifmt.h"
+#include "tests/support/zqtest.h"
+
+namespace {
+
+// Coded text in a string; "[" and "]" stand for the code marks 0x1C, 0x1F.
+struct TextDoc {
+  std::string text;
+  static int ReadChar(void *data, int64_t offset, int64_t *next) {
+    const std::string &t = static_cast<TextDoc *>(data)->text;
+    if (offset < 0 || offset >= static_cast<int64_t>(t.size())) {
+      *next = -1;
+      return ' ';
+    }
+    *next = offset + 1 < static_cast<int64_t>(t.size()) ? offset + 1 : -1;
+    return static_cast<unsigned char>(t[offset]);
+  }
+};
+
+std::string Coded(const std::string &s) {
+  std::string out = s;
+  for (char &c : out) {
+    if (c == '[') c = 0x1C;
+    else if (c == ']') c = 0x1F;
+  }
+  return out;
+}
+
+class Tables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(0, zqcsp(zqtest::ResourcesDir().c_str()));
+    ASSERT_EQ(0, pgicti());
+    ASSERT_EQ(0, chiini(nullptr));
+    handle = pgigin(TextDoc::ReadChar, &doc, nullptr, &doc, nullptr, nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, handle);
+    pgigis(handle);
+    handle->end_space_flag = 1;
+    handle->print_kind = 1;
+  }
+  void TearDown() override {
+    Free();
+    pgigfi(handle);
+    pgixc_g.page = nullptr;
+    pgictf();
+  }
+  void Free() {
+    for (pgih *p : pages) pgifin(p);
+    pages.clear();
+    pgifin(scratch);
+    scratch = nullptr;
+  }
+  pgih *NewPage() { return pgiini(handle, rows, cells, 0, 0); }
+
+  // Formats the whole of text as the page array does.
+  void Format(const std::string &text) {
+    Free();
+    doc.text = Coded(text);
+    pgih *cur = NewPage();
+    pgiins(cur);
+    for (int i = 0; i < 200; ++i) {
+      pages.push_back(cur);
+      pgih *next = NewPage();
+      cur->next_state = &next->state;
+      pgifmt(cur);
+      if (cur->last_page) {
+        cur->next_state = nullptr;
+        pgifin(next);
+        return;
+      }
+      cur = next;
+    }
+    ADD_FAILURE() << "the document did not end";
+  }
+  static std::string Line(const pgih *p, int i) {
+    std::string s;
+    for (int c = 0; c < p->line_len[i]; ++c) {
+      uint32_t ch = p->cells[i][c].ch;
+      s += ch < 256 ? static_cast<char>(ch) : '?';
+    }
+    return s;
+  }
+  std::string Render() const {
+    std::string out;
+    for (size_t k = 0; k < pages.size(); ++k) {
+      out += "--- page " + std::to_string(k + 1) + "\n";
+      for (int i = 0; i < pages[k]->rows; ++i) out += Line(pages[k], i) + "\n";
+    }
+    return out;
+  }
+  zqwxTableFormatter *Helper() {
+    if (!handle->helper_list || handle->helper_list->IsEmpty()) return nullptr;
+    return static_cast<zqwxTableFormatter *>(handle->helper_list->GetFirst()->GetData());
+  }
+
+  // A formatter made directly, as the page loop makes it at a table-start
+  // code whose parameters are given (0 for absent ones).
+  zqwxTableFormatter *Direct(const std::vector<int> &params, const char *letters) {
+    if (scratch) pgifin(scratch);
+    scratch = NewPage();
+    pgiins(scratch);
+    pgixc_g = pgixc{};
+    pgixc_g.page = scratch;
+    pgixfs_g = scratch->state;
+    wordata &w = pgixc_g.word;
+    w = wordata{};
+    w.kind = 2;
+    w.code_type = 172;
+    w.param_count = static_cast<int>(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+      w.params[i] = params[i];
+      w.present[i] = params[i] != 0;
+    }
+    return new zqwxTableFormatter(0, 0, letters);
+  }
+  // Stores rows of cells ("|" between cells, "/" between rows) into t.
+  static void Fill(zqwxTableFormatter *t, const std::string &cells_text) {
+    int64_t off = 1;
+    auto code = [&](int type) {
+      wordata w{};
+      w.kind = 2;
+      w.code_type = type;
+      w.start_offset = off;
+      w.next_offset = off + 3;
+      t->store(&w, off, off + 3);
+      off += 3;
+    };
+    std::string word;
+    auto flush = [&](bool space) {
+      if (word.empty()) return;
+      wordata w{};
+      w.kind = 1;
+      w.count = static_cast<int>(word.size());
+      for (int i = 0; i < w.count; ++i) {
+        w.cells[i].ch = static_cast<unsigned char>(word[i]);
+        w.offsets[i] = off + i;
+      }
+      w.end_reason = space ? 2 : 4;
+      w.break_offset = space ? off + w.count : -2;
+      int64_t next = off + w.count + (space ? 1 : 0);
+      w.next_offset = next;
+      t->store(&w, off, next);
+      off = next;
+      word.clear();
+    };
+    for (char c : cells_text) {
+      if (c == ' ') flush(true);
+      else if (c == '|') flush(false), code(73);
+      else if (c == '/') flush(false), code(70);
+      else word += c;
+    }
+    flush(false);
+    code(173);
+  }
+
+  TextDoc doc;
+  pgigh *handle = nullptr;
+  pgih *scratch = nullptr;
+  std::vector<pgih *> pages;
+  int rows = 25, cells = 40;
+};
+
+std::vector<int> Sequence(const zqwxTableFormatter &t) {
+  std::vector<int> s;
+  for (int i = 0; i < 8 && t.sequence[i]; ++i) s.push_back(t.sequence[i]);
+  return s;
+}
+
+TEST_F(Tables, LayoutLettersMakeTheSequence) {
+  struct Case {
+    const char *letters;
+    std::vector<int> want;
+  } cases[] = {
+      {"", {1, 4}},     // no code 176: columnar, listed
+      {"xS2", {3, 2}},  // unknown letters skipped, capitals folded
+      {"aaa", {1, 4}},  // "a" is not a layout here
+      {"pl", {5, 4}},
+  };
+  for (const Case &c : cases) {
+    std::unique_ptr<zqwxTableFormatter> t(Direct({}, c.letters));
+    EXPECT_EQ(c.want, Sequence(*t)) << c.letters;
+    EXPECT_EQ(t->opts, zqwxTableFormatOptions::GetOptions(0, false));
+    pgifin(scratch), scratch = nullptr;
+  }
+}
+
+TEST_F(Tables, NumberTest) {
+  std::unique_ptr<zqwxTableFormatter> t(Direct({}, ""));
+  auto v = [](const char *s) { return std::vector<uint32_t>(s, s + std::strlen(s)); };
+  t->braille = false;
+  EXPECT_TRUE(t->isNumber(v("12")));
+  EXPECT_TRUE(t->isNumber(v("1,5")));
+  EXPECT_TRUE(t->isNumber(v("-#12")));
+  EXPECT_FALSE(t->isNumber(v("1 2")));
+  EXPECT_FALSE(t->isNumber(v("12a")));
+  t->braille = true;
+  EXPECT_TRUE(t->isNumber(v("#ab")));
+  EXPECT_FALSE(t->isNumber(v("# x")));
+}
+
+TEST_F(Tables, StoringFillsRowsAndFencesInMatrixMode) {
+  std::unique_ptr<zqwxTableFormatter> t(Direct({'m'}, ""));
+  Fill(t.get(), "L|a|b|R/c|d/e|f|g");
+  ASSERT_TRUE(t->left_fence && t->right_fence);
+  EXPECT_EQ('L', t->left_fence->chars[0]);
+  EXPECT_EQ('R', t->right_fence->chars[0]);
+  EXPECT_EQ(3, t->column_count);
+  // The first row keeps a and b; the short row is filled with a filler.
+  EXPECT_EQ('a', t->grid[0][0]->chars[0]);
+  EXPECT_EQ(PGI_NO_SOURCE, t->grid[0][2]->start_offset);
+  EXPECT_EQ(PGI_NO_SOURCE, t->grid[1][2]->start_offset);
+  EXPECT_EQ(2, t->rowColumnCount(1));
+  EXPECT_EQ(0, t->GetEffectiveRowHeadings());
+}
+
+TEST_F(Tables, HeadingCountsFollowTheMode) {
+  std::unique_ptr<zqwxTableFormatter> one(Direct({}, ""));
+  Fill(one.get(), "a|b");
+  EXPECT_EQ(0, one->GetEffectiveRowHeadings());  // one row
+  EXPECT_EQ(1, one->GetEffectiveColHeadings());
+  pgifin(scratch), scratch = nullptr;
+  std::unique_ptr<zqwxTableFormatter> narrow(Direct({}, ""));
+  Fill(narrow.get(), "a|b/c");
+  EXPECT_EQ(1, narrow->GetEffectiveRowHeadings());
+  EXPECT_EQ(0, narrow->GetEffectiveColHeadings());  // a row of one cell
+  pgifin(scratch), scratch = nullptr;
+  std::unique_ptr<zqwxTableFormatter> u(Direct({'u'}, ""));
+  Fill(u.get(), "a|b/c|d");
+  EXPECT_EQ(0, u->GetEffectiveRowHeadings());
+  EXPECT_EQ(0, u->GetEffectiveColHeadings());
+}
+
+TEST_F(Tables, StairStepStepsByColumnCount) {
+  struct Case {
+    int cols, step;
+  } cases[] = {{3, 2}, {20, 1}, {30, 0}};
+  for (const Case &c : cases) {
+    std::unique_ptr<zqwxTableFormatter> t(Direct({}, ""));
+    std::string row;
+    for (int i = 0; i < c.cols; ++i) row += i ? "|x" : "x";
+    Fill(t.get(), row);
+    t->setupStairStep();
+    EXPECT_EQ(3, t->type);
+    EXPECT_EQ(c.step, t->col_start[1]) << c.cols;
+    EXPECT_EQ(2 * c.step, t->col_start[2]) << c.cols;
+    pgifin(scratch), scratch = nullptr;
+  }
+}
+
+TEST_F(Tables, GridPageRefusesWritesOutsideIt) {
+  zqwxFormatHelperPage p(1, 0, 3, 10);
+  EXPECT_THROW(p.putchrs(0, 8, '-', 3), zqwxFormatHelperException);
+  EXPECT_THROW(p.putchrs(3, 0, '-', 1), zqwxFormatHelperException);
+  EXPECT_THROW(p.putString(1, 7, "abcd"), zqwxFormatHelperException);
+  EXPECT_THROW(p.putString(-1, 0, "a"), zqwxFormatHelperException);
+  EXPECT_THROW(p.putchr(0, 10, 'a', 1, 0), zqwxFormatHelperException);
+  EXPECT_THROW(p.mark(0, 11, 1), zqwxFormatHelperException);
+  EXPECT_NO_THROW(p.mark(0, 10, 1));  // just past the line: nothing stored
+  p.putchrs(0, 7, '-', 3);
+  p.putString(1, 6, "abcd");
+  EXPECT_EQ(10, p.row_len[0]);
+  EXPECT_EQ(10, p.row_len[1]);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(-1, p.offset(r, c));
+}
+
+TEST_F(Tables, TaintKeepsTheFirstMessageOrSaysMultiple) {
+  std::unique_ptr<zqwxTableFormatter> t(Direct({}, ""));
+  t->Taint(L"one");
+  t->Taint(L"one");
+  EXPECT_EQ(L"one", t->taint_message);
+  t->Taint(L"two");
+  EXPECT_EQ(L"Multiple Exceptions!", t->taint_message);
+  EXPECT_TRUE(t->tainted);
+}
+
+TEST_F(Tables, WideCellWithoutSpacesFailsColumnarAndFallsToTheNextLayout) {
+  std::unique_ptr<zqwxTableFormatter> t(Direct({0, 0, 0, 0, 0, 'c'}, ""));
+  Fill(t.get(), "Head|H2/" + std::string(45, 'w') + "|b");
+  try {
+    t->formatColumnarTable(true);
+    FAIL() << "no exception";
+  } catch (const zqwxFormatHelperException &e) {
+    EXPECT_STREQ("pageWidth (40) exceeded (49/0)", e.what());
+  }
+  t->resetSetTypeAutoEffort();
+  // The automatic choice moves on to the listed layout.
+  std::unique_ptr<zqwxTableFormatter> a(Direct({}, ""));
+  Fill(a.get(), "Head|H2/" + std::string(45, 'w') + "|b");
+  a->finalize_format();
+  EXPECT_EQ(4, a->type);
+}
+
+TEST_F(Tables, MoreThanFiftyGridPagesIsRefused) {
+  rows = 4;
+  std::unique_ptr<zqwxTableFormatter> t(Direct({0, 0, 0, 0, 0, 's'}, ""));
+  std::string text;
+  for (int i = 0; i < 120; ++i) text += std::string(i ? "/" : "") + "a|b";
+  Fill(t.get(), text);
+  EXPECT_EQ(2, t->putPage());
+  EXPECT_EQ(L"Page count for table exceeds 50", t->taint_message);
+}
+
+TEST_F(Tables, LinearOptionSetOnePrint) {
+  std::unique_ptr<zqwxTableFormatter> t(Direct({'u', 0, 0, 0, 0, 'p'}, ""));
+  t->opts = zqwxTableFormatOptions::GetOptions(1, false);
+  Fill(t.get(), "a|b|c");
+  t->finalize_format();
+  ASSERT_EQ(5, t->type);
+  ASSERT_TRUE(t->populate());
+  std::string line;
+  for (int c = 0; c < t->first_page->row_len[0]; ++c) line += static_cast<char>(t->first_page->cell(0, c).ch);
+  EXPECT_EQ("  a: b; c. ", line);
+}
+
+TEST_F(Tables, AutomaticSwapTakesTheOnlyColumnarForm) {
+  // Unswapped: 12 columns of 4 letters cannot sit side by side on 40 cells;
+  // swapped they make 12 short rows of two columns.
+  std::string row1, row2;
+  for (int i = 0; i < 12; ++i) {
+    row1 += std::string(i ? "|" : "") + "abcd";
+    row2 += std::string(i ? "|" : "") + "efgh";
+  }
+  std::unique_ptr<zqwxTableFormatter> t(Direct({'u', 0, 0, 0, 'a'}, ""));
+  Fill(t.get(), row1 + "/" + row2);
+  t->finalize_format();
+  EXPECT_TRUE(t->swapped);
+  EXPECT_EQ(1, t->type);
+}
+
+TEST_F(Tables, OffsetsAndCells) {
+  std::unique_ptr<zqwxTableFormatter> t(Direct({}, ""));
+  Fill(t.get(), "ab|cd/ef");
+  // Cells: ab at 1, cd at 6, ef at 11; the second row's filler has -2.
+  t->end_offset = 20;
+  EXPECT_EQ(1, t->getFirstCellOffset(false, true));
+  EXPECT_EQ(6, t->getOffsetFromRowCol(0, 1, true, false));
+  EXPECT_EQ(-1, t->getOffsetFromRowCol(2, 0, true, false));
+  zqwxTableFormatter::region_t region;
+  int row = 0, col = 0;
+  ASSERT_TRUE(t->getRowColFromOffset(7, &region, &row, &col, true));
+  EXPECT_EQ(0, row);
+  EXPECT_EQ(1, col);
+  // Past the last real cell of a row with a filler: that last real cell.
+  ASSERT_TRUE(t->getRowColFromOffset(13, &region, &row, &col, true));
+  EXPECT_EQ(1, row);
+  EXPECT_EQ(0, col);
+  EXPECT_FALSE(t->getRowColFromOffset(25, &region, &row, &col, true));
+}
+
+// ---- Whole tables through the page loop, against golden pages ----
+
+struct GoldenCase {
+  const char *name;
+  const char *text;
+  int print_kind;
+};
+
+const GoldenCase kGolden[] = {
+    {"columnar", "Before.[htbs;r:1:1:b:n:c]Fruit[>]Price[>]Stock[<]Apple[>]12[>]100[<]"
+                 "Pear[>]7[>]5[<]Plum[>][>]30[htbe]After.", 1},
+    {"two_page", "[htbs;u:1:0:b:n:2]Alpha heading[>]Beta heading[>]Gamma heading[>]Delta heading[<]"
+                 "one[>]two[>]three[>]four[<]five[>]six[>]seven[>]eight[htbe]", 1},
+    {"stairstep", "[htbs;r:1:1:b:n:s]Name[>]Town[>]Age[<]Ann Smith[>]Leeds[>]34[<]Bob[>]York[>]7[htbe]", 1},
+    {"listed", "[htbs;r:1:1:b:n:l]Name[>]Town[>]Age[<]Ann[>]Leeds[>]34[<]Bob[>][>]7[htbe]", 1},
+    {"linear", "[htbs;r:1:1:b:n:p]Name[>]Town[<]Ann[>]Leeds[<]Bob[>]York[htbe]", 1},
+    {"fallback", "Text.[htbs;r:1:1:b:n:c]Head[>]Other[<]"
+                 "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww[>]b[htbe]After.", 1},
+};
+
+class GoldenTables : public Tables, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(GoldenTables, PagesMatch) {
+  const GoldenCase &c = GetParam();
+  handle->print_kind = c.print_kind;
+  Format(c.text);
+  std::string got = Render();
+  std::string path = zqtest::DataPath(std::string("editor/tables/") + c.name + ".expected.txt");
+  if (std::getenv("ZINDLE_UPDATE_GOLDEN")) zqtest::WriteFile(path, got);
+  std::string want = zqtest::ReadFile(path);
+  ASSERT_FALSE(want.empty()) << path;
+  if (want != got) {
+    size_t at = 0, line = 1;
+    while (at < want.size() && at < got.size() && want[at] == got[at]) line += want[at++] == '\n';
+    FAIL() << c.name << ": first difference on line " << line << "\n" << got;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GoldenTables, ::testing::ValuesIn(kGolden),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(Tables, FailedTableBecomesTextWithItsMessage) {
+  Format(kGolden[5].text);
+  zqwxTableFormatter *t = Helper();
+  ASSERT_NE(nullptr, t);
+  EXPECT_TRUE(t->tainted);
+  EXPECT_EQ(L"pageWidth (40) exceeded (57/0)", t->taint_message);
+  EXPECT_NE(std::string::npos, Render().find("After."));
+}
+
+}  // namespace
