@@ -313,10 +313,10 @@ int Emb_OpenOutputFile(const char *path) {
   int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = errno ? errno : EINVAL;
+  const int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  if (err) {
     close(fd);
-    errno = S_ISREG(st.st_mode) ? err : EINVAL;
+    errno = err;
     return -1;
   }
   if (fcntl(fd, F_SETFL, 0) != 0 || ftruncate(fd, 0) != 0) {

@@ -8,5 +8,7 @@ symbols=$(nm -D --defined-only "$lib" | awk '{print $NF}' | sed 's/@.*//')
 [ -n "$symbols" ] || { echo "no exported symbols in $lib"; exit 1; }
 bad=$(grep -Ev "$allowed" <<<"$symbols" || true)
 if [ -n "$bad" ]; then echo "unexpected exports:"; echo "$bad"; exit 1; fi
-grep -qx Emb_Form_GetInt <<<"$symbols" || { echo "Emb_Form_GetInt is not exported"; exit 1; }
+for name in Emb_Form_GetInt Emb_Job_OpenEx Emb_Job_Close; do
+  grep -qx "$name" <<<"$symbols" || { echo "$name is not exported"; exit 1; }
+done
 echo "$(wc -l <<<"$symbols") exports, all in the interface"

@@ -211,18 +211,20 @@ TEST_F(EmbJob, RefusedOpens) {
   EXPECT_EQ(0, Emb_Job_Close(&job));
   EXPECT_EQ("ab\r\n\f", zqtest::ReadFile(Out("first.brf")));
 
-  struct Case { const char *name, *port; s__zqemb_braille_dim dim; };
+  struct Case { const char *name, *port; s__zqemb_braille_dim dim; const char *text; };
   const Case cases[] = {
-      {"FormTheModelLacks", "/dev/null", Dims(0, 0, "99_x")},
-      {"RelativeFileName", "out.brf", Dims()},
-      {"MissingFolder", "/nonexistent/folder/out.brf", Dims()},
+      {"FormTheModelLacks", "/dev/null", Dims(0, 0, "99_x"), "[4294967295/0xffffffff]"},
+      {"RelativeFileName", "out.brf", Dims(), "[2/0x00000002]"},
+      {"MissingFolder", "/nonexistent/folder/out.brf", Dims(), "[2/0x00000002]"},
+      {"NotAFile", "/dev/null", Dims(), "[22/0x00000016]"},
   };
   for (const Case &k : cases) {
     Config *bad = File("Plain", k.port);
     errText[0] = '\0';
     EXPECT_EQ(-1, Open(&job, bad, 4, k.dim)) << k.name;
     EXPECT_EQ(nullptr, job) << k.name;
-    EXPECT_EQ('[', errText[0]) << k.name;
+    EXPECT_STREQ("zqemb_job", errFile) << k.name;
+    EXPECT_STREQ(k.text, errText) << k.name;
   }
   // A model whose Driver differs from a family name in case has no family.
   EXPECT_EQ(-1, Open(&job, File("Odd", Out("odd.brf")), 4, Dims()));
