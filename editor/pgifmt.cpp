@@ -152,7 +152,8 @@ bool capture_side_text() {
   for (int i = 0; i < len; ++i) s.side_text[i] = w.cells[i].ch;
   s.side_len = len;
   s.side_start = start;
-  x.col_adjust = 0;
+  // The captured word leaves no pending space of its own; the one the word
+  // before it left stays, or the two words around the code would run together.
   s.side_capture = 0;
   return true;
 }

@@ -310,6 +310,24 @@ TEST_F(PageLoop, TableOfContentsEntryTakesItsPage) {
   pgi_set_toc_par(handle, nullptr);
 }
 
+// Side text has no code name of its own yet: the test lends it one.
+TEST_F(PageLoop, SideTextWidensTheRightMarginAndRestarts) {
+  for (int i = 0; i < dolcnn; ++i)
+    if (!std::strcmp(reinterpret_cast<char *>(dolcna + 8 * i + 1), "svmts")) dolcna[8 * i] = 170;
+  Format("[p]" + Words(12) + " [svmts-1]SIDE " + Words(20));
+  ASSERT_EQ(1u, pages.size());
+  std::string side_line;
+  for (int i = 0; i < rows; ++i) {
+    std::string l = Line(pages[0], i);
+    EXPECT_LE(l.size(), 40u);
+    if (l.size() == 40 && l.substr(36) == "SIDE") side_line = l;
+    else EXPECT_LE(l.find_last_not_of(' ') + 1, 34u) << l;  // the margin the side text asked for
+  }
+  EXPECT_FALSE(side_line.empty());
+  EXPECT_EQ(0u, side_line.find("lazy dog and runs far the"));  // the space before the code stays
+  EXPECT_EQ(0, pages[0]->error_count);
+}
+
 // Golden pages: coded documents in tests/data/editor/golden/<name>.txt and
 // their pages in <name>.expected.txt. ZINDLE_UPDATE_GOLDEN=1 rewrites them.
 class Golden : public PageLoop, public ::testing::WithParamInterface<const char *> {};
