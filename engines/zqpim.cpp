@@ -389,9 +389,9 @@ void read_page(PimState *s) {
 
 // ---- Marking rule characters ----
 //
-// The matcher keeps its pattern and position in process-wide variables, as
-// the rule tables of the original printers' drivers were matched; one page at
-// a time, on one thread.
+// The matcher keeps its pattern and the current cell in process-wide
+// variables: one page at a time, on the main thread (asserted in debug
+// builds).
 
 const char *g_pattern[4];  // rows, null after the last
 int g_rows;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/zqcini.h"
@@ -290,6 +291,11 @@ TEST_F(PimbriTest, CodePage437AndUnicode) {
   EXPECT_EQ(0xE9, Text(0, 0));
   Convert("\x7F\n", false, 2);
   EXPECT_EQ('D', Text(0, 0));
+  factor.value[36] = 1;  // the table's mode, only when the caller leaves it open
+  Convert("\x82\n", false, -1);
+  EXPECT_EQ(0xE9, Text(0, 0));
+  Convert("\x82\n", false, 0);
+  EXPECT_EQ('e', Text(0, 0));
 }
 
 TEST_F(PimbriTest, DoubleSpacing) {
@@ -305,6 +311,18 @@ TEST_F(PimbriTest, DoubleSpacing) {
   Convert(doubled);
   EXPECT_EQ(15, S()->depth);
 }
+
+#ifndef NDEBUG
+TEST_F(PimbriTest, RuleMatcherOnTheMainThreadOnly) {
+  EXPECT_DEATH(
+      {
+        Convert("----\n");
+        std::thread other([this] { Convert("----\n"); });
+        other.join();
+      },
+      "process-wide");
+}
+#endif
 
 // ---- Analysis ----
 
