@@ -370,7 +370,8 @@ int Emb_Job_PassPortType(Emb_Job__struct *job) {
   const Emb_Configuration__struct *c = job->configuration;
   const int ink_passes =
       c->TranSendInkPrinter[0] && job->interlineMode && (job->options & EMB_JOB_INK_PREPASS) ? 1 : 0;
-  if (job->passNumber >= 1 && job->passNumber <= ink_passes) return 1;
+  // The ink pre-pass port is opened at job opening, before pass 1 starts.
+  if (ink_passes && job->passNumber < 2) return 1;
   return c->PortType;
 }
 

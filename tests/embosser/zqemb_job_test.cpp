@@ -397,6 +397,7 @@ TEST_F(EmbJob, InkPrePassWritesNothing) {
   ASSERT_EQ(0, Open(&job, c, 1 | 4, Dims(0, 1), 1, cb, &contexts));
   ASSERT_EQ(2, Emb_Job_GetPassCount(job));
   ASSERT_EQ(std::vector<std::wstring>{L"Doc (Ink)"}, FakeServer::documents);
+  EXPECT_EQ(1, Emb_Job_PassPortType(job));  // the ink printer, from the opening on
   EXPECT_EQ(1, FakeServer::open_documents);
   ASSERT_EQ(0, Emb_Job_PassStart(job));
   ASSERT_EQ(0, Emb_Job_OpenCopy(job));
