@@ -11,8 +11,9 @@
 #include "editor/doepg.h"
 #include "editor/pgh.h"
 #include "editor/pgift.h"
+#include "editor/pgitab.h"
 
-doe__page_loop doe_page_loop = {pgifmt, pgifhd, nullptr};
+doe__page_loop doe_page_loop = {pgifmt, pgifhd, pgitab_span};
 
 int doe_byte(const doeh *m, int64_t offset) { return doe__byte(m->ebw, offset); }
 

@@ -163,8 +163,21 @@ int doeGotoPosition(doeh *model, int page, int row, int column);
 int doeGotoClosestChar(doeh *model, int page, int row, int column);
 int doeGotoClosestCharToPageRowCol(doeh *model, pgih *page, int64_t abs_row, int column);
 int doeIsValidPageLoc(doeh *model, pgih *page, int row, int column);
-// Locates offset in a formatted table; 0 while no table formatter covers it.
+// Locates offset in a formatted table; 0 when no table covers it or its
+// layout failed (it is then ordinary text).
 int doeLocateOffsetInTable(doeh *model, int64_t offset, s__doeLocator *locator);
+
+// The table under the cursor; each is 0 (or -1 for the column) when the
+// cursor is in no table or in one formatted as ordinary text.
+int doeCursorInTable(doeh *model, int anywhere);
+// direction 0 next cell, 1 previous cell, 2 up, 3 down; with stay set, a
+// move that would leave the table fails.
+int doe_move_in_table(doeh *model, int direction, int stay);
+int doeGetTableBounds(doeh *model, int *rows, int *cols);
+int doeGetTableRange(doeh *model, int64_t *first, int64_t *end);
+// 0 outside the cells (in a fence or out of the table).
+int doeGetTableCell(doeh *model, int64_t offset, int *row, int *col);
+int doeGetTableCellColumn(doeh *model, int64_t offset, int x);
 
 // ---- Edits ----
 

@@ -265,11 +265,6 @@ int doeLocateOffsetOnPage(doeh *m, pgih *page, int64_t offset, s__doeLocator *lo
   return 0;
 }
 
-int doeLocateOffsetInTable(doeh *, int64_t, s__doeLocator *) {
-  // Tables are laid out as ordinary text until the table formatter exists.
-  return 0;
-}
-
 int doe__locate_plain(doeh *m, int64_t offset, s__doeLocator *loc) {
   pgih *page = m->pages->GetPageAtOffset(offset, true);
   if (!page) return 0;

@@ -103,3 +103,14 @@ unsigned pgitab_delete(pgigh *handle, int64_t offset, int64_t *min_start, int af
   }
   return lowest;
 }
+
+int pgitab_span(pgigh *handle, int64_t offset, int64_t *start, int64_t *end, int *first_page,
+                int *page_count) {
+  zqwxFormatHelper *h = pgitab_find(handle, offset, 0);
+  if (!h || h->tainted) return 0;
+  *start = h->start_offset;
+  *end = h->end_offset;
+  *first_page = h->first_page_index;
+  *page_count = h->page_count;
+  return 1;
+}

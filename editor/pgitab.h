@@ -19,3 +19,7 @@ void pgitab_range(zqwxFormatHelper *helper, int64_t *start, int64_t *end);
 zqwxFormatHelper *pgitab_find(pgigh *handle, int64_t offset, int tables_only);
 unsigned pgitab_delete(pgigh *handle, int64_t offset, int64_t *min_start, int after);
 void pgitab_free(pgigh *handle);
+// The untainted helper whose range holds offset: 1 with its range, first
+// page index and grid page count, else 0.
+int pgitab_span(pgigh *handle, int64_t offset, int64_t *start, int64_t *end, int *first_page,
+                int *page_count);
