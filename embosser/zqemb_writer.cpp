@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -143,7 +144,11 @@ int Emb_Writer_Start(Emb_Job__struct *job) {
 int Emb_Writer_Push(Emb_Job__struct *job, const unsigned char *bytes, int length) {
   if (!job || !job->writer) return -1;
   if (length <= 0) return 0;
-  job->writer->Push({REQUEST_WRITE, std::vector<unsigned char>(bytes, bytes + length)});
+  try {
+    job->writer->Push({REQUEST_WRITE, std::vector<unsigned char>(bytes, bytes + length)});
+  } catch (const std::bad_alloc &) {
+    return -1;  // the driver stops the job with this
+  }
   return 0;
 }
 
