@@ -385,6 +385,7 @@ void salutation(PimState *s, const PimBox &x) {
 // A box standing at the right of its parent is moved over by an indent that
 // puts its widest line at the right margin of the braille page.
 bool right_indent(PimState *s, const PimBox &x) {
+  if (x.ptpa < 0) return false;
   const PimBox &p = s->box[x.ptpa];
   if (!(p.chrt - x.chrt <= s->factor[24] && x.chlf - p.chlf >= s->factor[25])) return false;
   int d = s->cells_per_line - pcwbrl(s, x) + 1;
