@@ -87,6 +87,15 @@ void zqios_stream_destroy(zqios__s_stream *stream) {
 
 // ---- Generic operations ----
 
+// The memory kinds, recognised by the generic byte operations: a text is read
+// and written one byte at a time, and a call through the record per byte
+// costs more than the byte itself. The position stays exact.
+static int BufferRead(void *buffer, zqerr__s_report *, size_t count, size_t *got, void *handle);
+static int BufferWrite(const void *data, zqerr__s_report *, size_t count, size_t *put,
+                       zqios__s_stream *stream);
+static int NulWrite(const void *, zqerr__s_report *, size_t count, size_t *put,
+                    zqios__s_stream *);
+
 size_t zqios_stream_read(void *buffer, size_t size, size_t count, zqios__s_stream *stream) {
   if (!stream || size == 0 || count == 0) return 0;
   size_t want = size * count;
@@ -128,6 +137,11 @@ int zqios_stream_getc(zqios__s_stream *stream) {
     stream->unget2 = -1;
     return c;
   }
+  if (stream->read == BufferRead) {
+    auto *m = static_cast<zqios__s_buffer *>(stream->handle);
+    if (m->current >= m->start + m->size) return -1;
+    return *m->current++;
+  }
   if (!stream->read) return -1;
   unsigned char b;
   size_t n = 0;
@@ -144,6 +158,19 @@ int zqios_stream_ungetc(int byte, zqios__s_stream *stream) {
 int zqios_stream_putc(int byte, zqios__s_stream *stream) {
   if (!stream || !stream->write) return -1;
   unsigned char b = static_cast<unsigned char>(byte);
+  if (stream->write == NulWrite) {
+    ++stream->written;
+    return b;
+  }
+  if (stream->write == BufferWrite) {
+    auto *m = static_cast<zqios__s_buffer *>(stream->handle);
+    // Room without growing: what BufferWrite does for one byte.
+    if (static_cast<size_t>(m->current - m->start) + 1 < m->size) {
+      *m->current++ = b;
+      ++stream->written;
+      return b;
+    }
+  }
   size_t put = 0;
   stream->write(&b, stream->report, 1, &put, stream);
   stream->written += put;

@@ -55,13 +55,16 @@ void invalidate(zqbte__s_engine *e) {
   e->ctx_saved_read = 0;
 }
 
+static_assert((ZQBTE_RING & (ZQBTE_RING - 1)) == 0, "the ring wraps by a mask");
+
 int cur(const zqbte__s_engine *e) { return e->ring[e->ring_idx]; }
-int ahead(const zqbte__s_engine *e, int k) { return e->ring[(e->ring_idx + k) % ZQBTE_RING]; }
+// k is never negative: the mask wraps as the remainder would.
+int ahead(const zqbte__s_engine *e, int k) { return e->ring[(e->ring_idx + k) & (ZQBTE_RING - 1)]; }
 
 void consume(zqbte__s_engine *e) {
   ++e->taken;
   e->ring[e->ring_idx] = fetch(e);
-  e->ring_idx = (e->ring_idx + 1) % ZQBTE_RING;
+  e->ring_idx = (e->ring_idx + 1) & (ZQBTE_RING - 1);
   invalidate(e);
 }
 
@@ -111,8 +114,9 @@ const char *style_code_at(zqbte__s_engine *e, int k, int *length) {
 
 // ---- The context window ----
 
-// Extends the window to hold position i (1-based) if the input allows.
-void extend(zqbte__s_engine *e, int i) {
+// Extends the window to hold position i (1-based) if the input allows. Kept
+// out of line so that ctx, called several times per character, inlines.
+__attribute__((noinline)) void extend(zqbte__s_engine *e, int i) {
   while (e->ctx_len < i && e->ctx_len < ZQBTE_RING - 1) {
     int c;
     if (!e->ctx_saved) {
@@ -161,7 +165,7 @@ void extend(zqbte__s_engine *e, int i) {
 }
 
 // Context character i (1 = the one after the current), -1 beyond the window.
-int ctx(zqbte__s_engine *e, int i) {
+inline __attribute__((always_inline)) int ctx(zqbte__s_engine *e, int i) {
   if (i < 1 || i >= ZQBTE_RING) return -1;
   if (i > e->ctx_len) extend(e, i);
   return i <= e->ctx_len ? e->ctx[i] : -1;

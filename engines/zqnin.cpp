@@ -748,6 +748,22 @@ int zqnin_engine_getc(zqnin__s_engine *e) {
     }
     return bytes_of(r, c);
   }
+  // A character inside a text word that no indicator stands before is
+  // delivered as next_char would deliver it, without its rounds of phases.
+  if (r.queue_len == 0 && r.phase == P_CHARS) {
+    const zqnin__s_word &w = word_at(r, 0);
+    if (r.index < w.len && w.kind != 2 && w.kind != 3 && !(r.repeat && w.repeat_len)) {
+      int c = r.store[w.pos + r.index];
+      if (c >= 0 && c <= 255 &&
+          (!r.caps || r.cap_state == 2 ||
+           (r.cap_state == 0 && !(_vemsi[c].flags & ZQCHI_UPPER)))) {
+        ++r.index;
+        int out = r.text_case == 2 ? c : fold(r, c, r.text_case == 0 ? 0 : 1);
+        if (out == ZQNIN_END) return out;
+        return bytes_of(r, out);
+      }
+    }
+  }
   int c = next_char(e);
   if (c == ZQNIN_END) return c;
   return bytes_of(r, c);
