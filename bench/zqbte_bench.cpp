@@ -69,7 +69,7 @@ void Report(benchmark::State &state, const std::string &text) {
 
 // The character tables come from the resources folder that QUORSPEC names.
 void LoadCharacters() {
-  if (const char *spec = getenv("QUORSPEC")) zqcsp(spec);
+  if (const char *prefixes = getenv("QUORSPEC")) zqcsp(prefixes);
   chiini(nullptr);
 }
 

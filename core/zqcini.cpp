@@ -175,13 +175,13 @@ void ReadParameterFile() {
 }  // namespace
 
 void zqxins() {
-  if (const char *spec = getenv("QUORSPEC")) {
+  if (const char *prefixes = getenv("QUORSPEC")) {
     // Trailing white space ends no prefix: a blank before a ';' (or a newline
     // at the end) must neither enter a path nor cut off the prefixes after it.
-    size_t n = strnlen(spec, ZQC_PREFIX_AREA - 2);
+    size_t n = strnlen(prefixes, ZQC_PREFIX_AREA - 2);
     size_t out = 0, entryStart = 0;
     for (size_t i = 0; i <= n; ++i) {
-      char c = i < n ? spec[i] : ';';
+      char c = i < n ? prefixes[i] : ';';
       if (c != ';') {
         zqcprl[out++] = c;
         continue;

@@ -135,7 +135,7 @@ int zqios_stream_pcw_utf8(int code_point, zqios__s_stream *stream) {
 
 namespace {
 
-struct Spec {
+struct Conversion {
   bool space = false, alt = false, plus = false, left = false, zero = false;
   int width = 0;
   int precision = -1;
@@ -148,21 +148,21 @@ void Pad(zqios__s_stream *s, char c, int n) {
   for (; n > 0; --n) Put(s, c);
 }
 
-// Writes prefix (sign, "0x") and body into a field of the spec's width.
-void Field(zqios__s_stream *s, const Spec &spec, const char *prefix, const char *body, int body_len,
+// Writes prefix (sign, "0x") and body into a field of the conversion's width.
+void Field(zqios__s_stream *s, const Conversion &cvt, const char *prefix, const char *body, int body_len,
            bool numeric) {
   int prefix_len = 0;
   while (prefix[prefix_len]) ++prefix_len;
-  int fill = spec.width - prefix_len - body_len;
-  if (numeric && spec.zero) {  // zeros between the sign and the digits, '-' or not
+  int fill = cvt.width - prefix_len - body_len;
+  if (numeric && cvt.zero) {  // zeros between the sign and the digits, '-' or not
     for (const char *p = prefix; *p; ++p) Put(s, *p);
     Pad(s, '0', fill);
   } else {
-    if (!spec.left) Pad(s, ' ', fill);
+    if (!cvt.left) Pad(s, ' ', fill);
     for (const char *p = prefix; *p; ++p) Put(s, *p);
   }
   for (int i = 0; i < body_len; ++i) Put(s, body[i]);
-  if (spec.left && !(numeric && spec.zero)) Pad(s, ' ', fill);
+  if (cvt.left && !(numeric && cvt.zero)) Pad(s, ' ', fill);
 }
 
 int Digits(uint64_t v, unsigned base, bool upper, char *out) {
@@ -187,27 +187,27 @@ void zqios_stream_vprintf(zqios__s_stream *stream, const char *format, va_list a
       Put(stream, *f);
       continue;
     }
-    Spec spec;
+    Conversion cvt;
     ++f;
     for (;; ++f) {
-      if (*f == ' ') spec.space = true;
-      else if (*f == '#') spec.alt = true;
-      else if (*f == '+') spec.plus = true;
-      else if (*f == '-') spec.left = true;
-      else if (*f == '0') spec.zero = true;
+      if (*f == ' ') cvt.space = true;
+      else if (*f == '#') cvt.alt = true;
+      else if (*f == '+') cvt.plus = true;
+      else if (*f == '-') cvt.left = true;
+      else if (*f == '0') cvt.zero = true;
       else break;
     }
     for (; *f >= '0' && *f <= '9'; ++f)
-      if (spec.width <= ZQIOS_PRINTF_WIDTH_MAX) spec.width = spec.width * 10 + (*f - '0');
-    if (spec.width > ZQIOS_PRINTF_WIDTH_MAX) spec.width = ZQIOS_PRINTF_WIDTH_MAX;
+      if (cvt.width <= ZQIOS_PRINTF_WIDTH_MAX) cvt.width = cvt.width * 10 + (*f - '0');
+    if (cvt.width > ZQIOS_PRINTF_WIDTH_MAX) cvt.width = ZQIOS_PRINTF_WIDTH_MAX;
     if (*f == '.') {
-      spec.precision = 0;
+      cvt.precision = 0;
       for (++f; *f >= '0' && *f <= '9'; ++f)
-        if (spec.precision <= 100000) spec.precision = spec.precision * 10 + (*f - '0');
+        if (cvt.precision <= 100000) cvt.precision = cvt.precision * 10 + (*f - '0');
     }
     // Length letters; "ll" and the like mean 64 bits, as "l" does.
     for (; *f == 'h' || *f == 'l' || *f == 'L' || *f == 'j' || *f == 'z' || *f == 't'; ++f)
-      spec.length = *f == 'h' ? (spec.length ? spec.length : 'h') : 'l';
+      cvt.length = *f == 'h' ? (cvt.length ? cvt.length : 'h') : 'l';
     // Unknown letters are passed over: the next one is the conversion.
     for (;; ++f) {
       char conv = *f;
@@ -217,11 +217,11 @@ void zqios_stream_vprintf(zqios__s_stream *stream, const char *format, va_list a
       switch (conv) {
         case 'd':
         case 'i': {
-          int64_t v = spec.length == 'l' ? va_arg(args, int64_t) : va_arg(args, int);
+          int64_t v = cvt.length == 'l' ? va_arg(args, int64_t) : va_arg(args, int);
           uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-          const char *sign = v < 0 ? "-" : (spec.plus && v != 0) ? "+" : spec.space ? " " : "";
+          const char *sign = v < 0 ? "-" : (cvt.plus && v != 0) ? "+" : cvt.space ? " " : "";
           n = Digits(mag, 10, false, body);
-          Field(stream, spec, sign, body, n, true);
+          Field(stream, cvt, sign, body, n, true);
           break;
         }
         case 'u':
@@ -232,9 +232,9 @@ void zqios_stream_vprintf(zqios__s_stream *stream, const char *format, va_list a
           uint64_t v;
           if (conv == 'p')
             v = reinterpret_cast<uintptr_t>(va_arg(args, void *));
-          else if (spec.length == 'l')
+          else if (cvt.length == 'l')
             v = va_arg(args, uint64_t);
-          else if (spec.length == 'h' && (conv == 'x' || conv == 'X'))
+          else if (cvt.length == 'h' && (conv == 'x' || conv == 'X'))
             v = static_cast<uint64_t>(static_cast<int64_t>(va_arg(args, int)));
           else
             v = va_arg(args, unsigned);
@@ -243,25 +243,25 @@ void zqios_stream_vprintf(zqios__s_stream *stream, const char *format, va_list a
             n = Digits(v, 10, false, body);
           } else if (conv == 'o') {
             n = Digits(v, 8, false, body);
-            if (spec.alt && v) prefix = "0";
+            if (cvt.alt && v) prefix = "0";
           } else {
             bool upper = conv != 'x';
             n = Digits(v, 16, upper, body);
-            if (spec.alt && v) prefix = upper ? "0X" : "0x";
+            if (cvt.alt && v) prefix = upper ? "0X" : "0x";
           }
-          Field(stream, spec, prefix, body, n, true);
+          Field(stream, cvt, prefix, body, n, true);
           break;
         }
         case 'c':
           body[0] = static_cast<char>(va_arg(args, int));
-          Field(stream, spec, "", body, 1, false);
+          Field(stream, cvt, "", body, 1, false);
           break;
         case 's': {
           const char *text = va_arg(args, const char *);
           if (!text) text = "(null)";
           int len = 0;
-          while (text[len] && (spec.precision < 0 || len < spec.precision)) ++len;
-          Field(stream, spec, "", text, len, false);
+          while (text[len] && (cvt.precision < 0 || len < cvt.precision)) ++len;
+          Field(stream, cvt, "", text, len, false);
           break;
         }
         case '%':

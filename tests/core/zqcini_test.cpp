@@ -23,11 +23,11 @@ std::vector<std::string> Prefixes() {
   return out;
 }
 
-// Runs zqcini as the application does, with QUORSPEC set to spec; returns
+// Runs zqcini as the application does, with QUORSPEC set to prefixes; returns
 // what it wrote to the error output.
-std::string StartWith(const std::string &spec) {
+std::string StartWith(const std::string &prefixes) {
   std::string saved = getenv("QUORSPEC") ? getenv("QUORSPEC") : "";
-  setenv("QUORSPEC", spec.c_str(), 1);
+  setenv("QUORSPEC", prefixes.c_str(), 1);
   zqcinf = 1;
   zqcyep = 'y';
   zqcnop = 'n';
