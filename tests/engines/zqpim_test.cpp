@@ -449,6 +449,17 @@ TEST_F(PimbriTest, RunningHeadInFrench) {
   EXPECT_STREQ("$ind1", S()->slot[13]);
 }
 
+TEST_F(PimbriTest, CentredHeadingCodes) {
+  std::string page = "                    A CENTRED TITLE\n\n" + Body(2);
+  // The blank line after it is counted in the lines kept together.
+  EXPECT_EQ(0u, Convert(page).find("$hds2 A CENTRED TITLE $hde\n$l $sl1\n"));
+  style.value[7] = 1;  // the first heading of a text also counts the line before it
+  EXPECT_EQ(0u, Convert(page).find("$hds3:1 A CENTRED TITLE $hde\n$l $sl1\n"));
+  style.value[8] = 0;
+  std::string two = "                    A CENTRED TITLE\n                    AND ITS SECOND LINE\n\n";
+  EXPECT_EQ(0u, Convert(two + Body(2)).find("$hds3:1 A CENTRED TITLE $l\nAND ITS SECOND LINE $hde\n"));
+}
+
 TEST_F(PimbriTest, StylesMode) {
   std::string out = Convert("                    A CENTRED TITLE\n\n" + Body(2), true);
   EXPECT_EQ(0u, out.find("$es~h1. A CENTRED TITLE $ee~h1.\n")) << out;
