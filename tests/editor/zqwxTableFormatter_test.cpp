@@ -381,38 +381,107 @@ const GoldenCase kGolden[] = {
     {"stairstep", "[htbs;r:1:1:b:n:s]Name[>]Town[>]Age[<]Ann Smith[>]Leeds[>]34[<]Bob[>]York[>]7[htbe]", 1},
     {"listed", "[htbs;r:1:1:b:n:l]Name[>]Town[>]Age[<]Ann[>]Leeds[>]34[<]Bob[>][>]7[htbe]", 1},
     {"linear", "[htbs;r:1:1:b:n:p]Name[>]Town[<]Ann[>]Leeds[<]Bob[>]York[htbe]", 1},
+    {"matrix", "[htbs;m]([>]a[>]b[>]c[>])[<]x[>]y[>]z[<]1[>]22[>]333[htbe]After.", 1},
     {"fallback", "Text.[htbs;r:1:1:b:n:c]Head[>]Other[<]"
                  "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww[>]b[htbe]After.", 1},
 };
 
 class GoldenTables : public Tables, public ::testing::WithParamInterface<GoldenCase> {};
 
-TEST_P(GoldenTables, PagesMatch) {
-  const GoldenCase &c = GetParam();
-  handle->print_kind = c.print_kind;
-  Format(c.text);
-  std::string got = Render();
-  std::string path = zqtest::DataPath(std::string("editor/tables/") + c.name + ".expected.txt");
+// Compares the pages of text with tests/data/editor/tables/<name>.expected.txt;
+// ZINDLE_UPDATE_GOLDEN=1 rewrites it.
+void ExpectGolden(const std::string &name, const std::string &got) {
+  std::string path = zqtest::DataPath("editor/tables/" + name + ".expected.txt");
   if (std::getenv("ZINDLE_UPDATE_GOLDEN")) zqtest::WriteFile(path, got);
   std::string want = zqtest::ReadFile(path);
   ASSERT_FALSE(want.empty()) << path;
   if (want != got) {
     size_t at = 0, line = 1;
     while (at < want.size() && at < got.size() && want[at] == got[at]) line += want[at++] == '\n';
-    FAIL() << c.name << ": first difference on line " << line << "\n" << got;
+    FAIL() << name << ": first difference on line " << line << "\n" << got;
   }
+}
+
+// A table longer than a page: the heading rows start the second page too.
+TEST_F(Tables, LongColumnarTableRepeatsItsHeadings) {
+  std::string t = "Intro.[htbs;r:1:1:b:n:c]Item[>]Count[>]Notes[<]";
+  for (int i = 1; i <= 30; ++i)
+    t += "Row" + std::to_string(i) + "[>]" + std::to_string(i) + "[>]some notes here for row " + std::to_string(i) + "[<]";
+  t += "Last[>]0[>]x[htbe]After.";
+  Format(t);
+  ExpectGolden("columnar_long", Render());
+  zqwxTableFormatter *h = Helper();
+  ASSERT_NE(nullptr, h);
+  EXPECT_EQ(2, h->page_count);
+  // Only the first grid page links the headings to their text.
+  EXPECT_EQ(static_cast<int64_t>(doc.text.find("Item")), pages[0]->cell_offsets[1][0]);
+  EXPECT_EQ(PGI_NO_SOURCE, pages[1]->cell_offsets[h->later_top][0]);
+}
+
+TEST_P(GoldenTables, PagesMatch) {
+  const GoldenCase &c = GetParam();
+  handle->print_kind = c.print_kind;
+  Format(c.text);
+  ExpectGolden(c.name, Render());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GoldenTables, ::testing::ValuesIn(kGolden),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(Tables, FailedTableBecomesTextWithItsMessage) {
-  Format(kGolden[5].text);
+  Format(kGolden[6].text);
   zqwxTableFormatter *t = Helper();
   ASSERT_NE(nullptr, t);
   EXPECT_TRUE(t->tainted);
   EXPECT_EQ(L"pageWidth (40) exceeded (57/0)", t->taint_message);
   EXPECT_NE(std::string::npos, Render().find("After."));
+}
+
+}  // namespace
+
+namespace {
+
+// Tables of random shapes and words, in every layout and mode, print and
+// braille: every one is laid out or falls back to text, and no grid writes
+// past its page.
+TEST_F(Tables, RandomTablesNeverEscapeTheirPages) {
+  unsigned seed = 7;
+  auto next = [&]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  const char *modes = "rum";
+  const char *layouts = "ac2slp";
+  const char *swaps = "nya";
+  for (int round = 0; round < 60; ++round) {
+    handle->print_kind = static_cast<int>(next() % 2);
+    std::string t = "[htbs;";
+    t += modes[next() % 3];
+    t += ":" + std::to_string(static_cast<int>(next() % 3) - 1) + ":" + std::to_string(static_cast<int>(next() % 3) - 1);
+    t += ":b:";
+    t += swaps[next() % 3];
+    t += ":";
+    t += layouts[next() % 6];
+    t += "]";
+    int rows_n = 1 + static_cast<int>(next() % 8), cols_n = 1 + static_cast<int>(next() % 6);
+    for (int r = 0; r < rows_n; ++r) {
+      if (r) t += "[<]";
+      int cn = 1 + static_cast<int>(next() % cols_n);
+      for (int c = 0; c < cn; ++c) {
+        if (c) t += "[>]";
+        int words = static_cast<int>(next() % 5);
+        for (int w = 0; w < words; ++w) {
+          if (w) t += ' ';
+          t += std::string(1 + next() % 14, static_cast<char>('a' + next() % 26));
+          if (next() % 9 == 0) t += "[l]";
+        }
+      }
+    }
+    t += "[htbe]End.";
+    pgifhd(handle, 0, nullptr, 1);  // a new document: no helper of the last one
+    Format(t);
+    ASSERT_FALSE(pages.empty()) << t;
+    for (pgih *p : pages)
+      for (int i = 0; i < p->rows; ++i) ASSERT_LE(p->line_len[i], cells) << t;
+    EXPECT_NE(std::string::npos, Render().find("End.")) << t;
+  }
 }
 
 }  // namespace
