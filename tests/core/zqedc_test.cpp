@@ -4,6 +4,7 @@
 
 #include "core/zqpid.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_paged.h"
 
 #include <gtest/gtest.h>
 
@@ -67,23 +68,7 @@ std::string FileBytes(FILE *f) {
 
 const std::string kFill(1, static_cast<char>(EDC_FILLER));
 
-class PagedFile : public ::testing::Test {
- protected:
-  zqtest::TempDir dir;
-  pidh namer{};
-  std::string old_tmp;
-  void SetUp() override {
-    if (const char *o = std::getenv("TMPDIR")) old_tmp = o;
-    setenv("TMPDIR", dir.path().c_str(), 1);
-    ASSERT_EQ(pidini(&namer, "zor"), PID_OK);
-    edcpid(&namer);
-  }
-  void TearDown() override {
-    edcpid(nullptr);
-    if (old_tmp.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", old_tmp.c_str(), 1);
-  }
-};
+using PagedFile = zqtest::PagedTempFiles;
 
 TEST_F(PagedFile, NewTemporaryFileIsAllFiller) {
   edch *h = edcopn(nullptr, 0, nullptr);

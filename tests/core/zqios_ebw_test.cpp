@@ -6,6 +6,7 @@
 #include "core/zqerr.h"
 #include "core/zqpid.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_paged.h"
 
 #include <gtest/gtest.h>
 
@@ -153,23 +154,7 @@ TEST(EditBufferStream, MonitoredReadDeliversNothingOnceToldToStop) {
   EXPECT_EQ(t.calls, 3);
 }
 
-class PagedFileStream : public ::testing::Test {
- protected:
-  zqtest::TempDir dir;
-  pidh namer{};
-  std::string old_tmp;
-  void SetUp() override {
-    if (const char *o = std::getenv("TMPDIR")) old_tmp = o;
-    setenv("TMPDIR", dir.path().c_str(), 1);
-    ASSERT_EQ(pidini(&namer, "zor"), PID_OK);
-    edcpid(&namer);
-  }
-  void TearDown() override {
-    edcpid(nullptr);
-    if (old_tmp.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", old_tmp.c_str(), 1);
-  }
-};
+using PagedFileStream = zqtest::PagedTempFiles;
 
 TEST_F(PagedFileStream, ToTheEndFollowsTheLogicalEndAtEachRead) {
   edch *pf = edcopn(nullptr, 0, nullptr);
