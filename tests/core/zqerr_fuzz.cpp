@@ -1,28 +1,16 @@
 // Fuzz target: the message writer over an arbitrary catalogue.
 #include "core/zqcini.h"
 #include "core/zqerr.h"
+#include "tests/support/zqfuzz.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-static void KeepGoing(const char *, int, int) {}
-
-// A scratch folder for the input files, removed when the program ends.
-struct Scratch {
-  std::string path;
-  Scratch() {
-    char tmpl[] = "/tmp/zqfuzz-XXXXXX";
-    path = mkdtemp(tmpl) ? std::string(tmpl) + "/" : std::string();
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
+using zqfuzz::KeepGoing;
+using zqfuzz::Scratch;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const std::string dir = [] {
