@@ -15,39 +15,15 @@
 #include "core/zqios.h"
 #include "engines/zqtrb.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_streams.h"
 
 namespace {
 
 const std::string kData = zqtest::DataPath("engines/");
 const std::string kTables = ZQ_TEST_TABLES;
 
-// A stream reading text; owns its copy.
-struct In {
-  std::string text;
-  zqios__s_stream s;
-  explicit In(const std::string &t, zqerr__s_report *rep = nullptr) : text(t) {
-    zqios_stream_create(&s, rep);
-    zqios_stream_activate_buf(&s, 1, text.empty() ? nullptr : &text[0], text.size());
-  }
-  ~In() { zqios_stream_destroy(&s); }
-};
-
-struct Out {
-  zqios__s_stream s;
-  Out() {
-    zqios_stream_create(&s, nullptr);
-    zqios_stream_activate_autobuf(&s, 3, 256, 256);
-  }
-  ~Out() { zqios_stream_destroy(&s); }
-  std::string str() {
-    char *block = nullptr;
-    size_t len = 0;
-    zqios_stream_capture_buf(&s, &block, 0, &len);
-    std::string r(block ? block : "", len);
-    free(block);
-    return r;
-  }
-};
+using zqtest::In;
+using zqtest::Out;
 
 // An input table from a fixture with some of its values replaced: field
 // numbers count the values after the header (pairs count as lines).

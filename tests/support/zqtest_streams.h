@@ -1,0 +1,41 @@
+// Streams over memory for the unit tests: one that reads a text it owns,
+// one that collects what is written to it.
+#pragma once
+
+#include "core/zqios.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace zqtest {
+
+// A stream reading text; owns its copy.
+struct In {
+  std::string text;
+  zqios__s_stream s;
+  explicit In(const std::string &t, zqerr__s_report *rep = nullptr) : text(t) {
+    zqios_stream_create(&s, rep);
+    zqios_stream_activate_buf(&s, 1, text.empty() ? nullptr : &text[0], text.size());
+  }
+  ~In() { zqios_stream_destroy(&s); }
+};
+
+// A stream writing to a growing buffer; str() is what it holds so far.
+struct Out {
+  zqios__s_stream s;
+  Out() {
+    zqios_stream_create(&s, nullptr);
+    zqios_stream_activate_autobuf(&s, 3, 256, 256);
+  }
+  ~Out() { zqios_stream_destroy(&s); }
+  std::string str() {
+    char *block = nullptr;
+    size_t len = 0;
+    zqios_stream_capture_buf(&s, &block, 0, &len);
+    std::string r(block ? block : "", len);
+    free(block);
+    return r;
+  }
+};
+
+}  // namespace zqtest
