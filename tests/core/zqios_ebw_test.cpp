@@ -6,6 +6,7 @@
 #include "core/zqerr.h"
 #include "core/zqpid.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_streams.h"
 #include "tests/support/zqtest_paged.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +40,7 @@ struct Doc {
   }
 };
 
-struct Stream {
-  zqerr__s_report report;
-  zqios__s_stream s;
-  Stream() {
-    zqerr_report_create(&report);
-    zqios_stream_create(&s, &report);
-  }
-  ~Stream() { zqios_stream_destroy(&s); }
+struct Stream : zqtest::ReportedStream {
   std::string ReadAll() {
     std::string out;
     char piece[100];

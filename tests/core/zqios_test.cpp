@@ -6,6 +6,7 @@
 #include "core/zqios_int.h"
 #include "core/zqmem.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,7 @@
 
 namespace {
 
-// A stream with its report, destroyed on every path.
-struct Stream {
-  zqerr__s_report report;
-  zqios__s_stream s;
-  Stream() {
-    zqerr_report_create(&report);
-    zqios_stream_create(&s, &report);
-  }
-  ~Stream() { zqios_stream_destroy(&s); }
+struct Stream : zqtest::ReportedStream {
   size_t capacity() const { return static_cast<zqios__s_buffer *>(s.handle)->size; }
 };
 

@@ -1,13 +1,25 @@
-// Streams over memory for the unit tests: one that reads a text it owns,
-// one that collects what is written to it.
+// Streams for the unit tests: one with its own report, one that reads a
+// text it owns, one that collects what is written to it.
 #pragma once
 
+#include "core/zqerr.h"
 #include "core/zqios.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace zqtest {
+
+// A stream with its report, not yet activated; destroyed on every path.
+struct ReportedStream {
+  zqerr__s_report report;
+  zqios__s_stream s;
+  ReportedStream() {
+    zqerr_report_create(&report);
+    zqios_stream_create(&s, &report);
+  }
+  ~ReportedStream() { zqios_stream_destroy(&s); }
+};
 
 // A stream reading text; owns its copy.
 struct In {
