@@ -6,6 +6,7 @@
 #include "core/zqerr.h"
 #include "core/zqios.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_chi.h"
 
 #include <gtest/gtest.h>
 
@@ -210,15 +211,7 @@ TEST_F(Chi, MissingFileFails) {
 
 // ---- The shipped table ----
 
-class ShippedTable : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    chifin();
-    ASSERT_EQ(0, zqcsp(zqtest::ResourcesDir().c_str()));
-    ASSERT_EQ(0, chiini(nullptr));
-  }
-  static void TearDownTestSuite() { chifin(); }
-};
+using ShippedTable = zqtest::ShippedCharTable;
 
 TEST_F(ShippedTable, LoadsOnceAndAgainIsANoOp) {
   EXPECT_EQ(1, chiini_succeeded());

@@ -7,6 +7,7 @@
 #include "core/zqios.h"
 #include "core/zqutf.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_chi.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,7 @@
 
 namespace {
 
-class Str : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    chifin();
-    ASSERT_EQ(0, zqcsp(zqtest::ResourcesDir().c_str()));
-    ASSERT_EQ(0, chiini(nullptr));
-  }
-  static void TearDownTestSuite() { chifin(); }
-};
+using Str = zqtest::ShippedCharTable;
 
 std::string Bytes(const char *p, int n) { return std::string(p, static_cast<size_t>(n)); }
 
