@@ -11,6 +11,7 @@
 #include "core/zqios.h"
 #include "core/zqtbl.h"
 #include "editor/pgi.h"
+#include "editor/pgilt.h"
 
 // A hyphenation table is a line table (class and state lines start with a
 // marker character, dropped, so that trailing blanks of a row survive):
@@ -32,34 +33,11 @@ namespace {
 
 const char kHeader[] = "-hinit 1";
 
-int ended(zqerr__s_report *report) {
-  zqerr_report_activate(report, "rtbl", ZQTBL_E_NOEND);
-  return ZQTBL_E_NOEND;
-}
-
-int read_line(zqtbl__s_lintbl *t, zqerr__s_report *report, char *buf, int size) {
-  int rc = zqtbl_lintbl_read(t, buf, size);
-  if (rc) return rc;
-  return buf[0] ? 0 : ended(report);
-}
-
-int read_int(zqtbl__s_lintbl *t, zqerr__s_report *report, int lo, int hi, int *out) {
-  char line[100];
-  int rc = read_line(t, report, line, sizeof line);
-  if (rc) return rc;
-  long v = std::strtol(line, nullptr, 10);
-  if (v < lo || v > hi) {
-    zqerr_report_activate(report, "rtbl", ZQTBL_E_RANGE);
-    return ZQTBL_E_RANGE;
-  }
-  *out = static_cast<int>(v);
-  return 0;
-}
 
 // A marker and a row of up to 224 entries; the marker is dropped.
 int read_row(zqtbl__s_lintbl *t, zqerr__s_report *report, char *row) {
   char line[PGH_ROW + 1];
-  int rc = read_line(t, report, line, sizeof line);
+  int rc = pgilt_read_line(t, report, line, sizeof line);
   if (rc) return rc;
   std::strcpy(row, line + 1);
   return 0;
@@ -68,25 +46,25 @@ int read_row(zqtbl__s_lintbl *t, zqerr__s_report *report, char *row) {
 int read_table(zqtbl__s_lintbl *t, zqerr__s_report *report, pghtab *h) {
   char line[300];
   int rc, v;
-  if ((rc = read_int(t, report, 0, 3, &h->hy_mode))) return rc;
-  if ((rc = read_line(t, report, line, 3))) return rc;
+  if ((rc = pgilt_read_int(t, report, 0, 3, &h->hy_mode))) return rc;
+  if ((rc = pgilt_read_line(t, report, line, 3))) return rc;
   h->dash_first = static_cast<unsigned char>(line[0]);
   h->dash_second = static_cast<unsigned char>(line[1]);
-  if ((rc = read_line(t, report, line, 2))) return rc;
+  if ((rc = pgilt_read_line(t, report, line, 2))) return rc;
   h->hyphen_char = static_cast<unsigned char>(line[0]);
-  if ((rc = read_int(t, report, 2, INT_MAX, &h->min_word))) return rc;
-  if ((rc = read_int(t, report, 1, INT_MAX - 1, &v))) return rc;
+  if ((rc = pgilt_read_int(t, report, 2, INT_MAX, &h->min_word))) return rc;
+  if ((rc = pgilt_read_int(t, report, 1, INT_MAX - 1, &v))) return rc;
   h->dash_min = v + 1;
-  if ((rc = read_int(t, report, 1, INT_MAX, &v))) return rc;
+  if ((rc = pgilt_read_int(t, report, 1, INT_MAX, &v))) return rc;
   h->min_before = v - 1;
-  if ((rc = read_int(t, report, 1, INT_MAX, &v))) return rc;
+  if ((rc = pgilt_read_int(t, report, 1, INT_MAX, &v))) return rc;
   h->min_prefix = v - 1;
   for (int i = 0; i < 2; ++i)
-    if ((rc = read_line(t, report, line, 5))) return rc;
-  if ((rc = read_line(t, report, line, 3))) return rc;
+    if ((rc = pgilt_read_line(t, report, line, 5))) return rc;
+  if ((rc = pgilt_read_line(t, report, line, 3))) return rc;
   h->no_auto_char = static_cast<unsigned char>(line[0]);
   if ((rc = read_row(t, report, h->lead_class))) return rc;
-  if ((rc = read_int(t, report, 2, PGH_STATES, &h->state_count))) return rc;
+  if ((rc = pgilt_read_int(t, report, 2, PGH_STATES, &h->state_count))) return rc;
   for (int s = 0; s < h->state_count; ++s)
     if ((rc = read_row(t, report, h->states[s]))) return rc;
   return read_row(t, report, h->edge_class);

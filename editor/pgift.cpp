@@ -10,6 +10,7 @@
 #include "core/zqios.h"
 #include "core/zqtbl.h"
 #include "editor/pgi.h"
+#include "editor/pgilt.h"
 
 // A format table is a line table:
 //   LINE  CONTENT                                    SETTING
@@ -30,24 +31,6 @@ namespace {
 
 const char kHeader[] = "-prdtbf 5";
 
-// Reads a line that must hold an integer within [lo, hi] and stores it in
-// *out only then, so a refused value leaves the setting as it was.
-int read_int(zqtbl__s_lintbl *t, zqerr__s_report *report, int lo, int hi, int *out) {
-  char line[100];
-  int rc = zqtbl_lintbl_read(t, line, sizeof line);
-  if (rc) return rc;
-  if (!line[0]) {  // the stream has ended: the table was cut short
-    zqerr_report_activate(report, "rtbl", ZQTBL_E_NOEND);
-    return ZQTBL_E_NOEND;
-  }
-  long v = std::strtol(line, nullptr, 10);
-  if (v < lo || v > hi) {
-    zqerr_report_activate(report, "rtbl", ZQTBL_E_RANGE);
-    return ZQTBL_E_RANGE;
-  }
-  *out = static_cast<int>(v);
-  return 0;
-}
 
 int read_settings(zqtbl__s_lintbl *t, zqerr__s_report *report, pgigh *h) {
   char line[300];
@@ -70,16 +53,12 @@ int read_settings(zqtbl__s_lintbl *t, zqerr__s_report *report, pgigh *h) {
       {0, 50, &h->para_blank_lines},  {1, INT_MAX, &h->para_indent},
   };
   for (const IntLine &l : ints)
-    if ((rc = read_int(t, report, l.lo, l.hi, l.out))) return rc;
+    if ((rc = pgilt_read_int(t, report, l.lo, l.hi, l.out))) return rc;
 
-  if ((rc = zqtbl_lintbl_read(t, line, sizeof line))) return rc;
-  if (!line[0]) {
-    zqerr_report_activate(report, "rtbl", ZQTBL_E_NOEND);
-    return ZQTBL_E_NOEND;
-  }
+  if ((rc = pgilt_read_line(t, report, line, sizeof line))) return rc;
   h->para_indent_relative = line[0] != '0';
-  if ((rc = read_int(t, report, 0, 1, &h->pind_style))) return rc;
-  if ((rc = read_int(t, report, 0, 1, &h->no_cont_letter))) return rc;
+  if ((rc = pgilt_read_int(t, report, 0, 1, &h->pind_style))) return rc;
+  if ((rc = pgilt_read_int(t, report, 0, 1, &h->no_cont_letter))) return rc;
 
   for (int i = 0; i < 8; ++i)
     if ((rc = zqtbl_lintbl_read(t, line, 81))) return rc;
