@@ -332,3 +332,65 @@ TEST(ZqiosInt, FileReadersAndPositionedRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// getc and putc move bytes of the memory and null kinds themselves; they
+// must agree byte for byte, and in the position, with the kinds' callbacks.
+TEST(ZqiosBuf, ByteOperationsAgreeWithTheCallbacks) {
+  const std::string text("ab\x1clnb\x1f" "cd\r\n\xff\x00z", 13);
+  std::string a = text, b = text;
+  Stream bytes, blocks, file;
+  ASSERT_EQ(0, zqios_stream_activate_buf(&bytes.s, 1, &a[0], a.size()));
+  ASSERT_EQ(0, zqios_stream_activate_buf(&blocks.s, 1, &b[0], b.size()));
+  FILE *f = tmpfile();
+  ASSERT_NE(nullptr, f);
+  fwrite(text.data(), 1, text.size(), f);
+  rewind(f);
+  ASSERT_EQ(0, zqios_stream_activate_fp(&file.s, f, 1, 1));
+  for (size_t i = 0; i <= text.size(); ++i) {
+    int c = zqios_stream_getc(&bytes.s);
+    unsigned char one = 0;
+    size_t n = zqios_stream_read(&one, 1, 1, &blocks.s);
+    EXPECT_EQ(n == 1 ? one : -1, c) << i;
+    EXPECT_EQ(zqios_stream_getc(&file.s), c) << i;
+    int64_t at = -1, want = -2;
+    EXPECT_EQ(0, zqios_stream_tell(&bytes.s, &at));
+    EXPECT_EQ(0, zqios_stream_tell(&file.s, &want));
+    EXPECT_EQ(want, at) << i;
+  }
+  // A byte pushed back comes first and leaves the position where it was.
+  ASSERT_EQ(0, zqios_stream_seek_set(&bytes.s, 3));
+  zqios_stream_ungetc('Q', &bytes.s);
+  EXPECT_EQ('Q', zqios_stream_getc(&bytes.s));
+  EXPECT_EQ('l', zqios_stream_getc(&bytes.s));
+  int64_t at = 0;
+  EXPECT_EQ(0, zqios_stream_tell(&bytes.s, &at));
+  EXPECT_EQ(4, at);
+
+  // Writing: into a fixed block, a growing buffer and the null stream.
+  for (int kind = 0; kind < 3; ++kind) {
+    Stream put, write;
+    char pb[5] = {0}, wb[5] = {0};
+    if (kind == 0) {
+      ASSERT_EQ(0, zqios_stream_activate_buf(&put.s, 3, pb, sizeof pb));
+      ASSERT_EQ(0, zqios_stream_activate_buf(&write.s, 3, wb, sizeof wb));
+    } else if (kind == 1) {
+      ASSERT_EQ(0, zqios_stream_activate_autobuf(&put.s, 3, 3, 2));
+      ASSERT_EQ(0, zqios_stream_activate_autobuf(&write.s, 3, 3, 2));
+    } else {
+      ASSERT_EQ(0, zqios_stream_activate_nul(&put.s, 3));
+      ASSERT_EQ(0, zqios_stream_activate_nul(&write.s, 3));
+    }
+    for (int i = 0; i < 8; ++i) {
+      unsigned char c = static_cast<unsigned char>("vwxyz\xff\x00!"[i]);
+      size_t n = zqios_stream_write(&c, 1, 1, &write.s);
+      EXPECT_EQ(n == 1 ? c : -1, zqios_stream_putc(c, &put.s)) << kind << " " << i;
+      EXPECT_EQ(write.s.written, put.s.written) << kind << " " << i;
+    }
+    if (kind == 0) EXPECT_EQ(0, memcmp(pb, wb, sizeof pb));
+    if (kind == 1) EXPECT_EQ(Capture(&write.s), Capture(&put.s));
+  }
+}
+
+}  // namespace
