@@ -490,10 +490,18 @@ void plain(PimState *s, PimBox &x) {
   }
   if (m < 0) m = 0;
   if (s->styles) s->style[3] = 1;
+  // A paragraph that goes on from the last column or page has no opening
+  // here; its closing code was written there, so none is written for it
+  // again (a closing code without its opening would end a style never begun).
+  bool open_par = false;
   auto open = [&] {
-    if (s->styles) code_line(s, code(s, kStartPar));
+    if (s->styles) code_line(s, code(s, kStartPar)), open_par = true;
     else if (s->style[3] == 1) code_line(s, code(s, kPar));
     else code_line(s, "");
+  };
+  auto close_par = [&] {
+    if (s->styles && open_par) code_line(s, code(s, kEndPar));
+    open_par = false;
   };
   if (!x.bapa) open();
   for (int l = x.lntp; l <= x.lnbt; ++l) {
@@ -502,7 +510,7 @@ void plain(PimState *s, PimBox &x) {
     bool starts = pim_leading_blanks(s, l, x.chlf, x.chrt) >= m + 2;
     if (starts && (l > x.lntp || x.bapa)) {
       if (s->style[3] == 1) {
-        if (s->styles) code_line(s, code(s, kEndPar));
+        close_par();
         open();
       } else {
         code_line(s, "");
@@ -510,7 +518,7 @@ void plain(PimState *s, PimBox &x) {
     }
     pmoll(s, "", l, x.chlf, x.chrt, true, false, "");
   }
-  if (s->styles) code_line(s, code(s, kEndPar));
+  close_par();
   s->previous_element = 0;
 }
 

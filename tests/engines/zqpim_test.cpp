@@ -516,6 +516,17 @@ TEST_F(PimbriTest, FlushLeftHeadingInSpanish) {
   EXPECT_EQ(0u, out.find("$l $cp2\n$l $pl1\n$ind0\nINSTALLATION NOTES\n$ind1\n")) << out;
 }
 
+TEST_F(PimbriTest, ParagraphGoesOnOverThePage) {
+  // The last line of the first page is full and ends no sentence: the next
+  // page's first line goes on with the same paragraph, which keeps the one
+  // closing code it already has.
+  std::string line = "the quick brown fox jumps over the lazy dog and runs far away now\n";
+  std::string out = Convert(Body(3) + "\f" + Body(2), true);
+  EXPECT_EQ("$es~para.\n" + line + line + line + "$ee~para.\n" + line + line, out);
+  out = Convert(Body(3) + "\f" + Body(2));
+  EXPECT_EQ("$p\n" + line + line + line + line + line, out);
+}
+
 // ---- Fixtures ----
 
 class PimbriFixture : public PimbriTest, public ::testing::WithParamInterface<const char *> {};
