@@ -345,6 +345,34 @@ TEST_F(Tables, AutomaticSwapTakesTheOnlyColumnarForm) {
   EXPECT_EQ(1, t->type);
 }
 
+TEST_F(Tables, WordGroupGoesAboveTheTable) {
+  std::unique_ptr<zqwxTableFormatter> t(Direct({'u', 0, 0, 0, 0, 's'}, ""));
+  wordata open{}, close{};
+  open.kind = close.kind = 2;
+  open.code_type = 174;
+  close.code_type = 175;
+  open.next_offset = 100, close.next_offset = 110;
+  t->store(&open, 99, 100);
+  wordata w{};
+  w.kind = 1;
+  w.count = 5;
+  for (int i = 0; i < 5; ++i) w.cells[i].ch = static_cast<uint32_t>("Title"[i]), w.offsets[i] = 100 + i;
+  w.next_offset = 105;
+  t->store(&w, 100, 105);
+  t->store(&close, 105, 110);
+  Fill(t.get(), "a|b");
+  t->finalize_format();
+  ASSERT_TRUE(t->populate());
+  auto line = [&](int r) {
+    std::string s;
+    for (int c = 0; c < t->first_page->row_len[r]; ++c) s += static_cast<char>(t->first_page->cell(r, c).ch);
+    return s;
+  };
+  EXPECT_EQ("Title", line(0));
+  EXPECT_EQ("a", line(1));
+  EXPECT_EQ("  b", line(2));
+}
+
 TEST_F(Tables, OffsetsAndCells) {
   std::unique_ptr<zqwxTableFormatter> t(Direct({}, ""));
   Fill(t.get(), "ab|cd/ef");
@@ -381,6 +409,7 @@ const GoldenCase kGolden[] = {
     {"stairstep", "[htbs;r:1:1:b:n:s]Name[>]Town[>]Age[<]Ann Smith[>]Leeds[>]34[<]Bob[>]York[>]7[htbe]", 1},
     {"listed", "[htbs;r:1:1:b:n:l]Name[>]Town[>]Age[<]Ann[>]Leeds[>]34[<]Bob[>][>]7[htbe]", 1},
     {"linear", "[htbs;r:1:1:b:n:p]Name[>]Town[<]Ann[>]Leeds[<]Bob[>]York[htbe]", 1},
+    {"columnar_braille", "[htbs;r:1:1:b:n:c]fruit[>]price[<]apple[>]#ab[<]pear[>][htbe]after.", 0},
     {"matrix", "[htbs;m]([>]a[>]b[>]c[>])[<]x[>]y[>]z[<]1[>]22[>]333[htbe]After.", 1},
     {"fallback", "Text.[htbs;r:1:1:b:n:c]Head[>]Other[<]"
                  "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww[>]b[htbe]After.", 1},
@@ -429,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GoldenTables, ::testing::ValuesIn(kGolden),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(Tables, FailedTableBecomesTextWithItsMessage) {
-  Format(kGolden[6].text);
+  Format(kGolden[7].text);
   zqwxTableFormatter *t = Helper();
   ASSERT_NE(nullptr, t);
   EXPECT_TRUE(t->tainted);
