@@ -109,13 +109,7 @@ pghtab *pghini_stream(zqerr__s_report *report, zqios__s_stream *stream) {
 
 pghtab *pghini(zqerr__s_report *report, const char *name) {
   zqios__s_stream s;
-  zqios_stream_create(&s, report);
-  char found[1024];
-  if (zqios_stream_activate_filename_search(&s, name, found, sizeof found, ZQIOS_READ_BINARY,
-                                            ZQIOS_NAME_THEN_PREFIX) != 0) {
-    zqios_stream_destroy(&s);
-    return nullptr;
-  }
+  if (pgilt_open(&s, report, name) != 0) return nullptr;
   pghtab *h = pghini_stream(report, &s);
   zqios_stream_deactivate(&s, nullptr);
   zqios_stream_destroy(&s);

@@ -90,13 +90,7 @@ int pgirft_stream(zqerr__s_report *report, pgigh *handle, zqios__s_stream *strea
 
 int pgirft(zqerr__s_report *report, pgigh *handle, const char *name) {
   zqios__s_stream s;
-  zqios_stream_create(&s, report);
-  char found[1024];
-  if (zqios_stream_activate_filename_search(&s, name, found, sizeof found, ZQIOS_READ_BINARY,
-                                            ZQIOS_NAME_THEN_PREFIX) != 0) {
-    zqios_stream_destroy(&s);
-    return 1;
-  }
+  if (pgilt_open(&s, report, name) != 0) return 1;
   int rc = pgirft_stream(report, handle, &s);
   zqios_stream_destroy(&s);
   return rc;

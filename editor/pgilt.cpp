@@ -1,9 +1,10 @@
-// Line reads shared by the format and hyphenation table readers.
+// Opening and line reads shared by the format and hyphenation table readers.
 #include "editor/pgilt.h"
 
 #include <cstdlib>
 
 #include "core/zqerr.h"
+#include "core/zqios.h"
 #include "core/zqtbl.h"
 
 int pgilt_read_line(zqtbl__s_lintbl *t, zqerr__s_report *report, char *buf, int size) {
@@ -25,4 +26,13 @@ int pgilt_read_int(zqtbl__s_lintbl *t, zqerr__s_report *report, int lo, int hi, 
   }
   *out = static_cast<int>(v);
   return 0;
+}
+
+int pgilt_open(zqios__s_stream *s, zqerr__s_report *report, const char *name) {
+  zqios_stream_create(s, report);
+  char found[1024];
+  int rc = zqios_stream_activate_filename_search(s, name, found, sizeof found, ZQIOS_READ_BINARY,
+                                                 ZQIOS_NAME_THEN_PREFIX);
+  if (rc != 0) zqios_stream_destroy(s);
+  return rc;
 }
