@@ -1,6 +1,7 @@
 #include "embosser/zqemb_job.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -451,9 +452,16 @@ TEST_F(EmbJob, SerialLineOnAPseudoTerminal) {
   ASSERT_EQ(0, Open(&job, c, 4, Dims()));
   EXPECT_EQ(0, Emboss(job, {{"AB"}}));
   EXPECT_EQ(0, Emb_Job_Close(&job));
-  char got[16] = {};
-  ASSERT_EQ(5, read(master, got, sizeof got));
-  EXPECT_EQ(std::string("ab\r\n\f"), std::string(got, 5));
+  // A pseudo-terminal may hand the bytes over in pieces on a busy machine.
+  std::string got;
+  for (int tries = 0; got.size() < 5 && tries < 50; ++tries) {
+    struct pollfd p = {master, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buf[16];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n > 0) got.append(buf, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(std::string("ab\r\n\f"), got);
 
   // Settings the line cannot take fail the open and leave no descriptor behind.
   struct Bad { const char *name; int baud, parity, bits, handshake; };
