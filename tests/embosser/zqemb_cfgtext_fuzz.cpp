@@ -12,22 +12,18 @@
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_model.h"
 #include "embosser/zqemb_settings.h"
+#include "tests/support/zqfuzz.h"
 
 namespace {
 
-char g_dir[32];  // plain storage: the exit handler runs after static objects are gone
 Emb_Model_Set g_set;
-
-void RemoveFolder() { std::filesystem::remove_all(g_dir); }
 
 // A private folder made once per process, holding two models and the stores.
 void Setup() {
-  if (g_dir[0]) return;
-  strcpy(g_dir, "/tmp/zqemb-fuzz-XXXXXX");
-  if (!mkdtemp(g_dir)) abort();
-  strcat(g_dir, "/");
-  atexit(RemoveFolder);
-  const std::string dir = g_dir;
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const std::string dir = zqfuzz::ExitFolder("/tmp/zqemb-fuzz-");
   std::string table = "North American English\n";
   for (int i = 0; i < 64; i++) table += std::to_string(32 + i) + "\n";
   const std::string elt =

@@ -10,15 +10,10 @@
 
 #include "embosser/zqemb_codepage.h"
 #include "embosser/zqemb_model.h"
+#include "tests/support/zqfuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static char dir[32];  // plain storage: the exit handler runs after static objects are gone
-  if (!dir[0]) {
-    strcpy(dir, "/tmp/zqemb-fuzz-XXXXXX");
-    if (!mkdtemp(dir)) abort();
-    strcat(dir, "/");
-    atexit([] { std::filesystem::remove_all(dir); });
-  }
+  const char *dir = zqfuzz::ExitFolder("/tmp/zqemb-fuzz-");
   FILE *f = fopen((std::string(dir) + "fuzz.cpt").c_str(), "wb");
   if (!f) return 0;
   fwrite(data, 1, size, f);

@@ -10,29 +10,24 @@
 #include <unistd.h>
 
 #include "embosser/zqemb_model.h"
+#include "tests/support/zqfuzz.h"
 
 namespace {
 
-char g_dir[32];  // plain storage: the exit handler runs after static objects are gone
-
-void RemoveFolder() { std::filesystem::remove_all(g_dir); }
-
 // A private folder made once per process, with a one-table display.cpt.
 std::string Folder() {
-  if (!g_dir[0]) {
-    strcpy(g_dir, "/tmp/zqemb-fuzz-XXXXXX");
-    if (!mkdtemp(g_dir)) abort();
-    strcat(g_dir, "/");
-    atexit(RemoveFolder);
+  static const std::string dir = [] {
+    const std::string d = zqfuzz::ExitFolder("/tmp/zqemb-fuzz-");
     std::string table = "North American English\n";
     for (int i = 0; i < 64; i++) table += std::to_string(32 + i) + "\n";
-    if (FILE *f = fopen((std::string(g_dir) + "display.cpt").c_str(), "wb")) {
+    if (FILE *f = fopen((d + "display.cpt").c_str(), "wb")) {
       fwrite(table.data(), 1, table.size(), f);
       fclose(f);
     }
-    setenv("XDG_CONFIG_HOME", (std::string(g_dir) + "config").c_str(), 1);  // no user definitions
-  }
-  return g_dir;
+    setenv("XDG_CONFIG_HOME", (d + "config").c_str(), 1);  // no user definitions
+    return d;
+  }();
+  return dir;
 }
 
 }  // namespace
