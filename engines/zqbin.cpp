@@ -259,7 +259,8 @@ int pending(zqbin__s_engine *e) {
   return -1;
 }
 
-int deliver(zqbin__s_engine *e) {
+// Out of line: the plain-text path of getc should not pay for its registers.
+__attribute__((noinline)) int deliver(zqbin__s_engine *e) {
   int v = pending(e);
   if (v >= 0) return v;
   int c;

@@ -438,7 +438,8 @@ int bytes_of(zqnin__s_reading &r, int c) {
   return c;
 }
 
-int next_char(zqnin__s_engine *e) {
+// Out of line: the fast path of getc should not pay for its registers.
+__attribute__((noinline)) int next_char(zqnin__s_engine *e) {
   zqnin__s_reading &r = e->r;
   for (;;) {
     if (r.queue_len) return take_queue(r);
