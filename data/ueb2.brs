@@ -30,336 +30,448 @@ class wsl letter except "aio"
 pattern salone = alone | "n't" endw
 pattern lowend = ' ' | 0xff | 0x1c | 0x1f
 
+# After a hyphen or slash that ended a capitalised word, the grade 1
+# indicator goes before the capitals indicator that follows.
+defaults if capbrk !g1 !g1w set wd nsp clear num capbrk
+wsl before alone => ';' ',' @copy consume 0 set capone prio 61
+"ab" before alone => ";,,ab" set capw prio 61
+"abv" before alone => ";,,abv" set capw prio 61
+"ac" before alone => ";,,ac" set capw prio 61
+"acr" before alone => ";,,acr" set capw prio 61
+"af" before alone => ";,,af" set capw prio 61
+"afn" before alone => ";,,afn" set capw prio 61
+"afw" before alone => ";,,afw" set capw prio 61
+"ag" before alone => ";,,ag" set capw prio 61
+"alm" before alone => ";,,alm" set capw prio 61
+"alr" before alone => ";,,alr" set capw prio 61
+"al" before alone => ";,,al" set capw prio 61
+"alt" before alone => ";,,alt" set capw prio 61
+"alw" before alone => ";,,alw" set capw prio 61
+"bl" before alone => ";,,bl" set capw prio 61
+"brl" before alone => ";,,brl" set capw prio 61
+"cd" before alone => ";,,cd" set capw prio 61
+"dcl" before alone => ";,,dcl" set capw prio 61
+"dclg" before alone => ";,,dclg" set capw prio 61
+"dcv" before alone => ";,,dcv" set capw prio 61
+"dcvg" before alone => ";,,dcvg" set capw prio 61
+"ei" before alone => ";,,ei" set capw prio 61
+"fr" before alone => ";,,fr" set capw prio 61
+"gd" before alone => ";,,gd" set capw prio 61
+"grt" before alone => ";,,grt" set capw prio 61
+"hm" before alone => ";,,hm" set capw prio 61
+"hmf" before alone => ";,,hmf" set capw prio 61
+"imm" before alone => ";,,imm" set capw prio 61
+"lr" before alone => ";,,lr" set capw prio 61
+"ll" before alone => ";,,ll" set capw prio 61
+"myf" before alone => ";,,myf" set capw prio 61
+"nec" before alone => ";,,nec" set capw prio 61
+"nei" before alone => ";,,nei" set capw prio 61
+"pd" before alone => ";,,pd" set capw prio 61
+"qk" before alone => ";,,qk" set capw prio 61
+"rcv" before alone => ";,,rcv" set capw prio 61
+"rcvg" before alone => ";,,rcvg" set capw prio 61
+"rjc" before alone => ";,,rjc" set capw prio 61
+"rjcg" before alone => ";,,rjcg" set capw prio 61
+"sd" before alone => ";,,sd" set capw prio 61
+"td" before alone => ";,,td" set capw prio 61
+"tgr" before alone => ";,,tgr" set capw prio 61
+"tm" before alone => ";,,tm" set capw prio 61
+"tn" before alone => ";,,tn" set capw prio 61
+"wd" before alone => ";,,wd" set capw prio 61
+"xf" before alone => ";,,xf" set capw prio 61
+"xs" before alone => ";,,xs" set capw prio 61
+"yr" before alone => ";,,yr" set capw prio 61
+"yrf" before alone => ";,,yrf" set capw prio 61
+"yrvs" before alone => ";,,yrvs" set capw prio 61
+"acly" before alone => ";,,acly" set capw prio 61
+"afns" before alone => ";,,afns" set capw prio 61
+"afws" before alone => ";,,afws" set capw prio 61
+"aflife" before alone => ";,,aflife" set capw prio 61
+"afmath" before alone => ";,,afmath" set capw prio 61
+"bls" before alone => ";,,bls" set capw prio 61
+"blly" before alone => ";,,blly" set capw prio 61
+"blfold" before alone => ";,,blfold" set capw prio 61
+"colorbl" before alone => ";,,colorbl" set capw prio 61
+"brls" before alone => ";,,brls" set capw prio 61
+"dcvd" before alone => ";,,dcvd" set capw prio 61
+"dcvr" before alone => ";,,dcvr" set capw prio 61
+"dcvs" before alone => ";,,dcvs" set capw prio 61
+"undcv" before alone => ";,,undcv" set capw prio 61
+"dcld" before alone => ";,,dcld" set capw prio 61
+"dclr" before alone => ";,,dclr" set capw prio 61
+"dcls" before alone => ";,,dcls" set capw prio 61
+"undcld" before alone => ";,,undcld" set capw prio 61
+"frs" before alone => ";,,frs" set capw prio 61
+"frly" before alone => ";,,frly" set capw prio 61
+"unfrly" before alone => ";,,unfrly" set capw prio 61
+"gds" before alone => ";,,gds" set capw prio 61
+"gdbye" before alone => ";,,gdbye" set capw prio 61
+"gdw" before alone => ";,,gdw" set capw prio 61
+"gdly" before alone => ";,,gdly" set capw prio 61
+"grtly" before alone => ";,,grtly" set capw prio 61
+"immly" before alone => ";,,immly" set capw prio 61
+"lrs" before alone => ";,,lrs" set capw prio 61
+"llr" before alone => ";,,llr" set capw prio 61
+"necily" before alone => ";,,necily" set capw prio 61
+"unnec" before alone => ";,,unnec" set capw prio 61
+"unpd" before alone => ";,,unpd" set capw prio 61
+"repd" before alone => ";,,repd" set capw prio 61
+"prepd" before alone => ";,,prepd" set capw prio 61
+"qkly" before alone => ";,,qkly" set capw prio 61
+"rcvd" before alone => ";,,rcvd" set capw prio 61
+"rcvr" before alone => ";,,rcvr" set capw prio 61
+"rcvrs" before alone => ";,,rcvrs" set capw prio 61
+"rcvs" before alone => ";,,rcvs" set capw prio 61
+"rjcd" before alone => ";,,rjcd" set capw prio 61
+"rjcs" before alone => ";,,rjcs" set capw prio 61
+"yrs" before alone => ";,,yrs" set capw prio 61
+"mst" before alone => ";,,mst" set capw prio 61
+"fst" before alone => ";,,fst" set capw prio 61
+"agst" before alone => ";,,agst" set capw prio 61
+"sch" before alone => ";,,sch" set capw prio 61
+"shd" before alone => ";,,shd" set capw prio 61
+"chn" before alone => ";,,chn" set capw prio 61
+"alth" before alone => ";,,alth" set capw prio 61
+"perh" before alone => ";,,perh" set capw prio 61
+"mch" before alone => ";,,mch" set capw prio 61
+"herf" before alone => ";,,herf" set capw prio 61
+"thyf" before alone => ";,,thyf" set capw prio 61
+"ourvs" before alone => ";,,ourvs" set capw prio 61
+"themvs" before alone => ";,,themvs" set capw prio 61
+"percv" before alone => ";,,percv" set capw prio 61
+"concv" before alone => ";,,concv" set capw prio 61
+defaults
+
 # ---- Grade 1 indicators ----
 # A single letter standing alone would read as its alphabetic wordsign (a, i
 # and o have none); a letters-sequence standing alone that spells a
 # shortform would read as the shortform. The indicator goes before the
 # capitals indicator.
-defaults if !g1 !g1w !wd set wd nsp clear num
+defaults if !g1 !g1w !capbrk !wd set wd nsp clear num
 wsl before alone => ';' @copy consume 0 prio 5
 0x7f before wsl alone => ";," prio 5
 0x7f 0x7f before wsl alone => ";,," prio 5
 
 "ab" before alone => ";ab"
 0x7f "ab" before alone => ";,ab"
-0x7f 0x7f "ab" before alone => ";,,ab"
+0x7f 0x7f "ab" before alone => ";,,ab" set capw
 "abv" before alone => ";abv"
 0x7f "abv" before alone => ";,abv"
-0x7f 0x7f "abv" before alone => ";,,abv"
+0x7f 0x7f "abv" before alone => ";,,abv" set capw
 "ac" before alone => ";ac"
 0x7f "ac" before alone => ";,ac"
-0x7f 0x7f "ac" before alone => ";,,ac"
+0x7f 0x7f "ac" before alone => ";,,ac" set capw
 "acr" before alone => ";acr"
 0x7f "acr" before alone => ";,acr"
-0x7f 0x7f "acr" before alone => ";,,acr"
+0x7f 0x7f "acr" before alone => ";,,acr" set capw
 "af" before alone => ";af"
 0x7f "af" before alone => ";,af"
-0x7f 0x7f "af" before alone => ";,,af"
+0x7f 0x7f "af" before alone => ";,,af" set capw
 "afn" before alone => ";afn"
 0x7f "afn" before alone => ";,afn"
-0x7f 0x7f "afn" before alone => ";,,afn"
+0x7f 0x7f "afn" before alone => ";,,afn" set capw
 "afw" before alone => ";afw"
 0x7f "afw" before alone => ";,afw"
-0x7f 0x7f "afw" before alone => ";,,afw"
+0x7f 0x7f "afw" before alone => ";,,afw" set capw
 "ag" before alone => ";ag"
 0x7f "ag" before alone => ";,ag"
-0x7f 0x7f "ag" before alone => ";,,ag"
+0x7f 0x7f "ag" before alone => ";,,ag" set capw
 "alm" before alone => ";alm"
 0x7f "alm" before alone => ";,alm"
-0x7f 0x7f "alm" before alone => ";,,alm"
+0x7f 0x7f "alm" before alone => ";,,alm" set capw
 "alr" before alone => ";alr"
 0x7f "alr" before alone => ";,alr"
-0x7f 0x7f "alr" before alone => ";,,alr"
+0x7f 0x7f "alr" before alone => ";,,alr" set capw
 "al" before alone => ";al"
 0x7f "al" before alone => ";,al"
-0x7f 0x7f "al" before alone => ";,,al"
+0x7f 0x7f "al" before alone => ";,,al" set capw
 "alt" before alone => ";alt"
 0x7f "alt" before alone => ";,alt"
-0x7f 0x7f "alt" before alone => ";,,alt"
+0x7f 0x7f "alt" before alone => ";,,alt" set capw
 "alw" before alone => ";alw"
 0x7f "alw" before alone => ";,alw"
-0x7f 0x7f "alw" before alone => ";,,alw"
+0x7f 0x7f "alw" before alone => ";,,alw" set capw
 "bl" before alone => ";bl"
 0x7f "bl" before alone => ";,bl"
-0x7f 0x7f "bl" before alone => ";,,bl"
+0x7f 0x7f "bl" before alone => ";,,bl" set capw
 "brl" before alone => ";brl"
 0x7f "brl" before alone => ";,brl"
-0x7f 0x7f "brl" before alone => ";,,brl"
+0x7f 0x7f "brl" before alone => ";,,brl" set capw
 "cd" before alone => ";cd"
 0x7f "cd" before alone => ";,cd"
-0x7f 0x7f "cd" before alone => ";,,cd"
+0x7f 0x7f "cd" before alone => ";,,cd" set capw
 "dcl" before alone => ";dcl"
 0x7f "dcl" before alone => ";,dcl"
-0x7f 0x7f "dcl" before alone => ";,,dcl"
+0x7f 0x7f "dcl" before alone => ";,,dcl" set capw
 "dclg" before alone => ";dclg"
 0x7f "dclg" before alone => ";,dclg"
-0x7f 0x7f "dclg" before alone => ";,,dclg"
+0x7f 0x7f "dclg" before alone => ";,,dclg" set capw
 "dcv" before alone => ";dcv"
 0x7f "dcv" before alone => ";,dcv"
-0x7f 0x7f "dcv" before alone => ";,,dcv"
+0x7f 0x7f "dcv" before alone => ";,,dcv" set capw
 "dcvg" before alone => ";dcvg"
 0x7f "dcvg" before alone => ";,dcvg"
-0x7f 0x7f "dcvg" before alone => ";,,dcvg"
+0x7f 0x7f "dcvg" before alone => ";,,dcvg" set capw
 "ei" before alone => ";ei"
 0x7f "ei" before alone => ";,ei"
-0x7f 0x7f "ei" before alone => ";,,ei"
+0x7f 0x7f "ei" before alone => ";,,ei" set capw
 "fr" before alone => ";fr"
 0x7f "fr" before alone => ";,fr"
-0x7f 0x7f "fr" before alone => ";,,fr"
+0x7f 0x7f "fr" before alone => ";,,fr" set capw
 "gd" before alone => ";gd"
 0x7f "gd" before alone => ";,gd"
-0x7f 0x7f "gd" before alone => ";,,gd"
+0x7f 0x7f "gd" before alone => ";,,gd" set capw
 "grt" before alone => ";grt"
 0x7f "grt" before alone => ";,grt"
-0x7f 0x7f "grt" before alone => ";,,grt"
+0x7f 0x7f "grt" before alone => ";,,grt" set capw
 "hm" before alone => ";hm"
 0x7f "hm" before alone => ";,hm"
-0x7f 0x7f "hm" before alone => ";,,hm"
+0x7f 0x7f "hm" before alone => ";,,hm" set capw
 "hmf" before alone => ";hmf"
 0x7f "hmf" before alone => ";,hmf"
-0x7f 0x7f "hmf" before alone => ";,,hmf"
+0x7f 0x7f "hmf" before alone => ";,,hmf" set capw
 "imm" before alone => ";imm"
 0x7f "imm" before alone => ";,imm"
-0x7f 0x7f "imm" before alone => ";,,imm"
+0x7f 0x7f "imm" before alone => ";,,imm" set capw
 "lr" before alone => ";lr"
 0x7f "lr" before alone => ";,lr"
-0x7f 0x7f "lr" before alone => ";,,lr"
+0x7f 0x7f "lr" before alone => ";,,lr" set capw
 "ll" before alone => ";ll"
 0x7f "ll" before alone => ";,ll"
-0x7f 0x7f "ll" before alone => ";,,ll"
+0x7f 0x7f "ll" before alone => ";,,ll" set capw
 "myf" before alone => ";myf"
 0x7f "myf" before alone => ";,myf"
-0x7f 0x7f "myf" before alone => ";,,myf"
+0x7f 0x7f "myf" before alone => ";,,myf" set capw
 "nec" before alone => ";nec"
 0x7f "nec" before alone => ";,nec"
-0x7f 0x7f "nec" before alone => ";,,nec"
+0x7f 0x7f "nec" before alone => ";,,nec" set capw
 "nei" before alone => ";nei"
 0x7f "nei" before alone => ";,nei"
-0x7f 0x7f "nei" before alone => ";,,nei"
+0x7f 0x7f "nei" before alone => ";,,nei" set capw
 "pd" before alone => ";pd"
 0x7f "pd" before alone => ";,pd"
-0x7f 0x7f "pd" before alone => ";,,pd"
+0x7f 0x7f "pd" before alone => ";,,pd" set capw
 "qk" before alone => ";qk"
 0x7f "qk" before alone => ";,qk"
-0x7f 0x7f "qk" before alone => ";,,qk"
+0x7f 0x7f "qk" before alone => ";,,qk" set capw
 "rcv" before alone => ";rcv"
 0x7f "rcv" before alone => ";,rcv"
-0x7f 0x7f "rcv" before alone => ";,,rcv"
+0x7f 0x7f "rcv" before alone => ";,,rcv" set capw
 "rcvg" before alone => ";rcvg"
 0x7f "rcvg" before alone => ";,rcvg"
-0x7f 0x7f "rcvg" before alone => ";,,rcvg"
+0x7f 0x7f "rcvg" before alone => ";,,rcvg" set capw
 "rjc" before alone => ";rjc"
 0x7f "rjc" before alone => ";,rjc"
-0x7f 0x7f "rjc" before alone => ";,,rjc"
+0x7f 0x7f "rjc" before alone => ";,,rjc" set capw
 "rjcg" before alone => ";rjcg"
 0x7f "rjcg" before alone => ";,rjcg"
-0x7f 0x7f "rjcg" before alone => ";,,rjcg"
+0x7f 0x7f "rjcg" before alone => ";,,rjcg" set capw
 "sd" before alone => ";sd"
 0x7f "sd" before alone => ";,sd"
-0x7f 0x7f "sd" before alone => ";,,sd"
+0x7f 0x7f "sd" before alone => ";,,sd" set capw
 "td" before alone => ";td"
 0x7f "td" before alone => ";,td"
-0x7f 0x7f "td" before alone => ";,,td"
+0x7f 0x7f "td" before alone => ";,,td" set capw
 "tgr" before alone => ";tgr"
 0x7f "tgr" before alone => ";,tgr"
-0x7f 0x7f "tgr" before alone => ";,,tgr"
+0x7f 0x7f "tgr" before alone => ";,,tgr" set capw
 "tm" before alone => ";tm"
 0x7f "tm" before alone => ";,tm"
-0x7f 0x7f "tm" before alone => ";,,tm"
+0x7f 0x7f "tm" before alone => ";,,tm" set capw
 "tn" before alone => ";tn"
 0x7f "tn" before alone => ";,tn"
-0x7f 0x7f "tn" before alone => ";,,tn"
+0x7f 0x7f "tn" before alone => ";,,tn" set capw
 "wd" before alone => ";wd"
 0x7f "wd" before alone => ";,wd"
-0x7f 0x7f "wd" before alone => ";,,wd"
+0x7f 0x7f "wd" before alone => ";,,wd" set capw
 "xf" before alone => ";xf"
 0x7f "xf" before alone => ";,xf"
-0x7f 0x7f "xf" before alone => ";,,xf"
+0x7f 0x7f "xf" before alone => ";,,xf" set capw
 "xs" before alone => ";xs"
 0x7f "xs" before alone => ";,xs"
-0x7f 0x7f "xs" before alone => ";,,xs"
+0x7f 0x7f "xs" before alone => ";,,xs" set capw
 "yr" before alone => ";yr"
 0x7f "yr" before alone => ";,yr"
-0x7f 0x7f "yr" before alone => ";,,yr"
+0x7f 0x7f "yr" before alone => ";,,yr" set capw
 "yrf" before alone => ";yrf"
 0x7f "yrf" before alone => ";,yrf"
-0x7f 0x7f "yrf" before alone => ";,,yrf"
+0x7f 0x7f "yrf" before alone => ";,,yrf" set capw
 "yrvs" before alone => ";yrvs"
 0x7f "yrvs" before alone => ";,yrvs"
-0x7f 0x7f "yrvs" before alone => ";,,yrvs"
+0x7f 0x7f "yrvs" before alone => ";,,yrvs" set capw
 "acly" before alone => ";acly"
 0x7f "acly" before alone => ";,acly"
-0x7f 0x7f "acly" before alone => ";,,acly"
+0x7f 0x7f "acly" before alone => ";,,acly" set capw
 "afns" before alone => ";afns"
 0x7f "afns" before alone => ";,afns"
-0x7f 0x7f "afns" before alone => ";,,afns"
+0x7f 0x7f "afns" before alone => ";,,afns" set capw
 "afws" before alone => ";afws"
 0x7f "afws" before alone => ";,afws"
-0x7f 0x7f "afws" before alone => ";,,afws"
+0x7f 0x7f "afws" before alone => ";,,afws" set capw
 "aflife" before alone => ";aflife"
 0x7f "aflife" before alone => ";,aflife"
-0x7f 0x7f "aflife" before alone => ";,,aflife"
+0x7f 0x7f "aflife" before alone => ";,,aflife" set capw
 "afmath" before alone => ";afmath"
 0x7f "afmath" before alone => ";,afmath"
-0x7f 0x7f "afmath" before alone => ";,,afmath"
+0x7f 0x7f "afmath" before alone => ";,,afmath" set capw
 "bls" before alone => ";bls"
 0x7f "bls" before alone => ";,bls"
-0x7f 0x7f "bls" before alone => ";,,bls"
+0x7f 0x7f "bls" before alone => ";,,bls" set capw
 "blly" before alone => ";blly"
 0x7f "blly" before alone => ";,blly"
-0x7f 0x7f "blly" before alone => ";,,blly"
+0x7f 0x7f "blly" before alone => ";,,blly" set capw
 "blfold" before alone => ";blfold"
 0x7f "blfold" before alone => ";,blfold"
-0x7f 0x7f "blfold" before alone => ";,,blfold"
+0x7f 0x7f "blfold" before alone => ";,,blfold" set capw
 "colorbl" before alone => ";colorbl"
 0x7f "colorbl" before alone => ";,colorbl"
-0x7f 0x7f "colorbl" before alone => ";,,colorbl"
+0x7f 0x7f "colorbl" before alone => ";,,colorbl" set capw
 "brls" before alone => ";brls"
 0x7f "brls" before alone => ";,brls"
-0x7f 0x7f "brls" before alone => ";,,brls"
+0x7f 0x7f "brls" before alone => ";,,brls" set capw
 "dcvd" before alone => ";dcvd"
 0x7f "dcvd" before alone => ";,dcvd"
-0x7f 0x7f "dcvd" before alone => ";,,dcvd"
+0x7f 0x7f "dcvd" before alone => ";,,dcvd" set capw
 "dcvr" before alone => ";dcvr"
 0x7f "dcvr" before alone => ";,dcvr"
-0x7f 0x7f "dcvr" before alone => ";,,dcvr"
+0x7f 0x7f "dcvr" before alone => ";,,dcvr" set capw
 "dcvs" before alone => ";dcvs"
 0x7f "dcvs" before alone => ";,dcvs"
-0x7f 0x7f "dcvs" before alone => ";,,dcvs"
+0x7f 0x7f "dcvs" before alone => ";,,dcvs" set capw
 "undcv" before alone => ";undcv"
 0x7f "undcv" before alone => ";,undcv"
-0x7f 0x7f "undcv" before alone => ";,,undcv"
+0x7f 0x7f "undcv" before alone => ";,,undcv" set capw
 "dcld" before alone => ";dcld"
 0x7f "dcld" before alone => ";,dcld"
-0x7f 0x7f "dcld" before alone => ";,,dcld"
+0x7f 0x7f "dcld" before alone => ";,,dcld" set capw
 "dclr" before alone => ";dclr"
 0x7f "dclr" before alone => ";,dclr"
-0x7f 0x7f "dclr" before alone => ";,,dclr"
+0x7f 0x7f "dclr" before alone => ";,,dclr" set capw
 "dcls" before alone => ";dcls"
 0x7f "dcls" before alone => ";,dcls"
-0x7f 0x7f "dcls" before alone => ";,,dcls"
+0x7f 0x7f "dcls" before alone => ";,,dcls" set capw
 "undcld" before alone => ";undcld"
 0x7f "undcld" before alone => ";,undcld"
-0x7f 0x7f "undcld" before alone => ";,,undcld"
+0x7f 0x7f "undcld" before alone => ";,,undcld" set capw
 "frs" before alone => ";frs"
 0x7f "frs" before alone => ";,frs"
-0x7f 0x7f "frs" before alone => ";,,frs"
+0x7f 0x7f "frs" before alone => ";,,frs" set capw
 "frly" before alone => ";frly"
 0x7f "frly" before alone => ";,frly"
-0x7f 0x7f "frly" before alone => ";,,frly"
+0x7f 0x7f "frly" before alone => ";,,frly" set capw
 "unfrly" before alone => ";unfrly"
 0x7f "unfrly" before alone => ";,unfrly"
-0x7f 0x7f "unfrly" before alone => ";,,unfrly"
+0x7f 0x7f "unfrly" before alone => ";,,unfrly" set capw
 "gds" before alone => ";gds"
 0x7f "gds" before alone => ";,gds"
-0x7f 0x7f "gds" before alone => ";,,gds"
+0x7f 0x7f "gds" before alone => ";,,gds" set capw
 "gdbye" before alone => ";gdbye"
 0x7f "gdbye" before alone => ";,gdbye"
-0x7f 0x7f "gdbye" before alone => ";,,gdbye"
+0x7f 0x7f "gdbye" before alone => ";,,gdbye" set capw
 "gdw" before alone => ";gdw"
 0x7f "gdw" before alone => ";,gdw"
-0x7f 0x7f "gdw" before alone => ";,,gdw"
+0x7f 0x7f "gdw" before alone => ";,,gdw" set capw
 "gdly" before alone => ";gdly"
 0x7f "gdly" before alone => ";,gdly"
-0x7f 0x7f "gdly" before alone => ";,,gdly"
+0x7f 0x7f "gdly" before alone => ";,,gdly" set capw
 "grtly" before alone => ";grtly"
 0x7f "grtly" before alone => ";,grtly"
-0x7f 0x7f "grtly" before alone => ";,,grtly"
+0x7f 0x7f "grtly" before alone => ";,,grtly" set capw
 "immly" before alone => ";immly"
 0x7f "immly" before alone => ";,immly"
-0x7f 0x7f "immly" before alone => ";,,immly"
+0x7f 0x7f "immly" before alone => ";,,immly" set capw
 "lrs" before alone => ";lrs"
 0x7f "lrs" before alone => ";,lrs"
-0x7f 0x7f "lrs" before alone => ";,,lrs"
+0x7f 0x7f "lrs" before alone => ";,,lrs" set capw
 "llr" before alone => ";llr"
 0x7f "llr" before alone => ";,llr"
-0x7f 0x7f "llr" before alone => ";,,llr"
+0x7f 0x7f "llr" before alone => ";,,llr" set capw
 "necily" before alone => ";necily"
 0x7f "necily" before alone => ";,necily"
-0x7f 0x7f "necily" before alone => ";,,necily"
+0x7f 0x7f "necily" before alone => ";,,necily" set capw
 "unnec" before alone => ";unnec"
 0x7f "unnec" before alone => ";,unnec"
-0x7f 0x7f "unnec" before alone => ";,,unnec"
+0x7f 0x7f "unnec" before alone => ";,,unnec" set capw
 "unpd" before alone => ";unpd"
 0x7f "unpd" before alone => ";,unpd"
-0x7f 0x7f "unpd" before alone => ";,,unpd"
+0x7f 0x7f "unpd" before alone => ";,,unpd" set capw
 "repd" before alone => ";repd"
 0x7f "repd" before alone => ";,repd"
-0x7f 0x7f "repd" before alone => ";,,repd"
+0x7f 0x7f "repd" before alone => ";,,repd" set capw
 "prepd" before alone => ";prepd"
 0x7f "prepd" before alone => ";,prepd"
-0x7f 0x7f "prepd" before alone => ";,,prepd"
+0x7f 0x7f "prepd" before alone => ";,,prepd" set capw
 "qkly" before alone => ";qkly"
 0x7f "qkly" before alone => ";,qkly"
-0x7f 0x7f "qkly" before alone => ";,,qkly"
+0x7f 0x7f "qkly" before alone => ";,,qkly" set capw
 "rcvd" before alone => ";rcvd"
 0x7f "rcvd" before alone => ";,rcvd"
-0x7f 0x7f "rcvd" before alone => ";,,rcvd"
+0x7f 0x7f "rcvd" before alone => ";,,rcvd" set capw
 "rcvr" before alone => ";rcvr"
 0x7f "rcvr" before alone => ";,rcvr"
-0x7f 0x7f "rcvr" before alone => ";,,rcvr"
+0x7f 0x7f "rcvr" before alone => ";,,rcvr" set capw
 "rcvrs" before alone => ";rcvrs"
 0x7f "rcvrs" before alone => ";,rcvrs"
-0x7f 0x7f "rcvrs" before alone => ";,,rcvrs"
+0x7f 0x7f "rcvrs" before alone => ";,,rcvrs" set capw
 "rcvs" before alone => ";rcvs"
 0x7f "rcvs" before alone => ";,rcvs"
-0x7f 0x7f "rcvs" before alone => ";,,rcvs"
+0x7f 0x7f "rcvs" before alone => ";,,rcvs" set capw
 "rjcd" before alone => ";rjcd"
 0x7f "rjcd" before alone => ";,rjcd"
-0x7f 0x7f "rjcd" before alone => ";,,rjcd"
+0x7f 0x7f "rjcd" before alone => ";,,rjcd" set capw
 "rjcs" before alone => ";rjcs"
 0x7f "rjcs" before alone => ";,rjcs"
-0x7f 0x7f "rjcs" before alone => ";,,rjcs"
+0x7f 0x7f "rjcs" before alone => ";,,rjcs" set capw
 "yrs" before alone => ";yrs"
 0x7f "yrs" before alone => ";,yrs"
-0x7f 0x7f "yrs" before alone => ";,,yrs"
+0x7f 0x7f "yrs" before alone => ";,,yrs" set capw
 
 # Letters-sequences whose groupsigns would spell a shortform.
 "mst" before alone => ";m/"
 0x7f "mst" before alone => ";,m/"
-0x7f 0x7f "mst" before alone => ";,,m/"
+0x7f 0x7f "mst" before alone => ";,,m/" set capw
 "fst" before alone => ";f/"
 0x7f "fst" before alone => ";,f/"
-0x7f 0x7f "fst" before alone => ";,,f/"
+0x7f 0x7f "fst" before alone => ";,,f/" set capw
 "agst" before alone => ";ag/"
 0x7f "agst" before alone => ";,ag/"
-0x7f 0x7f "agst" before alone => ";,,ag/"
+0x7f 0x7f "agst" before alone => ";,,ag/" set capw
 "sch" before alone => ";s*"
 0x7f "sch" before alone => ";,s*"
-0x7f 0x7f "sch" before alone => ";,,s*"
+0x7f 0x7f "sch" before alone => ";,,s*" set capw
 "shd" before alone => ";%d"
 0x7f "shd" before alone => ";,%d"
-0x7f 0x7f "shd" before alone => ";,,%d"
+0x7f 0x7f "shd" before alone => ";,,%d" set capw
 "chn" before alone => ";*n"
 0x7f "chn" before alone => ";,*n"
-0x7f 0x7f "chn" before alone => ";,,*n"
+0x7f 0x7f "chn" before alone => ";,,*n" set capw
 "alth" before alone => ";al?"
 0x7f "alth" before alone => ";,al?"
-0x7f 0x7f "alth" before alone => ";,,al?"
+0x7f 0x7f "alth" before alone => ";,,al?" set capw
 "perh" before alone => ";p]h"
 0x7f "perh" before alone => ";,p]h"
-0x7f 0x7f "perh" before alone => ";,,p]h"
+0x7f 0x7f "perh" before alone => ";,,p]h" set capw
 "mch" before alone => ";m*"
 0x7f "mch" before alone => ";,m*"
-0x7f 0x7f "mch" before alone => ";,,m*"
+0x7f 0x7f "mch" before alone => ";,,m*" set capw
 "herf" before alone => ";h]f"
 0x7f "herf" before alone => ";,h]f"
-0x7f 0x7f "herf" before alone => ";,,h]f"
+0x7f 0x7f "herf" before alone => ";,,h]f" set capw
 "thyf" before alone => ";?yf"
 0x7f "thyf" before alone => ";,?yf"
-0x7f 0x7f "thyf" before alone => ";,,?yf"
+0x7f 0x7f "thyf" before alone => ";,,?yf" set capw
 "ourvs" before alone => ";\\rvs"
 0x7f "ourvs" before alone => ";,\\rvs"
-0x7f 0x7f "ourvs" before alone => ";,,\\rvs"
+0x7f 0x7f "ourvs" before alone => ";,,\\rvs" set capw
 "themvs" before alone => ";!mvs"
 0x7f "themvs" before alone => ";,!mvs"
-0x7f 0x7f "themvs" before alone => ";,,!mvs"
+0x7f 0x7f "themvs" before alone => ";,,!mvs" set capw
 "percv" before alone => ";p]cv"
 0x7f "percv" before alone => ";,p]cv"
-0x7f 0x7f "percv" before alone => ";,,p]cv"
+0x7f 0x7f "percv" before alone => ";,,p]cv" set capw
 "concv" before alone => ";3cv"
 0x7f "concv" before alone => ";,3cv"
-0x7f 0x7f "concv" before alone => ";,,3cv"
+0x7f 0x7f "concv" before alone => ";,,3cv" set capw
 # A strong groupsign standing alone would read as its strong wordsign:
 # such letters-sequences keep their letters.
 "ch" before alone => "ch"
@@ -372,7 +484,7 @@ wsl before alone => ';' @copy consume 0 prio 5
 # ---- Shortforms ----
 # Standing alone (with 's, 'd, n't and the like), and in the longer words
 # that the code lists; nowhere else ("mustard" keeps its letters).
-defaults if !g1 !g1w !wd set wd nsp clear num
+defaults if !g1 !g1w !capbrk !wd set wd nsp clear num
 "about" before salone => "ab"
 "above" before salone => "abv"
 "according" before salone => "ac"
@@ -548,7 +660,7 @@ defaults if !g1 !g1w !wd set wd nsp clear num
 "yours" before salone => "yrs"
 
 # ---- Alphabetic wordsigns: standing alone ----
-defaults if !g1 !g1w !wd set wd nsp clear num
+defaults if !g1 !g1w !capbrk !wd set wd nsp clear num
 "but" before alone => "b"
 "can" before alone => "c"
 "do" before alone => "d"
@@ -582,7 +694,7 @@ defaults if !g1 !g1w !wd set wd nsp clear num
 "still" before alone => "/"
 
 # ---- Lower wordsigns: standing alone and touching nothing but spaces ----
-defaults if !g1 !g1w !wd !nsp set wd nsp clear num
+defaults if !g1 !g1w !capbrk !wd !nsp set wd nsp clear num
 "be" before lowend => "2"
 "enough" before lowend => "5"
 "were" before lowend => "7"
@@ -591,7 +703,7 @@ defaults if !g1 !g1w !wd !nsp set wd nsp clear num
 "was" before lowend => "0"
 
 # ---- Strong contractions: anywhere ----
-defaults if !g1 !g1w set wd nsp clear num
+defaults if !g1 !g1w !capbrk set wd nsp clear num
 "and" => "&"
 "for" => "="
 "of" => "("
@@ -615,7 +727,7 @@ defaults if !g1 !g1w set wd nsp clear num
 
 # ---- Initial-letter contractions: anywhere in a word, but not right after
 # a digit, where dot 5 would read as a numeric space ----
-defaults if !g1 !g1w !num set wd nsp clear num
+defaults if !g1 !g1w !capbrk !num set wd nsp clear num
 "day" => "\"d"
 "ever" => "\"e"
 "father" => "\"f"
@@ -652,7 +764,7 @@ defaults if !g1 !g1w !num set wd nsp clear num
 
 # ---- Final-letter contractions: after a letter, in the middle or at the
 # end of a word ----
-defaults if !g1 !g1w wd !num set wd nsp clear num
+defaults if !g1 !g1w !capbrk wd !num set wd nsp clear num
 "ound" => ".d"
 "ance" => ".e"
 "sion" => ".n"
@@ -673,7 +785,7 @@ defaults if !g1 !g1w wd !num set wd nsp clear num
 # first syllable; "ea", "bb", "cc", "ff" and "gg" only between letters;
 # "en" and "in" anywhere. None of them right after a digit, where a lower
 # sign would read as a digit.
-defaults if !g1 !g1w !wd !num set wd nsp clear num
+defaults if !g1 !g1w !capbrk !wd !num set wd nsp clear num
 pattern besyl = cons vowel | "ing" | "tr" vowel | "st" vowel | "fr" vowel | "wr" | "qu"
 "be" before besyl => "2"
 "con" before cons => "3"
@@ -687,7 +799,7 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "st" vowel | "fr" vowel | "wr"
 "disk" => "disk"
 "disc" before alone | 's' alone => "disc"
 "dishon" => "4h" consume 4
-defaults if !g1 !g1w wd !num set wd nsp clear num
+defaults if !g1 !g1w !capbrk wd !num set wd nsp clear num
 # "ar" is preferred to "ea" where both could be used.
 "ear" => "e>"
 "ea" before alpha => "1"
@@ -695,13 +807,13 @@ defaults if !g1 !g1w wd !num set wd nsp clear num
 "cc" before alpha => "3"
 "ff" before alpha => "6"
 "gg" before alpha => "7"
-defaults if !g1 !g1w !num set wd nsp clear num
+defaults if !g1 !g1w !capbrk !num set wd nsp clear num
 "en" => "5"
 "in" => "9"
 
 # ---- Bridging: no contraction across the parts of a compound word or a
 # prefix and its base ----
-defaults if !g1 !g1w !wd set wd nsp clear num
+defaults if !g1 !g1w !capbrk !wd set wd nsp clear num
 "hothead" => "hoth1d"
 "sweetheart" => "sweethe>t"
 "lighthouse" => "li<th\\se"
