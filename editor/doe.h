@@ -72,8 +72,8 @@ struct doeh {
 // The model calls the page formatter's page loop and its format-helper
 // lookups through these (pgifmt and pgifhd), so that tests can put a page
 // loop of known layout in their place. With no format function no page is
-// ever formatted (lookups find no page). helper_span stays null until the
-// table formatter can answer it.
+// ever formatted (lookups find no page). helper_span gives the grid pages
+// of the table around an offset, for the page count estimate.
 struct doe__page_loop {
   void (*format)(pgih *page);  // formats one page from its saved state
   // Drops the helpers (tables) and deferred text that a change at offset

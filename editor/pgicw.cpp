@@ -1245,7 +1245,7 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
     }
 
     case 172: {
-      if (!pgi_fmt_hooks.table_start) return missing_hook();  // until the table formatter lands
+      if (!pgi_fmt_hooks.table_start) return missing_hook();
       if (top_pending()) pgibpl();
       if (end_line()) return PGICW_BEFORE;
       zqwxFormatHelper *helper = nullptr;
