@@ -5,6 +5,7 @@
 #include "core/zqerr.h"
 #include "core/zqios.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,7 @@
 namespace {
 
 // A readable stream over a copy of text.
-struct Reader {
-  std::string bytes;
-  zqerr__s_report report;
-  zqios__s_stream s;
-  explicit Reader(std::string text) : bytes(std::move(text)) {
-    zqerr_report_create(&report);
-    zqios_stream_create(&s, &report);
-    EXPECT_EQ(0, zqios_stream_activate_buf(&s, ZQIOS_READ_BINARY, bytes.data(), bytes.size()));
-  }
-  ~Reader() { zqios_stream_destroy(&s); }
-};
+using Reader = zqtest::ReportedText;
 
 // A growing buffer whose bytes are read back with Text().
 struct Writer {

@@ -5,6 +5,7 @@
 #include "core/zqios.h"
 #include "core/zqtxt.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,12 @@
 
 namespace {
 
-struct Table {
-  std::string bytes;
-  zqerr__s_report report;
-  zqios__s_stream s;
+struct Table : zqtest::ReportedText {
   zqtbl__s_lintbl t;
-  explicit Table(std::string text) : bytes(std::move(text)) {
-    zqerr_report_create(&report);
-    zqios_stream_create(&s, &report);
-    EXPECT_EQ(0, zqios_stream_activate_buf(&s, ZQIOS_READ_BINARY, bytes.data(), bytes.size()));
+  explicit Table(std::string text) : ReportedText(std::move(text)) {
     zqtbl_lintbl_create(&t, &report);
   }
-  ~Table() {
-    zqtbl_lintbl_destroy(&t);
-    zqios_stream_destroy(&s);
-  }
+  ~Table() { zqtbl_lintbl_destroy(&t); }
 };
 
 TEST(LineTable, HeaderCommentsAndEscapes) {

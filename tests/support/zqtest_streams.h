@@ -5,8 +5,11 @@
 #include "core/zqerr.h"
 #include "core/zqios.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace zqtest {
 
@@ -19,6 +22,19 @@ struct ReportedStream {
     zqios_stream_create(&s, &report);
   }
   ~ReportedStream() { zqios_stream_destroy(&s); }
+};
+
+// A stream with its report reading a copy of text; the activation is checked.
+struct ReportedText {
+  std::string bytes;
+  zqerr__s_report report;
+  zqios__s_stream s;
+  explicit ReportedText(std::string text) : bytes(std::move(text)) {
+    zqerr_report_create(&report);
+    zqios_stream_create(&s, &report);
+    EXPECT_EQ(0, zqios_stream_activate_buf(&s, ZQIOS_READ_BINARY, bytes.data(), bytes.size()));
+  }
+  ~ReportedText() { zqios_stream_destroy(&s); }
 };
 
 // A stream reading text; owns its copy.
