@@ -23,16 +23,86 @@ include "uebp.inc"
 
 # An address is written in grade 1: the grade 1 word indicator keeps the
 # reader from taking its letters for contractions.
-0x0e 'c' 0x0f if !g1 => ";;" set addr g1w
+0x0e 'c' 0x0f if !g1 !g1p => ";;" set addr g1w
 0x0e 'c' 0x0f => nothing set addr
 
 class wsl letter except "aio"
 pattern salone = alone | "n't" endw
 pattern lowend = ' ' | 0xff | 0x1c | 0x1f
 
+# ---- The grade 1 passage ----
+# Where three or more symbols-sequences in a row would each need the grade 1
+# indicator (single letters, letters-sequences that spell a shortform), the
+# passage indicator goes before the first and the terminator after the
+# last, and the sequences between take no indicator of their own.
+pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "necily" | "themvs" | "undcld" | "unfrly" | "concv" | "gdbye" | "grtly" | "immly" | "ourvs" | "percv" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "agst" | "alth" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "herf" | "perh" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "thyf" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "chn" | "dcl" | "dcv" | "frs" | "fst" | "gds" | "gdw" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "mch" | "mst" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "sch" | "shd" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wd" | "xf" | "xs" | "yr" | wsl
+pattern g1seq = 0x7f 0x7f g1word | 0x7f g1word | g1word
+pattern g1two = g1seq ' ' g1seq alone
+pattern g1caps = 0x7f g1word ' ' g1two | g1word ' ' g1two
+pattern g1ra = "flife" ' ' g1two | "fmath" ' ' g1two | "cly" ' ' g1two | "fns" ' ' g1two | "fws" ' ' g1two | "gst" ' ' g1two | "lth" ' ' g1two | "bv" ' ' g1two | "cr" ' ' g1two | "fn" ' ' g1two | "fw" ' ' g1two | "lm" ' ' g1two | "lr" ' ' g1two | "lt" ' ' g1two | "lw" ' ' g1two | "b" ' ' g1two | "c" ' ' g1two | "f" ' ' g1two | "g" ' ' g1two | "l" ' ' g1two
+pattern g1rb = "lfold" ' ' g1two | "lly" ' ' g1two | "rls" ' ' g1two | "ls" ' ' g1two | "rl" ' ' g1two | "l" ' ' g1two | ' ' g1two
+pattern g1rc = "olorbl" ' ' g1two | "oncv" ' ' g1two | "hn" ' ' g1two | "d" ' ' g1two | ' ' g1two
+pattern g1rd = "cld" ' ' g1two | "clg" ' ' g1two | "clr" ' ' g1two | "cls" ' ' g1two | "cvd" ' ' g1two | "cvg" ' ' g1two | "cvr" ' ' g1two | "cvs" ' ' g1two | "cl" ' ' g1two | "cv" ' ' g1two | ' ' g1two
+pattern g1re = "i" ' ' g1two | ' ' g1two
+pattern g1rf = "rly" ' ' g1two | "rs" ' ' g1two | "st" ' ' g1two | "r" ' ' g1two | ' ' g1two
+pattern g1rg = "dbye" ' ' g1two | "rtly" ' ' g1two | "dly" ' ' g1two | "ds" ' ' g1two | "dw" ' ' g1two | "rt" ' ' g1two | "d" ' ' g1two | ' ' g1two
+pattern g1rh = "erf" ' ' g1two | "mf" ' ' g1two | "m" ' ' g1two | ' ' g1two
+pattern g1ri = "mmly" ' ' g1two | "mm" ' ' g1two
+pattern g1rj = ' ' g1two
+pattern g1rk = ' ' g1two
+pattern g1rl = "lr" ' ' g1two | "rs" ' ' g1two | "l" ' ' g1two | "r" ' ' g1two | ' ' g1two
+pattern g1rm = "ch" ' ' g1two | "st" ' ' g1two | "yf" ' ' g1two | ' ' g1two
+pattern g1rn = "ecily" ' ' g1two | "ec" ' ' g1two | "ei" ' ' g1two | ' ' g1two
+pattern g1ro = "urvs" ' ' g1two
+pattern g1rp = "ercv" ' ' g1two | "repd" ' ' g1two | "erh" ' ' g1two | "d" ' ' g1two | ' ' g1two
+pattern g1rq = "kly" ' ' g1two | "k" ' ' g1two | ' ' g1two
+pattern g1rr = "cvrs" ' ' g1two | "cvd" ' ' g1two | "cvg" ' ' g1two | "cvr" ' ' g1two | "cvs" ' ' g1two | "epd" ' ' g1two | "jcd" ' ' g1two | "jcg" ' ' g1two | "jcs" ' ' g1two | "cv" ' ' g1two | "jc" ' ' g1two | ' ' g1two
+pattern g1rs = "ch" ' ' g1two | "hd" ' ' g1two | "d" ' ' g1two | ' ' g1two
+pattern g1rt = "hemvs" ' ' g1two | "hyf" ' ' g1two | "gr" ' ' g1two | "d" ' ' g1two | "m" ' ' g1two | "n" ' ' g1two | ' ' g1two
+pattern g1ru = "ndcld" ' ' g1two | "nfrly" ' ' g1two | "ndcv" ' ' g1two | "nnec" ' ' g1two | "npd" ' ' g1two | ' ' g1two
+pattern g1rv = ' ' g1two
+pattern g1rw = "d" ' ' g1two | ' ' g1two
+pattern g1rx = "f" ' ' g1two | "s" ' ' g1two | ' ' g1two
+pattern g1ry = "rvs" ' ' g1two | "rf" ' ' g1two | "rs" ' ' g1two | "r" ' ' g1two | ' ' g1two
+pattern g1rz = ' ' g1two
+defaults if !g1 !g1w !g1p !capbrk !wd !addr
+'a' before g1ra => ";;;" consume 0 set g1p prio 80
+'b' before g1rb => ";;;" consume 0 set g1p prio 80
+'c' before g1rc => ";;;" consume 0 set g1p prio 80
+'d' before g1rd => ";;;" consume 0 set g1p prio 80
+'e' before g1re => ";;;" consume 0 set g1p prio 80
+'f' before g1rf => ";;;" consume 0 set g1p prio 80
+'g' before g1rg => ";;;" consume 0 set g1p prio 80
+'h' before g1rh => ";;;" consume 0 set g1p prio 80
+'i' before g1ri => ";;;" consume 0 set g1p prio 80
+'j' before g1rj => ";;;" consume 0 set g1p prio 80
+'k' before g1rk => ";;;" consume 0 set g1p prio 80
+'l' before g1rl => ";;;" consume 0 set g1p prio 80
+'m' before g1rm => ";;;" consume 0 set g1p prio 80
+'n' before g1rn => ";;;" consume 0 set g1p prio 80
+'o' before g1ro => ";;;" consume 0 set g1p prio 80
+'p' before g1rp => ";;;" consume 0 set g1p prio 80
+'q' before g1rq => ";;;" consume 0 set g1p prio 80
+'r' before g1rr => ";;;" consume 0 set g1p prio 80
+'s' before g1rs => ";;;" consume 0 set g1p prio 80
+'t' before g1rt => ";;;" consume 0 set g1p prio 80
+'u' before g1ru => ";;;" consume 0 set g1p prio 80
+'v' before g1rv => ";;;" consume 0 set g1p prio 80
+'w' before g1rw => ";;;" consume 0 set g1p prio 80
+'x' before g1rx => ";;;" consume 0 set g1p prio 80
+'y' before g1ry => ";;;" consume 0 set g1p prio 80
+'z' before g1rz => ";;;" consume 0 set g1p prio 80
+defaults
+0x7f 0x7f 0x7f before g1word ' ' g1two if !g1 !g1w !g1p !capbrk !wd !addr => ";;;,,," set g1p clear num capw prio 81
+0x7f before g1caps if !g1 !g1w !g1p !capbrk !wd !addr => ";;;" consume 0 set g1p prio 81
+' ' before g1seq alone if g1p => ' ' clear num wd nsp g1w capw capbrk capone prio 80
+' ' 0x19 if g1p => ",';' " clear g1p num wd nsp g1w capw capbrk capone prio 81
+' ' if g1p => ";' " clear g1p num wd nsp g1w capw capbrk capone prio 79
+0xff 0x7f if g1p => ";'" clear g1p num wd nsp g1w capw capbrk capone prio 80
+
 # After a hyphen or slash that ended a capitalised word, the grade 1
 # indicator goes before the capitals indicator that follows.
-defaults if capbrk !g1 !g1w set wd nsp clear num capbrk
+defaults if capbrk !g1 !g1w !g1p set wd nsp clear num capbrk
 wsl before alone => ';' ',' @copy consume 0 set capone prio 61
 "ab" before alone => ";,,ab" set capw prio 61
 "abv" before alone => ";,,abv" set capw prio 61
@@ -147,7 +217,7 @@ defaults
 # and o have none); a letters-sequence standing alone that spells a
 # shortform would read as the shortform. The indicator goes before the
 # capitals indicator.
-defaults if !g1 !g1w !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 wsl before alone => ';' @copy consume 0 prio 5
 0x7f before wsl alone => ";," prio 5
 0x7f 0x7f before wsl alone => ";,," prio 5
@@ -484,7 +554,7 @@ wsl before alone => ';' @copy consume 0 prio 5
 # ---- Shortforms ----
 # Standing alone (with 's, 'd, n't and the like), and in the longer words
 # that the code lists; nowhere else ("mustard" keeps its letters).
-defaults if !g1 !g1w !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "about" before salone => "ab"
 "above" before salone => "abv"
 "according" before salone => "ac"
@@ -660,7 +730,7 @@ defaults if !g1 !g1w !capbrk !wd set wd nsp clear num
 "yours" before salone => "yrs"
 
 # ---- Alphabetic wordsigns: standing alone ----
-defaults if !g1 !g1w !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "but" before alone => "b"
 "can" before alone => "c"
 "do" before alone => "d"
@@ -694,7 +764,7 @@ defaults if !g1 !g1w !capbrk !wd set wd nsp clear num
 "still" before alone => "/"
 
 # ---- Lower wordsigns: standing alone and touching nothing but spaces ----
-defaults if !g1 !g1w !capbrk !wd !nsp set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk !wd !nsp set wd nsp clear num
 "be" before lowend => "2"
 "enough" before lowend => "5"
 "were" before lowend => "7"
@@ -703,7 +773,7 @@ defaults if !g1 !g1w !capbrk !wd !nsp set wd nsp clear num
 "was" before lowend => "0"
 
 # ---- Strong contractions: anywhere ----
-defaults if !g1 !g1w !capbrk set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk set wd nsp clear num
 "and" => "&"
 "for" => "="
 "of" => "("
@@ -727,7 +797,7 @@ defaults if !g1 !g1w !capbrk set wd nsp clear num
 
 # ---- Initial-letter contractions: anywhere in a word, but not right after
 # a digit, where dot 5 would read as a numeric space ----
-defaults if !g1 !g1w !capbrk !num set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk !num set wd nsp clear num
 "day" => "\"d"
 "ever" => "\"e"
 "father" => "\"f"
@@ -764,7 +834,7 @@ defaults if !g1 !g1w !capbrk !num set wd nsp clear num
 
 # ---- Final-letter contractions: after a letter, in the middle or at the
 # end of a word ----
-defaults if !g1 !g1w !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
 "ound" => ".d"
 "ance" => ".e"
 "sion" => ".n"
@@ -785,7 +855,7 @@ defaults if !g1 !g1w !capbrk wd !num set wd nsp clear num
 # first syllable; "ea", "bb", "cc", "ff" and "gg" only between letters;
 # "en" and "in" anywhere. None of them right after a digit, where a lower
 # sign would read as a digit.
-defaults if !g1 !g1w !capbrk !wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk !wd !num set wd nsp clear num
 pattern besyl = cons vowel | "ing" | "tr" vowel | "st" vowel | "fr" vowel | "wr" | "qu"
 "be" before besyl => "2"
 "con" before cons => "3"
@@ -799,7 +869,7 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "st" vowel | "fr" vowel | "wr"
 "disk" => "disk"
 "disc" before alone | 's' alone => "disc"
 "dishon" => "4h" consume 4
-defaults if !g1 !g1w !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
 # "ar" is preferred to "ea" where both could be used.
 "ear" => "e>"
 "ea" before alpha => "1"
@@ -807,13 +877,13 @@ defaults if !g1 !g1w !capbrk wd !num set wd nsp clear num
 "cc" before alpha => "3"
 "ff" before alpha => "6"
 "gg" before alpha => "7"
-defaults if !g1 !g1w !capbrk !num set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk !num set wd nsp clear num
 "en" => "5"
 "in" => "9"
 
 # ---- Bridging: no contraction across the parts of a compound word or a
 # prefix and its base ----
-defaults if !g1 !g1w !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "hothead" => "hoth1d"
 "sweetheart" => "sweethe>t"
 "lighthouse" => "li<th\\se"
