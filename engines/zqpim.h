@@ -76,6 +76,12 @@ void zqpim_factor_destroy(zqpim__s_table *table);
 
 // ---- Engine ----
 
+// The translation table pair the product measures braille widths with:
+// contracted English, the rule table and its input table, found by name on
+// the search path.
+#define ZQPIM_BRAILLE_RULES "amerc.btb"
+#define ZQPIM_BRAILLE_INPUT "engtxt.sct"
+
 void zqpim_engine_create(zqpim__s_engine *engine, zqerr__s_report *report);
 // Prepares a conversion with the two tables (their values are taken now),
 // the translator that measures braille widths (may be null: print widths),

@@ -80,17 +80,25 @@ class PimbriTest : public ::testing::Test {
     if (braille_on) zqbte_engine_destroy(&braille);
   }
 
-  // The braille widths come from the grade 1 test table.
+  // The braille widths come from the product's pair, contracted English
+  // ("amerc.btb" with "engtxt.sct" from the resources folder), unless
+  // UseGrade1() chose the grade 1 test table first.
   zqbte__s_engine *Braille() {
     if (!braille_on) {
       zqbte_engine_create(&braille, &rep);
-      std::string btb = kTables + "eg1p.btb";
-      std::string sct = zqtest::DataPath("engines/eg1p.sct");
+      std::string btb = grade1 ? kTables + "eg1p.btb" : std::string(ZQPIM_BRAILLE_RULES);
+      std::string sct =
+          grade1 ? zqtest::DataPath("engines/eg1p.sct") : std::string(ZQPIM_BRAILLE_INPUT);
       EXPECT_EQ(0, zqbte_engine_activate_tablename(&braille, 0, -1, nullptr, nullptr, nullptr,
                                                    nullptr, btb.c_str(), sct.c_str(), 0));
       braille_on = true;
     }
     return &braille;
+  }
+  void UseGrade1() {
+    if (braille_on) zqbte_engine_destroy(&braille);
+    braille_on = false;
+    grade1 = true;
   }
 
   // Converts text with the tables as they are now; styles mode off unless asked.
@@ -130,6 +138,7 @@ class PimbriTest : public ::testing::Test {
   zqpim__s_engine engine;
   zqbte__s_engine braille;
   bool braille_on = false;
+  bool grade1 = false;
 };
 
 // ---- Tables ----
@@ -460,6 +469,19 @@ TEST_F(PimbriTest, CentredHeadingCodes) {
   EXPECT_EQ(0u, Convert(two + Body(2)).find("$hds3:1 A CENTRED TITLE $l\nAND ITS SECOND LINE $hde\n"));
 }
 
+TEST_F(PimbriTest, CentredHeadingWiderThanTheBrailleLine) {
+  // A heading whose braille is wider than the line counts two braille lines
+  // for each print line. In contracted English the heading is 13 cells
+  // (",! ,*n & ! ,p").
+  std::string page = "                 The Children and the People\n\n" + Body(2);
+  EXPECT_EQ(0u, Convert(page, false, 0, 13).find("$hds2 The Children and the People $hde\n"));
+  EXPECT_EQ(0u, Convert(page, false, 0, 12).find("$hds3 The Children and the People $hde\n"));
+  // Measured by the grade 1 test table it is 30 cells.
+  UseGrade1();
+  EXPECT_EQ(0u, Convert(page, false, 0, 30).find("$hds2 The Children and the People $hde\n"));
+  EXPECT_EQ(0u, Convert(page, false, 0, 29).find("$hds3 The Children and the People $hde\n"));
+}
+
 TEST_F(PimbriTest, StylesMode) {
   std::string out = Convert("                    A CENTRED TITLE\n\n" + Body(2), true);
   EXPECT_EQ(0u, out.find("$es~h1. A CENTRED TITLE $ee~h1.\n")) << out;
@@ -502,9 +524,20 @@ TEST_F(PimbriTest, TableTooWideIsListed) {
 
 TEST_F(PimbriTest, TableInColumns) {
   std::string out = Convert(kTable);
-  // Braille widths from the grade 1 table: ",size" is 5 cells and "the
-  // second letter" 17, so the right-aligned last column ends at 8 + 17 + 2
-  // + 5 - 1.
+  // Braille widths in contracted English: ",size" is 5 cells and "the
+  // second letter" 11 ("! second lr"), so the right-aligned last column ends
+  // at 8 + 11 + 2 + 5 - 1.
+  EXPECT_EQ(0u, out.find("$l $sl1 $kps\n$tab1 Name\n$tab8 Description\n$tab25r $:Size$;\n$l\n"))
+      << out;
+  EXPECT_NE(std::string::npos, out.find("$tab25r $:95$;\n")) << out;
+}
+
+TEST_F(PimbriTest, TableColumnsMeasuredByTheTranslatorGiven) {
+  // The stops follow whatever translator measures: with the grade 1 test
+  // table "the second letter" is 17 cells, so the last column ends at
+  // 8 + 17 + 2 + 5 - 1.
+  UseGrade1();
+  std::string out = Convert(kTable);
   EXPECT_EQ(0u, out.find("$l $sl1 $kps\n$tab1 Name\n$tab8 Description\n$tab31r $:Size$;\n$l\n"))
       << out;
   EXPECT_NE(std::string::npos, out.find("$tab31r $:95$;\n")) << out;
