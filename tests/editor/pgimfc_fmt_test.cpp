@@ -12,6 +12,7 @@
 #include "core/zqios.h"
 #include "editor/pgiwg.h"
 #include "tests/editor/pgi_fixture.h"
+#include "tests/editor/pgimfc_text.h"
 
 namespace {
 
@@ -40,14 +41,7 @@ class Contexts : public pgifmt::Formatter {
     ASSERT_EQ(0, chiini(nullptr));  // code names are read as Unicode
     saved_ = pDocStyleDictionary;
     pDocStyleDictionary = &styles_;
-    zqerr__s_report report;
-    zqerr_report_create(&report);
-    zqios__s_stream s;
-    zqios_stream_create(&s, &report);
-    std::string text = kStyles;
-    zqios_stream_activate_buf(&s, 1, text.data(), text.size());
-    ASSERT_TRUE(pgi_mfc_read(&s, &styles_));
-    zqios_stream_destroy(&s);
+    ASSERT_TRUE(pgimfc_read_text(kStyles, &styles_));
     pgi_initialize_hierarchy_hook = FakeHierarchy;
     g_setups = 0;
   }

@@ -12,20 +12,14 @@
 #include "core/zqios.h"
 #include "editor/pgibox.h"
 #include "editor/pgimfc.h"
+#include "tests/editor/pgimfc_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static wxInitializer init;
   wxLogNull quiet;  // both readers report their errors through the log
-  std::string copy(reinterpret_cast<const char *>(data), size);
-  zqerr__s_report report;
-  zqerr_report_create(&report);
-  zqios__s_stream s;
-  zqios_stream_create(&s, &report);
-  zqios_stream_activate_buf(&s, 1, copy.data(), copy.size());
   pgiMfcDocStyleDictionary styles;
-  pgi_mfc_read(&s, &styles);
+  pgimfc_read_text(std::string(reinterpret_cast<const char *>(data), size), &styles);
   if (pgiMfcDocStyle *first = styles.First()) first->FindContext("contents");
-  zqios_stream_destroy(&s);
 
   wxMemoryInputStream in(data, size);
   wxXmlDocument doc;

@@ -11,6 +11,7 @@
 #include "core/zqcini.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"
+#include "tests/editor/pgimfc_text.h"
 #include "tests/support/zqtest.h"
 
 namespace {
@@ -38,16 +39,9 @@ struct Parsed {
 };
 
 void Parse(const std::string &text, Parsed *out) {
-  zqerr__s_report report;
-  zqerr_report_create(&report);
-  zqios__s_stream s;
-  zqios_stream_create(&s, &report);
-  std::string copy = text;
-  zqios_stream_activate_buf(&s, 1, copy.data(), copy.size());
   LogCapture log;
-  out->ok = pgi_mfc_read(&s, &out->dict);
+  out->ok = pgimfc_read_text(text, &out->dict);
   out->errors = log.errors;
-  zqios_stream_destroy(&s);
 }
 
 std::string Syntax(int line, const std::string &keywords) {
