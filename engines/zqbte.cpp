@@ -61,7 +61,16 @@ int cur(const zqbte__s_engine *e) { return e->ring[e->ring_idx]; }
 // k is never negative: the mask wraps as the remainder would.
 int ahead(const zqbte__s_engine *e, int k) { return e->ring[(e->ring_idx + k) & (ZQBTE_RING - 1)]; }
 
-void consume(zqbte__s_engine *e) {
+// Output of the rules: a word character is put in place here, without a call.
+inline void put(zqbte__s_engine *e, int b) {
+  if (b >= 0 && b <= 0xFF && zqbte_out_plain(&e->out, b)) {
+    e->out.word[e->out.word_len++] = (unsigned char)b;
+    return;
+  }
+  zqbte_out_put(e, b);
+}
+
+inline __attribute__((always_inline)) void consume(zqbte__s_engine *e) {
   ++e->taken;
   e->ring[e->ring_idx] = fetch(e);
   e->ring_idx = (e->ring_idx + 1) & (ZQBTE_RING - 1);
@@ -511,14 +520,14 @@ void run_output(zqbte__s_engine **pe, const unsigned char *out, int n, zqbte__s_
   for (int i = 0; i < n; ++i) {
     int b = out[i];
     if (b >= 0x20 || e->table.translation_mode != 0) {
-      if (e->inject < 2) zqbte_out_put(e, b);
+      if (e->inject < 2) put(e, b);
       continue;
     }
     auto arg = [&]() { return i + 1 < n ? out[++i] : 0; };
     switch (b) {
       case 0x01:
         if (cur(e) > 0x1E && cur(e) != kEnd) {
-          if (e->inject < 2) zqbte_out_put(e, cur(e));
+          if (e->inject < 2) put(e, cur(e));
           consume(e);
         }
         break;
@@ -985,7 +994,7 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
           break;
       }
     } else if (e->inject < 2) {
-      zqbte_out_put(e, fb);
+      put(e, fb);
     }
     apply_change(e, t.group_fallback_change[g]);
   }

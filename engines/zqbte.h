@@ -160,3 +160,9 @@ void zqbte_hangul_combine(const uint32_t *in, int count, uint32_t *out, int *out
 void zqbte_out_reset(zqbte__s_engine *engine);
 void zqbte_out_setup(zqbte__s_engine *engine, zqios__s_stream *stream);
 void zqbte_out_put(zqbte__s_engine *engine, int byte);
+// Whether byte b (0..255) goes straight into the pending word: a word
+// character of the normal mode with nothing held back or escaped.
+inline bool zqbte_out_plain(const zqbte__s_output *o, int b) {
+  return b > 0x20 && o->escape == 0 && o->mode == 1 && o->release == 0 && o->line_mode != 3 &&
+         o->word_len < o->longest && (o->kind != 2 || o->caps == 0 || o->in_code);
+}

@@ -285,8 +285,7 @@ void zqbte_out_put(zqbte__s_engine *e, int b) {
   b &= 0xFF;
   // Most bytes are word characters in the normal mode: they go straight into
   // the pending word, as mode_put and line_put would put them.
-  if (b > 0x20 && o->escape == 0 && o->mode == 1 && o->release == 0 && o->line_mode != 3 &&
-      o->word_len < o->longest && (o->kind != 2 || o->caps == 0 || o->in_code)) {
+  if (zqbte_out_plain(o, b)) {
     o->word[o->word_len++] = (unsigned char)b;
     return;
   }
