@@ -95,10 +95,10 @@ defaults if !g1 !g1w !g1p !capbrk !wd !addr
 defaults
 0x7f 0x7f 0x7f before g1word ' ' g1two if !g1 !g1w !g1p !capbrk !wd !addr => ";;;,,," set g1p clear num capw prio 81
 0x7f before g1caps if !g1 !g1w !g1p !capbrk !wd !addr => ";;;" consume 0 set g1p prio 81
-' ' before g1seq alone if g1p => ' ' clear num wd nsp g1w capw capbrk capone prio 80
-' ' 0x19 if g1p => ",';' " clear g1p num wd nsp g1w capw capbrk capone prio 81
-' ' if g1p => ";' " clear g1p num wd nsp g1w capw capbrk capone prio 79
-0xff 0x7f if g1p => ";'" clear g1p num wd nsp g1w capw capbrk capone prio 80
+' ' before g1seq alone if g1p => ' ' clear num wd nsp g1w capw capbrk capone numsp prio 80
+' ' 0x19 if g1p => ",';' " clear g1p num wd nsp g1w capw capbrk capone numsp prio 81
+' ' if g1p => ";' " clear g1p num wd nsp g1w capw capbrk capone numsp prio 79
+0xff 0x7f if g1p => ";'" clear g1p num wd nsp g1w capw capbrk capone numsp prio 80
 
 # After a hyphen or slash that ended a capitalised word, the grade 1
 # indicator goes before the capitals indicator that follows.
