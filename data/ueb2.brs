@@ -34,37 +34,39 @@ pattern lowend = ' ' | 0xff | 0x1c | 0x1f
 # Where three or more symbols-sequences in a row would each need the grade 1
 # indicator (single letters, letters-sequences that spell a shortform), the
 # passage indicator goes before the first and the terminator after the
-# last, and the sequences between take no indicator of their own.
+# last, and the sequences between take no indicator of their own; a comma
+# or semicolon may close each sequence.
 pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "necily" | "themvs" | "undcld" | "unfrly" | "concv" | "gdbye" | "grtly" | "immly" | "ourvs" | "percv" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "agst" | "alth" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "herf" | "perh" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "thyf" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "chn" | "dcl" | "dcv" | "frs" | "fst" | "gds" | "gdw" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "mch" | "mst" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "sch" | "shd" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wd" | "xf" | "xs" | "yr" | wsl
 pattern g1seq = 0x7f 0x7f g1word | 0x7f g1word | g1word
-pattern g1two = g1seq ' ' g1seq alone
-pattern g1caps = 0x7f g1word ' ' g1two | g1word ' ' g1two
-pattern g1ra = "flife" ' ' g1two | "fmath" ' ' g1two | "cly" ' ' g1two | "fns" ' ' g1two | "fws" ' ' g1two | "gst" ' ' g1two | "lth" ' ' g1two | "bv" ' ' g1two | "cr" ' ' g1two | "fn" ' ' g1two | "fw" ' ' g1two | "lm" ' ' g1two | "lr" ' ' g1two | "lt" ' ' g1two | "lw" ' ' g1two | "b" ' ' g1two | "c" ' ' g1two | "f" ' ' g1two | "g" ' ' g1two | "l" ' ' g1two
-pattern g1rb = "lfold" ' ' g1two | "lly" ' ' g1two | "rls" ' ' g1two | "ls" ' ' g1two | "rl" ' ' g1two | "l" ' ' g1two | ' ' g1two
-pattern g1rc = "olorbl" ' ' g1two | "oncv" ' ' g1two | "hn" ' ' g1two | "d" ' ' g1two | ' ' g1two
-pattern g1rd = "cld" ' ' g1two | "clg" ' ' g1two | "clr" ' ' g1two | "cls" ' ' g1two | "cvd" ' ' g1two | "cvg" ' ' g1two | "cvr" ' ' g1two | "cvs" ' ' g1two | "cl" ' ' g1two | "cv" ' ' g1two | ' ' g1two
-pattern g1re = "i" ' ' g1two | ' ' g1two
-pattern g1rf = "rly" ' ' g1two | "rs" ' ' g1two | "st" ' ' g1two | "r" ' ' g1two | ' ' g1two
-pattern g1rg = "dbye" ' ' g1two | "rtly" ' ' g1two | "dly" ' ' g1two | "ds" ' ' g1two | "dw" ' ' g1two | "rt" ' ' g1two | "d" ' ' g1two | ' ' g1two
-pattern g1rh = "erf" ' ' g1two | "mf" ' ' g1two | "m" ' ' g1two | ' ' g1two
-pattern g1ri = "mmly" ' ' g1two | "mm" ' ' g1two
-pattern g1rj = ' ' g1two
-pattern g1rk = ' ' g1two
-pattern g1rl = "lr" ' ' g1two | "rs" ' ' g1two | "l" ' ' g1two | "r" ' ' g1two | ' ' g1two
-pattern g1rm = "ch" ' ' g1two | "st" ' ' g1two | "yf" ' ' g1two | ' ' g1two
-pattern g1rn = "ecily" ' ' g1two | "ec" ' ' g1two | "ei" ' ' g1two | ' ' g1two
-pattern g1ro = "urvs" ' ' g1two
-pattern g1rp = "ercv" ' ' g1two | "repd" ' ' g1two | "erh" ' ' g1two | "d" ' ' g1two | ' ' g1two
-pattern g1rq = "kly" ' ' g1two | "k" ' ' g1two | ' ' g1two
-pattern g1rr = "cvrs" ' ' g1two | "cvd" ' ' g1two | "cvg" ' ' g1two | "cvr" ' ' g1two | "cvs" ' ' g1two | "epd" ' ' g1two | "jcd" ' ' g1two | "jcg" ' ' g1two | "jcs" ' ' g1two | "cv" ' ' g1two | "jc" ' ' g1two | ' ' g1two
-pattern g1rs = "ch" ' ' g1two | "hd" ' ' g1two | "d" ' ' g1two | ' ' g1two
-pattern g1rt = "hemvs" ' ' g1two | "hyf" ' ' g1two | "gr" ' ' g1two | "d" ' ' g1two | "m" ' ' g1two | "n" ' ' g1two | ' ' g1two
-pattern g1ru = "ndcld" ' ' g1two | "nfrly" ' ' g1two | "ndcv" ' ' g1two | "nnec" ' ' g1two | "npd" ' ' g1two | ' ' g1two
-pattern g1rv = ' ' g1two
-pattern g1rw = "d" ' ' g1two | ' ' g1two
-pattern g1rx = "f" ' ' g1two | "s" ' ' g1two | ' ' g1two
-pattern g1ry = "rvs" ' ' g1two | "rf" ' ' g1two | "rs" ' ' g1two | "r" ' ' g1two | ' ' g1two
-pattern g1rz = ' ' g1two
+pattern g1sep = ' ' | ',' ' ' | ';' ' '
+pattern g1two = g1seq g1sep g1seq alone
+pattern g1caps = 0x7f g1word g1sep g1two | g1word g1sep g1two
+pattern g1ra = "flife" g1sep g1two | "fmath" g1sep g1two | "cly" g1sep g1two | "fns" g1sep g1two | "fws" g1sep g1two | "gst" g1sep g1two | "lth" g1sep g1two | "bv" g1sep g1two | "cr" g1sep g1two | "fn" g1sep g1two | "fw" g1sep g1two | "lm" g1sep g1two | "lr" g1sep g1two | "lt" g1sep g1two | "lw" g1sep g1two | "b" g1sep g1two | "c" g1sep g1two | "f" g1sep g1two | "g" g1sep g1two | "l" g1sep g1two
+pattern g1rb = "lfold" g1sep g1two | "lly" g1sep g1two | "rls" g1sep g1two | "ls" g1sep g1two | "rl" g1sep g1two | "l" g1sep g1two | g1sep g1two
+pattern g1rc = "olorbl" g1sep g1two | "oncv" g1sep g1two | "hn" g1sep g1two | "d" g1sep g1two | g1sep g1two
+pattern g1rd = "cld" g1sep g1two | "clg" g1sep g1two | "clr" g1sep g1two | "cls" g1sep g1two | "cvd" g1sep g1two | "cvg" g1sep g1two | "cvr" g1sep g1two | "cvs" g1sep g1two | "cl" g1sep g1two | "cv" g1sep g1two | g1sep g1two
+pattern g1re = "i" g1sep g1two | g1sep g1two
+pattern g1rf = "rly" g1sep g1two | "rs" g1sep g1two | "st" g1sep g1two | "r" g1sep g1two | g1sep g1two
+pattern g1rg = "dbye" g1sep g1two | "rtly" g1sep g1two | "dly" g1sep g1two | "ds" g1sep g1two | "dw" g1sep g1two | "rt" g1sep g1two | "d" g1sep g1two | g1sep g1two
+pattern g1rh = "erf" g1sep g1two | "mf" g1sep g1two | "m" g1sep g1two | g1sep g1two
+pattern g1ri = "mmly" g1sep g1two | "mm" g1sep g1two
+pattern g1rj = g1sep g1two
+pattern g1rk = g1sep g1two
+pattern g1rl = "lr" g1sep g1two | "rs" g1sep g1two | "l" g1sep g1two | "r" g1sep g1two | g1sep g1two
+pattern g1rm = "ch" g1sep g1two | "st" g1sep g1two | "yf" g1sep g1two | g1sep g1two
+pattern g1rn = "ecily" g1sep g1two | "ec" g1sep g1two | "ei" g1sep g1two | g1sep g1two
+pattern g1ro = "urvs" g1sep g1two
+pattern g1rp = "ercv" g1sep g1two | "repd" g1sep g1two | "erh" g1sep g1two | "d" g1sep g1two | g1sep g1two
+pattern g1rq = "kly" g1sep g1two | "k" g1sep g1two | g1sep g1two
+pattern g1rr = "cvrs" g1sep g1two | "cvd" g1sep g1two | "cvg" g1sep g1two | "cvr" g1sep g1two | "cvs" g1sep g1two | "epd" g1sep g1two | "jcd" g1sep g1two | "jcg" g1sep g1two | "jcs" g1sep g1two | "cv" g1sep g1two | "jc" g1sep g1two | g1sep g1two
+pattern g1rs = "ch" g1sep g1two | "hd" g1sep g1two | "d" g1sep g1two | g1sep g1two
+pattern g1rt = "hemvs" g1sep g1two | "hyf" g1sep g1two | "gr" g1sep g1two | "d" g1sep g1two | "m" g1sep g1two | "n" g1sep g1two | g1sep g1two
+pattern g1ru = "ndcld" g1sep g1two | "nfrly" g1sep g1two | "ndcv" g1sep g1two | "nnec" g1sep g1two | "npd" g1sep g1two | g1sep g1two
+pattern g1rv = g1sep g1two
+pattern g1rw = "d" g1sep g1two | g1sep g1two
+pattern g1rx = "f" g1sep g1two | "s" g1sep g1two | g1sep g1two
+pattern g1ry = "rvs" g1sep g1two | "rf" g1sep g1two | "rs" g1sep g1two | "r" g1sep g1two | g1sep g1two
+pattern g1rz = g1sep g1two
 defaults if !g1 !g1w !g1p !capbrk !wd !addr
 'a' before g1ra => ";;;" consume 0 set g1p prio 80
 'b' before g1rb => ";;;" consume 0 set g1p prio 80
@@ -93,7 +95,7 @@ defaults if !g1 !g1w !g1p !capbrk !wd !addr
 'y' before g1ry => ";;;" consume 0 set g1p prio 80
 'z' before g1rz => ";;;" consume 0 set g1p prio 80
 defaults
-0x7f 0x7f 0x7f before g1word ' ' g1two if !g1 !g1w !g1p !capbrk !wd !addr => ";;;,,," set g1p clear num capw prio 81
+0x7f 0x7f 0x7f before g1word g1sep g1two if !g1 !g1w !g1p !capbrk !wd !addr => ";;;,,," set g1p clear num capw prio 81
 0x7f before g1caps if !g1 !g1w !g1p !capbrk !wd !addr => ";;;" consume 0 set g1p prio 81
 ' ' before g1seq alone if g1p => ' ' clear num wd nsp g1w capw capbrk capone numsp prio 80
 ' ' 0x19 if g1p => ",';' " clear g1p num wd nsp g1w capw capbrk capone numsp prio 81
