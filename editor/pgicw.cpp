@@ -1262,6 +1262,16 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
       return PGICW_GO;
     }
 
+    // A table end reaches here only when its table is formatted as text (a
+    // table laid out by its helper takes its end code): it ends that text as
+    // the table's start began it, so what follows starts on a new line.
+    case 173:
+      s.pm_pending = 0;
+      s.linestart_pending = 0;
+      drop_space();
+      x.newline_pending = 1;
+      return PGICW_GO;
+
     case 176: {
       s.table_type = w.param_count > 0 ? P(1, 0) : 0;
       int k = 0;

@@ -16,6 +16,7 @@
 #include "editor/pgi.h"
 #include "editor/pgict.h"
 #include "editor/pgifmt.h"
+#include "editor/pgipb.h"
 #include "tests/support/zqtest.h"
 
 namespace {
@@ -464,6 +465,13 @@ TEST_F(Tables, FailedTableBecomesTextWithItsMessage) {
   EXPECT_TRUE(t->tainted);
   EXPECT_EQ(L"pageWidth (40) exceeded (57/0)", t->taint_message);
   EXPECT_NE(std::string::npos, Render().find("After."));
+  // The table's end code is a known code, not an unknown one (error 1).
+  for (const pgih *p : pages)
+    for (int i = 0; i < p->error_count && i < PGI_MAX_ERRORS; ++i)
+      EXPECT_FALSE(p->err_info[i][0] == PGI_E_UNKNOWN_CODE && p->err_info[i][1] == 173)
+          << "the table end was recorded as an unknown code";
+  // The text after the table starts its own line.
+  EXPECT_NE(std::string::npos, Render().find("\nAfter."));
 }
 
 }  // namespace
