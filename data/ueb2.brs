@@ -27,8 +27,10 @@ include "uebp.inc"
 0x0e 'c' 0x0f => nothing set addr
 
 class wsl letter except "aio"
-pattern salone = alone | "n't" endw
-pattern lowend = ' ' | 0xff | 0x1c | 0x1f
+pattern salone = alone | "n't" aend
+# A lower wordsign touches nothing but spaces and indicators: the end of a
+# capitals passage right after it does not count.
+pattern lowend = ' ' | 0xff | 0x1c | 0x1f | 0x19 lowend
 
 # ---- The grade 1 passage ----
 # Where three or more symbols-sequences in a row would each need the grade 1

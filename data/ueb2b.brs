@@ -644,6 +644,20 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "0" if !nows => "was" prio 22 clear nows
 ",8" if !nows => @capnext "his" prio 24 clear nows
 ",0" if !nows => @capnext "was" prio 24 clear nows
+# The capitals terminator after a lower wordsign closes a passage: the sign
+# still stands alone, unless a word goes on after the terminator.
+"2" before ",'" nonsp if !nows => nothing consume 0 set nows prio 25
+"5" before ",'" nonsp if !nows => nothing consume 0 set nows prio 25
+"7" before ",'" nonsp if !nows => nothing consume 0 set nows prio 25
+"8" before ",'" nonsp if !nows => nothing consume 0 set nows prio 25
+"9" before ",'" nonsp if !nows => nothing consume 0 set nows prio 25
+"0" before ",'" nonsp if !nows => nothing consume 0 set nows prio 25
+"2" before ",'" if !nows => "be" prio 24 clear nows
+"5" before ",'" if !nows => "enough" prio 24 clear nows
+"7" before ",'" if !nows => "were" prio 24 clear nows
+"8" before ",'" if !nows => "his" prio 24 clear nows
+"9" before ",'" if !nows => "in" prio 24 clear nows
+"0" before ",'" if !nows => "was" prio 24 clear nows
 
 # ---- Strong contractions and groupsigns (also right after a digit) ----
 defaults if !g1s !g1w !g1p set wd clear g1s num
