@@ -521,6 +521,13 @@ TEST_F(Engines, TwoStateWordsAndTheNestingLimit) {
   EXPECT_GT(t.e.too_deep.count, 0);               // the endless call was stopped and listed
 }
 
+TEST_F(Engines, CopyWithoutConsumingEnds) {
+  Translator t("copyctl.btb", "eg1p.sct");
+  ASSERT_EQ(t.rc, 0);
+  std::string got = t.run(std::string("\x1c" "ab\x01"));
+  EXPECT_NE(std::string::npos, got.find("ab")) << got;
+}
+
 TEST_F(Engines, UnknownCharacterAsCode) {
   // The smiling face has no group in the table: mode 4 writes its code.
   Translator p("unknown.btb", "eg1p.sct");
