@@ -14,32 +14,13 @@
 #include "editor/pgi.h"
 #include "editor/pgict.h"
 #include "editor/pgipb.h"
+#include "tests/editor/pgitest_text.h"
 #include "tests/support/zqtest.h"
 
 namespace {
 
-// Coded text in a string; "[" and "]" stand for the code marks 0x1C, 0x1F.
-struct TextDoc {
-  std::string text;
-  static int ReadChar(void *data, int64_t offset, int64_t *next) {
-    const std::string &t = static_cast<TextDoc *>(data)->text;
-    if (offset < 0 || offset >= static_cast<int64_t>(t.size())) {
-      *next = -1;
-      return ' ';
-    }
-    *next = offset + 1 < static_cast<int64_t>(t.size()) ? offset + 1 : -1;
-    return static_cast<unsigned char>(t[offset]);
-  }
-};
-
-std::string Coded(const std::string &s) {
-  std::string out = s;
-  for (char &c : out) {
-    if (c == '[') c = 0x1C;
-    else if (c == ']') c = 0x1F;
-  }
-  return out;
-}
+using pgitest::Coded;
+using pgitest::TextDoc;
 
 class PageLoop : public ::testing::Test {
  protected:
