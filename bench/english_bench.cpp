@@ -10,31 +10,14 @@
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqios.h"
+#include "bench/bench_text.h"
 #include "engines/zqbte.h"
 
 namespace {
 
-std::string Read(const std::string &path) {
-  std::string s;
-  if (FILE *f = fopen(path.c_str(), "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    fclose(f);
-  }
-  return s;
-}
+using zqbench::Read;
 
-long Words(const std::string &t) {
-  long n = 0;
-  bool in = false;
-  for (char c : t) {
-    bool w = c != ' ' && c != '\n';
-    n += w && !in;
-    in = w;
-  }
-  return n;
-}
+using zqbench::Words;
 
 // A translator over two tables of the resources folder.
 struct Translator {
