@@ -71,21 +71,9 @@ class PageLoop : public ::testing::Test {
     ADD_FAILURE() << "the document did not end within " << limit << " pages";
   }
   std::string Line(const pgih *p, int i) const {
-    std::string s;
-    for (int c = 0; c < p->line_len[i]; ++c) {
-      uint32_t ch = p->cells[i][c].ch;
-      s += ch < 256 ? static_cast<char>(ch) : '?';
-    }
-    return s;
+    return pgitest::PageLine(p, i);
   }
-  std::string Render() const {
-    std::string out;
-    for (size_t k = 0; k < pages.size(); ++k) {
-      out += "--- page " + std::to_string(k + 1) + "\n";
-      for (int i = 0; i < pages[k]->rows; ++i) out += Line(pages[k], i) + "\n";
-    }
-    return out;
-  }
+  std::string Render() const { return pgitest::RenderPages(pages); }
   bool HasError(const pgih *p, int code) const {
     for (int i = 0; i < p->error_count && i < PGI_MAX_ERRORS; ++i)
       if (p->err_info[i][0] == code) return true;

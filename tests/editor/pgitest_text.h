@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "editor/pgi.h"
 
 namespace pgitest {
 
@@ -26,6 +29,26 @@ inline std::string Coded(const std::string &s) {
   for (char &c : out) {
     if (c == '[') c = 0x1C;
     else if (c == ']') c = 0x1F;
+  }
+  return out;
+}
+
+// Line i of a formatted page as text; cells beyond 8 bits show as '?'.
+inline std::string PageLine(const pgih *p, int i) {
+  std::string s;
+  for (int c = 0; c < p->line_len[i]; ++c) {
+    uint32_t ch = p->cells[i][c].ch;
+    s += ch < 256 ? static_cast<char>(ch) : '?';
+  }
+  return s;
+}
+
+// Every page as text, each headed "--- page N", as the golden files hold them.
+inline std::string RenderPages(const std::vector<pgih *> &pages) {
+  std::string out;
+  for (size_t k = 0; k < pages.size(); ++k) {
+    out += "--- page " + std::to_string(k + 1) + "\n";
+    for (int i = 0; i < pages[k]->rows; ++i) out += PageLine(pages[k], i) + "\n";
   }
   return out;
 }
