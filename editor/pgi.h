@@ -325,6 +325,7 @@ struct pgixfs {
   int box_len;
   char title_string[33];            // page-type name used as the running title
   signed char title_string_pages;   // open contexts that have a page type
+  signed char mfc_open;             // major format contexts started and not yet ended
 };
 
 // ---- Page record: one per page ----

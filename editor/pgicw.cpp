@@ -325,7 +325,9 @@ int hierarchy(int64_t offset, int64_t position) {
   if (flush()) return PGICW_BEFORE;
   drop_space();
   s.linestart_pending = 0;
-  int level = has(1) ? P(1, 1) : s.hier_level + 1 + 1;
+  // hier_level holds the step (level - 1): a level code without a level
+  // stays at the level of the one before.
+  int level = has(1) ? P(1, 1) : s.hier_level + 1;
   int step = level - 1;
   if (s.level_limit > 0 && level > s.level_limit) step = s.level_limit - 1;
   step = clamp(step, 0, 255);
@@ -360,7 +362,7 @@ int missing_hook() {
 pgi__fmt_hooks pgi_fmt_hooks = {
     pgi_major_format_context_start,
     pgi_major_format_context_end,
-    nullptr,  // the page styles do not say yet whether a context is open
+    pgi_major_format_context_active,
     pgi_keep_deferred_text_start,
     pgi_keep_deferred_text_end,
     pgi_keep_deferred_text_place,
@@ -689,8 +691,8 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
       if (s.mode == 3) {
         int c = x.col + x.col_adjust;
         if (c > n - 1) c = n - 1;
-        if (s.box_cols[0] < 0) s.box_cols[0] = c;
-        else if (s.box_cols[1] < 0) s.box_cols[1] = c;
+        // Only two texts can follow the first; later separators are ignored.
+        if (s.box_counts[0] < 2) s.box_cols[s.box_counts[0]++] = c;
         return PGICW_GO;
       }
       drop_space(true);

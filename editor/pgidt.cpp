@@ -9,9 +9,10 @@
 
 #include "core/zqchi.h"
 #include "editor/pgi.h"
+#include "editor/pgifmt.h"
 #include "editor/pgiwg.h"
 
-void (*pgifmt_finish_lea_hook)(pgih *) = nullptr;
+void (*pgifmt_finish_lea_hook)(pgih *) = pgifmt_finish_lea;
 
 namespace {
 

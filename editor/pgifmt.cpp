@@ -383,9 +383,6 @@ PassEnd run_pass(int64_t *end_off, int64_t *end_sub) {
 void pgifmt(pgih *pg) {
   pgi_assert_main_thread();
   assert(pg && pg->handle && "a page of a handle");
-  pgi_ref_fill_hook = pgiAutoFillRefPageNum;
-  pgi_initialize_hierarchy_hook = pgifmt_initialize_hierarchy;
-  pgifmt_finish_lea_hook = pgifmt_finish_lea;
 
   pgiloop &L = pgiloop_g;
   pgixc &x = pgixc_g;

@@ -9,9 +9,10 @@ struct pgigh;
 struct wordata;
 class zqwxFormatHelper;
 
-// Entry points of the areas that own the later code types. Each is null
-// until its area installs it; a code whose entry point is missing is
-// recorded as an unknown code (error 1), never passed over in silence.
+// Entry points of the areas that own the later code types; each defaults to
+// its area's own function (editor/pgicw.cpp), and tests may replace one. A
+// code whose entry point is null is recorded as an unknown code (error 1),
+// never passed over in silence.
 struct pgi__fmt_hooks {
   // Major format contexts (types 177, 178): 0 go on, 1 end the page after
   // the code, 2 before it, 4 format the page again.

@@ -280,7 +280,9 @@ bool pginli() {
   pgixfs &s = pgixfs_g;
   pgixc &x = pgixc_g;
   x.newline_pending = 0;
-  if (x.has_text) return pginlu();
+  // A box line is drawn even without text (a rule of fill across the page);
+  // left open, it would take in the next paragraph's words.
+  if (x.has_text || s.mode == 3) return pginlu();
   if (x.indent_first) pgislw();
   if (x.found_row == rows()) {
     if (s.mode == 0) x.found_col += cells();

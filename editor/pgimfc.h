@@ -123,9 +123,11 @@ bool pgi_mfc_read(zqios__s_stream *stream, pgiMfcDocStyleDictionary *dictionary,
 int pgi_major_format_context_start(int64_t offset, int64_t subposition);
 // Handles a context-end code (type 178): the hierarchy set-up's result.
 int pgi_major_format_context_end();
+// 1 while a major format context is open on the page being formatted.
+int pgi_major_format_context_active();
 
-// The hierarchy set-up of code type 149 with all fourteen values, installed
-// by the code-word dispatch. Until it is, contexts change no indentation.
+// The hierarchy set-up of code type 149 with all fourteen values
+// (pgifmt_initialize_hierarchy); tests may put another in its place.
 extern int (*pgi_initialize_hierarchy_hook)(int first, int runover, int right, int first_step,
                                             int runover_step, int right_step, int level_limit,
                                             int first_limit, int runover_limit, int right_limit,

@@ -6,11 +6,12 @@
 #include "core/zqchi.h"
 #include "core/zqtxt.h"
 #include "editor/pgi.h"
+#include "editor/pgifmt.h"
 #include "editor/pgimfc.h"
 #include "editor/pgiwg.h"
 
 int (*pgi_initialize_hierarchy_hook)(int, int, int, int, int, int, int, int, int, int, int, int,
-                                     int, int) = nullptr;
+                                     int, int) = pgifmt_initialize_hierarchy;
 
 namespace {
 
@@ -142,6 +143,7 @@ int pgi_major_format_context_start(int64_t offset, int64_t subposition) {
     }
     if (s.title_string_pages < 127) ++s.title_string_pages;
   }
+  if (s.mfc_open < 127) ++s.mfc_open;
   instance.InitScannedData();
   x.min_end = instance.scan_offset;
 
@@ -156,7 +158,10 @@ int pgi_major_format_context_end() {
   pgixfs &s = pgixfs_g;
   pgiMfcInstance instance(current_handle(), current_code_name(), 0, 0);
   if (!instance.GetPageTypeName().empty() && s.title_string_pages > 0) --s.title_string_pages;
+  if (s.mfc_open > 0) --s.mfc_open;
   if (!pgi_initialize_hierarchy_hook) return 0;
   return pgi_initialize_hierarchy_hook(1, 1, 0, 0, 0, 0, -1, -1, -1, -1, 0, s.para_indent_cur,
                                        s.para_blank_cur, s.para_relative_cur);
 }
+
+int pgi_major_format_context_active() { return pgixfs_g.mfc_open > 0; }

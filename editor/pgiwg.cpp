@@ -9,8 +9,9 @@
 #include "editor/pgi.h"
 #include "editor/pgict.h"
 #include "editor/pgipb.h"
+#include "editor/pgirp.h"
 
-void (*pgi_ref_fill_hook)(wordata *, int64_t, int64_t) = nullptr;
+void (*pgi_ref_fill_hook)(wordata *, int64_t, int64_t) = pgiAutoFillRefPageNum;
 
 namespace {
 

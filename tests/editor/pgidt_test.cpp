@@ -26,10 +26,11 @@ class DeferredText : public pgifmt::Formatter {
   void SetUp() override {
     Formatter::SetUp();
     ASSERT_EQ(0, chiini(nullptr));  // collection names are read as Unicode
+    saved_finish_lea_ = pgifmt_finish_lea_hook;
     pgifmt_finish_lea_hook = FakeFinishLea;
   }
   void TearDown() override {
-    pgifmt_finish_lea_hook = nullptr;
+    pgifmt_finish_lea_hook = saved_finish_lea_;
     g_out = nullptr;
     Formatter::TearDown();
   }
@@ -72,6 +73,7 @@ class DeferredText : public pgifmt::Formatter {
     return out;
   }
   pgiDeferredTextArray &records() { return *handle->deferred_text; }
+  void (*saved_finish_lea_)(pgih *) = nullptr;
 };
 
 using Words = std::vector<std::string>;

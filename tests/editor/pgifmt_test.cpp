@@ -338,7 +338,8 @@ TEST_P(Golden, PagesMatchCellForCell) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, Golden,
                          ::testing::Values("paragraphs", "headings", "lists", "tabs", "furniture",
-                                           "keeps", "numbers"),
+                                           "keeps", "numbers", "boxlines", "contexts",
+                                           "hierarchy"),
                          [](const auto &i) { return std::string(i.param); });
 
 }  // namespace

@@ -42,11 +42,12 @@ class Contexts : public pgifmt::Formatter {
     saved_ = pDocStyleDictionary;
     pDocStyleDictionary = &styles_;
     ASSERT_TRUE(pgimfc_read_text(kStyles, &styles_));
+    saved_hierarchy_ = pgi_initialize_hierarchy_hook;
     pgi_initialize_hierarchy_hook = FakeHierarchy;
     g_setups = 0;
   }
   void TearDown() override {
-    pgi_initialize_hierarchy_hook = nullptr;
+    pgi_initialize_hierarchy_hook = saved_hierarchy_;
     pDocStyleDictionary = saved_;
     Formatter::TearDown();
   }
@@ -68,6 +69,8 @@ class Contexts : public pgifmt::Formatter {
 
   pgiMfcDocStyleDictionary styles_;
   pgiMfcDocStyleDictionary *saved_ = nullptr;
+  int (*saved_hierarchy_)(int, int, int, int, int, int, int, int, int, int, int, int, int,
+                          int) = nullptr;
 };
 
 TEST_F(Contexts, DeepestLevelSetsTheRunover) {
