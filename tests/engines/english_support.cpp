@@ -34,13 +34,13 @@ void Setup() {
   done = true;
 }
 
-Tables::Tables(const char *btb, const char *sct) {
+Tables::Tables(const char *btb, const char *sct, zqbte_table_fn fn, void *fn_data) {
   Setup();
   zqerr_report_create(&rep_);
   zqbte_engine_create(&e_, &rep_);
   In r(zqtest::ReadFile(zqtest::ResourcesDir() + btb));
   In s(zqtest::ReadFile(zqtest::ResourcesDir() + sct));
-  rc_ = zqbte_engine_activate(&e_, 0, -1, nullptr, nullptr, nullptr, nullptr, &r.s, &s.s, 1);
+  rc_ = zqbte_engine_activate(&e_, 0, -1, nullptr, nullptr, fn, fn_data, &r.s, &s.s, 1);
 }
 
 void Tables::NoEndMarkers() { zqnin_engine_set_end_markers(&e_.nin, 0); }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <map>
 #include <vector>
@@ -79,8 +80,12 @@ void RunRows(const char *file, const char *pair) {
   Tables bw((p + "b.btb").c_str(), (p + "b.sct").c_str());
   ASSERT_EQ(bw.rc(), 0);
   for (const Row &r : rows) {
-    if (r.dir != "<") EXPECT_EQ(Flat(fw.Run(r.print)), r.braille) << file << ":" << r.line << " " << r.print;
-    if (r.dir != ">") EXPECT_EQ(Flat(bw.Run(r.braille)), r.print) << file << ":" << r.line << " " << r.braille;
+    if (r.dir != "<") {
+      EXPECT_EQ(Flat(fw.Run(r.print)), r.braille) << file << ":" << r.line << " " << r.print;
+    }
+    if (r.dir != ">") {
+      EXPECT_EQ(Flat(bw.Run(r.braille)), r.print) << file << ":" << r.line << " " << r.braille;
+    }
   }
 }
 
@@ -94,10 +99,53 @@ TEST(English, BrailleToPrintWithoutEndMarkers) {
   Tables bw("ueb2b.btb", "ueb2b.sct");
   ASSERT_EQ(bw.rc(), 0);
   bw.NoEndMarkers();
-  for (const Row &r : Rows("ueb2.cases"))
-    if (r.dir != ">" && r.print.find("\x1c" "fte~") == std::string::npos) EXPECT_EQ(Flat(bw.Run(r.braille)), r.print) << "ueb2.cases:" << r.line << " " << r.braille;
+  for (const Row &r : Rows("ueb2.cases")) {
+    if (r.dir != ">" && r.print.find("\x1c" "fte~") == std::string::npos) {
+      EXPECT_EQ(Flat(bw.Run(r.braille)), r.print) << "ueb2.cases:" << r.line << " " << r.braille;
+    }
+  }
 }
 TEST(English, UncontractedCases) { RunRows("ueb1.cases", "ueb1"); }
+
+// A table switch in the text hands the words after it to the table its
+// designator names ("g1" uncontracted, "g2" contracted, in the direction
+// of the outer table) and "bqtbi~" alone hands them back.
+char SwitchTables(void *data, const char *designator, char *btb, int btb_size, char *sct, int sct_size) {
+  bool back = *static_cast<const bool *>(data);
+  const char *base = std::strcmp(designator, "g1") == 0 ? (back ? "ueb1b" : "ueb1")
+                     : std::strcmp(designator, "g2") == 0 ? (back ? "ueb2b" : "ueb2")
+                                                           : nullptr;
+  if (!base) return 0;
+  std::snprintf(btb, size_t(btb_size), "%s.btb", base);
+  std::snprintf(sct, size_t(sct_size), "%s.sct", base);
+  return 1;
+}
+
+TEST(English, TableSwitchesInEveryShippedTable) {
+  const std::string code = "\x1c" "bqtbi~", end = "\x1f";
+  struct Case {
+    const char *btb, *sct;
+    bool back;
+    std::string in, out;
+  } cases[] = {
+      {"ueb2.btb", "ueb2.sct", false, "the " + code + "g1" + end + "the " + code + end + "the",
+       "! " + code + "g1" + end + "the " + code + end + "!"},
+      {"amerc.btb", "engtxt.sct", false, "the " + code + "g1" + end + "the " + code + end + "the",
+       "! " + code + "g1" + end + "the " + code + end + "!"},
+      {"ueb1.btb", "ueb1.sct", false, "the " + code + "g2" + end + "the " + code + end + "the",
+       "the " + code + "g2" + end + "! " + code + end + "the"},
+      {"ueb2b.btb", "ueb2b.sct", true, "! " + code + "g1" + end + "the " + code + end + "!",
+       "the " + code + "g1" + end + "the " + code + end + "the"},
+      {"ueb1b.btb", "ueb1b.sct", true, "the " + code + "g2" + end + "! " + code + end + "the",
+       "the " + code + "g2" + end + "the " + code + end + "the"},
+  };
+  for (Case &c : cases) {
+    Tables t(c.btb, c.sct, SwitchTables, &c.back);
+    ASSERT_EQ(t.rc(), 0) << c.btb;
+    EXPECT_EQ(Flat(t.Run(c.in)), c.out) << c.btb;
+    EXPECT_TRUE(t.Nested()) << c.btb;
+  }
+}
 
 std::vector<std::string> Words(const std::string &s) {
   std::vector<std::string> w;

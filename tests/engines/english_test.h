@@ -11,12 +11,15 @@ namespace entest {
 
 class Tables {
  public:
-  // Activates the rule table and input table found in the resources folder.
-  Tables(const char *btb, const char *sct);
+  // Activates the rule table and input table found in the resources folder;
+  // fn names the tables of table switches, as a document does.
+  Tables(const char *btb, const char *sct, zqbte_table_fn fn = nullptr, void *fn_data = nullptr);
   ~Tables();
   Tables(const Tables &) = delete;
   Tables &operator=(const Tables &) = delete;
   int rc() const { return rc_; }
+  // True once a table switch made a nested translator record.
+  bool Nested() const { return e_.next != nullptr; }
   // Reads without the input table's end markers, as the back-translation of
   // single lines does.
   void NoEndMarkers();
