@@ -30,7 +30,8 @@ void zqwxBrailleEncoder::reset() {
   for (int c = 0; c < 256; ++c) m_decoding[c] = 0;
   for (int i = 0; i < 64; ++i) {
     unsigned char p = pattern_of(kAsciiDots[i]);
-    m_encoding[p] = static_cast<wchar_t>(0x20 + i);
+    wchar_t c = static_cast<wchar_t>(0x20 + i);
+    m_encoding[p] = c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 0x20) : c;
     m_decoding[0x20 + i] = p;
   }
   // Lower case and the characters above it read like their capitals.
@@ -41,4 +42,15 @@ unsigned char zqwxBrailleEncoder::decode(wchar_t character) const {
   if (character >= 0x2800 && character <= 0x28FF) return static_cast<unsigned char>(character & 0xFF);
   if (character >= 0 && character <= 255) return m_decoding[character];
   return 0;
+}
+
+bool zqwxBrailleEncoder::LoadEncoding(const wxString &, const wxString &) { return false; }
+
+wchar_t zqwxBrailleEncoder::Encode(const zqwxBrailleEncoder *encoder, unsigned char pattern) {
+  return encoder ? encoder->encode(pattern) : static_cast<wchar_t>(0x2800 + pattern);
+}
+
+unsigned char zqwxBrailleEncoder::Decode(const zqwxBrailleEncoder *encoder, wchar_t character) {
+  if (encoder) return encoder->decode(character);
+  return character >= 0x2800 && character <= 0x28FF ? static_cast<unsigned char>(character & 0xFF) : 0;
 }

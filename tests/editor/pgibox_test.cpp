@@ -96,7 +96,7 @@ TEST(LineFillStyles, UnicodePatternsBecomeEncoderCharacters) {
   s.braille_fill = L"\u2812";
   EXPECT_EQ(static_cast<unsigned>('3'), s.GetBrailleFillAsVemsi());
   s.braille_fill = L"\u28C7";  // dots 7 and 8 are dropped: dots 1-2-3
-  EXPECT_EQ(static_cast<unsigned>('L'), s.GetBrailleFillAsVemsi());
+  EXPECT_EQ(static_cast<unsigned>('l'), s.GetBrailleFillAsVemsi());
   s.braille_fill = L"-x";
   EXPECT_EQ(static_cast<unsigned>('-'), s.GetBrailleFillAsVemsi());
 }
@@ -140,8 +140,8 @@ TEST(LineFillStyles, ShippedFileLoads) {
   EXPECT_EQ("top", top->name);
   EXPECT_EQ(static_cast<unsigned>('7'), top->GetBrailleFillAsVemsi());  // dots 2-3-5-6
   EXPECT_TRUE(top->left && top->center && !top->right);
-  EXPECT_EQ(static_cast<unsigned>('G'), map.GetStyle("bottom")->GetBrailleFillAsVemsi());
-  EXPECT_EQ(static_cast<unsigned>('L'), map.GetStyle("dots123")->GetBrailleFillAsVemsi());
+  EXPECT_EQ(static_cast<unsigned>('g'), map.GetStyle("bottom")->GetBrailleFillAsVemsi());
+  EXPECT_EQ(static_cast<unsigned>('l'), map.GetStyle("dots123")->GetBrailleFillAsVemsi());
   EXPECT_EQ(static_cast<unsigned>('_'), map.GetStyle("dots456")->GetBrailleFillAsVemsi());
   EXPECT_EQ(static_cast<unsigned>('-'), map.GetStyle("dots36")->GetBrailleFillAsVemsi());
   EXPECT_TRUE(map.GetStyle("full")->left);
