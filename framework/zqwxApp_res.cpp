@@ -1,6 +1,8 @@
 // Dialog and menu resources and the interface language.
 #include "framework/zqwxApp.h"
 
+#include "framework/zqwxTextCtrl.h"
+
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -21,6 +23,7 @@ wxXmlResource *zqwxApp::GetXRCFile() {
     wxXmlResource *res = wxXmlResource::Get();
     res->SetFlags(0);   // resource texts are shown as written, never translated
     res->InitAllHandlers();
+    zqwxTextCtrlAddXmlHandler(res);
     gResourcesSetUp = true;
     return res;
   }
