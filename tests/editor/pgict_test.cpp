@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,6 +131,42 @@ TEST_F(CodeNames, MissingFileGivesOne) {
   zqtest::TempDir empty;
   ASSERT_EQ(0, zqcsp(empty.path().c_str()));
   EXPECT_EQ(1, pgicti());
+}
+
+// Every code type the formatter acts on can be written in a document: the
+// shipped table names it. The types are read from the formatter's own
+// dispatch, so a type added there without a name fails here.
+TEST_F(CodeNames, EveryTypeTheFormatterActsOnHasAName) {
+  ASSERT_EQ(0, zqcsp(zqtest::ResourcesDir().c_str()));
+  ASSERT_EQ(0, pgicti());
+  const char *src = std::getenv("ZINDLE_SOURCE_DIR");
+  ASSERT_NE(src, nullptr);
+  std::set<int> types;
+  for (const char *file : {"editor/pgicw.cpp", "editor/pgiwg.cpp"}) {
+    std::ifstream in(std::string(src) + file);
+    ASSERT_TRUE(in.good()) << file;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string body = text.str();
+    std::regex kase(R"(case ([0-9]+):)");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), kase); it != std::sregex_iterator(); ++it)
+      types.insert(std::stoi((*it)[1]));
+  }
+  ASSERT_GT(types.size(), 80u);  // the dispatch was found
+  // The table formatter takes the table end and the word group codes.
+  types.insert({173, 174, 175});
+  types.erase(0);  // the end of the text, never written
+  std::map<int, std::string> named;
+  for (int i = 0; i < dolcnn; ++i)
+    named.emplace(dolcna[i * PGICT_ENTRY_SIZE], reinterpret_cast<const char *>(&dolcna[i * PGICT_ENTRY_SIZE + 1]));
+  for (int t : types) {
+    auto n = named.find(t);
+    if (n == named.end()) {
+      ADD_FAILURE() << "code type " << t << " has no name";
+      continue;
+    }
+    EXPECT_EQ(t, dolcn_lookup(n->second.c_str())) << n->second;
+  }
 }
 
 }  // namespace

@@ -281,9 +281,7 @@ TEST_F(PageLoop, TableOfContentsEntryTakesItsPage) {
 
 // Side text has no code name of its own yet: the test lends it one.
 TEST_F(PageLoop, SideTextWidensTheRightMarginAndRestarts) {
-  for (int i = 0; i < dolcnn; ++i)
-    if (!std::strcmp(reinterpret_cast<char *>(dolcna + 8 * i + 1), "svmts")) dolcna[8 * i] = 170;
-  Format("[p]" + Words(12) + " [svmts-1]SIDE " + Words(20));
+  Format("[p]" + Words(12) + " [side-1]SIDE " + Words(20));
   ASSERT_EQ(1u, pages.size());
   std::string side_line;
   for (int i = 0; i < rows; ++i) {
@@ -339,7 +337,7 @@ TEST_P(Golden, PagesMatchCellForCell) {
 INSTANTIATE_TEST_SUITE_P(Documents, Golden,
                          ::testing::Values("paragraphs", "headings", "lists", "tabs", "furniture",
                                            "keeps", "numbers", "boxlines", "contexts",
-                                           "hierarchy"),
+                                           "hierarchy", "settings"),
                          [](const auto &i) { return std::string(i.param); });
 
 }  // namespace

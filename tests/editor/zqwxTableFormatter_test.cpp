@@ -379,6 +379,9 @@ const GoldenCase kGolden[] = {
     {"stairstep", "[htbs;r:1:1:b:n:s]Name[>]Town[>]Age[<]Ann Smith[>]Leeds[>]34[<]Bob[>]York[>]7[htbe]", 1},
     {"listed", "[htbs;r:1:1:b:n:l]Name[>]Town[>]Age[<]Ann[>]Leeds[>]34[<]Bob[>][>]7[htbe]", 1},
     {"linear", "[htbs;r:1:1:b:n:p]Name[>]Town[<]Ann[>]Leeds[<]Bob[>]York[htbe]", 1},
+    // Option set 1 through the table parameters code.
+    {"word_group", "[htbs;r:1:1:b:n:c][wgs]Prices[l]per pound[wge]Fruit[>]Price[<]Apple[>]12[htbe]After.", 1},
+    {"linear_options", "[htbp1][htbs;r:0:0:b:n:p]a[>]b[>]c[<]dd[>][>]ee[htbe]After.", 1},
     {"columnar_braille", "[htbs;r:1:1:b:n:c]fruit[>]price[<]apple[>]#ab[<]pear[>][htbe]after.", 0},
     {"matrix", "[htbs;m]([>]a[>]b[>]c[>])[<]x[>]y[>]z[<]1[>]22[>]333[htbe]After.", 1},
     {"fallback", "Text.[htbs;r:1:1:b:n:c]Head[>]Other[<]"
@@ -428,7 +431,11 @@ INSTANTIATE_TEST_SUITE_P(Table, GoldenTables, ::testing::ValuesIn(kGolden),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(Tables, FailedTableBecomesTextWithItsMessage) {
-  Format(kGolden[7].text);
+  const GoldenCase *fallback = nullptr;
+  for (const GoldenCase &c : kGolden)
+    if (std::string(c.name) == "fallback") fallback = &c;
+  ASSERT_NE(nullptr, fallback);
+  Format(fallback->text);
   zqwxTableFormatter *t = Helper();
   ASSERT_NE(nullptr, t);
   EXPECT_TRUE(t->tainted);
