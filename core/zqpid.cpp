@@ -60,9 +60,7 @@ wchar_t *pidgfn_w(const pidh *namer, wchar_t *buffer, int number, size_t size) {
   return buffer;
 }
 
-// Makes the folder, or accepts an existing one only when it is a real
-// folder owned by this user that nobody else may enter.
-static bool FolderIsOurs(const pidh *namer) {
+bool pidfolder(const pidh *namer) {
   char path[PID_FOLDER_MAX];
   std::snprintf(path, sizeof path, "%s", namer->folder);
   size_t len = std::strlen(path);
@@ -85,7 +83,7 @@ int pidgnn(const pidh *namer, int start) {
 }
 
 FILE *pidctf(const pidh *namer, int *number) {
-  if (!namer || !namer->prefix[0] || !FolderIsOurs(namer)) return nullptr;
+  if (!namer || !namer->prefix[0] || !pidfolder(namer)) return nullptr;
   char name[PID_NAME_MAX];
   for (int n = 0; n < PID_NUMBERS; n++) {
     if (!pidgfn(namer, name, sizeof name, n)) return nullptr;

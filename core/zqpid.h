@@ -32,6 +32,10 @@ int pidini(pidh *namer, const char *prefix);
 // not fit.
 char *pidgfn(const pidh *namer, char *buffer, size_t size, int number);
 wchar_t *pidgfn_w(const pidh *namer, wchar_t *buffer, int number, size_t size);
+// Makes the namer's folder, or accepts an existing one only when it is a
+// real folder owned by this user that nobody else may enter. False otherwise;
+// callers that place files of their own there check it first.
+bool pidfolder(const pidh *namer);
 // The first number from start on whose file does not exist; -1 when none.
 int pidgnn(const pidh *namer, int start);
 // Creates the lowest free-numbered file, exclusively (it cannot be a file or
