@@ -18,6 +18,7 @@ class wxDir;
 class wxHtmlHelpController;
 class wxLogWindow;
 class wxMenuBar;
+class wxPoint;
 class wxXmlResource;
 class wxFileConfig;
 class zqwxDocument;
@@ -150,8 +151,31 @@ class zqwxApp : public wxApp {
   static void TODO_ForAFutureVersion(const wchar_t *format, ...);
   static bool Screen_TODO(const wxString &text);
 
+  // The help book: HTML pages in the resources folder's folder named by the
+  // "Info.plist" key "CFBundleHelpBookFolder" (the book named by
+  // "CFBundleHelpBookName"), shown by the opener (the default browser at a
+  // file URL). False, opening nothing, without a book name or folder, for a
+  // page that is not ASCII or not there, or when the opener fails.
+  typedef bool (*HelpOpener)(const wxString &url);
+  static HelpOpener SetHelpOpener(HelpOpener opener);   // answers the previous one
+  static bool HelpDisplayContents();                    // the start page "index.html"
+  static bool HelpDisplaySection(const wxString &page); // "/"-separated, inside the book
+  static bool HelpDisplayTOC();                         // false
+  static bool RegisterHelp();                           // once; later calls answer the first result
+  static wxString GetHelpFileName();                    // resources + exe name + ".help"
+  // The wx help controller; with addBook, null unless GetHelpFileName() loads.
+  static wxHtmlHelpController *GetHelpController(bool addBook);
+  static bool HelpDisplayContextPopup(int id);
+  static bool HelpDisplaySection(int section);
+  static bool HelpDisplayTextPopup(const wxString &text, const wxPoint &position);
+  static bool HelpKeywordSearch(const wxString &keyword);
+  static bool HelpQuit();
+  // The dock badge: nothing to show on Linux; true.
+  static bool SetDockBadgeLabel(const wxString &label);
+
  protected:
   static void Remind(const wchar_t *prefix, const wchar_t *format, va_list args);
+  static bool DoRegisterHelp();
 
   zqwxEmbInitFunction m_embInit;          // given to the constructor; null in the program
   zqwxEmbFinishFunction m_embFinish;      // likewise
