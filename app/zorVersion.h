@@ -1,0 +1,38 @@
+// The program's version, the kind of build, the name its executable runs
+// under, and the Help commands that open web pages.
+#pragma once
+
+#include <wx/string.h>
+
+int zorVersionMajor();       // 12
+int zorVersionMinor();       // 7
+// "12.7"; a static buffer.
+const char *zorVersion();
+// The service release of "version.xml"; 0 when it has none.
+int zorServicePackLevel();
+
+// Whether the package status of "version.xml" is "alpha", "beta" or
+// "autobuild", letter case ignored; the last is any of the three.
+bool zorIsAlpha();
+bool zorIsBeta();
+bool zorIsAutobuild();
+bool zorIsPreRelease();
+
+// Whether name occurs, letter case ignored, in the executable's file name
+// (without folder and extension). The name is examined on the first call for
+// a pair of cache variables only; later calls answer what it found.
+bool zorMainBinaryContainsName(const char *name, bool *tested, bool *answer);
+// The same over a given executable path.
+bool zorMainBinaryContainsNameOf(const wxString &exePath, const char *name, bool *tested, bool *answer);
+// Importer mode: the executable's name contains "importer".
+bool zorIsImporter();
+int zorUserIsHelpAuthor();   // 0
+
+// The Help commands. Each returns the address it handed to the browser, so
+// that what it opens can be checked; an address is opened only when asked.
+wxString zorHelpSamplesURL();
+wxString zorHelpTranslateURL(int screenReader);
+wxString zorHelpUpdatesURL();
+void zorHelpSamples();
+void zorHelpTranslate();
+void zorHelpUpdates();

@@ -1,0 +1,58 @@
+// Helpers of the application-layer tests.
+#include "tests/app/app_test_support.h"
+
+#include "framework/zqwxXVTMaps.h"
+
+#include <wx/intl.h>
+#include <wx/translation.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace apptest {
+
+void RegisterString(int number, const char *key) { zqwxXVTRegisterString(number, key); }
+
+void UseCatalogue() {
+  static const std::pair<int, const char *> kStrings[] = {
+      {1730, "CURSOR_INFO_COLUMN"},      {1732, "CURSOR_INFO_KEYMODE"},
+      {1734, "CURSOR_INFO_LINE"},        {1736, "CURSOR_INFO_PAGE"},
+      {1738, "CURSOR_INFO_STYLE_NONE"},  {1770, "CURSOR_INFO_WIN_TEMPLATE1"},
+      {1772, "CURSOR_INFO_WIN_TEMPLATEN"}, {1785, "ZOR_LOCALIZATION_INFO_LANGUAGE"},
+      {2223, "ERRSTR_CODE_DELIMS_UNMATCHED"}, {2239, "ERRSTR_CONFIG_RCD_INVALID"},
+      {2251, "ERRSTR_CONFIG_WRITE_FAILURE"}, {2537, "ERRSTR_LOW_MEM_TO_CHECK_STRLEN"},
+      {2603, "ERRSTR_NUMBER_INVALID"},   {3614, "STYLE_PREFIX_END"},
+      {3616, "STYLE_PREFIX_START"},
+  };
+  for (const auto &s : kStrings) RegisterString(s.first, s.second);
+  if (!wxTranslations::Get()) {
+    auto *t = new wxTranslations;
+    wxTranslations::Set(t);
+  }
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString::FromUTF8(zqtest::ResourcesDir()));
+  wxTranslations::Get()->SetLanguage("en");
+  // The keys are not English text: the catalogue must load even for English.
+  wxTranslations::Get()->AddCatalog("zindle", wxLANGUAGE_UNKNOWN);
+}
+
+LogCatcher::LogCatcher() { m_previous = wxLog::SetActiveTarget(this); }
+
+LogCatcher::~LogCatcher() { wxLog::SetActiveTarget(m_previous); }
+
+void LogCatcher::DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &) {
+  entries.push_back({level, msg.utf8_string()});
+}
+
+ScratchHome::ScratchHome() {
+  std::filesystem::create_directories(config());
+  std::filesystem::create_directories(data());
+  setenv("XDG_CONFIG_HOME", config().c_str(), 1);
+  setenv("XDG_DATA_HOME", data().c_str(), 1);
+}
+
+ScratchHome::~ScratchHome() {
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace apptest
