@@ -34,7 +34,6 @@ int gDisallowEdits;
 int gLangRegionPref;
 int gVellocId;
 char gVellocLog[255];
-PRINT_RCD *g_print_rcd;
 zorSettingsHooks gSettingsHooks;
 
 namespace {
@@ -260,10 +259,13 @@ void read_configuration_settings() {
                         DefaultAutoSaveFolder().wc_str(), static_cast<int>(sizeof s.autoSave.path));
   if (s.KeyRepeatRight < 1) s.KeyRepeatRight = 1;
 
-  g_print_rcd = ReadStoredPrintRecord();
-  if (!g_print_rcd && gSettingsHooks.printCreate) {
-    long size = 0;
-    g_print_rcd = gSettingsHooks.printCreate(&size);
+  if (gSettingsHooks.printRecord) {
+    PRINT_RCD *record = ReadStoredPrintRecord();
+    if (!record && gSettingsHooks.printCreate) {
+      long size = 0;
+      record = gSettingsHooks.printCreate(&size);
+    }
+    *gSettingsHooks.printRecord = record;
   }
 
   if (config_in_registry) {

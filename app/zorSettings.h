@@ -190,15 +190,13 @@ extern char gVellocLog[255];
 
 extern const ZQCNF_ENTRY config_entries[ZOR_CONFIG_ROWS + 1];
 
-// The global print record; none until reading the settings makes one.
-extern PRINT_RCD *g_print_rcd;
-
 // Steps of reading that other layers of the program own. Each layer installs
 // its call before the settings are read; a step without one is left out.
 struct zorSettingsHooks {
   Emb_Model_Set *models;                 // gets "VellocID" as the typewriter device
   void (*clearRecentFiles)();            // "ConfigInUse" on: the recent-file list emptied
   void (*crossCheckDefaultTemplate)();   // "DefaultTemplate" against the installed templates
+  PRINT_RCD **printRecord;               // where the program's print record goes
   PRINT_RCD *(*printCreate)(long *size); // the default print record
 };
 extern zorSettingsHooks gSettingsHooks;
