@@ -440,8 +440,9 @@ const char *Closing(int context) {
 class unimapParaContent {
  public:
   explicit unimapParaContent(zqios__s_stream *out) : out_(out) {}
+  // Opens the pending context first, also for a code or for a character
+  // mapped to nothing: the run's opening code goes before what belongs to it.
   void Append(const char *bytes, size_t n) {
-    if (n == 0) return;
     if (pending_) {
       current_ = pending_;
       pending_ = 0;
@@ -449,7 +450,6 @@ class unimapParaContent {
     }
     text_.append(bytes, n);
   }
-  void AppendRaw(const std::string &bytes) { text_ += bytes; }
   void SetContext(int n) {
     if (n == current_) return;
     text_ += Closing(current_);
@@ -530,7 +530,8 @@ void unimapEngineImpl::Process(zqios__s_stream *output, zqios__s_stream *input, 
         para.Flush();
         para.Restart();
       }
-      para.AppendRaw("\x1C" + code + "\x1F");
+      std::string coded = "\x1C" + code + "\x1F";
+      para.Append(coded.data(), coded.size());
     } else if (c != 0 && c != 31) {
       char byte = static_cast<char>(c);
       para.Append(&byte, 1);

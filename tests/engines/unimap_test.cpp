@@ -145,9 +145,25 @@ TEST_F(Unimap, BrailleFontRunIsMarked) {
   std::string para = Code("font~braille") + "ab" + Code("p") + "cd";
   EXPECT_EQ(Code("es~brlinline") + "ab" + Code("ee~brlinline") + Code("p") + "cd",
             Map(*e, para, UNIMAP_HAN_NONE, false, true));
+  // A code inside the run stands after the run's opening.
+  EXPECT_EQ("x" + Code("es~brlinline") + Code("b") + "ab" + Code("ee~brlinline") + "y",
+            Map(*e, "x" + Code("font~braille") + Code("b") + "ab" + Code("font~Times") + "y",
+                UNIMAP_HAN_NONE, false, true));
   // Computer braille in a Courier font.
   EXPECT_EQ(Code("es~compinline") + "c:\\" + Code("ee~compinline"),
             Map(*e, Code("font~courier new") + "c:\\", UNIMAP_HAN_NONE, true, false));
+}
+
+// A character mapped to nothing still opens the run it stands in.
+TEST_F(Unimap, DeletedCharacterOpensItsRun) {
+  Table("gone.txt", "U+200B:\n");
+  auto e = Load();
+  EXPECT_EQ("x" + Code("es~brlinline") + "ab" + Code("ee~brlinline") + "y",
+            Map(*e, "x" + Code("font~braille") + "\xE2\x80\x8B" "ab" + Code("font~Times") + "y",
+                UNIMAP_HAN_NONE, false, true));
+  EXPECT_EQ("x" + Code("es~brlinline") + Code("ee~brlinline") + "y",
+            Map(*e, "x" + Code("font~braille") + "\xE2\x80\x8B" + Code("font~Times") + "y",
+                UNIMAP_HAN_NONE, false, true));
 }
 
 TEST_F(Unimap, CodesPassAndControlsAreKept) {
