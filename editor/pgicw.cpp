@@ -582,18 +582,22 @@ int pgifmt_process_command_word(int64_t offset, int64_t position, int64_t *next_
   }
 }
 
-int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_position) {
-  pgixfs &s = pgixfs_g;
-  pgixc &x = pgixc_g;
-  pgih *p = page();
-  wordata &w = item();
-  const int type = w.code_type;
-  const int n = cells();
-
+// The code words by family: each family handles its own code types, so
+// that a code is followed from its name (data/dolcn.txt) through the
+// dispatch below to its effect.
 #define CLOSE() if (close_line()) return PGICW_BEFORE
 #define FLUSH() if (flush()) return PGICW_BEFORE
 #define BLOCK(a) if (block_check(a)) return PGICW_AFTER
 
+namespace {
+
+// ---- Line breaks, paragraphs, indents and line starts ----
+
+int cw_lines(int type, int64_t offset, int64_t position, int64_t *next_offset,
+    int64_t *next_position) {
+  pgixfs &s = pgixfs_g;
+  pgixc &x = pgixc_g;
+  const int n = cells();
   switch (type) {
     case 0:
     case 157:
@@ -629,53 +633,89 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
       return PGICW_GO;
     }
 
-    case 69:
-    case 152:
-      if (type == 152 && top_pending()) return PGICW_GO;
-      s.pm_pending = 0;
-      if (type == 69 && top_pending()) {
-        pgibpl();
-        if (write_blanks()) return PGICW_BEFORE;
-      }
-      drop_space();
-      s.linestart_pending = 0;
-      BLOCK(1);
-      if (type == 69) {
-        if (has(1)) s.page_number = P(1, 1);
-        if (w.has_text) s.num_suffix = static_cast<unsigned char>(text_char(0, ' '));
-      }
-      if (write_blanks()) return PGICW_AFTER;
-      end_line();
-      pgiloop_g.keep_count = 0;
-      return PGICW_AFTER;
-
-    case 70:
+    case 100:
       CLOSE();
-      s.hier_offset = s.pos;
+      line_start(s.target_col, s.align, s.lead_style, 0, s.lead_char);
+      return PGICW_GO;
+
+    case 113: {
+      int r = process_pm(P(1, 3), P(2, -1));
+      return r == 100 ? PGICW_BEFORE : r == 99 ? PGICW_AFTER : PGICW_GO;
+    }
+
+    case 116:
+      CLOSE();
+      FLUSH();
+      s.linestart_pending = 0;
+      x.saved_col = x.col;
+      x.saved_has_text = x.has_text;
+      x.saved_col_adjust = x.col_adjust;
+      return PGICW_GO;
+
+    case 117:
+      CLOSE();
+      FLUSH();
+      s.linestart_pending = 0;
+      x.has_text = x.saved_has_text;
+      if (x.saved_col > x.col) pgicwk(x.saved_col);
+      x.col_adjust = x.saved_col_adjust;
+      return PGICW_GO;
+
+    case 120:
+    case 130:
+    case 131:
+    case 184:
+      CLOSE();
+      line_start(s.target_col, s.align, s.lead_style,
+                 type == 120 ? 4 : type == 130 ? 6 : type == 131 ? 7 : 8, s.lead_char);
+      return PGICW_GO;
+
+    case 153: {
       FLUSH();
       drop_space();
       s.linestart_pending = 0;
-      keep_lower();
-      if (end_line()) return PGICW_AFTER;
-      if (s.hier_keep) return keep_open(150, offset, position);
-      return PGICW_GO;
-
-    case 71:
-    case 124: {
-      CLOSE();
-      if (write_blanks()) return PGICW_BEFORE;
-      drop_space();
-      s.linestart_pending = 0;
-      int v = blank_cap(P(1, 0));
-      if (type == 124 && pginli()) {
-        add_blanks(v);
-        return PGICW_AFTER;
-      }
-      if (v < 0) v = v + pgi_lines_left() + 1;
-      add_blanks(v);
+      if (end_line()) return PGICW_BEFORE;
+      int v = P(1, 1);
+      if (v > rows()) v = rows();
+      if (v < 1) v = 1;
+      s.blank_pending = v - (x.line + 1);
+      if (s.blank_pending < 0) s.blank_pending = 0;
       return PGICW_GO;
     }
 
+    case 164: {
+      CLOSE();
+      FLUSH();
+      drop_space(true);
+      int col = s.margin + s.runover_delta + 1;
+      line_start(col < n ? col : n, 'L', ' ', 3, 32);
+      return PGICW_GO;
+    }
+
+    case 182:
+      s.extra_indent = P(2, 0) == 1 ? s.extra_indent + P(1, 0) : P(1, 0);
+      return PGICW_GO;
+
+    case 183:
+      s.mt_offset = P(1, 3);
+      s.mt_runover = P(2, -3);
+      return PGICW_GO;
+
+    default:
+      pgicw_unknown(item());
+      return PGICW_GO;
+  }
+}
+
+// ---- Tab stops, flush right and leaders ----
+
+int cw_tabs(int type, int64_t offset, int64_t position, int64_t *next_offset,
+    int64_t *next_position) {
+  pgixfs &s = pgixfs_g;
+  pgixc &x = pgixc_g;
+  wordata &w = item();
+  const int n = cells();
+  switch (type) {
     case 72: {
       CLOSE();
       FLUSH();
@@ -720,6 +760,43 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
       return PGICW_GO;
     }
 
+    case 76:
+      for (pgitab &t : s.tabs) t = {n, 'R', ' ', 32};
+      return PGICW_GO;
+
+    case 93: {
+      pgitab &t = s.tabs[stop_index(P(1, 1))];
+      t.align = static_cast<unsigned char>(PU(2, 'L'));
+      int col = P(3, 1);
+      if (col == -1) col = middle_col();
+      t.col = clamp(col, 1, n);
+      t.lead_style = static_cast<unsigned char>(PU(4, ' '));
+      t.lead_char = w.count == 0 ? 32 : w.count == 1 ? text_char(0, 32)
+                                   : (print_doc() ? text_char(1, 32) : text_char(0, 32));
+      return PGICW_GO;
+    }
+
+    case 125:
+      s.tab_base = clamp(P(1, 1), 0, n - 1);
+      return PGICW_GO;
+    case 126:
+      s.leader_char = static_cast<unsigned char>(text_char(0, s.leader_char));
+      return PGICW_GO;
+    default:
+      pgicw_unknown(item());
+      return PGICW_GO;
+  }
+}
+
+// ---- Margins, runovers, side text, line modes and word division ----
+
+int cw_margins(int type, int64_t offset, int64_t position, int64_t *next_offset,
+    int64_t *next_position) {
+  pgixfs &s = pgixfs_g;
+  pgixc &x = pgixc_g;
+  wordata &w = item();
+  const int n = cells();
+  switch (type) {
     case 75:
     case 115: {
       if (type == 75) FLUSH();
@@ -744,10 +821,224 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
       return PGICW_GO;
     }
 
-    case 76:
-      for (pgitab &t : s.tabs) t = {n, 'R', ' ', 32};
+    case 95:
+    case 96:
+      FLUSH();
+      drop_space();
+      s.linestart_pending = 0;
+      BLOCK(0);
+      s.runover_delta = type == 95 ? P(1, 2) : 0;
+      x.newline_pending = 1;
       return PGICW_GO;
 
+    case 102:
+      s.right_margin = clamp(P(1, 0), 0, 159);
+      if (has(2) && P(2, 0) >= 0) {
+        s.right_hang = clamp(P(2, 0), 0, n - 4 > 0 ? n - 4 : 0);
+        pgiloop &L = pgiloop_g;
+        L.dp_offset = offset;
+        L.dp_position = position;
+        int m = s.right_hang;
+        for (int i = 0; i < L.retry_count; ++i)
+          if (L.retry[i].offset == offset && L.retry[i].position == position && L.retry[i].margin > m)
+            m = L.retry[i].margin;
+        x.min_right = m;
+      }
+      set_eff_margin();
+      return PGICW_GO;
+
+    case 169: {
+      int v = P(1, 0);
+      if (v == 0 || v == 2) {
+        s.break_count = w.count < PGI_BREAK_CHARS ? w.count : PGI_BREAK_CHARS;
+        for (int i = 0; i < s.break_count; ++i) s.break_chars[i] = w.cells[i].ch;
+      }
+      if ((v == 1 || v == 2) && w.count > 0 && w.cells[0].ch >= 32 && w.cells[0].ch <= 127)
+        s.hyphen_char = static_cast<int>(w.cells[0].ch);
+      if (v == 3) s.hyphen_char = -1;
+      return PGICW_GO;
+    }
+
+    case 170:
+      CLOSE();
+      s.side_capture = 1;
+      s.side_target = P(1, -1);
+      s.side_align = static_cast<unsigned char>(PU(2, 'R'));
+      return PGICW_GO;
+
+    default:
+      pgicw_unknown(item());
+      return PGICW_GO;
+  }
+}
+
+// ---- Hierarchies and the areas that take over whole stretches ----
+
+int cw_hierarchy(int type, int64_t offset, int64_t position, int64_t *next_offset,
+    int64_t *next_position) {
+  pgixfs &s = pgixfs_g;
+  switch (type) {
+    case 70:
+      CLOSE();
+      s.hier_offset = s.pos;
+      FLUSH();
+      drop_space();
+      s.linestart_pending = 0;
+      keep_lower();
+      if (end_line()) return PGICW_AFTER;
+      if (s.hier_keep) return keep_open(150, offset, position);
+      return PGICW_GO;
+
+    case 149:
+    case 177:
+    case 178:
+    case 179:
+    case 180:
+    case 181: {
+      int r = pgifmt_process_command_word(offset, position, next_offset, next_position);
+      return r >= PGICW_GO && r <= PGICW_RESTART ? r : PGICW_GO;
+    }
+
+    case 150:
+      return hierarchy(offset, position);
+
+    case 151:
+      s.hier_keep = has(1) && P(1, 0) != 0 ? 1 : 0;
+      return PGICW_GO;
+
+    default:
+      pgicw_unknown(item());
+      return PGICW_GO;
+  }
+}
+
+// ---- Page breaks, blank lines, vertical centring, ruled lines and line spacing ----
+
+int cw_pages(int type, int64_t offset, int64_t position, int64_t *next_offset,
+    int64_t *next_position) {
+  pgixfs &s = pgixfs_g;
+  pgixc &x = pgixc_g;
+  wordata &w = item();
+  switch (type) {
+    case 69:
+    case 152:
+      if (type == 152 && top_pending()) return PGICW_GO;
+      s.pm_pending = 0;
+      if (type == 69 && top_pending()) {
+        pgibpl();
+        if (write_blanks()) return PGICW_BEFORE;
+      }
+      drop_space();
+      s.linestart_pending = 0;
+      BLOCK(1);
+      if (type == 69) {
+        if (has(1)) s.page_number = P(1, 1);
+        if (w.has_text) s.num_suffix = static_cast<unsigned char>(text_char(0, ' '));
+      }
+      if (write_blanks()) return PGICW_AFTER;
+      end_line();
+      pgiloop_g.keep_count = 0;
+      return PGICW_AFTER;
+
+    case 71:
+    case 124: {
+      CLOSE();
+      if (write_blanks()) return PGICW_BEFORE;
+      drop_space();
+      s.linestart_pending = 0;
+      int v = blank_cap(P(1, 0));
+      if (type == 124 && pginli()) {
+        add_blanks(v);
+        return PGICW_AFTER;
+      }
+      if (v < 0) v = v + pgi_lines_left() + 1;
+      add_blanks(v);
+      return PGICW_GO;
+    }
+
+    case 103: {
+      if (write_blanks()) return PGICW_BEFORE;
+      drop_space();
+      s.linestart_pending = 0;
+      BLOCK(1);
+      if (end_line()) return PGICW_BEFORE;
+      int want = has(1) && P(1, 0) != 0 ? 1 : 2;
+      if (want != s.parity) {
+        if (top_pending()) pgibpl();
+        return PGICW_AFTER;
+      }
+      return PGICW_GO;
+    }
+
+    case 104:
+      return print_doc() ? PGICW_GO : PGICW_SKIP;
+    case 105:
+      return print_doc() ? PGICW_SKIP : PGICW_GO;
+
+    case 136: {
+      BLOCK(0);
+      int most = (rows() - s.foot_reserve - 4) / 2;
+      s.line_spacing = clamp(P(1, 1), 0, most > 0 ? most : 0);
+      return PGICW_GO;
+    }
+    case 140:
+      blank_rules();
+      return PGICW_GO;
+
+    case 160:
+      blank_reduction();
+      return PGICW_GO;
+
+    case 165: {
+      int most = (rows() - 4) / 2;
+      s.rule_count = clamp(P(1, 2), 0, most > 0 ? most : 0);
+      if (s.rule_count > 0) {
+        int sp = (rows() - 4) / s.rule_count;
+        s.rule_spacing = clamp(P(2, 1), 0, sp > 0 ? sp : 0);
+      }
+      for (int i = 0; i < 10; ++i) s.rule_lines[i] = static_cast<short>(P(3 + i, 0));
+      if (has(13)) s.rule_spacing = (P(14, 0) << 16) | (P(13, 0) & 0xFFFF);
+      for (int i = 0; i < 9; ++i) s.rule_chars[i] = static_cast<unsigned char>(text_char(i, 0));
+      return PGICW_GO;
+    }
+
+    case 166:
+      if (top_pending()) pgibpl();
+      [[fallthrough]];
+    case 167:
+      CLOSE();
+      s.vcentre_a = s.vcentre_b = 0;
+      return PGICW_GO;
+    case 168: {
+      CLOSE();
+      int a = P(1, 2) < 1 ? 1 : P(1, 2);
+      s.vcentre_a = a;
+      s.vcentre_b = clamp(P(2, 1), 1, a);
+      return PGICW_GO;
+    }
+
+    case 171: {
+      int most = rows() - s.title_count - s.bottom_count - 1;
+      s.foot_reserve = clamp(P(1, 0), 0, most > 0 ? most : 0);
+      if (x.line >= rows() - s.foot_reserve) return PGICW_AFTER;
+      return PGICW_GO;
+    }
+
+    default:
+      pgicw_unknown(item());
+      return PGICW_GO;
+  }
+}
+
+// ---- Centred blocks, running titles, bottom lines and box lines ----
+
+int cw_blocks(int type, int64_t offset, int64_t position, int64_t *next_offset,
+    int64_t *next_position) {
+  pgixfs &s = pgixfs_g;
+  pgixc &x = pgixc_g;
+  pgih *p = page();
+  wordata &w = item();
+  switch (type) {
     case 81: {
       if (s.blank_pending > 0) FLUSH();
       drop_space();
@@ -815,174 +1106,6 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
       }
       return PGICW_GO;
 
-    case 93: {
-      pgitab &t = s.tabs[stop_index(P(1, 1))];
-      t.align = static_cast<unsigned char>(PU(2, 'L'));
-      int col = P(3, 1);
-      if (col == -1) col = middle_col();
-      t.col = clamp(col, 1, n);
-      t.lead_style = static_cast<unsigned char>(PU(4, ' '));
-      t.lead_char = w.count == 0 ? 32 : w.count == 1 ? text_char(0, 32)
-                                   : (print_doc() ? text_char(1, 32) : text_char(0, 32));
-      return PGICW_GO;
-    }
-
-    case 95:
-    case 96:
-      FLUSH();
-      drop_space();
-      s.linestart_pending = 0;
-      BLOCK(0);
-      s.runover_delta = type == 95 ? P(1, 2) : 0;
-      x.newline_pending = 1;
-      return PGICW_GO;
-
-    case 99: {
-      CLOSE();
-      if (write_blanks()) return PGICW_BEFORE;
-      x.head_lead = s.pind_break < 2 ? 0 : (x.has_text ? -2 : -1);
-      drop_space(true);
-      BLOCK(1);
-      s.lead_style = static_cast<unsigned char>(PU(1, 'F'));
-      s.fill_increment = upper(P(2, 0));
-      if (has(3)) s.fill_style = static_cast<unsigned char>(upper(P(3, 'A')));
-      s.lead_char = text_char(0, 0);
-      if (pgi_fmt_hooks.deferred_autoplace_at_lea && !s.dt_current) {
-        int64_t no = *next_offset, np = *next_position;
-        pgi_fmt_hooks.deferred_autoplace_at_lea(offset, position, &no, &np);
-        if (s.dt_current) {
-          *next_offset = no;
-          *next_position = np;
-          return PGICW_GO;
-        }
-      }
-      pgifmt_finish_lea(p);
-      return PGICW_GO;
-    }
-
-    case 100:
-      CLOSE();
-      line_start(s.target_col, s.align, s.lead_style, 0, s.lead_char);
-      return PGICW_GO;
-
-    case 101: {
-      if (s.blank_pending > 0 && flush()) return PGICW_BEFORE;
-      drop_space();
-      s.linestart_pending = 0;
-      BLOCK(1);
-      if (end_line()) return PGICW_AFTER;
-      int need = P(1, handle()->keep_lines);
-      if (need > 0 && pgiloop_g.keep_count == 0 && pgi_lines_left() < need) {
-        if (top_pending()) pgibpl();
-        return PGICW_AFTER;
-      }
-      int v = blank_cap(P(2, handle()->blank_lines));
-      if (v >= 1) s.blank_pending = v;
-      return PGICW_GO;
-    }
-
-    case 102:
-      s.right_margin = clamp(P(1, 0), 0, 159);
-      if (has(2) && P(2, 0) >= 0) {
-        s.right_hang = clamp(P(2, 0), 0, n - 4 > 0 ? n - 4 : 0);
-        pgiloop &L = pgiloop_g;
-        L.dp_offset = offset;
-        L.dp_position = position;
-        int m = s.right_hang;
-        for (int i = 0; i < L.retry_count; ++i)
-          if (L.retry[i].offset == offset && L.retry[i].position == position && L.retry[i].margin > m)
-            m = L.retry[i].margin;
-        x.min_right = m;
-      }
-      set_eff_margin();
-      return PGICW_GO;
-
-    case 103: {
-      if (write_blanks()) return PGICW_BEFORE;
-      drop_space();
-      s.linestart_pending = 0;
-      BLOCK(1);
-      if (end_line()) return PGICW_BEFORE;
-      int want = has(1) && P(1, 0) != 0 ? 1 : 2;
-      if (want != s.parity) {
-        if (top_pending()) pgibpl();
-        return PGICW_AFTER;
-      }
-      return PGICW_GO;
-    }
-
-    case 104:
-      return print_doc() ? PGICW_GO : PGICW_SKIP;
-    case 105:
-      return print_doc() ? PGICW_SKIP : PGICW_GO;
-
-    case 109:
-    case 142:
-      if (type == 109) {
-        drop_space();
-        if (end_line()) return PGICW_BEFORE;
-      }
-      if (write_blanks()) return PGICW_BEFORE;
-      s.linestart_pending = 0;
-      BLOCK(1);
-      return keep_open(type, offset, position);
-
-    case 110:
-    case 141:
-    case 143:
-      if (type != 143) {
-        drop_space(true);
-        if (end_line()) return PGICW_AFTER;
-      } else {
-        CLOSE();
-      }
-      FLUSH();
-      s.linestart_pending = 0;
-      BLOCK(1);
-      return keep_close(type);
-
-    case 112:
-    case 154:
-    case 163:
-      return graphics(type);
-
-    case 113: {
-      int r = process_pm(P(1, 3), P(2, -1));
-      return r == 100 ? PGICW_BEFORE : r == 99 ? PGICW_AFTER : PGICW_GO;
-    }
-
-    case 116:
-      CLOSE();
-      FLUSH();
-      s.linestart_pending = 0;
-      x.saved_col = x.col;
-      x.saved_has_text = x.has_text;
-      x.saved_col_adjust = x.col_adjust;
-      return PGICW_GO;
-
-    case 117:
-      CLOSE();
-      FLUSH();
-      s.linestart_pending = 0;
-      x.has_text = x.saved_has_text;
-      if (x.saved_col > x.col) pgicwk(x.saved_col);
-      x.col_adjust = x.saved_col_adjust;
-      return PGICW_GO;
-
-    case 118:
-    case 119:
-      s.roman = type == 119 ? 1 : 0;
-      return PGICW_GO;
-
-    case 120:
-    case 130:
-    case 131:
-    case 184:
-      CLOSE();
-      line_start(s.target_col, s.align, s.lead_style,
-                 type == 120 ? 4 : type == 130 ? 6 : type == 131 ? 7 : 8, s.lead_char);
-      return PGICW_GO;
-
     case 121:
       drop_space(true);
       s.linestart_pending = 0;
@@ -1016,12 +1139,6 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
       }
       return PGICW_GO;
 
-    case 125:
-      s.tab_base = clamp(P(1, 1), 0, n - 1);
-      return PGICW_GO;
-    case 126:
-      s.leader_char = static_cast<unsigned char>(text_char(0, s.leader_char));
-      return PGICW_GO;
     case 127:
       BLOCK(0);
       s.pnum_len = 0;
@@ -1038,6 +1155,76 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
         p->bottom_rows = 0;
       return PGICW_GO;
 
+    case 133:
+      BLOCK(0);
+      s.title_parity = clamp(P(1, 3), 0, 3);
+      return PGICW_GO;
+    case 134:
+      BLOCK(0);
+      s.bottom_parity = clamp(P(1, 3), 0, 3);
+      return PGICW_GO;
+    case 144:
+    case 145:
+      BLOCK(0);
+      setup_sideroom(w, type == 144 ? &s.title_side : &s.bottom_side);
+      return PGICW_GO;
+
+    case 186: {
+      if (end_line()) return PGICW_BEFORE;
+      if (write_blanks()) return PGICW_BEFORE;
+      if (top_pending()) pgibpl();
+      s.mode = 3;
+      s.box_cols[0] = s.box_cols[1] = -1;
+      s.box_counts[0] = s.box_counts[1] = 0;
+      s.box_len = w.count < 20 ? w.count : 20;
+      for (int i = 0; i < s.box_len; ++i) s.box_pattern[i] = w.cells[i].ch;
+      pgislw();
+      return PGICW_GO;
+    }
+
+    default:
+      pgicw_unknown(item());
+      return PGICW_GO;
+  }
+}
+
+// ---- Page numbers and print page indicators ----
+
+int cw_numbers(int type, int64_t offset, int64_t position, int64_t *next_offset,
+    int64_t *next_position) {
+  pgixfs &s = pgixfs_g;
+  pgixc &x = pgixc_g;
+  pgih *p = page();
+  wordata &w = item();
+  switch (type) {
+    case 99: {
+      CLOSE();
+      if (write_blanks()) return PGICW_BEFORE;
+      x.head_lead = s.pind_break < 2 ? 0 : (x.has_text ? -2 : -1);
+      drop_space(true);
+      BLOCK(1);
+      s.lead_style = static_cast<unsigned char>(PU(1, 'F'));
+      s.fill_increment = upper(P(2, 0));
+      if (has(3)) s.fill_style = static_cast<unsigned char>(upper(P(3, 'A')));
+      s.lead_char = text_char(0, 0);
+      if (pgi_fmt_hooks.deferred_autoplace_at_lea && !s.dt_current) {
+        int64_t no = *next_offset, np = *next_position;
+        pgi_fmt_hooks.deferred_autoplace_at_lea(offset, position, &no, &np);
+        if (s.dt_current) {
+          *next_offset = no;
+          *next_position = np;
+          return PGICW_GO;
+        }
+      }
+      pgifmt_finish_lea(p);
+      return PGICW_GO;
+    }
+
+    case 118:
+    case 119:
+      s.roman = type == 119 ? 1 : 0;
+      return PGICW_GO;
+
     case 132:
       BLOCK(0);
       if (has(1)) {
@@ -1052,24 +1239,10 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
         s.pnum_pos[0] = s.pnum_pos[1] = 2;
       }
       return PGICW_GO;
-    case 133:
-      BLOCK(0);
-      s.title_parity = clamp(P(1, 3), 0, 3);
-      return PGICW_GO;
-    case 134:
-      BLOCK(0);
-      s.bottom_parity = clamp(P(1, 3), 0, 3);
-      return PGICW_GO;
     case 135:
       BLOCK(0);
       s.first_numbered_page = P(1, 1) < 1 ? 1 : P(1, 1);
       return PGICW_GO;
-    case 136: {
-      BLOCK(0);
-      int most = (rows() - s.foot_reserve - 4) / 2;
-      s.line_spacing = clamp(P(1, 1), 0, most > 0 ? most : 0);
-      return PGICW_GO;
-    }
     case 137:
       if (has(1)) s.page_number = P(1, 1);
       if (w.has_text) s.num_suffix = static_cast<unsigned char>(text_char(0, ' '));
@@ -1103,50 +1276,96 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
       s.para_relative_def = s.para_relative_cur;
       return PGICW_GO;
 
-    case 140:
-      blank_rules();
-      return PGICW_GO;
-
-    case 144:
-    case 145:
-      BLOCK(0);
-      setup_sideroom(w, type == 144 ? &s.title_side : &s.bottom_side);
-      return PGICW_GO;
-
     case 148:
       BLOCK(0);
       s.furniture_at_end = clamp(P(1, 0), 0, 3);
       return PGICW_GO;
 
-    case 149:
-    case 177:
-    case 178:
-    case 179:
-    case 180:
-    case 181: {
-      int r = pgifmt_process_command_word(offset, position, next_offset, next_position);
-      return r >= PGICW_GO && r <= PGICW_RESTART ? r : PGICW_GO;
+    case 161: {
+      int c = text_char(0, -1);
+      if (c >= 0) s.number_sign = static_cast<unsigned char>(c == '{' ? ' ' : c);
+      for (int i = 1; i < w.count && i <= 10; ++i)
+        s.digit_letters[i - 1] = static_cast<unsigned char>(w.cells[i].ch);
+      return PGICW_GO;
+    }
+    case 162: {
+      s.double_sign = P(1, 0);
+      int c = text_char(0, -1);
+      if (c >= 0) s.letter_sign = static_cast<unsigned char>(c == '{' ? ' ' : c);
+      return PGICW_GO;
     }
 
-    case 150:
-      return hierarchy(offset, position);
-
-    case 151:
-      s.hier_keep = has(1) && P(1, 0) != 0 ? 1 : 0;
+    default:
+      pgicw_unknown(item());
       return PGICW_GO;
+  }
+}
 
-    case 153: {
-      FLUSH();
+// ---- Keep blocks ----
+
+int cw_keeps(int type, int64_t offset, int64_t position, int64_t *next_offset,
+    int64_t *next_position) {
+  pgixfs &s = pgixfs_g;
+  switch (type) {
+    case 101: {
+      if (s.blank_pending > 0 && flush()) return PGICW_BEFORE;
       drop_space();
       s.linestart_pending = 0;
-      if (end_line()) return PGICW_BEFORE;
-      int v = P(1, 1);
-      if (v > rows()) v = rows();
-      if (v < 1) v = 1;
-      s.blank_pending = v - (x.line + 1);
-      if (s.blank_pending < 0) s.blank_pending = 0;
+      BLOCK(1);
+      if (end_line()) return PGICW_AFTER;
+      int need = P(1, handle()->keep_lines);
+      if (need > 0 && pgiloop_g.keep_count == 0 && pgi_lines_left() < need) {
+        if (top_pending()) pgibpl();
+        return PGICW_AFTER;
+      }
+      int v = blank_cap(P(2, handle()->blank_lines));
+      if (v >= 1) s.blank_pending = v;
       return PGICW_GO;
     }
+
+    case 109:
+    case 142:
+      if (type == 109) {
+        drop_space();
+        if (end_line()) return PGICW_BEFORE;
+      }
+      if (write_blanks()) return PGICW_BEFORE;
+      s.linestart_pending = 0;
+      BLOCK(1);
+      return keep_open(type, offset, position);
+
+    case 110:
+    case 141:
+    case 143:
+      if (type != 143) {
+        drop_space(true);
+        if (end_line()) return PGICW_AFTER;
+      } else {
+        CLOSE();
+      }
+      FLUSH();
+      s.linestart_pending = 0;
+      BLOCK(1);
+      return keep_close(type);
+
+    default:
+      pgicw_unknown(item());
+      return PGICW_GO;
+  }
+}
+
+// ---- Pictures, tables and table-of-contents entries ----
+
+int cw_pictures(int type, int64_t offset, int64_t position, int64_t *next_offset,
+    int64_t *next_position) {
+  pgixfs &s = pgixfs_g;
+  pgixc &x = pgixc_g;
+  wordata &w = item();
+  switch (type) {
+    case 112:
+    case 154:
+    case 163:
+      return graphics(type);
 
     case 155:
       if (!s.toc_open) {
@@ -1164,87 +1383,6 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
     case 156:
       toc_end();
       return PGICW_GO;
-
-    case 160:
-      blank_reduction();
-      return PGICW_GO;
-
-    case 161: {
-      int c = text_char(0, -1);
-      if (c >= 0) s.number_sign = static_cast<unsigned char>(c == '{' ? ' ' : c);
-      for (int i = 1; i < w.count && i <= 10; ++i)
-        s.digit_letters[i - 1] = static_cast<unsigned char>(w.cells[i].ch);
-      return PGICW_GO;
-    }
-    case 162: {
-      s.double_sign = P(1, 0);
-      int c = text_char(0, -1);
-      if (c >= 0) s.letter_sign = static_cast<unsigned char>(c == '{' ? ' ' : c);
-      return PGICW_GO;
-    }
-
-    case 164: {
-      CLOSE();
-      FLUSH();
-      drop_space(true);
-      int col = s.margin + s.runover_delta + 1;
-      line_start(col < n ? col : n, 'L', ' ', 3, 32);
-      return PGICW_GO;
-    }
-
-    case 165: {
-      int most = (rows() - 4) / 2;
-      s.rule_count = clamp(P(1, 2), 0, most > 0 ? most : 0);
-      if (s.rule_count > 0) {
-        int sp = (rows() - 4) / s.rule_count;
-        s.rule_spacing = clamp(P(2, 1), 0, sp > 0 ? sp : 0);
-      }
-      for (int i = 0; i < 10; ++i) s.rule_lines[i] = static_cast<short>(P(3 + i, 0));
-      if (has(13)) s.rule_spacing = (P(14, 0) << 16) | (P(13, 0) & 0xFFFF);
-      for (int i = 0; i < 9; ++i) s.rule_chars[i] = static_cast<unsigned char>(text_char(i, 0));
-      return PGICW_GO;
-    }
-
-    case 166:
-      if (top_pending()) pgibpl();
-      [[fallthrough]];
-    case 167:
-      CLOSE();
-      s.vcentre_a = s.vcentre_b = 0;
-      return PGICW_GO;
-    case 168: {
-      CLOSE();
-      int a = P(1, 2) < 1 ? 1 : P(1, 2);
-      s.vcentre_a = a;
-      s.vcentre_b = clamp(P(2, 1), 1, a);
-      return PGICW_GO;
-    }
-
-    case 169: {
-      int v = P(1, 0);
-      if (v == 0 || v == 2) {
-        s.break_count = w.count < PGI_BREAK_CHARS ? w.count : PGI_BREAK_CHARS;
-        for (int i = 0; i < s.break_count; ++i) s.break_chars[i] = w.cells[i].ch;
-      }
-      if ((v == 1 || v == 2) && w.count > 0 && w.cells[0].ch >= 32 && w.cells[0].ch <= 127)
-        s.hyphen_char = static_cast<int>(w.cells[0].ch);
-      if (v == 3) s.hyphen_char = -1;
-      return PGICW_GO;
-    }
-
-    case 170:
-      CLOSE();
-      s.side_capture = 1;
-      s.side_target = P(1, -1);
-      s.side_align = static_cast<unsigned char>(PU(2, 'R'));
-      return PGICW_GO;
-
-    case 171: {
-      int most = rows() - s.title_count - s.bottom_count - 1;
-      s.foot_reserve = clamp(P(1, 0), 0, most > 0 ? most : 0);
-      if (x.line >= rows() - s.foot_reserve) return PGICW_AFTER;
-      return PGICW_GO;
-    }
 
     case 172: {
       if (!pgi_fmt_hooks.table_start) return missing_hook();
@@ -1283,33 +1421,139 @@ int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_
       return PGICW_GO;
     }
 
-    case 182:
-      s.extra_indent = P(2, 0) == 1 ? s.extra_indent + P(1, 0) : P(1, 0);
-      return PGICW_GO;
-
-    case 183:
-      s.mt_offset = P(1, 3);
-      s.mt_runover = P(2, -3);
-      return PGICW_GO;
-
-    case 186: {
-      if (end_line()) return PGICW_BEFORE;
-      if (write_blanks()) return PGICW_BEFORE;
-      if (top_pending()) pgibpl();
-      s.mode = 3;
-      s.box_cols[0] = s.box_cols[1] = -1;
-      s.box_counts[0] = s.box_counts[1] = 0;
-      s.box_len = w.count < 20 ? w.count : 20;
-      for (int i = 0; i < s.box_len; ++i) s.box_pattern[i] = w.cells[i].ch;
-      pgislw();
-      return PGICW_GO;
-    }
-
     default:
-      pgicw_unknown(w);
+      pgicw_unknown(item());
       return PGICW_GO;
   }
+}
+
+}  // namespace
+
 #undef CLOSE
 #undef FLUSH
 #undef BLOCK
+
+int pgicw(int64_t offset, int64_t position, int64_t *next_offset, int64_t *next_position) {
+  const int type = item().code_type;
+  int (*family)(int, int64_t, int64_t, int64_t *, int64_t *) = nullptr;
+  switch (type) {
+    case 0:
+    case 157:
+    case 65:
+    case 67:
+    case 68:
+    case 114:
+    case 123:
+    case 100:
+    case 113:
+    case 116:
+    case 117:
+    case 120:
+    case 130:
+    case 131:
+    case 184:
+    case 153:
+    case 164:
+    case 182:
+    case 183:
+      family = cw_lines;
+      break;
+    case 72:
+    case 73:
+    case 74:
+    case 76:
+    case 93:
+    case 125:
+    case 126:
+      family = cw_tabs;
+      break;
+    case 75:
+    case 115:
+    case 95:
+    case 96:
+    case 102:
+    case 169:
+    case 170:
+      family = cw_margins;
+      break;
+    case 70:
+    case 149:
+    case 150:
+    case 151:
+    case 177:
+    case 178:
+    case 179:
+    case 180:
+    case 181:
+      family = cw_hierarchy;
+      break;
+    case 69:
+    case 152:
+    case 71:
+    case 124:
+    case 103:
+    case 104:
+    case 105:
+    case 136:
+    case 140:
+    case 160:
+    case 165:
+    case 166:
+    case 167:
+    case 168:
+    case 171:
+      family = cw_pages;
+      break;
+    case 81:
+    case 82:
+    case 88:
+    case 89:
+    case 121:
+    case 122:
+    case 127:
+    case 128:
+    case 129:
+    case 133:
+    case 134:
+    case 144:
+    case 145:
+    case 186:
+      family = cw_blocks;
+      break;
+    case 99:
+    case 118:
+    case 119:
+    case 132:
+    case 135:
+    case 137:
+    case 138:
+    case 139:
+    case 148:
+    case 161:
+    case 162:
+      family = cw_numbers;
+      break;
+    case 101:
+    case 109:
+    case 142:
+    case 110:
+    case 141:
+    case 143:
+      family = cw_keeps;
+      break;
+    case 112:
+    case 154:
+    case 163:
+    case 172:
+    case 173:
+    case 176:
+    case 155:
+    case 156:
+      family = cw_pictures;
+      break;
+    default:
+      pgicw_unknown(item());
+      return PGICW_GO;
+  }
+  return family(type, offset, position, next_offset, next_position);
 }
