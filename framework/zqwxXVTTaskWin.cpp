@@ -8,11 +8,13 @@
 
 #include <wx/dc.h>
 #include <wx/evtloop.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 wxPoint gTaskWinPos = wxDefaultPosition;
 wxSize gTaskWinSize = wxDefaultSize;
@@ -174,15 +176,22 @@ DRAW_CTOOLS *xvt_app_get_default_ctools(DRAW_CTOOLS *tools) {
   return tools;
 }
 
+// The line goes to the wx debug log: a file named relative to whatever
+// folder the program started in would land anywhere.
 void xvt_debug_printf(const char *format, ...) {
-  FILE *f = fopen("c:/zezozur.txt", "a");
-  if (!f) return;
+  if (!format) return;
   va_list args;
   va_start(args, format);
-  vfprintf(f, format, args);
+  va_list again;
+  va_copy(again, args);
+  int n = vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  fputc('\n', f);
-  fclose(f);
+  if (n >= 0) {
+    std::vector<char> line(static_cast<size_t>(n) + 1);
+    vsnprintf(line.data(), line.size(), format, again);
+    wxLogDebug("%s", wxString(line.data(), wxConvLibc));
+  }
+  va_end(again);
 }
 
 void zq_xvt_reload_menu(wxWindow *frame) {
