@@ -12,13 +12,14 @@
 #include "editor/pgidt.h"
 #include "editor/pgilo.h"
 #include "editor/pgimfc.h"
+#include "editor/pgiobj.h"
+#include "editor/pgitab.h"
 
 // The editor model lays its page map out in these entries.
 static_assert(sizeof(PGI_INT_PAGE_MAP) == 24, "internal page map entries are 24 bytes");
 
 pgixfs pgixfs_g;
 pgixc pgixc_g;
-pgi__hooks pgi_hooks;
 
 void pgi_assert_main_thread() {
 #ifndef NDEBUG
@@ -48,8 +49,7 @@ pgigh *pgigin(pgi__read_char_fn read_char, void *read_data, pgi__style_lookup_fn
   // keep their data in memory, so a failure here is not the handle's.
   if (want_store) h->scratch_store = edcopn(nullptr, 0, nullptr);
   pgi_major_format_context_init(h);
-  pginlu_box_line_hook = pginlu_box_line;
-  if (!pgi_keep_deferred_text_init(h) || (pgi_hooks.init_handle && !pgi_hooks.init_handle(h))) {
+  if (!pgi_keep_deferred_text_init(h)) {
     h->hyph_table = nullptr;  // still the caller's
     pgigfi(h);
     return nullptr;
@@ -86,11 +86,9 @@ pghtab *pgigfi(pgigh *handle) {
   if (!handle) return nullptr;
   pgi_keep_deferred_text_finish(handle);
   pgi_major_format_context_finish(handle);
-  if (pgi_hooks.free_deferred) pgi_hooks.free_deferred(handle);
-  if (pgi_hooks.free_major_contexts) pgi_hooks.free_major_contexts(handle);
-  if (pgi_hooks.free_helpers) pgi_hooks.free_helpers(handle);
+  pgitab_free(handle);
   if (handle->scratch_store) edccla(handle->scratch_store);
-  if (pgi_hooks.free_objects) pgi_hooks.free_objects(handle);
+  pgiobj_release(handle);
   pghtab *table = handle->hyph_table;
   std::free(handle);
   return table;

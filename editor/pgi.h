@@ -461,13 +461,3 @@ void pgiins(pgih *page);
 // Frees a page record; null is ignored.
 void pgifin(pgih *page);
 
-// Hooks filled in by the parts of the formatter that own them; each is null
-// until its part installs it. pgigfi calls them to free what the handle holds.
-struct pgi__hooks {
-  void (*free_helpers)(pgigh *handle);
-  void (*free_deferred)(pgigh *handle);
-  void (*free_major_contexts)(pgigh *handle);
-  void (*free_objects)(pgigh *handle);
-  int (*init_handle)(pgigh *handle);   // makes deferred text and major contexts; 0 when out of memory
-};
-extern pgi__hooks pgi_hooks;

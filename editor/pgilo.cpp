@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "editor/pgi.h"
+#include "editor/pgibox.h"
 #include "editor/pgipb.h"
 
-void (*pginlu_box_line_hook)() = nullptr;
 
 namespace {
 
@@ -217,8 +217,7 @@ bool pginlu() {
       }
       break;
     case 3:
-      if (pginlu_box_line_hook) pginlu_box_line_hook();
-      else place_scratch(0);
+      pginlu_box_line();
       s.mode = 1;
       break;
     case 0:

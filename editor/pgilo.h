@@ -18,6 +18,3 @@ void pgi_cancel_pending_space(int write);
 // Writes the pending space at the current column.
 void pgi_write_pending_space();
 
-// Draws the box line of the scratch line into the page line; its own area
-// installs the drawing. Without it the line is copied as it stands.
-extern void (*pginlu_box_line_hook)();

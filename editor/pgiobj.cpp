@@ -287,7 +287,6 @@ void pgiEmbeddedObjectCollection::SetDoc(pgigh *handle) {
   doc_ = handle;
   if (!handle) return;
   handle->object_collection = this;
-  pgi_hooks.free_objects = pgiobj_release;  // so that freeing the handle frees the collection
 }
 
 wxString pgiEmbeddedObjectCollection::EmbeddableName(const wxString &name) {

@@ -29,7 +29,6 @@ int pgitab_start(pgigh *handle, int64_t offset, int option_set, const char *lett
                  zqwxFormatHelper **helper) {
   *helper = nullptr;
   if (!handle) return 1;
-  pgi_hooks.free_helpers = pgitab_free;
   if (!handle->helper_list) {
     handle->helper_list = new (std::nothrow) zqwxFormatHelperList;
     if (!handle->helper_list) return 1;
