@@ -1,0 +1,493 @@
+// The translation-table catalogue "tollip.tlq".
+#include "documents/zorTollip.h"
+
+#include "core/zqios.h"
+#include "core/zqmem.h"
+#include "core/zqslistr.h"
+
+#include <wx/intl.h>
+#include <wx/translation.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+zorLanguageSpec zorLanguageDefinition[ZOR_MAX_LANGUAGES];
+int zorMaximumLanguageIndex = 0;
+s_zq_slistr_sl_def *zorLanguageDisplayNames = nullptr;
+zorDesignatorHash gDesignatorHash(101);
+
+namespace {
+
+// String numbers of the catalogue's errors.
+enum {
+  ERRSTR_TQ_CANT_ADD_STRING = 2853,
+  ERRSTR_TQ_CANT_CREATE_LIST = 2855,
+  ERRSTR_TQ_CANT_OPEN_FILE = 2861,
+  ERRSTR_TQ_DUPLICATE_TABLENAMES = 2863,
+  ERRSTR_TQ_FILE_EMPTY = 2865,
+  ERRSTR_TQ_NO_REGIONS = 2867,
+  ERRSTR_TQ_NO_SECTION = 2869,
+  ERRSTR_TQ_NO_TABLENAMES = 2871,
+  ERRSTR_TQ_SECTION_EMPTY = 2873,
+  ERRSTR_TQ_TOO_MANY_LANGUAGES = 2875,
+};
+
+// The languages whose display names the message catalogue translates: the
+// catalogue's "LANG_X" names the key LANGUAGE_X.
+const char *const kLangId[] = {
+  "AFRIKAANS",
+  "AFRIKAANS_PREUNIFIED",
+  "ALBANIAN",
+  "AMHARIC",
+  "ARABIC",
+  "ARABIC_PRE2002",
+  "ARMENIAN",
+  "ARMENIAN_WESTERN",
+  "ASSAMESE",
+  "AWADHI",
+  "AZERBAIJANI",
+  "BASHKIR",
+  "BASQUE",
+  "BELARUSIAN",
+  "BENGALI",
+  "BENGALI_BANGLADESH",
+  "BHOJPURI",
+  "BIBLICAL",
+  "BOSNIAN",
+  "BULGARIAN_UNCONTRACTED",
+  "BURMESE",
+  "CATALAN",
+  "CEBUANO",
+  "CHEWA",
+  "CHINESE_MANDARIN",
+  "CHINESE_TAIWAN",
+  "CHINESE_YUE",
+  "CHITTAGONIAN",
+  "CHUVASH",
+  "CROATIAN",
+  "CZECH",
+  "DANISH",
+  "DANISH_1993",
+  "DARI",
+  "DHIVEHI",
+  "DUTCH",
+  "DZONGKHA",
+  "EBU_PHARMA",
+  "ENGLISH_AMERICAN",
+  "ENGLISH_AMERICAN_TEXTBOOK",
+  "ENGLISH_AMERICAN_TEXTBOOK_EMPHASES",
+  "ENGLISH_AUSTRALIAN",
+  "ENGLISH_BRITISH",
+  "ENGLISH_BRITISH_CAPITALS",
+  "ENGLISH_MOON_CAPITALS",
+  "ENGLISH_SOUTH_AFRICAN",
+  "ENGLISH_UNIFIED",
+  "ESPERANTO",
+  "ESTONIAN",
+  "EWE",
+  "FAROESE",
+  "FARSI",
+  "FILIPINO",
+  "FINNISH_UNCONTRACTED",
+  "FRENCH",
+  "FRENCH_QUEBEC",
+  "FRENCH_UNIFIED",
+  "FULA",
+  "GAELIC_CAPITALS",
+  "GAELIC_PRE_UIB",
+  "GALICIAN",
+  "GEORGIAN",
+  "GERMAN",
+  "GREEK_CLASSICAL_AMERICAN",
+  "GREEK_MODERN_UNCONTRACTED",
+  "GREENLANDIC",
+  "GUARANI",
+  "GUJARATI",
+  "HAITIAN_CREOLE",
+  "HARYANVI",
+  "HAUSA",
+  "HEBREW_AMERICAN_UNCONTRACTED",
+  "HEBREW_ISRAELI_UNCONTRACTED",
+  "HILIGAYNON",
+  "HINDI",
+  "HMONG_RPA",
+  "HUNGARIAN",
+  "ICELANDIC",
+  "IGBO",
+  "ILOCANO",
+  "INDONESIAN",
+  "INGUSH",
+  "INUPIAQ",
+  "IPA",
+  "ITALIAN_UNCONTRACTED",
+  "JAPANESE",
+  "JAVANESE",
+  "KALANGA",
+  "KANNADA",
+  "KAZAKH",
+  "KHASI",
+  "KHAKAS",
+  "KHMER",
+  "KIKONGO",
+  "KINYARWANDA",
+  "KIRGHIZ",
+  "KIRUNDI",
+  "KITUBA",
+  "KOREAN",
+  "KURDISH",
+  "KURUX",
+  "LAO",
+  "LATIN_SCRIPT",
+  "LATIN_UNCONTRACTED",
+  "LATVIAN",
+  "LEB_LANGO",
+  "LISU",
+  "LITHUANIAN",
+  "LUBA_KASAI",
+  "LUXEMBOURGISH",
+  "MACEDONIAN",
+  "MADURESE",
+  "MAGAHI",
+  "MAITHILI",
+  "MALAGASY",
+  "MALAY",
+  "MALAYALAM",
+  "MALTESE",
+  "MARATHI",
+  "MATH_ARABIC",
+  "MATH_DUTCH",
+  "MATH_ESTONIAN",
+  "MATH_FINNISH",
+  "MATH_GERMAN",
+  "MATH_ISRAELI",
+  "MATH_ITALIAN",
+  "MATH_NEMETH72M",
+  "MATH_PORTUGUESE",
+  "MATH_QUEBEC",
+  "MATH_RUSSIAN",
+  "MATH_SPANISH",
+  "MATH_SWEDISH",
+  "MATH_TURKISH",
+  "MEITEI",
+  "MIKMAW",
+  "MONGOLIAN",
+  "MONTENEGRIN",
+  "NAVAJO",
+  "NDEBELE",
+  "NEPALI",
+  "NGUNI",
+  "NORWEGIAN",
+  "ORIYA",
+  "OROMO",
+  "PANJABI",
+  "PAPIAMENTO",
+  "POLISH",
+  "PORTUGUESE_BRAZILIAN",
+  "PUSHTO",
+  "QUECHUA",
+  "ROMANIAN",
+  "RUSSIAN_UNCONTRACTED",
+  "SADRI",
+  "SANSKRIT",
+  "SANTALI",
+  "SEMITIC",
+  "SERBIAN",
+  "SHONA",
+  "SINDHI",
+  "SINHALA",
+  "SLOVAK",
+  "SLOVENIAN",
+  "SOMALI",
+  "SOTHO",
+  "SPANISH",
+  "SPANISH_REDUCIDA",
+  "SUNDANESE",
+  "SWAHILI",
+  "SWATI",
+  "SWEDISH_UNCONTRACTED_CAPITALS",
+  "SYLHETI",
+  "TAGALOG",
+  "TAJIK",
+  "TAMIL",
+  "TATAR",
+  "TELUGU",
+  "THAI",
+  "TIBETAN",
+  "TIGRINYA",
+  "TONGA",
+  "TSONGA",
+  "TSWANA",
+  "TURKISH",
+  "TURKMEN",
+  "UDMURT",
+  "UKRAINIAN",
+  "UMBUNDU",
+  "UNICODE",
+  "URDU",
+  "URDU_PAKISTANI",
+  "UZBEK",
+  "VENDA",
+  "VIETNAMESE_UNCONTRACTED",
+  "WELSH_CAPITALS",
+  "WELSH_PRE_2015",
+  "WEST_AFRICAN",
+  "XHOSA",
+  "YORUBA",
+  "ZULU",
+};
+
+// Parse states of a reading.
+enum { ST_NONE = 0, ST_REGION = 1, ST_DESIGNATOR = 2, ST_LANGUAGE = 3 };
+
+struct ReadState {
+  int state = ST_NONE;
+  wchar_t displayName[50] = L"";   // of the language being read
+  char designators[30] = "";
+  zorLanguageSpec spec{};          // the language being read
+  int next = 0;                    // the next free language index
+};
+
+wxString FromFile(const char *text) {
+  wxString s = wxString::FromUTF8(text);
+  return s.empty() && *text ? wxString(text, wxConvISO8859_1) : s;
+}
+
+void Copy(char *out, size_t size, const char *from, size_t n) {
+  if (n >= size) n = size - 1;
+  memcpy(out, from, n);
+  out[n] = '\0';
+}
+
+// A table name: leading blanks skipped, up to the separator, trailing blanks
+// dropped, at most 8 characters.
+void TableName(char *out, const char *from, const char *end) {
+  while (from < end && isspace(static_cast<unsigned char>(*from))) from++;
+  while (end > from && isspace(static_cast<unsigned char>(end[-1]))) end--;
+  Copy(out, 9, from, end - from);
+}
+
+// The name with double quotes removed and "\x" taken as x, then the
+// catalogue's translation of its LANGUAGE_ key when it has one.
+void DisplayName(const char *name, wchar_t *out) {
+  char plain[100];
+  size_t n = 0;
+  for (const char *p = name; *p && n < sizeof plain - 1; p++) {
+    if (*p == '"') continue;
+    if (*p == '\\' && p[1]) p++;
+    plain[n++] = *p;
+  }
+  plain[n] = '\0';
+  wxString shown = FromFile(plain);
+  if (strncasecmp(plain, "LANG_", 5) == 0) {
+    for (const char *id : kLangId) {
+      if (strcasecmp(plain + 5, id) != 0) continue;
+      wxString key = wxString("LANGUAGE_") + id;
+      const wxString *t = wxTranslations::Get() ? wxTranslations::Get()->GetTranslatedString(key) : nullptr;
+      if (t && !t->empty()) shown = *t;
+      break;
+    }
+  }
+  wcsncpy(out, shown.wc_str(), 49);
+  out[49] = L'\0';
+}
+
+// A list whose record the list code owns (destroying it frees the record).
+s_zq_slistr_sl_def *NewList(bool wide, int dataSize) {
+  auto *list = static_cast<s_zq_slistr_sl_def *>(zqc_alloc(sizeof(s_zq_slistr_sl_def)));
+  if (!list) return nullptr;
+  return wide ? zq_xvtr_swlist_init(list, ZQ_SLIST_OWNED | dataSize) : zq_xvtr_slist_init(list, ZQ_SLIST_OWNED | dataSize);
+}
+
+void FreeSteps(zorLanguageSpec &spec) {
+  if (spec.stepDescriptions) zq_xvtr_swlist_destroy(spec.stepDescriptions);
+  if (spec.stepTables) zq_xvtr_slist_destroy(spec.stepTables);
+  spec.stepDescriptions = spec.stepTables = nullptr;
+}
+
+// Takes the next index for the language read; a language without a first
+// table name takes one but stores nothing.
+int Complete(ReadState &rs) {
+  int index = rs.next;
+  if (index >= ZOR_MAX_LANGUAGES) {
+    FreeSteps(rs.spec);
+    return ERRSTR_TQ_TOO_MANY_LANGUAGES;
+  }
+  rs.next++;
+  if (rs.spec.tables[0][0]) {
+    if (!zq_xvtr_swlist_add_sorted(zorLanguageDisplayNames, rs.displayName, index, 0, 0)) {
+      FreeSteps(rs.spec);
+      return ERRSTR_TQ_CANT_ADD_STRING;
+    }
+    zorLanguageDefinition[index] = rs.spec;   // the step lists move with it
+    for (char *d = rs.designators;;) {
+      char *semi = strchr(d, ';');
+      if (semi) *semi = '\0';
+      gDesignatorHash[FromFile(d)] = index;
+      if (!semi) break;
+      d = semi + 1;
+    }
+  } else {
+    FreeSteps(rs.spec);
+  }
+  zorMaximumLanguageIndex = rs.next;
+  // Each language starts without a help page, so that one that names none
+  // never points at another language's page.
+  rs.spec = zorLanguageSpec{};
+  rs.displayName[0] = L'\0';
+  rs.designators[0] = '\0';
+  return 0;
+}
+
+int RegionMask(const char *line) {
+  static const struct {
+    const char *word;
+    int bit;
+  } kWords[] = {{"america", ZOR_REGION_AMERICA}, {"europe", ZOR_REGION_EUROPE}, {"asia", ZOR_REGION_ASIA},
+                {"africa", ZOR_REGION_AFRICA},   {"pacific", ZOR_REGION_PACIFIC}, {"debug", ZOR_REGION_DEBUG}};
+  int mask = 0;
+  for (const auto &w : kWords)
+    if (strcasestr(line, w.word)) mask |= w.bit;
+  return mask;
+}
+
+int Line(ReadState &rs, char *line) {
+  const char *text = line;
+  while (isspace(static_cast<unsigned char>(*text))) text++;
+  // Designator line: "/", "+", "/", "+" in this order.
+  const char *s1 = strchr(text, '/');
+  const char *p1 = s1 ? strchr(s1 + 1, '+') : nullptr;
+  const char *s2 = p1 ? strchr(p1 + 1, '/') : nullptr;
+  const char *p2 = s2 ? strchr(s2 + 1, '+') : nullptr;
+  if (p2) {
+    if (rs.state == ST_NONE) return ERRSTR_TQ_NO_SECTION;
+    if (rs.state == ST_REGION) return ERRSTR_TQ_NO_REGIONS;
+    if (rs.state == ST_LANGUAGE) return ERRSTR_TQ_DUPLICATE_TABLENAMES;
+    Copy(rs.designators, sizeof rs.designators, text, s1 - text);
+    TableName(rs.spec.tables[0], s1 + 1, p1);
+    TableName(rs.spec.tables[1], p1 + 1, s2);
+    TableName(rs.spec.tables[2], s2 + 1, p2);
+    TableName(rs.spec.tables[3], p2 + 1, text + strlen(text));
+    DisplayName(rs.spec.name, rs.displayName);
+    rs.state = ST_LANGUAGE;
+    return 0;
+  }
+  if (strcasestr(line, ".htm")) {
+    Copy(rs.spec.helpPage, sizeof rs.spec.helpPage, line, strlen(line));
+    return 0;
+  }
+  if (const char *colon = strchr(text, ':')) {
+    if (rs.state == ST_NONE) return ERRSTR_TQ_NO_SECTION;
+    if (rs.state == ST_REGION) return ERRSTR_TQ_NO_REGIONS;
+    if (rs.state == ST_DESIGNATOR) return ERRSTR_TQ_NO_TABLENAMES;
+    if (!rs.spec.tables[0][0]) return 0;
+    char table[100];
+    Copy(table, sizeof table, text, colon - text);
+    const char *desc = colon + 1;
+    while (isspace(static_cast<unsigned char>(*desc))) desc++;
+    if (!rs.spec.stepTables) {
+      rs.spec.stepTables = NewList(false, 0);
+      rs.spec.stepDescriptions = NewList(true, 0);
+      if (!rs.spec.stepTables || !rs.spec.stepDescriptions) return ERRSTR_TQ_CANT_CREATE_LIST;
+    }
+    if (!zq_xvtr_slist_add_at_elt(rs.spec.stepTables, nullptr, table, 0) ||
+        !zq_xvtr_swlist_add_at_elt(rs.spec.stepDescriptions, nullptr, FromFile(desc).wc_str(), 0))
+      return ERRSTR_TQ_CANT_ADD_STRING;
+    return 0;
+  }
+  if (rs.state == ST_REGION) {
+    int mask = RegionMask(line);
+    if (!mask) return ERRSTR_TQ_NO_REGIONS;
+    rs.spec.regionMask = mask;
+    rs.state = ST_DESIGNATOR;
+    return 0;
+  }
+  if (rs.state == ST_DESIGNATOR) return ERRSTR_TQ_SECTION_EMPTY;
+  if (rs.state == ST_LANGUAGE) {
+    if (int rc = Complete(rs)) return rc;
+  }
+  Copy(rs.spec.name, sizeof rs.spec.name, line, strlen(line));
+  rs.state = ST_REGION;
+  return 0;
+}
+
+// Reads lines of at most 99 characters ("\r" dropped; a longer line is read
+// as several), each cut at its first "| " and stripped of trailing blanks.
+int ReadFile(FILE *f, int *lineCount) {
+  ReadState rs;
+  char line[100];
+  int rc = 0, count = 0;
+  size_t n = 0;
+  bool more = true;
+  while (more && rc == 0) {
+    int c = fgetc(f);
+    if (c == '\r') continue;
+    bool end = c == EOF || c == '\n' || n == sizeof line - 1;
+    if (!end) {
+      line[n++] = static_cast<char>(c);
+      continue;
+    }
+    if (c == EOF) more = false;
+    if (c == EOF && n == 0) break;
+    if (c != EOF && c != '\n') ungetc(c, f);   // a long line goes on as the next line
+    line[n] = '\0';
+    n = 0;
+    count++;
+    if (char *bar = strstr(line, "| ")) *bar = '\0';
+    size_t len = strlen(line);
+    while (len && isspace(static_cast<unsigned char>(line[len - 1]))) line[--len] = '\0';
+    if (!len) continue;
+    rc = Line(rs, line);
+  }
+  if (rc == 0) {
+    if (rs.state == ST_LANGUAGE) rc = Complete(rs);
+    else if (rs.state == ST_REGION || rs.state == ST_DESIGNATOR) rc = ERRSTR_TQ_SECTION_EMPTY;
+    else if (rs.next == 0) rc = ERRSTR_TQ_FILE_EMPTY;
+  } else {
+    FreeSteps(rs.spec);
+  }
+  if (lineCount) *lineCount = count;
+  return rc;
+}
+
+}  // namespace
+
+void zorFreeLanguageList() {
+  if (zorLanguageDisplayNames) zq_xvtr_swlist_destroy(zorLanguageDisplayNames);
+  zorLanguageDisplayNames = nullptr;
+  for (zorLanguageSpec &spec : zorLanguageDefinition) {
+    FreeSteps(spec);
+    spec = zorLanguageSpec{};
+  }
+  zorMaximumLanguageIndex = 0;
+  gDesignatorHash.clear();
+}
+
+int zorReadLanguageFile(const char *path, int *line) {
+  zorFreeLanguageList();
+  if (line) *line = 0;
+  FILE *f = path ? fopen(path, "rb") : nullptr;
+  if (!f) return ERRSTR_TQ_CANT_OPEN_FILE;
+  zorLanguageDisplayNames = NewList(true, 8);
+  int rc = zorLanguageDisplayNames ? ReadFile(f, line) : ERRSTR_TQ_CANT_CREATE_LIST;
+  fclose(f);
+  return rc;
+}
+
+int zorReadLanguageList(int *line) {
+  char found[512];
+  FILE *f = zqios_search_fopen("tollip.tlq", found, sizeof found, "rb", ZQIOS_BY_PREFIX);
+  if (!f) {
+    zorFreeLanguageList();
+    if (line) *line = 0;
+    return ERRSTR_TQ_CANT_OPEN_FILE;
+  }
+  fclose(f);
+  return zorReadLanguageFile(found, line);
+}
+
+int zorTollipCountSteps(int language) {
+  if (language < 0 || language >= ZOR_MAX_LANGUAGES) return 0;
+  return zq_xvtr_slist_count(zorLanguageDefinition[language].stepTables);
+}

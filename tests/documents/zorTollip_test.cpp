@@ -1,0 +1,130 @@
+// The translation-table catalogue reader: the shipped catalogue, and one
+// mistake per line kind with its message and line count.
+#include "documents/zorTollip.h"
+
+#include "core/zqcini.h"
+#include "core/zqslistr.h"
+#include "tests/support/zqtest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class Tollip : public ::testing::Test {
+ protected:
+  void TearDown() override { zorFreeLanguageList(); }
+  int Read(const std::string &text, int *line) {
+    std::string path = dir_.file("tollip.tlq");
+    EXPECT_TRUE(zqtest::WriteFile(path, text));
+    return zorReadLanguageFile(path.c_str(), line);
+  }
+  zqtest::TempDir dir_;
+};
+
+TEST_F(Tollip, ShippedCatalogueNamesTheShippedTables) {
+  int line = -1;
+  std::string path = zqtest::ResourcesDir() + "tollip.tlq";
+  ASSERT_EQ(zorReadLanguageFile(path.c_str(), &line), 0) << "line " << line;
+  ASSERT_GE(zorMaximumLanguageIndex, 1);
+  const zorLanguageSpec &en = zorLanguageDefinition[0];
+  EXPECT_STREQ(en.name, "LANG_ENGLISH_UNIFIED");
+  EXPECT_STREQ(en.tables[0], "ueb2");
+  EXPECT_STREQ(en.tables[1], "ueb2");
+  EXPECT_STREQ(en.tables[2], "ueb2b");
+  EXPECT_STREQ(en.tables[3], "ueb2b");
+  EXPECT_STREQ(en.helpPage, "english_unified.htm");
+  EXPECT_EQ(en.regionMask, 0x1F);
+  EXPECT_EQ(gDesignatorHash["en"], 0);
+  EXPECT_EQ(gDesignatorHash.count("ueb"), 1u);
+  for (int i = 0; i < 4; i++) {
+    std::string table = zqtest::ResourcesDir() + en.tables[i] + (i % 2 ? ".sct" : ".btb");
+    EXPECT_FALSE(zqtest::ReadFile(table).empty()) << table;
+  }
+  EXPECT_EQ(zq_xvtr_slist_count(zorLanguageDisplayNames), 1);
+}
+
+TEST_F(Tollip, LanguagesStepsAndHelpPages) {
+  int line = 0;
+  ASSERT_EQ(Read("| comment\n"
+                 "First\n"
+                 "Europe asia\n"
+                 "fr;fra / frb + frs / frbb + frbs   | trailing comment\n"
+                 "first.htm\n"
+                 "g1s1: Grade 1 Unit 1.\n"
+                 "g1s2: Grade 1 Unit 2.\n"
+                 "Empty tables\n"
+                 "Pacific\n"
+                 "x / + / +\n"
+                 "ignored: a step of a language without tables\n"
+                 "Second\n"
+                 "debug\n"
+                 "fr / a + b / c + d\n",
+                 &line),
+            0);
+  EXPECT_EQ(zorMaximumLanguageIndex, 3);
+  EXPECT_EQ(zorLanguageDefinition[0].regionMask, 0x06);
+  EXPECT_STREQ(zorLanguageDefinition[0].helpPage, "first.htm");
+  EXPECT_EQ(zorTollipCountSteps(0), 2);
+  EXPECT_STREQ(zq_xvtr_slist_get_elt(zorLanguageDefinition[0].stepTables, 1, nullptr), "g1s2");
+  EXPECT_STREQ(zq_xvtr_swlist_get_elt(zorLanguageDefinition[0].stepDescriptions, 0, nullptr), L"Grade 1 Unit 1.");
+  EXPECT_STREQ(zorLanguageDefinition[1].name, "");   // an index taken, nothing stored
+  EXPECT_EQ(zorTollipCountSteps(1), 0);
+  // A language without a help-page line has none of its own.
+  EXPECT_STREQ(zorLanguageDefinition[2].helpPage, "");
+  EXPECT_EQ(zorLanguageDefinition[2].regionMask, 0x80);
+  EXPECT_EQ(gDesignatorHash["fra "], 0);
+  EXPECT_EQ(gDesignatorHash["fr "], 2);   // the blank before "/" stays; the later language wins
+  EXPECT_EQ(gDesignatorHash["fr"], 0);
+  EXPECT_EQ(zq_xvtr_slist_count(zorLanguageDisplayNames), 2);
+}
+
+struct ErrorCase {
+  const char *name, *text;
+  int error, line;
+};
+const ErrorCase kErrors[] = {
+    {"Missing", nullptr, 2861, 0},
+    {"Empty", "| only a comment\n\n", 2865, 2},
+    {"TablesBeforeLanguage", "a / b + c / d + e\n", 2869, 1},
+    {"StepBeforeLanguage", "x: step\n", 2869, 1},
+    {"TablesForRegion", "L\na / b + c / d + e\n", 2867, 2},
+    {"NoRegionWord", "L\nnowhere\n", 2867, 2},
+    {"StepForTables", "L\nEurope\nx: step\n", 2871, 3},
+    {"TablesTwice", "L\nEurope\na / b + c / d + e\na / b + c / d + e\n", 2863, 4},
+    {"HeaderForTables", "L\nEurope\nM\n", 2873, 3},
+    {"EndBeforeTables", "L\nEurope\n", 2873, 2},
+    {"EndBeforeRegion", "L\n", 2873, 1},
+};
+
+TEST_F(Tollip, ErrorsWithTheirLine) {
+  for (const ErrorCase &c : kErrors) {
+    SCOPED_TRACE(c.name);
+    int line = -1;
+    int rc = c.text ? Read(c.text, &line) : zorReadLanguageFile(dir_.file("absent.tlq").c_str(), &line);
+    EXPECT_EQ(rc, c.error);
+    EXPECT_EQ(line, c.line);
+  }
+}
+
+TEST_F(Tollip, TheFourHundredAndFirstLanguageIsRefused) {
+  std::string text;
+  for (int i = 0; i < 401; i++) text += "L" + std::to_string(i) + "\nAmerica\nd" + std::to_string(i) + "/ a + b / c + d\n";
+  int line = 0;
+  EXPECT_EQ(Read(text, &line), 2875);
+  EXPECT_EQ(zorMaximumLanguageIndex, 400);
+  EXPECT_STREQ(zorLanguageDefinition[399].name, "L399");
+  EXPECT_EQ(gDesignatorHash.count("d400"), 0u);
+}
+
+TEST_F(Tollip, LongLinesAreReadAsSeveral) {
+  // A 120-character header line becomes a header and a region line.
+  std::string header(99, 'x');
+  int line = 0;
+  EXPECT_EQ(Read(header + "Europe\na / b + c / d + e\n", &line), 0);
+  EXPECT_EQ(zorLanguageDefinition[0].regionMask, ZOR_REGION_EUROPE);
+  EXPECT_EQ(std::string(zorLanguageDefinition[0].name), header);
+}
+
+}  // namespace
