@@ -201,6 +201,8 @@ TEST(Catalogue, KeysTheStartUpShows) {
   // compared with the argument, and the two style prefixes start every
   // style code, so that a missing text (the key shown) would break them.
   EXPECT_EQ(texts["CMD_LINE_HELP"], "--help");
+  EXPECT_EQ(texts["STYLE_PREFIX_START"], "es~");
+  EXPECT_EQ(texts["STYLE_PREFIX_END"], "ee~");
   // The catalogue's texts with a "%s" take exactly one argument.
   EXPECT_NE(texts["ERRSTR_TQ_CANT_OPEN_FILE"].find("%s"), std::string::npos);
 }
