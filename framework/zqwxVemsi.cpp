@@ -1,9 +1,15 @@
 // The vemsi converters.
 #include "framework/zqwxVemsi.h"
 
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
 #include <cstring>
+#include <vector>
 
 #include "core/zqchi.h"
+#include "core/zqstr.h"
 
 namespace {
 
@@ -29,7 +35,13 @@ zqwxVemsiBase::zqwxVemsiBase(wchar_t limit, bool quote_mapping,
     : limit_(limit), quote_mapping_(quote_mapping), handler_(handler) {
   // Missing tables are not this converter's error: it then converts with
   // whatever the core holds.
-  if (!chiini_succeeded()) chiini(nullptr);
+  if (chiini_succeeded()) return;
+  // The standard folders need an application object (a tool has none).
+  if (wxApp::GetTraitsIfExists()) {
+    wxFileName path(wxStandardPaths::Get().GetDataDir(), "chitab.txt");
+    if (path.FileExists() && chiini(path.GetFullPath().fn_str()) == 0) return;
+  }
+  chiini(nullptr);
 }
 
 int zqwxVemsiBase::chudi(wchar_t character) const {
@@ -104,6 +116,9 @@ size_t zqwxVemsiBase::ToWChar(wchar_t *dst, size_t dst_len, const char *src, siz
       int index = 0;
       bool complete = false;
       while (in < src_len) {
+        // A lead byte right before the terminating 0 must not take the 0:
+        // the text ends at the lead byte and keeps its terminator.
+        if (index > 0 && src[in] == 0) break;
         int more = chdsdi(static_cast<unsigned char>(src[in]), index++, &acc);
         ++in;
         if (!more) {
@@ -111,7 +126,10 @@ size_t zqwxVemsiBase::ToWChar(wchar_t *dst, size_t dst_len, const char *src, siz
           break;
         }
       }
-      if (!complete) break;  // a lead byte without its follower ends the text
+      if (!complete) {
+        if (in < src_len) return store(0) ? out : wxCONV_FAILED;
+        break;  // a lead byte without its follower ends the text
+      }
       c = static_cast<wchar_t>(chdiu(static_cast<int>(acc)));
     }
     if (!store(c)) return wxCONV_FAILED;
@@ -159,4 +177,41 @@ size_t zqwxVemsiBase::FromWChar(char *dst, size_t dst_len, const wchar_t *src, s
       if (!put(bytes[k])) return wxCONV_FAILED;
   }
   return out;
+}
+
+size_t zqwxVemsiBase::MB2WC(wchar_t *dst, const char *src, size_t n) const {
+  if (!src) return wxCONV_FAILED;
+  size_t r = ToWChar(dst, n, src, wxNO_LEN);
+  if (r != wxCONV_FAILED) return r > 0 ? r - 1 : 0;
+  // strdsu cuts the text to the room there is and always terminates it.
+  int room = dst ? static_cast<int>(n < 0x7FFFFFFF ? n : 0x7FFFFFFF) : 0;
+  std::vector<unsigned> wide(dst ? room : 0);
+  int whole = strdsu(src, dst ? wide.data() : nullptr, room);
+  if (whole < 1) return wxCONV_FAILED;
+  if (!dst) return static_cast<size_t>(whole - 1);
+  if (room < 1) return wxCONV_FAILED;
+  size_t written = 0;
+  for (; written < static_cast<size_t>(room) && wide[written]; ++written) dst[written] = static_cast<wchar_t>(wide[written]);
+  dst[written] = 0;
+  return written;
+}
+
+size_t zqwxVemsiBase::WC2MB(char *dst, const wchar_t *src, size_t n) const {
+  if (!src) return wxCONV_FAILED;
+  size_t r = FromWChar(dst, n, src, wxNO_LEN);
+  if (r != wxCONV_FAILED) return r > 0 ? r - 1 : 0;
+  size_t len = std::wcslen(src);
+  std::vector<unsigned> values(src, src + len + 1);
+  if (dst) {
+    int written = struds(values.data(), dst, static_cast<int>(n < 0x7FFFFFFF ? n : 0x7FFFFFFF), nullptr);
+    return written > 0 ? static_cast<size_t>(written - 1) : wxCONV_FAILED;
+  }
+  // Measuring: struds needs somewhere to write, so it writes into a scratch
+  // buffer that grows until the text fits.
+  for (size_t size = 8 * (len + 1);; size *= 2) {
+    std::vector<char> scratch(size);
+    int written = struds(values.data(), scratch.data(), static_cast<int>(size), nullptr);
+    if (written > 0) return static_cast<size_t>(written - 1);
+    if (written != ZQSTR_E_SMALL || size > 0x10000000) return wxCONV_FAILED;
+  }
 }

@@ -20,7 +20,8 @@ class zqwxVemsiBase : public wxMBConv {
   // limit: characters from 1 up to (not including) it are written as
   // passthrough sequences, 0 none. quote_mapping gives six quotation marks
   // fixed internal values on output. handler is not owned; may be null.
-  // Loads the character tables unless they are loaded already.
+  // Loads the character tables unless they are loaded already: "chitab.txt"
+  // in the application's data folder, else the one on the search path.
   zqwxVemsiBase(wchar_t limit, bool quote_mapping, const zqwxVemsiUnmappedCharHandler *handler);
 
   // Both: a source length of wxNO_LEN reads up to a NUL; a null destination
@@ -31,6 +32,11 @@ class zqwxVemsiBase : public wxMBConv {
   size_t FromWChar(char *dst, size_t dst_len, const wchar_t *src,
                    size_t src_len = wxNO_LEN) const override;
   size_t GetMBNulLen() const override { return 1; }
+  // Both over NUL-terminated sources; the length without the NUL. When the
+  // conversion above fails (output too small, a replacement that is not
+  // ASCII), the core's direct conversion (strdsu, struds) is used instead.
+  size_t MB2WC(wchar_t *dst, const char *src, size_t n) const override;
+  size_t WC2MB(char *dst, const wchar_t *src, size_t n) const override;
   wxMBConv *Clone() const override { return new zqwxVemsiBase(limit_, false, nullptr); }
 
   // The internal value of a Unicode character, quote mapping applied.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "framework/zqwxChordingTextCtrl.h"
+#include "framework/zqwxCodesTextCtrl.h"
 
 namespace {
 
@@ -298,6 +299,7 @@ const char kXrc[] =
     "  <object class=\"zqwxTextCtrl\" name=\"BY_CLASS\">\n"
     "   <style>wxTE_MULTILINE</style>\n"
     "  </object>\n"
+    "  <object class=\"zqwxCodesTextCtrl\" name=\"CODES\"/>\n"
     "  <object class=\"wxTextCtrl\" name=\"PLAIN\"/>\n"
     " </object>\n"
     "</resource>\n";
@@ -323,6 +325,9 @@ TEST_F(TextCtrlTest, ResourcesCreateTheControlsByClassName) {
   a->SetRawText("\x1C" "x\x1F");
   EXPECT_EQ("\x1C" "x\x1F", Utf8(a->GetRawText()));  // the rich view is there
   EXPECT_FALSE(dynamic_cast<zqwxTextCtrl *>(cls)->IsSingleLine());
+  wxWindow *codes = panel->FindWindow(XRCID("CODES"));
+  ASSERT_TRUE(codes && codes->IsKindOf(wxCLASSINFO(zqwxCodesTextCtrl)));
+  EXPECT_FALSE(codes->IsKindOf(wxCLASSINFO(zqwxChordingTextCtrl)));
 }
 
 }  // namespace
