@@ -31,3 +31,6 @@ struct PRINT_RCD {
   wchar_t *title;            // document title of the current job
   wxDC *printer_dc;          // the printer context; belongs to the print window
 };
+
+// The program's print record; null until one is needed.
+extern PRINT_RCD *g_print_rcd;
