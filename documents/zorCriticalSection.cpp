@@ -7,6 +7,7 @@
 #include "core/zqebw.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs.h"
+#include "framework/zqwxXVTWin.h"
 
 #include <wx/window.h>
 
@@ -75,7 +76,7 @@ zorCriticalSectionLocker::~zorCriticalSectionLocker() {
 static zorWindSpecs *window_document(wxWindow *window) {
   if (!window) return nullptr;
   void *data = zor_doc_hooks.window_data ? zor_doc_hooks.window_data(window)
-                                         : window->GetClientData();
+                                         : reinterpret_cast<void *>(xvt_vobj_get_data(window));
   return static_cast<zorWindSpecs *>(data);
 }
 

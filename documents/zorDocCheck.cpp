@@ -17,6 +17,7 @@
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindSpecs_int.h"
 #include "framework/zqwxXVT.h"
+#include "framework/zqwxXVTWin.h"
 
 int64_t zorDocumentValidator::TraverseBuf(int64_t offset, const unsigned char *bytes,
                                           int64_t length, int) {
@@ -173,10 +174,10 @@ void zorWindSpecs::AddEBWDebugCallbacks(bool enable) {
 }
 
 void zorWindSpecs::EBWLog(ebwh *, void *, const char *format, ...) {
-  if (!zor_doc_hooks.journal_vprintf) return;
   va_list args;
   va_start(args, format);
-  zor_doc_hooks.journal_vprintf(format, args);
+  if (zor_doc_hooks.journal_vprintf) zor_doc_hooks.journal_vprintf(format, args);
+  else zq_xvtwin_journal_vprintf(format, args);
   va_end(args);
 }
 

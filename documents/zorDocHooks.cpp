@@ -3,14 +3,18 @@
 
 #include <cstdarg>
 
+#include "framework/zqwxXVTWin.h"
+
 zor__doc_hooks zor_doc_hooks = {};
 
-int zorJournalMode() { return zor_doc_hooks.journal_mode ? zor_doc_hooks.journal_mode() : 0; }
+int zorJournalMode() {
+  return zor_doc_hooks.journal_mode ? zor_doc_hooks.journal_mode() : zq_xvtwin_journal_mode(0);
+}
 
 void zorJournal(const char *format, ...) {
-  if (!zor_doc_hooks.journal_vprintf) return;
   va_list args;
   va_start(args, format);
-  zor_doc_hooks.journal_vprintf(format, args);
+  if (zor_doc_hooks.journal_vprintf) zor_doc_hooks.journal_vprintf(format, args);
+  else zq_xvtwin_journal_vprintf(format, args);
   va_end(args);
 }

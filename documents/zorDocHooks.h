@@ -16,8 +16,8 @@ class zorWindSpecs;
 class zorWindSpecsBase;
 
 struct zor__doc_hooks {
-  // The window layer's journal: its mode (null: 0, nothing is journaled)
-  // and its output (null: dropped).
+  // The journal: its mode and its output (null: the window layer's, whose
+  // mode is 0, so that nothing is journaled).
   int (*journal_mode)();
   void (*journal_vprintf)(const char *format, va_list args);
 
@@ -42,7 +42,7 @@ struct zor__doc_hooks {
   void (*start_selection)(zorWindSpecs *document);
   void (*end_selection)(zorWindSpecs *document);
 
-  // A document window's application data (null: the toolkit's client data).
+  // A document window's application data (null: xvt_vobj_get_data).
   void *(*window_data)(wxWindow *window);
   // Destroys a window, its handler receiving the destroy event (null: the
   // toolkit's Destroy).

@@ -13,6 +13,7 @@
 #include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindSpecs_int.h"
+#include "framework/zqwxXVTWin.h"
 
 namespace {
 
@@ -224,10 +225,11 @@ void zorUndoChainStart(zorWindSpecs *d, char typing, const char *label, ...) {
                static_cast<long>(d->m_SelectionMark.end.offset),
                static_cast<long>(d->m_SecondMark.start.offset),
                static_cast<long>(d->m_SecondMark.end.offset));
-    if (zor_doc_hooks.journal_vprintf && label) {
+    if (label) {
       va_list args;
       va_start(args, label);
-      zor_doc_hooks.journal_vprintf(label, args);
+      if (zor_doc_hooks.journal_vprintf) zor_doc_hooks.journal_vprintf(label, args);
+      else zq_xvtwin_journal_vprintf(label, args);
       va_end(args);
     }
     zorJournal("\n");

@@ -309,7 +309,7 @@ TEST_P(TollipTable, SetsTheFourNames) {
 INSTANTIATE_TEST_SUITE_P(Table, TollipTable, ::testing::ValuesIn(kTollipCases),
                          [](const auto &i) { return std::string(i.param.name); });
 
-TEST(Tollip, DerivedRecordRecomputesTheCatalogueIndices) {
+TEST(TollipNames, DerivedRecordRecomputesTheCatalogueIndices) {
   static int calls;
   calls = 0;
   zor__doc_hooks saved = zor_doc_hooks;
