@@ -3,6 +3,7 @@
 // application-level calls.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 
 class wxWindow;
@@ -167,3 +168,31 @@ int zqwxXVTDeliverWheel(EVENT_HANDLER handler, wxWindow *window, const wxMouseEv
 // A scroll-bar event.
 void zqwxXVTTranslateScroll(const wxScrollWinEvent &scroll, s_event *ev);
 SCROLL_CONTROL MapWxEventToScrollControl(int wxEventType);
+
+// ---- Dialogs ----
+
+// The dialog of the resource registered for dialogId, with its handler and
+// application data word. For W_MODAL the call returns once the dialog's
+// modal loop has ended. Null when there is no such resource (28000 has a
+// built-in form) or when a handler destroyed the dialog during its create
+// event.
+wxWindow *xvt_dlg_create_res(WIN_TYPE kind, int dialogId, unsigned long eventMask, EVENT_HANDLER handler,
+                             long appData, wxWindow *parent);
+// The tabbed form: pageCount pages follow, each as four arguments: dialog id
+// (int), event mask (unsigned long), handler (EVENT_HANDLER), data (long).
+wxWindow *xvt_dlg_create_tabbed_res(WIN_TYPE kind, wxWindow *parent, int dialogId, unsigned long eventMask,
+                                    EVENT_HANDLER handler, long appData, int unused, int pageCount, ...);
+// The common body of both; pages holds the page arguments.
+wxWindow *xvt_dlg_create(WIN_TYPE kind, wxWindow *parent, int dialogId, unsigned long eventMask,
+                         EVENT_HANDLER handler, long appData, int pageCount, va_list pages);
+// The index of the page shown in a tabbed dialog; -1 for any other window.
+int zq_xvtwin_tabdialog_get_active_pane_index(wxWindow *dialog);
+
+// The control's toolkit id.
+int xvt_ctl_get_id(wxWindow *control);
+// Whether a check box or radio button is checked; 0 for any other window.
+int xvt_ctl_is_checked(wxWindow *control);
+// Checks or unchecks a check box or radio button; nothing for other windows.
+void xvt_ctl_set_checked(wxWindow *control, unsigned char checked);
+// Selects characters from..to of a text control; nothing for other windows.
+void xvt_ctl_set_text_sel(wxWindow *control, int from, int to);

@@ -1,6 +1,8 @@
 // Translation of toolkit events into s_event records.
 #include "framework/zqwxXVT.h"
 
+#include "framework/zqwxXVTMDIdwin.h"
+
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
@@ -15,6 +17,7 @@ WIN_TYPE xvt_vobj_get_type(wxWindow *window) {
   if (!window || window == NULL_WIN_MARKER) return W_NONE;
   if (dynamic_cast<wxComboBox *>(window) || dynamic_cast<wxChoice *>(window)) return WC_LISTBUTTON;
   if (dynamic_cast<wxTextCtrl *>(window)) return WC_EDIT;
+  if (dynamic_cast<zqwxXVTMDIdwin *>(window)) return W_DOC;
   return W_NONE;
 }
 
