@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 using namespace xvtcalls;
@@ -26,6 +27,8 @@ struct NumberCase {
   const char *name, *text;
   int value, digits, others;
 };
+void PrintTo(const NumberCase &c, std::ostream *os) { *os << c.name; }
+
 
 const NumberCase kNumbers[] = {
     {"DigitsAroundALetter", "1a2", 12, 2, 1},

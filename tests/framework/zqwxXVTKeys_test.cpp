@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -17,6 +18,8 @@ struct NameCase {
   int code;
   const char *name;   // UTF-8
 };
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.code; }
+
 
 // 13 is translated through the shipped catalogue; 9 has no translation there.
 const NameCase kNames[] = {
@@ -68,6 +71,8 @@ struct AccelCase {
   int flags, code;
   const char *text;
 };
+void PrintTo(const AccelCase &c, std::ostream *os) { *os << c.name; }
+
 
 const AccelCase kAccels[] = {
     {"ShiftAltF1", wxACCEL_SHIFT | wxACCEL_ALT, 340, "Shift-Alt-F1"},

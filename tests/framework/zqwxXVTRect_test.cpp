@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,8 @@ struct IntersectCase {
   bool overlaps;
   RCT want;   // the target afterwards; it starts as {-9, -9, -9, -9}
 };
+void PrintTo(const IntersectCase &c, std::ostream *os) { *os << c.name; }
+
 
 const IntersectCase kIntersects[] = {
     {"Overlapping", {0, 0, 10, 10}, {5, 5, 20, 20}, true, {5, 5, 10, 10}},

@@ -8,6 +8,7 @@
 #include <wx/translation.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,8 @@ struct SplitCase {
   const char *text;
   std::vector<std::string> lines;
 };
+void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.name; }
+
 
 const SplitCase kSplits[] = {
     {"TwoLinesEachEnded", "a\nb\n", {"a", "b"}},
