@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -302,4 +303,40 @@ TEST(DebugPrintf, GoesToTheDebugLogAndWritesNoFile) {
   EXPECT_EQ(wxLOG_Debug, catcher.lines[0].first);
   EXPECT_EQ("page 3 of doc", catcher.lines[0].second);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// Each reminder is issued under its own text; after three issues of a text
+// the shared count refuses a fourth.
+TEST(WindowLayerReminders, EachAttributeRemindsUnderItsOwnText) {
+  const struct { int attribute; const char *text; } kReminders[] = {
+      {ATTR_QUOR_CARET_ASCENT, "ATTR_QUOR_CARET_ASCENT (get/set)"},
+      {ATTR_QUOR_BASELINE_TO_BOTTOM, "ATTR_QUOR_BASELINE_TO_BOTTOM (get/set)"},
+      {ATTR_QUOR_CHAR_WIDTH, "ATTR_QUOR_CHAR_WIDTH (get/set)"},
+      {ATTR_QUOR_SPLASH_SCREEN, "ATTR_QUOR_SPLASH_SCREEN (get/set)"},
+      {ATTR_QUOR_PROMPT_MODE, "ATTR_QUOR_PROMPT_MODE (get/set)"},
+  };
+  for (const auto &r : kReminders)
+    for (int i = 0; i < 3; i++) EXPECT_EQ(0, xvt_vobj_get_attr(nullptr, r.attribute));
+  for (const auto &r : kReminders) EXPECT_FALSE(zqwxApp::Screen_TODO(r.text)) << r.text;
+  EXPECT_TRUE(zqwxApp::Screen_TODO("ATTR_QUOR_LANGUAGE (get/set)"));   // 18 has a value, no reminder
+
+  for (int i = 0; i < 3; i++) {
+    zq_xvtwin_journal_printf("x");
+    zq_xvtwin_app_restart();
+  }
+  EXPECT_FALSE(zqwxApp::Screen_TODO("zq_xvtwin_journal_printf"));
+  EXPECT_FALSE(zqwxApp::Screen_TODO("Write zq_xvtwin_app_restart, if needed"));
+}
+
+// A top-level window's rectangle is its client area: the title bar's
+// allowance goes above it (the caption's height, 0 when GTK does not know
+// it, plus 20 pixels).
+TEST_F(Frame, MoveOfATopLevelWindowAllowsForTheTitle) {
+  RCT to = {100, 150, 400, 350};
+  xvt_vobj_move(frame_, &to);
+  wxSize border = frame_->GetWindowBorderSize();
+  int caption = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, frame_);
+  int title = (caption > 0 ? caption : 0) + 20;
+  EXPECT_EQ(wxSize(border.x + 300, border.y + title + 200), frame_->GetSize());
+  EXPECT_GE(frame_->GetSize().y, 220);
 }
