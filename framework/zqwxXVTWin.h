@@ -116,6 +116,8 @@ void xvt_win_set_cursor(wxWindow *window, int cursor);   // no effect
 // ---- Screen ----
 
 void xvt_scr_beep();
+// The program's active top-level window (the system's main window), or null.
+wxWindow *xvt_scr_get_focus_topwin();
 // Adds a level of the busy cursor; each dispatched event removes one.
 void xvt_scr_set_busy_cursor();
 // Removes the busy cursor, every level of it.

@@ -3,6 +3,7 @@
 #include "framework/zqwxXVTWin.h"
 
 #include "framework/zqwxApp.h"
+#include "framework/zqwxCodesTextCtrl.h"
 #include "framework/zqwxXVTMaps.h"
 
 #include <wx/window.h>
@@ -70,6 +71,8 @@ bool xvt_win_set_caret_visible(wxWindow *window, bool show) {
 void xvt_win_set_cursor(wxWindow *, int) {}
 
 void xvt_scr_beep() { wxBell(); }
+
+wxWindow *xvt_scr_get_focus_topwin() { return zqwxCocoaFindMainWindow(); }
 
 void xvt_scr_set_busy_cursor() { wxBeginBusyCursor(); }
 

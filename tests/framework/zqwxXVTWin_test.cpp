@@ -14,6 +14,7 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <cstring>
@@ -339,4 +340,20 @@ TEST_F(Frame, MoveOfATopLevelWindowAllowsForTheTitle) {
   int title = (caption > 0 ? caption : 0) + 20;
   EXPECT_EQ(wxSize(border.x + 300, border.y + title + 200), frame_->GetSize());
   EXPECT_GE(frame_->GetSize().y, 220);
+}
+
+// The focused top-level window is the one the window system made active; a
+// hidden frame never is.
+TEST_F(Frame, FocusTopWindowIsTheActiveShownOne) {
+  wxFrame *hidden = new wxFrame(nullptr, wxID_ANY, "hidden");
+  frame_->Raise();
+  frame_->SetFocus();
+  wxYield();
+  wxWindow *top = xvt_scr_get_focus_topwin();
+  EXPECT_NE(hidden, top);
+  if (top) {
+    EXPECT_TRUE(top->IsShown());
+    EXPECT_TRUE(static_cast<wxTopLevelWindow *>(top)->IsActive());
+  }
+  hidden->Destroy();
 }
