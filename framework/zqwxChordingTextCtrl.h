@@ -48,7 +48,7 @@ class zqwxKeyChordHandler {
   static double UpTime();
 
   bool sending = false;            // set while this handler types into a text control
-  int mode = ZQWX_CHORD_UNSHIFTED; // ZQWX_CHORD_
+  int mode = ZQWX_CHORD_UNSHIFTED; // a ZQWX_CHORD_ mode
   int chordBits = 0;               // key values pressed since the last character, or-ed
   int heldBits = 0;                // key values of the chord keys still held
   int dotMask = 0x3F0;             // the dot bits of a key value

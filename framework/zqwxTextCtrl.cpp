@@ -7,6 +7,7 @@
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cstring>
 
 ZQWX_IMPLEMENT_DYNAMIC_CLASS(zqwxTextCtrl, wxTextCtrl)
@@ -182,6 +183,23 @@ void zqwxTextCtrl::Init() {
   if (m_widget && GTK_IS_SCROLLED_WINDOW(m_widget))
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(m_widget), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
   Bind(wxEVT_CHAR, &zqwxTextCtrl::OnCharSingleLine, this);
+}
+
+wxSize zqwxTextCtrl::DoGetBestSize() const {
+  wxSize best = wxTextCtrl::DoGetBestSize();
+  if (!m_singleLine) return best;
+  // The height an entry of the current theme asks for, measured once.
+  static int entryHeight = [] {
+    GtkWidget *entry = gtk_entry_new();
+    g_object_ref_sink(entry);
+    gtk_widget_show(entry);  // a hidden widget asks for nothing
+    int natural = 0;
+    gtk_widget_get_preferred_height(entry, nullptr, &natural);
+    g_object_unref(entry);
+    return natural;
+  }();
+  if (entryHeight > 0) best.y = std::max(entryHeight, GetCharHeight() + 4);
+  return best;
 }
 
 // Enter in a one-line field does what it does in a GTK entry: the field's

@@ -85,6 +85,10 @@ class zqwxTextCtrl : public wxTextCtrl {
 
   bool IsSingleLine() const { return m_singleLine; }
 
+ protected:
+  // A one-line field asks for the height of a GTK entry.
+  wxSize DoGetBestSize() const override;
+
  private:
   void Init();
   void OnCharSingleLine(wxKeyEvent &event);

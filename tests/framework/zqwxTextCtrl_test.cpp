@@ -226,6 +226,17 @@ TEST_F(TextCtrlTest, ReplacingConstructorTakesTheOldControlsPlace) {
   EXPECT_EQ("old value", Utf8(old->GetValue()));
 }
 
+TEST_F(TextCtrlTest, ReplacingConstructorLeavesItsReminder) {
+  ASSERT_NE(nullptr, zqwxApp::GetApp());
+  const wxString reminder =
+      "Following code should be done for completeness, but causes access violation; obviously the "
+      "form of it is wrong";
+  wxTextCtrl *old = new wxTextCtrl(frame_, wxID_ANY, "x");
+  // Reminders are counted per text; after three the text is screened out.
+  for (int i = 0; i < 3; ++i) new zqwxTextCtrl(old, long{0});
+  EXPECT_FALSE(zqwxApp::Screen_TODO(reminder));
+}
+
 struct RtfCase {
   const char *name;
   const char *rtf;
