@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/zqedc.h"
+#include "core/zqmem.h"
 #include "core/zqpid.h"
 #include "core/zqslistr.h"
 #include "documents/zorDocHooks.h"
@@ -116,7 +117,7 @@ zorWindSpecs::zorWindSpecs(const FILE_SPEC *file_spec, doc_open_method method, z
       m_SnapshotCapacity(0) {
   zorScrollTracker::Link(m_ScreenRows, m_DisplayRows);
   zorScrollTracker::Link(m_ScreenColumns, m_DisplayColumns);
-  m_Snapshot = static_cast<unsigned char *>(std::malloc(1024));
+  m_Snapshot = static_cast<unsigned char *>(zqc_alloc(1024));
   if (!m_Snapshot) throw std::bad_alloc();  // members and base are torn down in reverse
   m_SnapshotCapacity = 1024;
   std::memset(&m_EditBufferSnapshot, 0, sizeof m_EditBufferSnapshot);

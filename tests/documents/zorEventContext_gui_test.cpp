@@ -3,6 +3,7 @@
 #include "documents/zorCriticalSection.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include <atomic>
@@ -127,6 +128,30 @@ TEST_F(EventContexts, WorkerWaitsForTheWindowsEvent) {
   EXPECT_TRUE(inside);
   EXPECT_EQ(seen, 5);
   EXPECT_EQ(ebwgl(doc->m_EditBuffer), 5);
+}
+
+TEST(DocumentWindows, DeletionDestroysTheMainWindow) {
+  static wxWindow *destroyed;
+  destroyed = nullptr;
+  auto *main = new wxFrame(nullptr, wxID_ANY, "main");
+  zorWindSpecs *d = NewDocument("x");
+  d->m_MainWindow = main;
+  main->SetClientData(d);
+  Release(d);
+  EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(main)) << "the toolkit deletes it at the next idle time";
+
+  // Through the window layer's destruction when one is installed.
+  zor__doc_hooks saved = zor_doc_hooks;
+  zor_doc_hooks.destroy_window = [](wxWindow *w) {
+    destroyed = w;
+    w->Destroy();
+  };
+  auto *other = new wxFrame(nullptr, wxID_ANY, "other");
+  zorWindSpecs *e = NewDocument("y");
+  e->m_MainWindow = other;
+  Release(e);
+  EXPECT_EQ(destroyed, other);
+  zor_doc_hooks = saved;
 }
 
 }  // namespace
