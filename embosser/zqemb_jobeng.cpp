@@ -99,16 +99,25 @@ int start_writer(Emb_Job__struct *job) {
 // was given before the port closes.
 int close_job(Emb_Job__struct *job) {
   int rc = 0;
-  Emb_Writer_Stop(job);
+  // Bytes the port could not take are lost: the close says so, unless the
+  // user cancelled, which drops them on purpose.
+  const int lost = Emb_Writer_Stop(job);
+  if (lost && !job->cancelled) {
+    Emb_Job_SetError(job, kUnit, __LINE__, lost);
+    rc = -1;
+  }
   job->sink = nullptr;
   if (job->port.capture) {
     fclose(job->port.capture);
     job->port.capture = job->capture = nullptr;
   }
   Emb_Job_ClosePort(job);
-  if (Emb_JobSlot_fn closed = Emb_Driver_Get_OnJobClosed(job->configuration)) rc = closed(job);
+  if (Emb_JobSlot_fn closed = Emb_Driver_Get_OnJobClosed(job->configuration)) {
+    const int r = closed(job);
+    if (rc == 0) rc = r;
+  }
   if (ink_passes(job)) Emb_InkPrePass_OnJobClosed(job);
-  Emb_Job_PrintSpool(job);
+  if (Emb_Job_PrintSpool(job) != 0 && rc == 0) rc = -1;
   // A job closed before its last pass ended still owns what the family's
   // opening allocated.
   free(job->codePage);
@@ -325,9 +334,14 @@ extern "C" int Emb_Job_PassEnd(Emb_Job__struct *job) {
   if (job->passNumber < Emb_Job_GetPassCount(job)) {
     // The next pass opens its own port: this one's bytes go out first, and
     // a spooled pass is printed now, before the user turns the paper.
-    Emb_Writer_Drain(job);
+    const int lost = Emb_Writer_Drain(job);
+    if (lost && !job->cancelled) {
+      Emb_Job_ClosePort(job);
+      EMB_FAIL(job, lost);
+      return -1;
+    }
     Emb_Job_ClosePort(job);
-    Emb_Job_PrintSpool(job);
+    if (Emb_Job_PrintSpool(job) != 0) return -1;
   }
   EMB_FAIL(job, 0);
   return 0;

@@ -463,9 +463,12 @@ int Emb_Job_ClosePort(Emb_Job__struct *job) {
   return 0;
 }
 
-void Emb_Job_PrintSpool(Emb_Job__struct *job) {
-  structZOR_DEVICE_THREAD_DATA &port = job->port;
-  if (port.state != EMB_PORT_SPOOL || port.spool || job->spoolNumber < 0) return;
+namespace {
+
+// Finds the job's print queue among the server's and prints the spooled
+// file there: -1 with the error recorded when the queue refuses it.
+int print_spooled(Emb_Job__struct *job) {
+  int rc = 0;
   std::vector<std::string> printers;
   const bool listed = g_server->ListPrinters(&printers);
   fprintf(stderr, "%s line %4d: status = 0x%08lX (%ld)\n", kUnit, __LINE__, listed ? 0ul : 1ul,
@@ -499,11 +502,27 @@ void Emb_Job_PrintSpool(Emb_Job__struct *job) {
             __LINE__, job->docTitle, job->spoolName);
     const bool raw = g_server->AcceptsRaw(job->osPrinter);
     if (!raw) fprintf(stderr, "BestForRaw returning NULL\n");
-    g_server->PrintFile(job->osPrinter, job->spoolName, job->docTitle, raw);
+    // A queue that refuses the file (stopped, not accepting jobs) loses the
+    // job: the caller must hear of it.
+    if (!g_server->PrintFile(job->osPrinter, job->spoolName, job->docTitle, raw)) {
+      Emb_Job_SetError(job, kUnit, __LINE__, EIO);
+      rc = -1;
+    }
   }
+  return rc;
+}
+
+}  // namespace
+
+int Emb_Job_PrintSpool(Emb_Job__struct *job) {
+  structZOR_DEVICE_THREAD_DATA &port = job->port;
+  if (port.state != EMB_PORT_SPOOL || port.spool || job->spoolNumber < 0) return 0;
+  // A cancelled job embosses nothing more.
+  const int rc = job->cancelled ? 0 : print_spooled(job);
   // Printed or not, the spooled file goes.
   pidrtf(job->namer, nullptr, job->spoolNumber);
   job->spoolNumber = -1;
   job->spoolName[0] = '\0';
   port.state = EMB_PORT_NONE;
+  return rc;
 }

@@ -17,8 +17,9 @@ int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, i
 // Closes the current port; a spooled file stays for Emb_Job_PrintSpool. 0.
 int Emb_Job_ClosePort(Emb_Job__struct *job);
 // Prints the spooled file of the pass just closed on its print queue, then
-// removes it; nothing without one.
-void Emb_Job_PrintSpool(Emb_Job__struct *job);
+// removes it; nothing without one, and nothing printed for a cancelled job.
+// -1 with the error recorded when the queue refuses the file, else 0.
+int Emb_Job_PrintSpool(Emb_Job__struct *job);
 // The port name of the current pass, file names with their substitutions.
 const char *Emb_Job_PassPortName(Emb_Job__struct *job, char *buffer, size_t size);
 // True during the ink pre-pass and for a family that draws its pages.
@@ -42,19 +43,25 @@ const wchar_t *Emb_Job_ReadDialogPath(Emb_Job__struct *job);
 int Emb_OpenOutputFile(const char *path);
 
 // The writing thread of a job. Started once the first byte port is open;
-// every request queued before Emb_Writer_Stop is written.
+// every request queued before Emb_Writer_Stop is written, unless the job is
+// cancelled (waits ask its cancel test, and a cancel drops what is left) or
+// the port fails (an error, or no byte taken for the stall limit).
 // 0 started; -1 (errno set) when the thread cannot be created.
 int Emb_Writer_Start(Emb_Job__struct *job);
-// Queues a copy of the bytes; 0, or -1 without a running thread.
+// Queues a copy of the bytes; 0, or -1 without a thread or memory. After a
+// cancel or a failed port the bytes are dropped.
 int Emb_Writer_Push(Emb_Job__struct *job, const unsigned char *bytes, int length);
-// Waits until every request queued so far has been written.
-void Emb_Writer_Drain(Emb_Job__struct *job);
-// Writes what is queued, ends the thread and forgets it.
-void Emb_Writer_Stop(Emb_Job__struct *job);
+// Waits until every request queued so far has been written; the first
+// write error of the port (errno value), or 0.
+int Emb_Writer_Drain(Emb_Job__struct *job);
+// Writes what is queued, ends the thread and forgets it; the first write
+// error of the port, or 0.
+int Emb_Writer_Stop(Emb_Job__struct *job);
 // Requests not yet written; 0 without a thread.
 int Emb_Writer_Pending(Emb_Job__struct *job);
-// For tests: a function asked before each thread start; false makes the
-// start fail as if the system had refused the thread. Null: start normally.
+// For tests: how long a port may take no byte before it counts as failed
+// (60 seconds; 0 or less restores that).
+void Emb_Writer_SetStallLimit(int milliseconds);
 void Emb_Writer_SetStartHook(bool (*hook)());
 
 // The print server: the queues it offers and printing a file on one.

@@ -11,8 +11,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "embosser/zqemb_form.h"
@@ -119,6 +124,7 @@ class EmbJob : public ::testing::Test {
     Emb_SetPrintServer(nullptr);
     Emb_FtdiSetApi(nullptr);
     Emb_Writer_SetStartHook(nullptr);
+    Emb_Writer_SetStallLimit(0);
     unsetenv("TMPDIR");
   }
 
@@ -589,4 +595,150 @@ TEST_F(EmbJob, FtdiPortAndDebugCapture) {
   EXPECT_EQ(1, FakeFtdi::opened);
   EXPECT_EQ(1, FakeFtdi::closed);
   EXPECT_EQ("ab\r\n\f", zqtest::ReadFile(capture + "dbg0001.prn"));
+}
+
+namespace {
+
+// Runs fn and ends the whole test program if it has not returned within the
+// time: a hang is a failure, never a stuck run.
+template <typename Fn>
+void WithinSeconds(int seconds, Fn fn) {
+  auto done = std::async(std::launch::async, fn);
+  if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+    ADD_FAILURE() << "did not return within " << seconds << " seconds";
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }
+  done.get();
+}
+
+// A serial configuration on a fresh pseudo-terminal, with hardware
+// handshaking as an embosser cable has it.
+struct Terminal {
+  int master = -1, slave = -1;
+  char name[128] = "";
+  Terminal() { EXPECT_EQ(0, openpty(&master, &slave, name, nullptr, nullptr)); }
+  ~Terminal() {
+    close(master);
+    close(slave);
+  }
+  void Setup(Emb_Configuration__struct *c) {
+    EXPECT_EQ(0, Emb_Configuration_SetInt(c, EMB_ITEM_PortType, 0));
+    c->defaults.Baud = 9600;
+    c->Parity = 0;
+    c->defaults.DataBits = 8;
+    c->defaults.StopBits = 1;
+    c->defaults.Handshaking = 0;
+  }
+};
+
+}  // namespace
+
+// An embosser switched off: the far end reads nothing and a megabyte waits.
+// A cancel ends the job at once, and whatever reached the port went once.
+TEST_F(EmbJob, CancelEndsAJobThePortDoesNotTake) {
+  Terminal t;
+  Config *c = File("Plain", t.name);
+  t.Setup(c->c);
+  bool cancel = false;
+  auto cb = [](Emb_Job__struct *, void *data, int) -> int { return !*static_cast<bool *>(data); };
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims(), 1, cb, &cancel));
+  const std::string big(1 << 20, 'x');
+  ASSERT_EQ(0, Emb_Job_Write(job, big.data(), static_cast<int>(big.size()), 1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the port fills up
+  cancel = true;
+  int rc = -2;
+  const int before = OpenDescriptors();
+  WithinSeconds(10, [&] { rc = Emb_Job_Close(&job); });
+  EXPECT_EQ(0, rc);  // a cancel is the user's choice, not a failure
+  EXPECT_EQ(nullptr, job);
+  EXPECT_EQ(before - 1, OpenDescriptors());  // the port is closed
+  std::string got;
+  char buf[65536];
+  for (ssize_t n; (n = read(t.master, buf, sizeof buf)) > 0;) {
+    got.append(buf, static_cast<size_t>(n));
+    struct pollfd p = {t.master, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) break;
+  }
+  EXPECT_LT(got.size(), big.size());
+  EXPECT_EQ(std::string(got.size(), 'x'), got);
+}
+
+// A port that takes nothing for the stall limit has failed: the close
+// returns, and says the bytes were lost.
+TEST_F(EmbJob, StalledPortFailsTheClose) {
+  Emb_Writer_SetStallLimit(300);
+  Terminal t;
+  Config *c = File("Plain", t.name);
+  t.Setup(c->c);
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims()));
+  const std::string big(1 << 20, 'y');
+  ASSERT_EQ(0, Emb_Job_Write(job, big.data(), static_cast<int>(big.size()), 1));
+  int rc = 0;
+  WithinSeconds(10, [&] { rc = Emb_Job_Close(&job); });
+  EXPECT_EQ(-1, rc);
+}
+
+// A far end that reads slowly takes every byte exactly once, though the
+// port hands them over in pieces.
+TEST_F(EmbJob, SlowReaderGetsEveryByteOnce) {
+  Terminal t;
+  Config *c = File("Plain", t.name);
+  t.Setup(c->c);
+  std::string big(256 << 10, '\0');
+  for (size_t i = 0; i < big.size(); i++) big[i] = static_cast<char>((i * 131) >> 3);
+  std::string got;
+  std::thread reader([&] {
+    char buf[1000];
+    for (int idle = 0; got.size() < big.size() && idle < 100;) {
+      struct pollfd p = {t.master, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) {
+        idle++;
+        continue;
+      }
+      ssize_t n = read(t.master, buf, sizeof buf);
+      if (n > 0) got.append(buf, static_cast<size_t>(n));
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims()));
+  ASSERT_EQ(0, Emb_Job_Write(job, big.data(), static_cast<int>(big.size()), 1));
+  int rc = -2;
+  WithinSeconds(20, [&] { rc = Emb_Job_Close(&job); });
+  reader.join();
+  EXPECT_EQ(0, rc);
+  EXPECT_EQ(big.size(), got.size());
+  EXPECT_TRUE(got == big);
+}
+
+// Two copies write the document twice, page after page, and are counted.
+TEST_F(EmbJob, CopiesWriteTheDocumentTwice) {
+  Config *c = File("Plain", Out("copies.brf"));
+  Emb_Job__struct *job = nullptr;
+  s__zqemb_braille_dim dim = Dims();
+  ASSERT_EQ(0, Emb_Job_OpenEx(&job, c->c, nullptr, nullptr, "Doc", nullptr, nullptr, &dim, 2, 2, 4,
+                              0, 0, 0, 0, errFile, sizeof errFile, &errLine, errText, sizeof errText));
+  ASSERT_EQ(0, Emb_Job_PassStart(job));
+  const char *pages[] = {"P1", "P2"};
+  for (int copy = 0; copy < 2; copy++) {
+    ASSERT_EQ(0, Emb_Job_OpenCopy(job));
+    for (int n = 1;; n++) {
+      int page = -1;
+      ASSERT_EQ(0, Emb_Job_OrderPage(job, n, &page));
+      if (page < 0) break;
+      ASSERT_EQ(0, Emb_Job_OpenPage(job, 1));
+      ASSERT_EQ(0, Emb_Job_SendLine(job, pages[page - 1], 2, 1, 0));
+      ASSERT_EQ(0, Emb_Job_ClosePage(job));
+    }
+    ASSERT_EQ(0, Emb_Job_CloseCopy(job));
+  }
+  ASSERT_EQ(0, Emb_Job_PassEnd(job));
+  int64_t done = 0;
+  EXPECT_EQ(0, Emb_Job_GetInt(job, 23, &done));
+  EXPECT_EQ(2, done);
+  EXPECT_EQ(0, Emb_Job_Close(&job));
+  EXPECT_EQ("p1\r\n\fp2\r\n\fp1\r\n\fp2\r\n\f", zqtest::ReadFile(Out("copies.brf")));
 }
