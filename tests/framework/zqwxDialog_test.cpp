@@ -76,6 +76,14 @@ TEST_F(DialogBase, LoadingFailsWithoutTheResource) {
   EXPECT_STREQ(L"wxDialog", d.GetClassInfo()->GetBaseClassName1());
 }
 
+TEST_F(DialogBase, ResourcesCreateTheClassByName) {
+  wxDialog *made = zqwxApp::GetXRCFile()->LoadDialog(nullptr, "TEST_SUBCLASS");
+  auto *d = dynamic_cast<zqwxDialog *>(made);
+  ASSERT_NE(nullptr, d);
+  made_.push_back(d);
+  EXPECT_NE(nullptr, d->FindButton(L"SUBCLASS_BUTTON"));
+}
+
 TEST_F(DialogBase, MixInPutsTheOtherControlsAbove) {
   zqwxDialog *base = Load("TEST_MIXIN_BASE");
   zqwxDialog *other = Load("TEST_MIXIN_OTHER");

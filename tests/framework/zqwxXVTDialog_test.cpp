@@ -567,4 +567,7 @@ TEST_F(XVTDialog, SizeAndResolvedEventsGoToTheirEntries) {
   EXPECT_EQ(3u, dlg->GetHandlerMaps().size());
   EXPECT_STREQ(L"zqwxXVTDialog", dlg->GetClassInfo()->GetClassName());
   EXPECT_STREQ(L"zqwxDialog", dlg->GetClassInfo()->GetBaseClassName1());
+  wxObject *made = wxCreateDynamicObject("zqwxXVTDialog");
+  EXPECT_NE(nullptr, dynamic_cast<zqwxXVTDialog *>(made));
+  delete made;
 }
