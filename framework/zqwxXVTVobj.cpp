@@ -3,6 +3,9 @@
 #include "framework/zqwxXVTWin.h"
 
 #include "framework/zqwxApp.h"
+#include "framework/zqwxDialog.h"
+#include "framework/zqwxXVTMDIdwin.h"
+#include "framework/zqwxXVTdwin.h"
 #include "framework/zqwxXVTText.h"
 
 #include <wx/bitmap.h>
@@ -23,13 +26,15 @@ wxString gDebugFileName;
 static bool IsScreen(wxWindow *window) { return window == NULL_WIN_MARKER; }
 static bool IsWindow(wxWindow *window) { return window && window != NULL_WIN_MARKER; }
 
-// The window kinds whose titles the layer reads and sets. Wide titles leave
-// out radio buttons and, when read, document windows.
+// The window kinds whose titles the layer reads and sets: text controls,
+// dialogs, labels, radio buttons and document windows. Wide titles leave out
+// radio buttons and, when read, document windows.
 static bool TitleOf(wxWindow *window, bool wide, wxString *text) {
   if (auto *edit = dynamic_cast<wxTextCtrl *>(window)) *text = edit->GetValue();
   else if (auto *dialog = dynamic_cast<wxDialog *>(window)) *text = dialog->GetTitle();
   else if (auto *label = dynamic_cast<wxStaticText *>(window)) *text = label->GetLabel();
   else if (auto *radio = dynamic_cast<wxRadioButton *>(window); radio && !wide) *text = radio->GetLabel();
+  else if (auto *doc = dynamic_cast<zqwxXVTMDIdwin *>(window); doc && !wide) *text = doc->GetTitle();
   else return false;
   return true;
 }
@@ -39,11 +44,17 @@ static void SetTitleOf(wxWindow *window, bool wide, const wxString &text) {
   else if (auto *dialog = dynamic_cast<wxDialog *>(window)) dialog->SetTitle(text);
   else if (auto *label = dynamic_cast<wxStaticText *>(window)) label->SetLabel(text);
   else if (auto *radio = dynamic_cast<wxRadioButton *>(window); radio && !wide) radio->SetLabel(text);
+  else if (auto *doc = dynamic_cast<zqwxXVTMDIdwin *>(window)) doc->SetTitle(text);
 }
 
 // Hands picture to the window that keeps and paints it; false when the
 // window has no place for one.
-static bool SetBackgroundPicture(wxWindow *, wxBitmap *) { return false; }
+static bool SetBackgroundPicture(wxWindow *window, wxBitmap *picture) {
+  if (auto *drawing = dynamic_cast<zqwxXVTdwin *>(window)) drawing->SetBackgroundBitmap(picture);
+  else if (auto *dialog = dynamic_cast<zqwxDialog *>(window)) dialog->SetBackgroundBitmap(picture);
+  else return false;
+  return true;
+}
 
 RCT *xvt_vobj_get_client_rect(wxWindow *window, RCT *rct) {
   if (!rct) return rct;

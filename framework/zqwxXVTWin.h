@@ -94,6 +94,33 @@ extern wxString gDebugFileName;
 
 // ---- Windows ----
 
+// Window flags of xvt_win_create. The bits of ZQ_XVT_WIN_FLAG_BITS are the
+// layer's own; every other bit is passed on as a wx style bit.
+enum {
+  ZQ_XVT_WIN_DISABLED = 0x80,      // created disabled
+  ZQ_XVT_WIN_HIDDEN = 0x100,       // created hidden
+  ZQ_XVT_WIN_MAXIMIZED = 0x2000,   // a document window created maximized
+  ZQ_XVT_WIN_FLAG_BITS = 0x20401FC0,
+};
+
+// A document window (W_DOC) under parent, the task window, or a drawing
+// window (W_DBL, W_NO_BORDER) under parent, placed on rct (null: at 0, 0 with
+// no size), named by title, with handler and the application data word. The
+// handler gets XVT_EV_CREATE before the call returns, also for a window made
+// hidden. Null for any other kind, and for a drawing window without a parent.
+// The menu number and the control flags are not used.
+wxWindow *xvt_win_create(WIN_TYPE kind, RCT *rct, const char *title, int menu, wxWindow *parent,
+                         long winFlags, long ctlFlags, EVENT_HANDLER handler, long appData);
+// Removes one level of the busy cursor, then hands ev to the window's
+// handler (a dialog's: its own, entry 0) and returns its result; 0 for a
+// window without a handler of the layer.
+long xvt_win_dispatch_event(wxWindow *window, s_event *ev);
+// A dialog: XVT_EV_DESTROY to its handlers, last to first, then its modal
+// loop ends with 0 or it is destroyed (while its create events run, only
+// marked). A document window: XVT_EV_DESTROY to its handler, then destroyed.
+// Any other window: nothing.
+void xvt_vobj_destroy(wxWindow *window);
+
 // A control of a dialog by its control number (through the dialog and
 // control maps), or, for a window not registered as a dialog, the child
 // whose id is the number. Null when there is none.

@@ -163,7 +163,9 @@ TEST_F(Frame, BusyCursorLevels) {
   xvt_scr_set_busy_cursor();
   xvt_scr_set_busy_cursor();
   EXPECT_TRUE(wxIsBusy());
-  wxEndBusyCursor();   // one level, as a dispatched event removes
+  s_event ev;
+  memset(&ev, 0, sizeof ev);
+  EXPECT_EQ(0, xvt_win_dispatch_event(child_, &ev));   // no handler, but one level taken
   EXPECT_TRUE(wxIsBusy());
   zq_xvt_reset_busy_cursor();
   EXPECT_FALSE(wxIsBusy());
