@@ -33,13 +33,23 @@ int pgicti_file(FILE *file) {
     pgictf();
     return 3;
   }
-  // Entry numbers beyond n and unterminated names come only from a damaged
-  // file; refusing them here keeps every lookup inside the entries.
-  for (int s = 0; s < PGICT_SLOTS; ++s)
-    if (dolcnh[s] != PGICT_EMPTY && dolcnh[s] >= n) {
+  // Entry numbers beyond n, an index without an empty slot and unterminated
+  // names come only from a damaged file. Refusing them here keeps every
+  // lookup inside the entries, and an empty slot is what ends a probe for a
+  // name the table does not hold (several slots may name one entry, so
+  // n < 255 alone does not leave one empty).
+  bool anyEmpty = false;
+  for (int s = 0; s < PGICT_SLOTS; ++s) {
+    if (dolcnh[s] == PGICT_EMPTY) anyEmpty = true;
+    else if (dolcnh[s] >= n) {
       pgictf();
       return 2;
     }
+  }
+  if (!anyEmpty) {
+    pgictf();
+    return 2;
+  }
   for (int i = 0; i < n; ++i) dolcna[i * PGICT_ENTRY_SIZE + PGICT_ENTRY_SIZE - 1] = 0;
   dolcnn = n;
   return 0;
@@ -66,9 +76,10 @@ int dolcn_lookup(const char *name) {
   assert(name && "no name");
   if (!dolcnh || !dolcna) return PGICT_UNKNOWN_TYPE;
   unsigned h = pgict_hash(name);
-  // At most 254 slots are used, so an empty one always ends the probe.
-  for (unsigned slot = dolcnh[h]; slot != PGICT_EMPTY; slot = dolcnh[h]) {
-    const unsigned char *entry = dolcna + slot * PGICT_ENTRY_SIZE;
+  // The loader guarantees an empty slot; the bound on the probes keeps a
+  // lookup finite whatever the index holds.
+  for (int probes = 0; probes < PGICT_SLOTS && dolcnh[h] != PGICT_EMPTY; ++probes) {
+    const unsigned char *entry = dolcna + dolcnh[h] * PGICT_ENTRY_SIZE;
     if (std::strcmp(reinterpret_cast<const char *>(entry + 1), name) == 0) return entry[0];
     h = (h + 1) & (PGICT_SLOTS - 1);
   }

@@ -42,7 +42,8 @@ inline unsigned pgict_hash(const char *name) {
 
 // Loads "dolcn.phb" from the table search path: 0 on success, 1 when the file
 // cannot be opened, 2 when the header is missing or its second or third
-// number is not 1, 3 when the file ends early, 4 when memory runs out.
+// number is not 1 or the index is damaged (a slot names no entry, or no slot
+// is empty), 3 when the file ends early, 4 when memory runs out.
 int pgicti();
 // Loads the table from an open binary file (left open); results as pgicti.
 int pgicti_file(FILE *file);

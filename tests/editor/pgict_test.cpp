@@ -107,6 +107,20 @@ TEST_F(CodeNames, IndexPointingPastTheEntriesIsRefused) {
   EXPECT_EQ(2, LoadBytes(t));
 }
 
+// Every slot names an entry: a lookup of a name the table lacks would never
+// meet an empty slot, so the table is refused (and a lookup stays bounded).
+TEST_F(CodeNames, IndexWithoutAnEmptySlotIsRefused) {
+  std::string t = MakeTable(1, 1, {{"p", 67}, {"q", 68}}, {static_cast<int>(pgict_hash("p")), 1});
+  for (int s = 0; s < PGICT_SLOTS; ++s)
+    if (t[11 + s] == '\xFF') t[11 + s] = static_cast<char>(s % 2);
+  EXPECT_EQ(2, LoadBytes(t));
+  EXPECT_EQ(2, dolcn_lookup("zz"));
+  // One empty slot anywhere is enough to end every probe.
+  t[11 + 500] = '\xFF';
+  ASSERT_EQ(0, LoadBytes(t));
+  EXPECT_EQ(2, dolcn_lookup("zz"));
+}
+
 TEST_F(CodeNames, EmptyNameHashesToSlotZero) {
   EXPECT_EQ(0u, pgict_hash(""));
   ASSERT_EQ(0, LoadBytes(MakeTable(1, 1, {{"", 9}}, {0})));
