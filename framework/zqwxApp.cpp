@@ -3,6 +3,7 @@
 #include "framework/zqwxApp.h"
 
 #include "embosser/zqemb_model.h"
+#include "framework/zqwxDocument.h"
 #include "platform/zqpaths.h"
 
 #include <wx/apptrait.h>
@@ -95,13 +96,16 @@ bool zqwxApp::OnInit(bool readVersion) {
     if (!ReadVersionFile(GetExeDirPrefix() + "version.xml")) return false;
   }
 
-  wxFileSystem::AddHandler(new wxArchiveFSHandler);
-  OnResourcesLoading();
-  bool first = LoadXmlResources(wxDir(m_localizedResources));
-  bool second = LoadXmlResources(wxDir(m_resources));
-  if (!OnResourcesLoaded(first || second)) {
-    wxLogError(_("Error loading resources: all available files are corrupted!"));
-    return false;
+  // A client only hands its documents to the server: it shows nothing.
+  if (!m_client || m_server) {
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    OnResourcesLoading();
+    bool first = LoadXmlResources(wxDir(m_localizedResources));
+    bool second = LoadXmlResources(wxDir(m_resources));
+    if (!OnResourcesLoaded(first || second)) {
+      wxLogError(_("Error loading resources: all available files are corrupted!"));
+      return false;
+    }
   }
 
   // Locale and catalogues; their failures are silent.
@@ -133,15 +137,8 @@ bool zqwxApp::OnInit(bool readVersion) {
   return true;
 }
 
-// No switch or option exists; parse errors go to OnCmdLineError, which the
-// application overrides to accept them.
-void zqwxApp::OnInitCmdLine(wxCmdLineParser &parser) {
-  parser.AddParam("", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
-}
-
-bool zqwxApp::OnCmdLineParsed(wxCmdLineParser &) { return true; }
-
 int zqwxApp::OnExit() {
+  DeleteInstanceRoles();
   delete m_userStore;   // a wxFileConfig writes its file when deleted
   m_userStore = nullptr;
   delete m_installStore;
@@ -211,10 +208,15 @@ void zqwxApp::RemoveDoc(zqwxDocument *doc) {
   if (it != m_docs.end()) m_docs.erase(it);
 }
 
-// The match is on wxDocument::GetFilename, which needs the document class's
-// definition; this library has none, so no document is found. Nothing in
-// the program calls it.
-zqwxDocument *zqwxApp::FindExistingDoc(const wxString &) { return nullptr; }
+zqwxDocument *zqwxApp::FindExistingDoc(const wxString &fileName) {
+  bool exact = wxFileName::IsCaseSensitive();
+  for (zqwxDocument *doc : m_docs) {
+    if (!doc) continue;
+    const wxString &name = doc->GetFilename();
+    if (exact ? name == fileName : name.IsSameAs(fileName, false)) return doc;
+  }
+  return nullptr;
+}
 
 Emb_Model_Set *zqwxApp::GetEmbModelSet() {
   static Emb_Model_Set empty;

@@ -21,7 +21,11 @@ class wxMenuBar;
 class wxPoint;
 class wxXmlResource;
 class wxFileConfig;
+class wxSingleInstanceChecker;
+class zqwxAppClient;
+class zqwxAppServer;
 class zqwxDocument;
+class zqwxDocumentConnection;
 struct Emb_Initialization_Params;
 struct Emb_Model_Set;
 
@@ -31,9 +35,13 @@ struct Emb_Model_Set;
 #ifdef ZQWX_NO_CLASSINFO
 #define ZQWX_DECLARE_DYNAMIC_CLASS(name)
 #define ZQWX_IMPLEMENT_DYNAMIC_CLASS(name, base)
+#define ZQWX_DECLARE_ABSTRACT_CLASS(name)
+#define ZQWX_IMPLEMENT_ABSTRACT_CLASS(name, base)
 #else
 #define ZQWX_DECLARE_DYNAMIC_CLASS(name) wxDECLARE_DYNAMIC_CLASS(name)
 #define ZQWX_IMPLEMENT_DYNAMIC_CLASS(name, base) wxIMPLEMENT_DYNAMIC_CLASS(name, base)
+#define ZQWX_DECLARE_ABSTRACT_CLASS(name) wxDECLARE_ABSTRACT_CLASS(name)
+#define ZQWX_IMPLEMENT_ABSTRACT_CLASS(name, base) wxIMPLEMENT_ABSTRACT_CLASS(name, base)
 #endif
 
 typedef int (*zqwxEmbInitFunction)(Emb_Initialization_Params *params, Emb_Model_Set *set);
@@ -41,6 +49,21 @@ typedef int (*zqwxEmbFinishFunction)(Emb_Model_Set *set);
 
 WX_DECLARE_STRING_HASH_MAP(int, zqwxReminderCounts);
 WX_DECLARE_STRING_HASH_MAP(wxString, zqwxDocOptions);
+
+// Options that travel with a document handed to a server instance.
+class zqwxDocumentOptions : public zqwxDocOptions {
+ public:
+  explicit zqwxDocumentOptions(size_t buckets = 100) : zqwxDocOptions(buckets) {}
+  // prefix (null is empty), then for every entry a newline, the key, a
+  // newline and the value.
+  wxString Serialize(const wchar_t *prefix) const;
+  // Empties the map, reads the keys and values that follow the first line
+  // back into it and returns the first line: the document name, blanks and
+  // all. A name cannot hold a newline.
+  wxString Unserialize(const wxString &text);
+  // Copies the value of name (null is empty); false, value unchanged, when absent.
+  bool GetOption(const wchar_t *name, wxString &value) const;
+};
 
 // The contents of "version.xml": ten texts, all empty until a read fills them.
 class zqwxAppVersion {
@@ -77,12 +100,36 @@ class zqwxApp : public wxApp {
   bool OnInit() override;            // OnInit(false)
   virtual bool OnInit(bool readVersion);
   int OnExit() override;
-  void OnInitCmdLine(wxCmdLineParser &parser) override;
+  void OnInitCmdLine(wxCmdLineParser &parser) override;   // (parser, true, true)
   bool OnCmdLineParsed(wxCmdLineParser &parser) override;
   wxAppTraits *CreateTraits() override;   // Linux folders through wxStandardPaths
 
+  // Single-instance mode: the hidden switches "--server", "--client",
+  // "--standalone" and "--debug" choose the role. Without one an instance is
+  // a client, unless a debugger is attached.
+  void OnInitCmdLine(wxCmdLineParser &parser, bool allowInstances, bool allowDebug);
+  // Declares the switch "--" + name to the parser only when an argument is
+  // exactly that (so that it stays out of the usage text otherwise).
+  bool FoundHiddenSwitch(wxCmdLineParser &parser, const wxString &name, const wxString &description, int flags);
+  // Whether another process holds the server's instance name.
+  static bool IsServerRunning();
+  // The server's socket: a path in this user's own temporary folder.
+  static wxString GetAppServerServiceName();
+  static wxString GetServerInstanceCheckerName();
+  // Opens the document here (server or stand-alone instance, or a document
+  // that arrived over connection) or hands its name to the server; false when
+  // neither worked.
+  bool CreateDocWin(const wxString &name, zqwxDocumentConnection *connection);
+  // A connection closes: with itself, then again with null once deleted.
+  void OnDocumentDisconnect(zqwxDocumentConnection *connection);
+  zqwxDocumentOptions &GetDocumentOptions() { return m_docOptions; }
+  zqwxAppClient *GetClient() const { return m_client; }
+  zqwxAppServer *GetServer() const { return m_server; }
+  bool GetDebugFlag() const { return m_debug; }
+
   // Hooks.
   virtual zqwxDocument *DoCreateDocWin(const wxString &name);
+  virtual bool IsDebuggerAttached() const;   // the kernel's tracer of this process
   virtual void OnResourcesLoading();
   virtual bool OnResourcesLoaded(bool ok);
 
@@ -174,6 +221,7 @@ class zqwxApp : public wxApp {
   static bool SetDockBadgeLabel(const wxString &label);
 
  protected:
+  void DeleteInstanceRoles();   // the client, the server and the server's mark
   static void Remind(const wchar_t *prefix, const wchar_t *format, va_list args);
   static bool DoRegisterHelp();
 
@@ -185,7 +233,11 @@ class zqwxApp : public wxApp {
   bool m_debug = false;                   // hidden "debug" switch; never set in this program
   wxLogWindow *m_debugLog = nullptr;      // never created in this program
   std::vector<zqwxDocument *> m_docs;     // every living document
-  zqwxDocOptions m_docOptions;            // options handed to a server instance
+  zqwxDocumentOptions m_docOptions;       // options handed to a server instance
+  zqwxAppClient *m_client = nullptr;      // owned; a client instance's
+  zqwxAppServer *m_server = nullptr;      // owned; the server instance's
+  int m_connections = 0;                  // a client's hand-overs not yet closed
+  wxSingleInstanceChecker *m_instanceChecker = nullptr;   // owned; marks the running server
   wxFileConfig *m_vendorStore = nullptr;  // owned
   wxDynamicLibrary m_embLibrary;          // the embosser library when the loader loaded it
   bool m_embLoaded = false;               // the loader initialised the library
