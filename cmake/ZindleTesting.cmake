@@ -61,5 +61,25 @@ function(zindle_add_fuzzer name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
+    # Whatever the replay needs (generated tables, the resources folder) the
+    # fuzzer needs too: its corpus is the same.
+    add_dependencies(${name} ${name}_replay)
+    string(REPLACE ";" "|" corpus "${F_CORPUS}")
+    set_property(GLOBAL APPEND PROPERTY ZINDLE_FUZZERS "${name}\t$<TARGET_FILE:${name}>\t${corpus}")
   endif()
 endfunction()
+
+# scripts/fuzz reads the fuzzers and their saved corpora from
+# fuzz-targets.txt in the build folder: one line each, the name, the
+# program's path and the corpus paths separated by "|", parted by tabs.
+function(zindle_write_fuzz_list)
+  get_property(fuzzers GLOBAL PROPERTY ZINDLE_FUZZERS)
+  set(text "")
+  foreach(f IN LISTS fuzzers)
+    string(APPEND text "${f}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets.txt CONTENT "${text}")
+endfunction()
+if(ZINDLE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zindle_write_fuzz_list)
+endif()
