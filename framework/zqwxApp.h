@@ -20,6 +20,7 @@ class wxLogWindow;
 class wxMenuBar;
 class wxPoint;
 class wxXmlResource;
+class wxConfigBase;
 class wxFileConfig;
 class wxSingleInstanceChecker;
 class zqwxAppClient;
@@ -217,6 +218,21 @@ class zqwxApp : public wxApp {
   static bool HelpDisplayTextPopup(const wxString &text, const wxPoint &position);
   static bool HelpKeywordSearch(const wxString &keyword);
   static bool HelpQuit();
+  // The framework's settings stores, each made on first use and deleted by
+  // OnExit (which writes it); null without an application object. The user
+  // settings store "QuorSettings" holds the remembered answers of messages.
+  static wxConfigBase *UserSettings();
+  static wxConfigBase *InstallationSettings();
+  static wxConfigBase *QuorvaneSettings();
+  // The vendor store on given files: the global file only when globalOnly,
+  // else the local file only. Whichever form is asked first makes the store.
+  static wxConfigBase *QuorvaneSettings(wxString globalFile, wxString localFile, bool globalOnly);
+  // A box with a check box: an answer stored under "PersistentMessageBox/"
+  // + key comes back without a box; otherwise the box's button identifier,
+  // stored when the check box was ticked.
+  static int PersistentMessageBox(const wxString &key, const wxString &message, const wxString &checkText,
+                                  const wxString &caption, int style, wxWindow *parent, int x, int y);
+
   // The dock badge: nothing to show on Linux; true.
   static bool SetDockBadgeLabel(const wxString &label);
 
