@@ -1,0 +1,327 @@
+// Messages of the window layer.
+#include "framework/zqwxXVTMessages.h"
+
+#include "converters/zqmathtype.h"
+#include "framework/zqwxCodesTextCtrl.h"   // zqwxCocoaFindMainWindow
+#include "framework/zqwxFormat.h"
+#include "framework/zqwxMacServices.h"
+#include "framework/zqwxXVTApp.h"
+#include "framework/zqwxXVTRes.h"
+#include "framework/zqwxXVTTaskWin.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/confbase.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+ZQWX_IMPLEMENT_DYNAMIC_CLASS(zqwxAskDialog, wxDialog)
+
+wxBEGIN_EVENT_TABLE(zqwxAskDialog, wxDialog)
+  EVT_BUTTON(wxID_ANY, zqwxAskDialog::OnButtonPressed)
+  EVT_CLOSE(zqwxAskDialog::OnClose)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// Limits of the texts, terminator included.
+enum {
+  kBoxBytes = 300,        // narrow error, note, warning and fatal texts
+  kBoxChars = 300,        // the wide error text
+  kAskBytes = 1024,       // the narrow question
+  kTextChars = 1024,      // wide questions and messages by string number
+  kMutableChars = 500,    // texts of the suppressible messages
+  kPromptBytes = 300,     // the text of xdDisplayStringPrompt
+};
+
+const long kCancel = 5101;   // wxID_CANCEL: the close box's answer
+
+// The narrow text of format in the locale's encoding, cut to limit - 1
+// bytes. A cut inside a multibyte character would make the whole text
+// convert to nothing, so the cut backs off to the character's start.
+wxString NarrowText(size_t limit, const char *format, va_list args) {
+  std::vector<char> buf(limit, '\0');
+  int n = std::vsnprintf(buf.data(), limit, format ? format : "", args);
+  if (n < 0) return wxString();
+  size_t len = std::strlen(buf.data());
+  wxString text(buf.data(), wxConvLibc, len);
+  if (static_cast<size_t>(n) < limit) return text;
+  for (size_t back = 1; text.empty() && back <= MB_LEN_MAX && back <= len; back++)
+    text = wxString(buf.data(), wxConvLibc, len - back);
+  return text;
+}
+
+// The parent of the plain boxes.
+wxWindow *BoxParent() {
+  if (!zqwxApp::GetApp()) return nullptr;
+  if (wxWindow *main = zqwxCocoaFindMainWindow()) return main;
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  return app ? app->m_taskWin : nullptr;
+}
+
+void ShowBox(const wxString &text, const wxString &caption, long style) {
+  wxMessageDialog box(BoxParent(), text, caption, style);
+  box.ShowModal();
+}
+
+void ShowError(const wxString &text) { ShowBox(text, _("Error"), wxOK | wxICON_ERROR); }
+
+// The end of the program after a fatal message.
+void EndProgram() {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  if (app && app->m_taskWin) {
+    auto *task = dynamic_cast<zqwxXVTTaskWin *>(app->m_taskWin);
+    if (task && task->GetHandler()) {
+      s_event ev;
+      std::memset(&ev, 0, sizeof ev);
+      ev.type = XVT_EV_DESTROY;
+      task->GetHandler()(task, &ev);
+    }
+    app->m_run = 0;
+  }
+  MathTypeShim::Shutdown();
+  if (app) app->ExitMainLoop();
+}
+
+// The text of a string number, up to size characters with the terminator.
+wxString StringText(int number, size_t size) {
+  std::vector<wchar_t> buf(size, L'\0');
+  xvt_res_get_str_w(number, buf.data(), static_cast<int>(size));
+  buf[size - 1] = L'\0';
+  return wxString(buf.data());
+}
+
+wxString FormatNumber(int number, size_t size, va_list args) {
+  wxString text = StringText(number, size);
+  return zqwxFormatWCharDefault(text.wc_str(), args, size);
+}
+
+// "&" before the first letter, unless the caller placed one.
+wxString ensure_accel(const wxString &text) { return text.Find('&') == wxNOT_FOUND ? "&" + text : text; }
+
+// Logs text at level for this file's component, as wx's own log macros do:
+// only when the level is enabled (which, from another thread, wx answers
+// only while that thread's logging is on).
+void LogText(wxLogLevel level, const char *function, const wxString &text) {
+  if (!wxLog::IsLevelEnabled(level, wxASCII_STR(wxLOG_COMPONENT))) return;
+  wxLogger(level, "zqwxXVT", __LINE__, function, wxLOG_COMPONENT).Log("%s", text.utf8_string());
+}
+
+}  // namespace
+
+zqwxAskDialog::zqwxAskDialog(wxWindow *parent, wxWindowID id, const wxString &title, const wxPoint &pos,
+                             const wxSize &size, long style)
+    : wxDialog(parent, id, title, pos, size, style) {}
+
+void zqwxAskDialog::OnButtonPressed(wxCommandEvent &event) { EndModal(event.GetId()); }
+void zqwxAskDialog::OnClose(wxCloseEvent &) { EndModal(kCancel); }
+
+void xvt_dm_post_error(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  wxString text = NarrowText(kBoxBytes, format, args);
+  va_end(args);
+  ShowError(text);
+}
+
+void xvt_dm_post_error_w(const wchar_t *format, ...) {
+  wchar_t buf[kBoxChars];
+  std::memset(buf, 0, sizeof buf);
+  va_list args;
+  va_start(args, format);
+  std::vswprintf(buf, kBoxChars, format ? format : L"", args);   // a longer text is cut
+  va_end(args);
+  buf[kBoxChars - 1] = L'\0';
+  ShowError(wxString(buf));
+}
+
+void zq_xvt_dm_post_formatted_error(const wchar_t *text) { ShowError(text ? wxString(text) : wxString()); }
+
+void xvt_dm_post_note(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  wxString text = NarrowText(kBoxBytes, format, args);
+  va_end(args);
+  ShowBox(text, _("Note"), wxOK | wxICON_INFORMATION);
+}
+
+void zq_xvt_dm_post_formatted_note(const wchar_t *text) {
+  ShowBox(text ? wxString(text) : wxString(), _("Note"), wxOK | wxICON_INFORMATION);
+}
+
+void xvt_dm_post_warning(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  wxString text = NarrowText(kBoxBytes, format, args);
+  va_end(args);
+  ShowBox(text, _("Note"), wxOK | wxICON_EXCLAMATION);
+}
+
+void xvt_dm_post_fatal_exit(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  wxString text = NarrowText(kBoxBytes, format, args);
+  va_end(args);
+  ShowError(text);
+  EndProgram();
+}
+
+int xvt_dm_post_ask(const wxString &button1, const wxString &button2, const wxString &button3,
+                    const wxString &message) {
+  zqwxAskDialog dialog(nullptr, wxID_ANY, "ZOR");
+  auto *sizer = new wxBoxSizer(wxVERTICAL);
+  auto *text = new wxStaticText(&dialog, wxID_ANY, message);
+  text->Wrap(600);
+  sizer->Add(text, 0, wxALL, 10);
+  auto *row = new wxGridSizer(1, 0, 0, 8);
+  auto *first = new wxButton(&dialog, 1, ensure_accel(button1));
+  row->Add(first);
+  if (!button2.empty()) row->Add(new wxButton(&dialog, 2, ensure_accel(button2)));
+  if (!button3.empty()) row->Add(new wxButton(&dialog, 3, ensure_accel(button3)));
+  first->SetDefault();
+  sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 8);
+  dialog.SetSizerAndFit(sizer);
+  return dialog.ShowModal();
+}
+
+int xvt_dm_post_ask(const char *button1, const char *button2, const char *button3, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  wxString message = NarrowText(kAskBytes, format, args);
+  va_end(args);
+  auto wide = [](const char *s) { return s ? wxString(s, wxConvLibc) : wxString(); };
+  return xvt_dm_post_ask(wide(button1), wide(button2), wide(button3), message);
+}
+
+int xvt_dm_post_ask_w(const wchar_t *button1, const wchar_t *button2, const wchar_t *button3,
+                      const wchar_t *format, ...) {
+  va_list args;
+  va_start(args, format);
+  wxString message = zqwxFormatWCharDefault(format, args, kTextChars);
+  va_end(args);
+  auto wide = [](const wchar_t *s) { return s ? wxString(s) : wxString(); };
+  return xvt_dm_post_ask(wide(button1), wide(button2), wide(button3), message);
+}
+
+char *xvt_dm_post_string_prompt(const char *message, char *buffer, int size) {
+  if (!buffer || size <= 0) return buffer;
+  wxString initial(buffer, wxConvLibc);
+  wxTextEntryDialog dialog(nullptr, message ? wxString(message, wxConvLibc) : wxString(), "ZOR", initial,
+                           wxOK | wxCANCEL | wxCENTRE);
+  wxString answer;
+  if (dialog.ShowModal() == wxID_OK) answer = dialog.GetValue();
+  wxCharBuffer bytes = answer.mb_str(wxConvLibc);
+  const char *text = bytes.data() ? bytes.data() : "";
+  size_t len = std::strlen(text);
+  if (len > static_cast<size_t>(size - 1)) {
+    // Cut at a character boundary: the longest prefix that converts back.
+    len = static_cast<size_t>(size - 1);
+    while (len > 0 && wxString(text, wxConvLibc, len).empty()) len--;
+  }
+  std::memcpy(buffer, text, len);
+  buffer[len] = '\0';
+  return buffer;
+}
+
+void xdDisplayError(int number, ...) {
+  va_list args;
+  va_start(args, number);
+  wxString text = FormatNumber(number, kTextChars, args);
+  va_end(args);
+  LogText(wxLOG_Error, "xdDisplayError", text);
+}
+
+void xdDisplayWarning(int number, ...) {
+  va_list args;
+  va_start(args, number);
+  wxString text = FormatNumber(number, kTextChars, args);
+  va_end(args);
+  LogText(wxLOG_Warning, "xdDisplayWarning", text);
+}
+
+void xdDisplayNote(int number, ...) {
+  va_list args;
+  va_start(args, number);
+  wxString text = FormatNumber(number, kTextChars, args);
+  va_end(args);
+  LogText(wxLOG_Message, "xdDisplayNote", text);
+}
+
+// wx's fatal level would abort the process at once, losing every open
+// document; the message is shown and the program unwinds as after
+// xvt_dm_post_fatal_exit.
+void xdDisplayFatalError(int number, ...) {
+  va_list args;
+  va_start(args, number);
+  wxString text = FormatNumber(number, kTextChars, args);
+  va_end(args);
+  ShowError(text);
+  EndProgram();
+}
+
+char *xdDisplayStringPrompt(int number, char *buffer, int size) {
+  char message[kPromptBytes];
+  xvt_res_get_str(number, message, kPromptBytes);
+  message[kPromptBytes - 1] = '\0';
+  return xvt_dm_post_string_prompt(message, buffer, size);
+}
+
+int zqwxMutableMessageBox(const wchar_t *, const wchar_t *section, const wchar_t *key, long style, int number, ...) {
+  const long icons = wxICON_EXCLAMATION | wxICON_HAND | wxICON_QUESTION | wxICON_INFORMATION;
+  if (!(style & icons)) style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
+  wxString path = key ? wxString(key) : wxString();
+  if (section && *section) path = wxString(section) + "/" + path;
+  wxConfigBase *store = zqwxApp::UserSettings();
+
+  // The remembered answer is the button pressed: 0 or absent shows the box;
+  // 1 is a "true" of earlier versions, which meant OK.
+  long remembered = 0;
+  if (store && store->Read(path, &remembered) && remembered != 0) return remembered == 1 ? static_cast<int>(wxID_OK) : static_cast<int>(remembered);
+
+  wxString text;
+  if (number != 0) {
+    va_list args;
+    va_start(args, number);
+    text = FormatNumber(number, kMutableChars, args);
+    va_end(args);
+  }
+  zqwxAskDialog dialog(nullptr, wxID_ANY, "ZOR");
+  auto *sizer = new wxBoxSizer(wxVERTICAL);
+  auto *label = new wxStaticText(&dialog, wxID_ANY, text);
+  label->Wrap(600);
+  int icon = (style & wxICON_EXCLAMATION) ? wxICON_EXCLAMATION
+             : (style & wxICON_HAND)      ? wxICON_HAND
+             : (style & wxICON_QUESTION)  ? wxICON_QUESTION
+                                          : wxICON_INFORMATION;
+  static const char *const kIconNames[] = {"icon-exclamation", "icon-error", "icon-question", "icon-information"};
+  const char *iconName = kIconNames[icon == wxICON_EXCLAMATION ? 0 : icon == wxICON_HAND ? 1 : icon == wxICON_QUESTION ? 2 : 3];
+  auto *row = new wxBoxSizer(wxHORIZONTAL);
+  // The bitmap is named for its flag, the one thing that tells the icons
+  // apart where three of them share the application's image.
+  row->Add(new wxStaticBitmap(&dialog, wxID_ANY, zqwxArtProvider::GetMessageBoxIcon(style), wxDefaultPosition,
+                              wxDefaultSize, 0, iconName),
+           0, wxRIGHT, 20);
+  row->Add(label, 0, wxALL, 10);
+  sizer->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+  auto *check = new wxCheckBox(&dialog, wxID_ANY, _("Don't show this again"));
+  sizer->Add(check, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 10);
+  if (wxSizer *buttons = dialog.CreateButtonSizer(style & (wxOK | wxCANCEL | wxYES_NO | wxNO_DEFAULT)))
+    sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 8);
+  dialog.SetSizer(sizer);
+  sizer->SetSizeHints(&dialog);
+  dialog.Fit();
+  int result = dialog.ShowModal();
+  if (store) store->Write(path, check->IsChecked() ? static_cast<long>(result) : 0L);
+  return result;
+}
