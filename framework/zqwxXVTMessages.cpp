@@ -8,6 +8,7 @@
 #include "framework/zqwxXVTApp.h"
 #include "framework/zqwxXVTRes.h"
 #include "framework/zqwxXVTTaskWin.h"
+#include "framework/zqwxXVTWin.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -115,7 +116,7 @@ wxString ensure_accel(const wxString &text) { return text.Find('&') == wxNOT_FOU
 // only while that thread's logging is on).
 void LogText(wxLogLevel level, const char *function, const wxString &text) {
   if (!wxLog::IsLevelEnabled(level, wxASCII_STR(wxLOG_COMPONENT))) return;
-  wxLogger(level, "zqwxXVT", __LINE__, function, wxLOG_COMPONENT).Log("%s", text.utf8_string());
+  wxLogger(level, "zqwxXVT", __LINE__, function, wxLOG_COMPONENT).Log("%s", text);
 }
 
 }  // namespace
@@ -324,4 +325,85 @@ int zqwxMutableMessageBox(const wchar_t *, const wchar_t *section, const wchar_t
   int result = dialog.ShowModal();
   if (store) store->Write(path, check->IsChecked() ? static_cast<long>(result) : 0L);
   return result;
+}
+
+int xdAskMutableQuestion(const wchar_t *, const wchar_t *, const wchar_t *, int dialogId, int yes_ctl, int no_ctl,
+                         int focus_ctl, int check_ctl, int text_ctl, int number, ...) {
+  wxString text;
+  if (number != 0) {
+    va_list args;
+    va_start(args, number);
+    text = FormatNumber(number, kMutableChars, args);
+    va_end(args);
+  }
+  s_mutable_question q{};
+  q.yes_ctl = yes_ctl;
+  q.no_ctl = no_ctl;
+  q.focus_ctl = focus_ctl;
+  q.check_ctl = check_ctl;
+  q.text_ctl = text_ctl;
+  q.check_state = 0;
+  q.result = 0;
+  wxWCharBuffer wide = text.wc_str();
+  q.text = text.empty() ? nullptr : wide.data();
+  xvt_dlg_create_res(W_MODAL, dialogId, 0, DLG_MUTABLE_QUESTION_eh, reinterpret_cast<long>(&q), nullptr);
+  return q.result;
+}
+
+long DLG_MUTABLE_QUESTION_eh(wxWindow *win, s_event *ev) {
+  auto *q = reinterpret_cast<s_mutable_question *>(xvt_vobj_get_data(win));
+  if (!q) return 0;
+  switch (ev->type) {
+    case XVT_EV_CONTROL:
+      if (ev->v.ctl.id == q->yes_ctl) {
+        q->result = 1;
+        xvt_vobj_destroy(win);
+      } else if (ev->v.ctl.id == q->no_ctl) {
+        q->result = 0;
+        xvt_vobj_destroy(win);
+      } else if (ev->v.ctl.id == q->check_ctl) {
+        q->check_state = !q->check_state;
+        xvt_ctl_set_checked(xvt_win_get_ctl(win, q->check_ctl), q->check_state);
+      }
+      break;
+    case XVT_EV_CLOSE:
+      xvt_vobj_destroy(win);
+      break;
+    case XVT_EV_CREATE: {
+      if (q->text)
+        if (auto *label = dynamic_cast<wxStaticText *>(xvt_win_get_ctl(win, q->text_ctl))) {
+          label->SetLabel(q->text);
+          label->Wrap(600);
+        }
+      if (wxWindow *focus = xvt_win_get_ctl(win, q->focus_ctl)) focus->SetFocus();
+      if (wxSizer *sizer = win->GetSizer()) {
+        sizer->Layout();
+        auto *yes = dynamic_cast<wxButton *>(xvt_win_get_ctl(win, q->yes_ctl));
+        auto *no = dynamic_cast<wxButton *>(xvt_win_get_ctl(win, q->no_ctl));
+        if (yes && no) {
+          yes->SetMinSize(wxSize(yes->GetMinSize().x, 24));
+          no->SetMinSize(wxSize(no->GetMinSize().x, 24));
+        }
+        sizer->Layout();
+        sizer->Fit(win);
+      }
+      // Centred across, its top at one third of the room left over.
+      RCT outer, room;
+      xvt_vobj_get_outer_rect(win, &outer);
+      wxWindow *parent = win->GetParent();
+      xvt_vobj_get_client_rect(parent ? parent : NULL_WIN_MARKER, &room);
+      int width = outer.right - outer.left, height = outer.bottom - outer.top;
+      RCT place;
+      place.left = room.left + ((room.right - room.left) - width) / 2;
+      place.top = room.top + ((room.bottom - room.top) - height) / 3;
+      place.right = place.left + width;
+      place.bottom = place.top + height;
+      xvt_vobj_move(win, &place);
+      win->Show();
+      break;
+    }
+    default:
+      break;
+  }
+  return 0;
 }

@@ -67,6 +67,24 @@ char *xdDisplayStringPrompt(int number, char *buffer, int size);
 int zqwxMutableMessageBox(const wchar_t *package, const wchar_t *section, const wchar_t *key, long style,
                           int number, ...);
 
+// The application data of the suppressible question dialog.
+struct s_mutable_question {
+  int yes_ctl;                 // control number of the affirmative button
+  int no_ctl;                  // control number of the negative button
+  int focus_ctl;               // control number that gets the focus
+  int check_ctl;               // check box that offers not to ask again
+  int text_ctl;                // static text that shows the question
+  unsigned char check_state;   // 0 at start, toggled by the handler
+  int result;                  // 1 affirmative, 0 negative or closed
+  const wchar_t *text;         // the question, or null (no string number, or empty)
+};
+
+// Runs dialog resource dialogId modally with DLG_MUTABLE_QUESTION_eh; the
+// package, section and key are not consulted. Returns result.
+int xdAskMutableQuestion(const wchar_t *package, const wchar_t *section, const wchar_t *key, int dialogId,
+                         int yes_ctl, int no_ctl, int focus_ctl, int check_ctl, int text_ctl, int number, ...);
+long DLG_MUTABLE_QUESTION_eh(wxWindow *win, s_event *ev);
+
 // The dialog of the question and suppressible boxes: any button ends it
 // with its identifier, the close box with 5101.
 class zqwxAskDialog : public wxDialog {

@@ -4,7 +4,9 @@
 #include "framework/zqwxXVTApp.h"
 #include "framework/zqwxXVTMaps.h"
 #include "framework/zqwxXVTTaskWin.h"
+#include "framework/zqwxXVTWin.h"
 #include "tests/framework/zqwx_store_home.h"
+#include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -16,7 +18,9 @@
 #include <wx/msgdlg.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/textdlg.h>
+#include <wx/xrc/xmlres.h>
 
 #include <clocale>
 #include <cstring>
@@ -348,6 +352,89 @@ TEST_F(MutableBox, RemembersThePressedButtonOnlyWhenTicked) {
 TEST_F(MutableBox, CloseBoxAnswersCancel) {
   DialogCatcher catcher([&](wxDialog *d) { return Later(d, [](wxDialog *dd) { dd->Close(); }); });
   EXPECT_EQ(zqwxMutableMessageBox(L"pkg", L"Mutable", L"Close", wxYES_NO, 9301, L"x"), 5101);
+}
+
+// The suppressible question of a dialog resource.
+class MutableQuestion : public Messages {
+ protected:
+  enum { kDialog = 1850, kText = 1, kCheck = 2, kYes = 3, kNo = 4 };
+  void SetUp() override {
+    Messages::SetUp();
+    static bool loaded = false;
+    if (!loaded) {
+      ASSERT_TRUE(zqwxApp::GetXRCFile()->Load(wxString::FromUTF8(zqtest::DataPath("framework/mutable_question.xrc"))));
+      zqwxXVTRegisterDialog(kDialog, "TEST_MUTABLE_QUESTION");
+      zqwxXVTRegisterControl(kDialog, kText, "TEST_MQ_TEXT");
+      zqwxXVTRegisterControl(kDialog, kCheck, "TEST_MQ_CHECK");
+      zqwxXVTRegisterControl(kDialog, kYes, "TEST_MQ_YES");
+      zqwxXVTRegisterControl(kDialog, kNo, "TEST_MQ_NO");
+      zqwxXVTRegisterString(9601, "Replace the style %s?");
+      loaded = true;
+    }
+  }
+  int Ask() {
+    return xdAskMutableQuestion(L"pkg", L"Mutable", L"Key", kDialog, kYes, kNo, kYes, kCheck, kText, 9601, L"Heading");
+  }
+};
+
+// A control notice as the toolkit sends it for a click.
+void Click(wxWindow *control, wxEventType type) {
+  wxCommandEvent click(type, control->GetId());
+  click.SetEventObject(control);
+  control->ProcessWindowEvent(click);
+}
+
+TEST_F(MutableQuestion, YesAnswersOneNoAndCloseZero) {
+  struct Case {
+    const char *name;
+    std::function<void(wxDialog *)> end;
+    int want;
+  } cases[] = {
+      {"Yes", [](wxDialog *d) { Click(d->FindWindow("TEST_MQ_YES"), wxEVT_BUTTON); }, 1},
+      {"No", [](wxDialog *d) { Click(d->FindWindow("TEST_MQ_NO"), wxEVT_BUTTON); }, 0},
+      {"CloseBox", [](wxDialog *d) { d->Close(); }, 0},
+  };
+  for (const Case &c : cases) {
+    std::string text;
+    DialogCatcher catcher([&](wxDialog *d) {
+      if (auto *label = dynamic_cast<wxStaticText *>(d->FindWindow("TEST_MQ_TEXT"))) text = label->GetLabel().utf8_string();
+      return Later(d, c.end);
+    });
+    EXPECT_EQ(Ask(), c.want) << c.name;
+    EXPECT_EQ(catcher.shown, 1) << c.name;
+    EXPECT_EQ(text, "Replace the style Heading?") << c.name;
+  }
+}
+
+TEST_F(MutableQuestion, CheckBoxTogglesAndTheDialogSitsAtOneThird) {
+  std::vector<bool> states;
+  RCT outer{}, room{};
+  wxSize border;
+  int allowance = 0;
+  DialogCatcher catcher([&](wxDialog *d) {
+    return Later(d, [&](wxDialog *dd) {
+      xvt_vobj_get_outer_rect(dd, &outer);
+      border = dd->GetWindowBorderSize();
+      int caption = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y, dd);
+      allowance = (caption > 0 ? caption : 0) + 20;
+      xvt_vobj_get_client_rect(NULL_WIN_MARKER, &room);
+      auto *check = dynamic_cast<wxCheckBox *>(dd->FindWindow("TEST_MQ_CHECK"));
+      ASSERT_NE(check, nullptr);
+      for (int i = 0; i < 2; i++) {
+        Click(check, wxEVT_CHECKBOX);
+        states.push_back(check->IsChecked());
+      }
+      Click(dd->FindWindow("TEST_MQ_YES"), wxEVT_BUTTON);
+    });
+  });
+  EXPECT_EQ(Ask(), 1);
+  EXPECT_EQ(states, (std::vector<bool>{true, false}));
+  // The rectangle was placed through xvt_vobj_move, which adds the border
+  // and, above, the title allowance: take them off to find what was placed.
+  int width = outer.right - outer.left - border.x + 1;
+  int height = outer.bottom - outer.top - allowance - border.y + 1;
+  EXPECT_NEAR(outer.left + border.x / 2, room.left + ((room.right - room.left) - width) / 2, 1);
+  EXPECT_NEAR(outer.top + allowance + border.y / 2, room.top + ((room.bottom - room.top) - height) / 3, 1);
 }
 
 // Records what the wx log receives.
