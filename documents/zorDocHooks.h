@@ -44,8 +44,8 @@ struct zor__doc_hooks {
 
   // A document window's application data (null: xvt_vobj_get_data).
   void *(*window_data)(wxWindow *window);
-  // Destroys a window, its handler receiving the destroy event (null: the
-  // toolkit's Destroy).
+  // Destroys a window, its handler receiving the destroy event (null:
+  // xvt_vobj_destroy).
   void (*destroy_window)(wxWindow *window);
   // Destroys the accessibility helpers of a document (null: none exist).
   void (*destroy_accessibility)(zorWindSpecs *document);

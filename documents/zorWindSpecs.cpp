@@ -17,6 +17,7 @@
 #include "documents/zorWindSpecs_int.h"
 #include "embosser/zqemb_config.h"
 #include "framework/zqwxXVTPrint.h"
+#include "framework/zqwxXVTWin.h"
 
 int zorWindSpecsBase::m_InstanceCount = 0;
 zorWindSpecs *open_docs_first = nullptr;
@@ -186,7 +187,7 @@ zorWindSpecs::~zorWindSpecs() {
     wxWindow *w = m_MainWindow;
     m_MainWindow = nullptr;
     if (zor_doc_hooks.destroy_window) zor_doc_hooks.destroy_window(w);
-    else w->Destroy();
+    else xvt_vobj_destroy(w);
   }
   if (m_Editor) doedcf(m_Editor);
   m_Editor = nullptr;

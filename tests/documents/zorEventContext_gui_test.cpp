@@ -9,8 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "core/zqebw.h"
+#include "framework/zqwxXVTMDIdwin.h"
+#include "framework/zqwxXVTWin.h"
 #include "documents/zorWindSpecs.h"
 #include "tests/documents/doc_fixture.h"
 
@@ -130,17 +133,26 @@ TEST_F(EventContexts, WorkerWaitsForTheWindowsEvent) {
   EXPECT_EQ(ebwgl(doc->m_EditBuffer), 5);
 }
 
+std::vector<int> gEvents;
+long RecordEvents(wxWindow *, s_event *ev) {
+  gEvents.push_back(ev->type);
+  return 0;
+}
+
 TEST(DocumentWindows, DeletionDestroysTheMainWindow) {
-  static wxWindow *destroyed;
-  destroyed = nullptr;
-  auto *main = new wxFrame(nullptr, wxID_ANY, "main");
+  gEvents.clear();
+  auto *main = new zqwxXVTMDIdwin(nullptr, wxID_ANY, "main", RecordEvents, wxDefaultPosition,
+                                  wxDefaultSize, wxDEFAULT_FRAME_STYLE, "document");
   zorWindSpecs *d = NewDocument("x");
   d->m_MainWindow = main;
-  main->SetClientData(d);
+  xvt_vobj_set_data(main, reinterpret_cast<long>(d));
   Release(d);
+  EXPECT_EQ(gEvents, (std::vector<int>{XVT_EV_DESTROY})) << "its handler got the destroy event";
   EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(main)) << "the toolkit deletes it at the next idle time";
 
-  // Through the window layer's destruction when one is installed.
+  // Through another destruction when one is installed.
+  static wxWindow *destroyed;
+  destroyed = nullptr;
   zor__doc_hooks saved = zor_doc_hooks;
   zor_doc_hooks.destroy_window = [](wxWindow *w) {
     destroyed = w;
@@ -152,6 +164,7 @@ TEST(DocumentWindows, DeletionDestroysTheMainWindow) {
   Release(e);
   EXPECT_EQ(destroyed, other);
   zor_doc_hooks = saved;
+  wxTheApp->ProcessIdle();
 }
 
 }  // namespace
