@@ -12,6 +12,7 @@
 
 #include "core/zqtxt.h"
 #include "embosser/zqemb_config.h"
+#include "embosser/zqemb_driver_tiger.h"
 #include "embosser/zqemb_job.h"
 #include "embosser/zqemb_model.h"
 #include "embosser/zqemb_settings.h"
@@ -92,6 +93,22 @@ constexpr Emb_Driver__struct family(const char *name, const char *own, int use_d
 const char kGenericName[] = "Emb_GenericEmbosserDriver";
 const char kTigerName[] = "Emb_TigerEmbosserDriver";
 
+// The Tiger family draws its pages; what it does not replace is generic.
+constexpr Emb_Driver__struct tiger() {
+  Emb_Driver__struct d = generic(kTigerName);
+  d.OnJobOpening = Emb_Tiger_OnJobOpening;
+  d.OnJobOpened = Emb_Tiger_OnJobOpened;
+  d.OnJobClosed = Emb_Tiger_OnJobClosed;
+  d.OpenPage = Emb_Tiger_OpenPage;
+  d.SendLine = Emb_Tiger_SendLine;
+  d.SendInterlinePrint = Emb_Tiger_SendInterlinePrint;
+  d.ClosePage = Emb_Tiger_ClosePage;
+  d.SendImage = Emb_Tiger_SendImage;
+  d.SendLabel = Emb_Tiger_SendLabel;
+  d.UseDC = 1;
+  return d;
+}
+
 }  // namespace
 
 // The sixteen families. The Enabling family's paper-form check builds on the
@@ -105,7 +122,7 @@ const Emb_Driver__struct emb_driver_table[EMB_DRIVER_COUNT] = {
     family("Emb_OhtsukiEmbosserDriver", "O"),
     family("Emb_VersapointEmbosserDriver", "O"),
     generic("Emb_PumaEmbosserDriver"),
-    family(kTigerName, "oOCplPimb", 1),
+    tiger(),
     family("Emb_DotnPrint_EmbosserDriver", "oOcCrplPi"),
     family("Emb_BrailloEmbosserDriver", "oOcrypPlY"),
     family("Emb_BMP_EmbosserDriver", "oOcCrplPi"),

@@ -40,7 +40,7 @@ struct structZOR_DEVICE_THREAD_DATA {
   Emb_PortHook_fn PreSend;   // the family's hook around an FTDI write, or null
   Emb_PortHook_fn PostSend;
   int fd;                    // descriptor of states 2 and 6; -1 when closed
-  void *dc;                  // state 4: the print server's drawing context, owned
+  void *dc;                  // state 4: the print server's drawing context (a wxDC), owned
   bool documentStarted;      // the drawing context's document was started
   FILE *spool;               // state 3, until the pass's port is closed
   ftdi_context *ftdi;        // state 7
