@@ -4,7 +4,7 @@
 #include "app/zorMessages.h"
 #include "core/zqstr.h"
 #include "framework/zqwxTextCtrl.h"
-#include "framework/zqwxXVTMaps.h"
+#include "framework/zqwxXVTWin.h"
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
@@ -29,16 +29,6 @@ const int ERRSTR_CODE_DELIMS_UNMATCHED = 2223;
 const int ERRSTR_LOW_MEM_TO_CHECK_STRLEN = 2537;
 const int ERRSTR_NUMBER_INVALID = 2603;
 const int kSelectAll = 32767;
-
-wxWindow *FindControl(wxWindow *parent, int control) {
-  for (wxWindow *child : parent->GetChildren()) {
-    if (child->IsTopLevel()) continue;   // a dialog opened over this one
-    zqwxIntHash::const_iterator it = gZQWXXVTReverseDialogMap.find(child->GetId());
-    if (it != gZQWXXVTReverseDialogMap.end() && (it->second & 0xFFFF) == control) return child;
-    if (wxWindow *inner = FindControl(child, control)) return inner;
-  }
-  return nullptr;
-}
 
 wxString TextOf(wxWindow *control) {
   if (!control) return wxString();
@@ -82,7 +72,7 @@ std::vector<unsigned> Values(const wchar_t *text) {
 
 }  // namespace
 
-wxWindow *zorDlgGetCtl(wxWindow *dialog, int control) { return dialog ? FindControl(dialog, control) : nullptr; }
+wxWindow *zorDlgGetCtl(wxWindow *dialog, int control) { return dialog ? xvt_win_get_ctl(dialog, control) : nullptr; }
 
 void zorCenterDlg(wxWindow *dialog) {
   if (!dialog) return;

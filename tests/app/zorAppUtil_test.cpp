@@ -234,11 +234,14 @@ TEST(Fonts, FacesTheToolkitAccepts) {
 }
 
 TEST(Controls, ReplacingTextAndFillingLists) {
+  zqwxXVTRegisterDialog(9950, "ZQTEST_UTIL");
   zqwxXVTRegisterControl(9950, 6, "ZQTEST_UTIL_TEXT");
   zqwxXVTRegisterControl(9950, 7, "ZQTEST_UTIL_LIST");
-  wxDialog dialog(nullptr, wxID_ANY, "util");
-  auto *text = new wxTextCtrl(&dialog, XRCID("ZQTEST_UTIL_TEXT"), "Page %P of %P");
-  auto *list = new wxListBox(&dialog, XRCID("ZQTEST_UTIL_LIST"));
+  wxDialog dialog(nullptr, XRCID("ZQTEST_UTIL"), "util");
+  auto *text = new wxTextCtrl(&dialog, XRCID("ZQTEST_UTIL_TEXT"), "Page %P of %P", wxDefaultPosition, wxDefaultSize,
+                              0, wxDefaultValidator, "ZQTEST_UTIL_TEXT");
+  auto *list = new wxListBox(&dialog, XRCID("ZQTEST_UTIL_LIST"), wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                             wxDefaultValidator, "ZQTEST_UTIL_LIST");
   zorReplaceControlTextA(&dialog, 6, "%P", "12");
   EXPECT_EQ("Page 12 of 12", text->GetValue());
   zorReplaceControlTextA(&dialog, 99, "a", "b");   // no such control

@@ -72,20 +72,26 @@ class DialogFields : public zqtest::ShippedCharTable {
     Register(kFixed, "ZQTEST_FIXED");
     Register(kLength, "ZQTEST_LENGTH");
     Register(kCodes, "ZQTEST_CODES");
-    dialog_ = new wxDialog(nullptr, wxID_ANY, "fields", wxPoint(10, 10), wxSize(400, 300));
-    intField_ = new wxTextCtrl(dialog_, XRCID("ZQTEST_INT"), "", wxPoint(10, 10));
-    fixedField_ = new wxTextCtrl(dialog_, XRCID("ZQTEST_FIXED"), "", wxPoint(10, 50));
-    lengthField_ = new wxTextCtrl(dialog_, XRCID("ZQTEST_LENGTH"), "", wxPoint(10, 90));
-    codesField_ = new zqwxTextCtrl(dialog_, XRCID("ZQTEST_CODES"), "", wxPoint(10, 130));
+    zqwxXVTRegisterDialog(kDialog, "ZQTEST_DIALOG");
+    // Made as a dialog resource makes them: ids and names from the resource.
+    dialog_ = new wxDialog(nullptr, XRCID("ZQTEST_DIALOG"), "fields", wxPoint(10, 10), wxSize(400, 300));
+    intField_ = new wxTextCtrl(dialog_, XRCID("ZQTEST_INT"), "", wxPoint(10, 10), wxDefaultSize, 0,
+                               wxDefaultValidator, "ZQTEST_INT");
+    fixedField_ = new wxTextCtrl(dialog_, XRCID("ZQTEST_FIXED"), "", wxPoint(10, 50), wxDefaultSize, 0,
+                                 wxDefaultValidator, "ZQTEST_FIXED");
+    lengthField_ = new wxTextCtrl(dialog_, XRCID("ZQTEST_LENGTH"), "", wxPoint(10, 90), wxDefaultSize, 0,
+                                  wxDefaultValidator, "ZQTEST_LENGTH");
+    codesField_ = new zqwxTextCtrl(dialog_, XRCID("ZQTEST_CODES"), "", wxPoint(10, 130), wxDefaultSize, 0,
+                                   wxDefaultValidator, "ZQTEST_CODES");
     for (int i = 0; i < 5; i++) {
       std::string name = "ZQTEST_RADIO_" + std::to_string(i);
       std::string partner = "ZQTEST_PARTNER_" + std::to_string(i);
       Register(kRadio + i, name.c_str());
       Register(kPartner + i, partner.c_str());
       new wxRadioButton(dialog_, XRCID(name.c_str()), name, wxPoint(200, 10 + 20 * i), wxDefaultSize,
-                        i == 0 ? wxRB_GROUP : 0);
+                        i == 0 ? wxRB_GROUP : 0, wxDefaultValidator, name);
       new wxRadioButton(dialog_, XRCID(partner.c_str()), partner, wxPoint(300, 10 + 20 * i), wxDefaultSize,
-                        i == 0 ? wxRB_GROUP : 0);
+                        i == 0 ? wxRB_GROUP : 0, wxDefaultValidator, partner);
     }
     dialog_->Show();
     wxYield();
