@@ -98,6 +98,11 @@ TEST_F(Windows, CreateMakesTheKindShowsItAsFlaggedAndSendsCreate) {
   ASSERT_NE(nullptr, dynamic_cast<zqwxXVTdwin *>(hidden));
   EXPECT_FALSE(hidden->IsShown());
 
+  auto *big = static_cast<wxFrame *>(Keep(xvt_win_create(W_DOC, nullptr, "", 0, task_, 0x2000, -1, nullptr, 0)));
+  ASSERT_NE(nullptr, big);
+  EXPECT_TRUE(big->IsShown());
+  EXPECT_TRUE(big->IsMaximized());
+
   gSeen.clear();
   EXPECT_EQ(nullptr, xvt_win_create(W_MODAL, nullptr, "x", 0, doc, 0, -1, Record, 0));
   EXPECT_EQ(nullptr, xvt_win_create(W_DBL, nullptr, "x", 0, nullptr, 0, -1, Record, 0));   // no parent
