@@ -173,6 +173,7 @@ TEST_F(Frame, BusyCursorLevels) {
   EXPECT_FALSE(wxIsBusy());
 }
 
+// (Run alone: a grab of the pointer takes it from every other test's windows.)
 TEST_F(Frame, MouseCaptureIsRecordedAndReleased) {
   xvt_win_trap_pointer(child_);
   EXPECT_EQ(child_, gMouseCaptureWindow);
@@ -345,11 +346,12 @@ TEST_F(Frame, MoveOfATopLevelWindowAllowsForTheTitle) {
 }
 
 // The focused top-level window is the one the window system made active; a
-// hidden frame never is.
+// hidden frame never is. (Run alone: the focus is the display's, shared by
+// every test running at the time.)
 TEST_F(Frame, FocusTopWindowIsTheActiveShownOne) {
   wxFrame *hidden = new wxFrame(nullptr, wxID_ANY, "hidden");
-  frame_->Raise();
-  frame_->SetFocus();
+  xvt_scr_set_focus_vobj(child_);
+  xvt_scr_set_focus_vobj(nullptr);   // ignored
   wxYield();
   wxWindow *top = xvt_scr_get_focus_topwin();
   EXPECT_NE(hidden, top);
