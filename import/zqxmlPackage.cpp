@@ -1,0 +1,275 @@
+// Package access: zip parts or a plain file, and parsing parts into trees.
+#include "import/zqxmlPackage.h"
+
+#include "core/zqpid.h"
+#include "framework/zqwxZipInputStream.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+int zqxml_safe_parse_options() {
+  // A document is outside input: an entity naming a local file or a network
+  // address must not reach the tree, nor an entity bomb be expanded.
+  return XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+}
+
+namespace {
+
+int CloseNothing(void *) { return 0; }
+
+_xmlDoc *ParseWith(xmlParserCtxtPtr ctxt, int options) {
+  if (!ctxt) return nullptr;
+  xmlCtxtUseOptions(ctxt, options);
+  // The options leave the defaults a process may have set in place.
+  ctxt->options &= ~(XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID);
+  ctxt->replaceEntities = 0;
+  ctxt->loadsubset = 0;
+  ctxt->validate = 0;
+  xmlParseDocument(ctxt);
+  xmlDoc *doc = ctxt->myDoc;
+  ctxt->myDoc = nullptr;
+  if (doc && !ctxt->wellFormed && !(options & XML_PARSE_RECOVER)) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+}  // namespace
+
+_xmlDoc *zqxml_parse_io(int (*read)(void *, char *, int), void *context, int extra) {
+  xmlParserCtxtPtr ctxt =
+      xmlCreateIOParserCtxt(nullptr, nullptr, read, CloseNothing, context, XML_CHAR_ENCODING_NONE);
+  return ParseWith(ctxt, zqxml_safe_parse_options() | extra);
+}
+
+_xmlDoc *zqxml_parse_memory(const char *bytes, size_t length, int extra) {
+  if (!bytes || length > size_t(INT_MAX)) return nullptr;
+  return ParseWith(xmlCreateMemoryParserCtxt(bytes, int(length)), zqxml_safe_parse_options() | extra);
+}
+
+namespace {
+
+// A part name as stored in the archive: C library encoding, no leading "/".
+wxString EntryName(const char *partName) {
+  if (!partName) return wxString();
+  if (*partName == '/') ++partName;
+  return wxString(partName, wxConvLibc);
+}
+
+}  // namespace
+
+zqxmlPackage::zqxmlPackage(const wxString &path, wxFile::OpenMode mode)
+    : mode(mode), path(path), fileStream(nullptr), opened(false), zipStream(nullptr) {
+  if (mode != wxFile::read || path.empty()) return;
+  {
+    wxLogNull quiet;  // a missing file is the caller's to report
+    fileStream = new wxFileInputStream(path);
+  }
+  opened = fileStream->IsOk();
+  if (opened && StartsWithPK() && ScanZipEntries())
+    zipStream = new zqwxZipInputStream(*fileStream, wxConvLocal);
+}
+
+zqxmlPackage::~zqxmlPackage() {
+  ClearZipEntries();
+  delete zipStream;
+  delete fileStream;
+}
+
+bool zqxmlPackage::OnProgressMessage(void *, const wxString &) { return false; }
+const char *zqxmlPackage::GetBrailleFontTrigger() { return "braille"; }
+const char *zqxmlPackage::GetBrailleFrFontTrigger() { return "braille fran"; }
+const char *zqxmlPackage::GetComputerFontTrigger() { return "courier"; }
+const char *zqxmlPackage::GetCursiveFontTrigger() { return nullptr; }
+const char *zqxmlPackage::GetTypeform1FontTrigger() { return nullptr; }
+const char *zqxmlPackage::GetTypeform2FontTrigger() { return nullptr; }
+const char *zqxmlPackage::GetTypeform3FontTrigger() { return nullptr; }
+const char *zqxmlPackage::GetTypeform4FontTrigger() { return nullptr; }
+const char *zqxmlPackage::GetTypeform5FontTrigger() { return nullptr; }
+// Braille font (1) and computer-braille font (4).
+int zqxmlPackage::GetFontBasedAttribModifierMask() { return 5; }
+void zqxmlPackage::Decrypt(wxCharBuffer &) {}
+void zqxmlPackage::SetProgressText(const wxString &) {}
+void zqxmlPackage::TallyProgress(int) {}
+
+// Reading a part to its end is no fault of the file.
+bool zqxmlPackage::IsOk() const {
+  return !fileStream || (opened && fileStream->GetLastError() != wxSTREAM_READ_ERROR);
+}
+
+bool zqxmlPackage::StartsWithPK() {
+  // Probing must not raise messages about a damaged file.
+  wxLogNull quiet;
+  char magic[2] = {0, 0};
+  fileStream->SeekI(0);
+  fileStream->Read(magic, 2);
+  size_t got = fileStream->LastRead();
+  fileStream->SeekI(0);
+  return got == 2 && magic[0] == 'P' && magic[1] == 'K';
+}
+
+bool zqxmlPackage::ScanZipEntries() {
+  wxLogNull quiet;
+  fileStream->SeekI(0);
+  {
+    wxZipInputStream probe(*fileStream, wxConvLocal);
+    if (probe.GetLastError() != wxSTREAM_READ_ERROR) {
+      while (wxZipEntry *entry = probe.GetNextEntry()) {
+        wxZipEntry *&slot = zipEntries[entry->GetName(wxPATH_UNIX)];
+        delete slot;
+        slot = entry;
+      }
+    }
+  }
+  fileStream->SeekI(0);
+  return !zipEntries.empty();
+}
+
+void zqxmlPackage::ClearZipEntries() {
+  for (auto &item : zipEntries) delete item.second;
+  zipEntries.clear();
+}
+
+wxZipEntry *zqxmlPackage::FindZipEntry(const char *partName) const {
+  zqxmlZipEntries::const_iterator it = zipEntries.find(EntryName(partName));
+  return it == zipEntries.end() ? nullptr : it->second;
+}
+
+wxInputStream *zqxmlPackage::DocStream(const char *partName) {
+  if (!fileStream || !IsOk()) return nullptr;
+  if (BlankURI(partName)) {
+    fileStream->SeekI(0);
+    return fileStream;
+  }
+  if (!zipStream || !FindZipEntry(partName)) return nullptr;
+  wxLogNull quiet;
+  if (!zipStream->OpenEntry(EntryName(partName), nullptr)) return nullptr;
+  return zipStream;
+}
+
+bool zqxmlPackage::ExtractString(const char *partName, char *buffer, size_t size) {
+  if (buffer && size > 0) memset(buffer, 0, size);
+  wxInputStream *in = DocStream(partName);
+  if (!in) return false;
+  if (buffer && size > 1) in->Read(buffer, size - 1);
+  return true;
+}
+
+wxString zqxmlPackage::ExtractTmpFile(const char *partName) {
+  wxInputStream *in = DocStream(partName);
+  if (!in) return wxString();
+  // A private folder and an exclusive create: nobody else can place a file
+  // or a link where the part goes.
+  pidh namer;
+  pidini(&namer, "ZOR");
+  if (!pidfolder(&namer)) return wxString();
+  std::string name = std::string(namer.folder) + "zorXXXXXX";
+  int fd = mkstemp(&name[0]);
+  if (fd < 0) return wxString();
+  bool ok = true;
+  char block[8192];
+  while (ok) {
+    in->Read(block, sizeof block);
+    size_t got = in->LastRead();
+    if (got == 0) break;
+    for (size_t done = 0; ok && done < got;) {
+      ssize_t n = write(fd, block + done, got - done);
+      if (n <= 0) ok = false;
+      else done += size_t(n);
+    }
+  }
+  if (in->GetLastError() == wxSTREAM_READ_ERROR) ok = false;
+  if (close(fd) != 0) ok = false;
+  if (!ok) {
+    unlink(name.c_str());
+    return wxString();
+  }
+  return wxString(name.c_str(), wxConvLibc);
+}
+
+// ---- Parsing ----
+
+int zqxmlPackageLoader::ReadCallback(void *stream, char *buffer, int length) {
+  wxInputStream *in = static_cast<wxInputStream *>(stream);
+  if (length <= 0) return 0;
+  in->Read(buffer, size_t(length));
+  if (in->GetLastError() == wxSTREAM_READ_ERROR) return -1;
+  return int(in->LastRead());
+}
+
+_xmlDoc *zqxmlPackageLoader::Load(const char *partName, bool) {
+  wxInputStream *in = package.DocStream(partName);
+  if (!in) return nullptr;
+  return zqxml_parse_io(&zqxmlPackageLoader::ReadCallback, in, 0);
+}
+
+_xmlDoc *zqxmlPackageLoader::Load(const char *partName) {
+  if (_xmlDoc *doc = Load(partName, true)) return doc;
+  return Load(partName, false);
+}
+
+bool zqxmlSimpleParser::Parse(const char *partName) {
+  zqxmlPackageLoader loader(package);
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc *)> doc(loader.Load(partName), xmlFreeDoc);
+  if (!doc) return false;
+  xmlNode *root = xmlDocGetRootElement(doc.get());
+  if (!root) return false;
+  return OnRoot(root);
+}
+
+bool zqxmlSimpleParser::Iterate(_xmlNode *node, Handler handler) {
+  for (xmlNode *child = node ? node->children : nullptr; child; child = child->next)
+    if (!(this->*handler)(node, child)) return false;
+  return true;
+}
+
+bool zqxmlNode::HasProperty(const wxString &name) const {
+  return node && xmlHasProp(node, (const xmlChar *)(const char *)name.utf8_str()) != nullptr;
+}
+
+wxString zqxmlNode::GetProperty(const wxString &name) const {
+  if (!node) return wxString();
+  xmlChar *value = xmlGetProp(node, (const xmlChar *)(const char *)name.utf8_str());
+  if (!value) return wxString();
+  wxString result = wxString::FromUTF8((const char *)value);
+  xmlFree(value);
+  return result;
+}
+
+wxString zqxmlNode::GetName() const {
+  return node && node->name ? wxString::FromUTF8((const char *)node->name) : wxString();
+}
+
+// ---- C functions ----
+
+void zqxml_package_free(zqxmlPackage **package) {
+  if (!package || !*package) return;
+  delete *package;
+  *package = nullptr;
+}
+
+wxString zqxml_tmp_from_zip(const wchar_t *path, const char *partName) {
+  zqxmlPackage package(path ? wxString(path) : wxString(), wxFile::read);
+  return package.ExtractTmpFile(partName);
+}
+
+int zqxml_zip_container_read_stream(const wchar_t *path, const char *partName, char *buffer,
+                                    size_t size) {
+  zqxmlPackage package(path ? wxString(path) : wxString(), wxFile::read);
+  return package.ExtractString(partName, buffer, size) ? 1 : 0;
+}
