@@ -11,8 +11,6 @@
 #include <wx/paper.h>
 #include <wx/string.h>
 
-#include <cups/cups.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +27,7 @@
 #include "embosser/zqemb_driver.h"
 #include "embosser/zqemb_job.h"
 #include "embosser/zqemb_model.h"
+#include "platform/zqprint.h"
 
 namespace {
 
@@ -48,56 +47,20 @@ void report(const Emb_Job__struct *job, char *file, int fileSize, int *line, cha
 
 // ---- the print server ------------------------------------------------------
 
-bool cups_list(std::vector<std::string> *names) {
-  cups_dest_t *dests = nullptr;
-  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  for (int i = 0; i < n; i++) {
-    std::string name = dests[i].name;
-    if (dests[i].instance) name += std::string("/") + dests[i].instance;
-    names->push_back(name);
-  }
-  cupsFreeDests(n, dests);
-  return n > 0 || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
-}
+// The queues and the printing of files are the platform's print server,
+// which the window layer prints through as well.
+bool cups_list(std::vector<std::string> *names) { return zqpf_list_printers(names); }
 
-// Runs fn on the destination of a "queue[/instance]" name.
-template <typename Fn>
-bool with_dest(const char *printer, Fn fn) {
-  std::string queue(printer), instance;
-  const size_t slash = queue.find('/');
-  if (slash != std::string::npos) instance = queue.substr(slash + 1), queue.resize(slash);
-  cups_dest_t *dests = nullptr;
-  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  cups_dest_t *d = cupsGetDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), n, dests);
-  const bool ok = d && fn(d);
-  cupsFreeDests(n, dests);
-  return ok;
-}
-
-bool cups_accepts_raw(const char *printer) {
-  return with_dest(printer, [](cups_dest_t *d) {
-    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, d);
-    if (!info) return false;
-    const bool raw = cupsCheckDestSupported(CUPS_HTTP_DEFAULT, d, info, "document-format", CUPS_FORMAT_RAW);
-    cupsFreeDestInfo(info);
-    return raw;
-  });
-}
+bool cups_accepts_raw(const char *printer) { return zqpf_printer_accepts_raw(printer); }
 
 bool cups_print(const char *printer, const char *path, const char *title, bool raw) {
-  return with_dest(printer, [&](cups_dest_t *d) {
-    cups_option_t *options = nullptr;
-    int count = 0;
-    for (int i = 0; i < d->num_options; i++)
-      count = cupsAddOption(d->options[i].name, d->options[i].value, count, &options);
-    // Raw: the queue passes our bytes to the embosser untouched.
-    if (raw) count = cupsAddOption("raw", "true", count, &options);
-    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, d->name, path, title, count, options);
-    fprintf(stderr, "%s line %4d: status = 0x%08lX (%ld)\n", kUnit, __LINE__,
-            static_cast<unsigned long>(cupsLastError()), static_cast<long>(cupsLastError()));
-    cupsFreeOptions(count, options);
-    return id > 0;
-  });
+  zqpf_print_job how;
+  how.title = title;
+  how.raw = raw;
+  std::string reason;
+  const bool ok = zqpf_print_file(printer, path, &how, &reason);
+  fprintf(stderr, "%s line %4d: status = %s\n", kUnit, __LINE__, ok ? "ok" : reason.c_str());
+  return ok;
 }
 
 void *wx_start_document(const char *printer, const wchar_t *title, bool duplex, int width,

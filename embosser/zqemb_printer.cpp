@@ -1,7 +1,7 @@
 // The system's print queues, read from CUPS.
 #include "embosser/zqemb_printer.h"
 
-#include <cups/cups.h>
+#include "platform/zqprint.h"
 
 int zqembPrinterDriver::Compare(zqembPrinterDriver *a, zqembPrinterDriver *b) {
   return a->GetName().compare(b->GetName());
@@ -9,15 +9,13 @@ int zqembPrinterDriver::Compare(zqembPrinterDriver *a, zqembPrinterDriver *b) {
 
 zqembPrinterDriverList::zqembPrinterDriverList(const wxString &)
     : m_list(zqembPrinterDriver::Compare) {
-  cups_dest_t *dests = nullptr;
-  int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  for (int i = 0; i < n; i++) {
-    wxString name = wxString::FromUTF8(dests[i].name);
+  std::vector<std::string> queues;
+  zqpf_list_printers(&queues);
+  for (const std::string &queue : queues) {
+    wxString name = wxString::FromUTF8(queue);
     if (name.empty()) continue;  // not valid UTF-8
-    if (dests[i].instance) name += "/" + wxString::FromUTF8(dests[i].instance);
     Add(name);
   }
-  cupsFreeDests(n, dests);
 }
 
 zqembPrinterDriverList::zqembPrinterDriverList(const wxArrayString &names)
@@ -50,17 +48,5 @@ zqembPrinterDriver *zqembPrinterDriverList::Find(const wxString &name) const {
 }
 
 wxString Emb_GetDriverName(const wxString &printer) {
-  wxString result;
-  wxString queue = printer.BeforeFirst('/');
-  wxString instance = printer.AfterFirst('/');
-  cups_dest_t *dests = nullptr;
-  int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  cups_dest_t *d = cupsGetDest(queue.utf8_str(), instance.empty() ? nullptr : (const char *)instance.utf8_str(),
-                               n, dests);
-  if (d) {
-    const char *model = cupsGetOption("printer-make-and-model", d->num_options, d->options);
-    if (model) result = wxString::FromUTF8(model);
-  }
-  cupsFreeDests(n, dests);
-  return result;
+  return wxString::FromUTF8(zqpf_printer_make_and_model(printer.utf8_str()));
 }

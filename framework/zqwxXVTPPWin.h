@@ -3,10 +3,12 @@
 #pragma once
 
 #include "framework/zqwxApp.h"
+#include "framework/zqwxXVTPrint.h"
 
+#include <wx/string.h>
 #include <wx/window.h>
 
-class wxPrinterDC;
+class wxDC;
 
 class zqwxXVTPPWin : public wxWindow {
  public:
@@ -15,10 +17,18 @@ class zqwxXVTPPWin : public wxWindow {
   // The window; the printing calls make the printer context and hand it over.
   zqwxXVTPPWin(wxWindow *parent, int id, const wxPoint &pos, const wxSize &size, long style,
                const wxString &name);
+  ~zqwxXVTPPWin() override;
 
-  // The printing calls start and end their documents on it. The window does
-  // not delete it: the printing calls own its lifetime.
-  wxPrinterDC *m_printerDC = nullptr;
+  // The printer context the drawing calls draw on. The window does not
+  // delete it: the printing calls own its lifetime.
+  wxDC *m_printerDC = nullptr;
+
+  // The print job of a window made by xvt_print_create_win: the settings
+  // it prints with, taken when the window was made, and the document being
+  // drawn, a PostScript file in this user's temporary folder.
+  zqwxPrintData m_printData = {};
+  wxString m_documentPath;          // empty while no document is open
+  bool m_pageOpen = false;          // between StartPage and EndPage
 
   ZQWX_DECLARE_DYNAMIC_CLASS(zqwxXVTPPWin);
 };

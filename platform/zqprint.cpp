@@ -1,0 +1,124 @@
+// CUPS behind the print server interface.
+#include "platform/zqprint.h"
+
+#include <cups/cups.h>
+
+#include <string>
+
+namespace {
+
+bool cups_list(std::vector<std::string> *names) {
+  cups_dest_t *dests = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  for (int i = 0; i < n; i++) {
+    std::string name = dests[i].name;
+    if (dests[i].instance) name += std::string("/") + dests[i].instance;
+    names->push_back(name);
+  }
+  cupsFreeDests(n, dests);
+  return n > 0 || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+bool cups_default(std::string *name) {
+  cups_dest_t *dests = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  cups_dest_t *d = cupsGetDest(nullptr, nullptr, n, dests);
+  if (d) {
+    *name = d->name;
+    if (d->instance) *name += std::string("/") + d->instance;
+  }
+  cupsFreeDests(n, dests);
+  return d != nullptr;
+}
+
+// Runs fn on the destination of a "queue[/instance]" name; false when
+// there is no such destination.
+template <typename Fn>
+bool with_dest(const char *printer, Fn fn) {
+  std::string queue(printer ? printer : ""), instance;
+  const size_t slash = queue.find('/');
+  if (slash != std::string::npos) instance = queue.substr(slash + 1), queue.resize(slash);
+  cups_dest_t *dests = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  cups_dest_t *d = queue.empty() ? nullptr
+                                 : cupsGetDest(queue.c_str(), instance.empty() ? nullptr : instance.c_str(), n, dests);
+  const bool ok = d && fn(d);
+  cupsFreeDests(n, dests);
+  return ok;
+}
+
+bool cups_accepts_raw(const char *printer) {
+  return with_dest(printer, [](cups_dest_t *d) {
+    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, d);
+    if (!info) return false;
+    const bool raw = cupsCheckDestSupported(CUPS_HTTP_DEFAULT, d, info, "document-format", CUPS_FORMAT_RAW);
+    cupsFreeDestInfo(info);
+    return raw;
+  });
+}
+
+std::string cups_make_and_model(const char *printer) {
+  std::string model;
+  with_dest(printer, [&](cups_dest_t *d) {
+    if (const char *m = cupsGetOption("printer-make-and-model", d->num_options, d->options)) model = m;
+    return true;
+  });
+  return model;
+}
+
+bool cups_print(const char *printer, const char *path, const zqpf_print_job *job, std::string *reason) {
+  static const zqpf_print_job plain;
+  if (!job) job = &plain;
+  bool found = false;
+  const bool ok = with_dest(printer, [&](cups_dest_t *d) {
+    found = true;
+    cups_option_t *options = nullptr;
+    int count = 0;
+    for (int i = 0; i < d->num_options; i++)
+      count = cupsAddOption(d->options[i].name, d->options[i].value, count, &options);
+    if (job->raw) count = cupsAddOption("raw", "true", count, &options);
+    if (job->copies > 1) count = cupsAddIntegerOption("copies", job->copies, count, &options);
+    if (job->collate >= 0)
+      count = cupsAddOption("multiple-document-handling",
+                            job->collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies",
+                            count, &options);
+    if (job->sides >= 0) {
+      const char *sides = job->sides == 1 ? CUPS_SIDES_TWO_SIDED_PORTRAIT
+                          : job->sides == 2 ? CUPS_SIDES_TWO_SIDED_LANDSCAPE : CUPS_SIDES_ONE_SIDED;
+      count = cupsAddOption(CUPS_SIDES, sides, count, &options);
+    }
+    if (job->media && job->media[0]) count = cupsAddOption(CUPS_MEDIA, job->media, count, &options);
+    if (job->landscape >= 0)
+      count = cupsAddOption(CUPS_ORIENTATION, job->landscape ? CUPS_ORIENTATION_LANDSCAPE : CUPS_ORIENTATION_PORTRAIT,
+                            count, &options);
+    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, d->name, path, job->title ? job->title : "", count, options);
+    cupsFreeOptions(count, options);
+    if (id <= 0 && reason) *reason = cupsLastErrorString() ? cupsLastErrorString() : "";
+    return id > 0;
+  });
+  if (!found && reason) *reason = "The printer does not exist.";
+  return ok;
+}
+
+const zqpf_print_server kCups = {cups_list, cups_default, cups_accepts_raw, cups_make_and_model, cups_print};
+const zqpf_print_server *g_server = &kCups;
+
+}  // namespace
+
+const zqpf_print_server *zqpf_print_server_get() { return g_server; }
+
+void zqpf_set_print_server(const zqpf_print_server *server) { g_server = server ? server : &kCups; }
+
+bool zqpf_list_printers(std::vector<std::string> *names) { return names && g_server->ListPrinters(names); }
+
+bool zqpf_default_printer(std::string *name) { return name && g_server->DefaultPrinter(name); }
+
+bool zqpf_printer_accepts_raw(const char *printer) { return printer && g_server->AcceptsRaw(printer); }
+
+std::string zqpf_printer_make_and_model(const char *printer) {
+  return printer ? g_server->MakeAndModel(printer) : std::string();
+}
+
+bool zqpf_print_file(const char *printer, const char *path, const zqpf_print_job *job, std::string *reason) {
+  return printer && path && g_server->PrintFile(printer, path, job, reason);
+}
