@@ -158,6 +158,8 @@ void zqwxXVTDialog::BuildProgressDialog(wxWindow *parent) {
   sizer->Add(new wxStaticText(this, 11, wxEmptyString), 0, wxALIGN_CENTER, 0);
   sizer->Add(new wxStaticText(this, 12, wxEmptyString), 0, wxALIGN_CENTER, 0);
   sizer->Add(new wxButton(this, 16, _("Cancel")), 0, wxALIGN_CENTER, 0);
+  // Escape presses the Cancel button, as it would one with the toolkit's id.
+  SetEscapeId(16);
   SetSizer(sizer, true);
   Layout();
 }

@@ -287,10 +287,9 @@ wxFont *xvt_dwin_get_font(wxWindow *window) {
 
 void xvt_dwin_set_font(wxWindow *window, const wxFont *font) {
   if (!IsWindow(window) || !font) return;
-  if (auto *print = dynamic_cast<zqwxXVTPPWin *>(window)) {
+  // A print window keeps the font too, for the context of its next copy.
+  if (auto *print = dynamic_cast<zqwxXVTPPWin *>(window))
     if (print->m_printerDC) print->m_printerDC->SetFont(*font);
-    return;
-  }
   window->SetFont(*font);
 }
 

@@ -29,6 +29,7 @@ class zqwxXVTPPWin : public wxWindow {
   zqwxPrintData m_printData = {};
   wxString m_documentPath;          // empty while no document is open
   bool m_pageOpen = false;          // between StartPage and EndPage
+  PRINT_RCD *m_record = nullptr;    // the record drawing here; cleared when it is destroyed
 
   ZQWX_DECLARE_DYNAMIC_CLASS(zqwxXVTPPWin);
 };

@@ -118,7 +118,8 @@ long xvt_win_dispatch_event(wxWindow *window, s_event *ev);
 // A dialog: XVT_EV_DESTROY to its handlers, last to first, then its modal
 // loop ends with 0 or it is destroyed (while its create events run, only
 // marked). A document window: XVT_EV_DESTROY to its handler, then destroyed.
-// Any other window: nothing.
+// A print window: its document goes to the printer (zqwxXVTEndPrintDocument),
+// then the window is destroyed. Any other window: nothing.
 void xvt_vobj_destroy(wxWindow *window);
 
 // A control of a dialog by its control number (through the dialog and

@@ -5,6 +5,8 @@
 #include "framework/zqwxXVTApp.h"
 #include "framework/zqwxXVTDialog.h"
 #include "framework/zqwxXVTMDIdwin.h"
+#include "framework/zqwxXVTPPWin.h"
+#include "framework/zqwxXVTPrint.h"
 #include "framework/zqwxXVTTaskWin.h"
 #include "framework/zqwxXVTText.h"
 #include "framework/zqwxXVTdwin.h"
@@ -83,5 +85,10 @@ void xvt_vobj_destroy(wxWindow *window) {
       handler(doc, &ev);
     }
     doc->Destroy();
+  } else if (auto *print = dynamic_cast<zqwxXVTPPWin *>(window)) {
+    // Its document goes to the printer; the window has no other use, and
+    // would otherwise stay under the task window for the rest of the run.
+    zqwxXVTEndPrintDocument(print);
+    print->Destroy();
   }
 }

@@ -409,3 +409,56 @@ TEST(Fonts, FamiliesAreNewCopiesUpToTheMaximum) {
   }
   EXPECT_EQ(nullptr, names[3]);
 }
+
+TEST_F(Drawing, OvalsRoundRectanglesAndTheTextColour) {
+  CBRUSH red = {PAT_SOLID, 0x0000FF};
+  wxImage shapes = Paint([&](wxWindow *w) {
+    xvt_dwin_set_std_cpen(w, 1);
+    xvt_dwin_set_cbrush(w, &red);
+    RCT oval = {10, 10, 50, 50};
+    xvt_dwin_draw_oval(w, &oval);
+    RCT round = {60, 10, 100, 50};
+    xvt_dwin_draw_roundrect(w, &round, 12);
+  });
+  EXPECT_EQ(kRed, At(shapes, 30, 30));   // inside the oval
+  EXPECT_EQ(kWhite, At(shapes, 11, 11));   // its corner stays open
+  EXPECT_EQ(kRed, At(shapes, 80, 30));
+  EXPECT_EQ(kRed, At(shapes, 62, 30));    // a straight side
+  EXPECT_EQ(kWhite, At(shapes, 60, 10));   // a rounded corner
+
+  DRAW_CTOOLS tools;
+  xvt_app_get_default_ctools(&tools);
+  tools.fore_color = 0x0000FF;
+  tools.mode = wxXOR;
+  xvt_dwin_set_draw_ctools(win_, &tools);
+  EXPECT_EQ(wxXOR, win_->m_drawMode);
+  EXPECT_EQ(kRed, win_->GetForegroundColour());
+  EXPECT_EQ(kWhite, win_->GetBackgroundColour());
+  win_->m_drawMode = wxCOPY;
+  wxImage text = Paint([](wxWindow *w) { xvt_dwin_draw_text(w, 10, 60, "MMMM", -1); });
+  wxRect ink = Ink(text);
+  ASSERT_FALSE(ink.IsEmpty());
+  bool inRed = false;
+  for (int x = ink.GetLeft(); x <= ink.GetRight() && !inRed; x++)
+    for (int y = ink.GetTop(); y <= ink.GetBottom() && !inRed; y++) inRed = At(text, x, y) == kRed;
+  EXPECT_TRUE(inRed);   // the window's foreground colour is the text colour
+}
+
+TEST_F(Drawing, InvalidatedRectanglesArePaintedAtTheNextUpdate) {
+  std::vector<RCT> updates;
+  frame_->Show();
+  zqtest::Pump(200);
+  gDraw = nullptr;
+  win_->Bind(wxEVT_PAINT, [&](wxPaintEvent &e) {
+    updates.push_back({});
+    e.Skip();
+  });
+  RCT r = {10, 20, 40, 60};
+  xvt_dwin_invalidate_rect(win_, &r);
+  xvt_dwin_update(win_);
+  zqtest::PumpUntil([&] { return !updates.empty(); }, 1000);
+  EXPECT_FALSE(updates.empty());
+  xvt_dwin_invalidate_rect(win_, nullptr);
+  xvt_dwin_scroll_rect(win_, &r, 0, 5);
+  xvt_dwin_invalidate_rect(nullptr, nullptr);   // no window: nothing
+}
