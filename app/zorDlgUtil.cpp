@@ -1,9 +1,9 @@
 // Dialog helpers and field validation.
 #include "app/zorDlgUtil.h"
 
-#include "app/zorMessages.h"
 #include "core/zqstr.h"
 #include "framework/zqwxTextCtrl.h"
+#include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTWin.h"
 
 #include <wx/checkbox.h>
@@ -205,19 +205,19 @@ bool zorDlgEditValidateInt(wxWindow *dialog, int control, int min, int max, int 
   wxString text = TextOf(zorDlgGetCtl(dialog, control));
   wxString digits = text.StartsWith("-") ? text.Mid(1) : text;
   if (!AllDigits(digits)) {
-    zorDisplayError(ERRSTR_NUMBER_INVALID);
+    xdDisplayError(ERRSTR_NUMBER_INVALID);
     BackInto(dialog, control);
     return false;
   }
   errno = 0;
   long long value = strtoll(text.utf8_str(), nullptr, 10);   // saturates on overflow
   if (value < min) {
-    zorDisplayError(tooSmallMessage, min);
+    xdDisplayError(tooSmallMessage, min);
     BackInto(dialog, control);
     return false;
   }
   if (value > max) {
-    zorDisplayError(tooLargeMessage, max);
+    xdDisplayError(tooLargeMessage, max);
     BackInto(dialog, control);
     return false;
   }
@@ -239,19 +239,19 @@ bool zorDlgEditValidateFIXED_2(wxWindow *dialog, int control, long min, long max
   for (wxUniChar c : rest)
     if (!((c >= '0' && c <= '9') || c == '.')) ok = false;
   if (!ok) {
-    zorDisplayError(ERRSTR_NUMBER_INVALID);
+    xdDisplayError(ERRSTR_NUMBER_INVALID);
     BackInto(dialog, control);
     return false;
   }
   long value = atofixed2(text.utf8_str());
   char limit[FIXED2_TEXT_SIZE];
   if (value < min) {
-    zorDisplayError(tooSmallMessage, fixed2toa(limit, min));
+    xdDisplayError(tooSmallMessage, static_cast<const wchar_t *>(wxString(fixed2toa(limit, min)).wc_str()));
     BackInto(dialog, control);
     return false;
   }
   if (value > max) {
-    zorDisplayError(tooLargeMessage, fixed2toa(limit, max));
+    xdDisplayError(tooLargeMessage, static_cast<const wchar_t *>(wxString(fixed2toa(limit, max)).wc_str()));
     BackInto(dialog, control);
     return false;
   }
@@ -269,18 +269,18 @@ bool CheckLength(wxWindow *dialog, int control, int minLength, int maxLength, in
   if (maxLength < 1) maxLength = 1;
   scratch->reset(new (std::nothrow) wchar_t[static_cast<size_t>(maxLength) + 1]);
   if (!*scratch) {
-    zorDisplayError(ERRSTR_LOW_MEM_TO_CHECK_STRLEN);
+    xdDisplayError(ERRSTR_LOW_MEM_TO_CHECK_STRLEN);
     return false;
   }
   zorCodesEditGetTitleW(dialog, control, scratch->get(), maxLength + 1);
   int length = measure(scratch->get());
   if (length < minLength) {
-    zorDisplayError(tooShortMessage);
+    xdDisplayError(tooShortMessage);
     BackInto(dialog, control);
     return false;
   }
   if (length >= maxLength) {
-    zorDisplayError(tooLongMessage, maxLength - 1);
+    xdDisplayError(tooLongMessage, maxLength - 1);
     BackInto(dialog, control);
     return false;
   }
@@ -380,14 +380,14 @@ bool DelimitersMatch(const C *text) {
 
 bool zorCodeDelimitersMatch(wxWindow *dialog, int control, const char *text) {
   if (DelimitersMatch(text)) return true;
-  zorDisplayError(ERRSTR_CODE_DELIMS_UNMATCHED);
+  xdDisplayError(ERRSTR_CODE_DELIMS_UNMATCHED);
   BackInto(dialog, control);
   return false;
 }
 
 bool zorCodeDelimitersMatchW(wxWindow *dialog, int control, const wchar_t *text) {
   if (DelimitersMatch(text)) return true;
-  zorDisplayError(ERRSTR_CODE_DELIMS_UNMATCHED);
+  xdDisplayError(ERRSTR_CODE_DELIMS_UNMATCHED);
   BackInto(dialog, control);
   return false;
 }

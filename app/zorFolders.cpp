@@ -6,14 +6,13 @@
 #include "core/zqslistr.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTFile.h"
+#include "framework/zqwxXVTMessages.h"
 #include "platform/zqpaths.h"
 
 #include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
-#include <wx/app.h>
 #include <wx/stdpaths.h>
 #include <wx/strconv.h>
 
@@ -172,9 +171,7 @@ bool zorSavePanicCopyWith(const pidh *namer, zorDocWriter write, void *data, lon
   if (pathOut && pathSize) snprintf(pathOut, pathSize, "%s", path);
   if (reason) {
     std::string message = zorPanicCopyMessage(reason, path, caret, marks);
-    // Shown as text: the reason may hold a "%".
-    wxMessageBox(wxString(message.c_str(), wxConvLibc), _("Error"), wxOK | wxICON_ERROR,
-                 wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    xvt_dm_post_error("%s", message.c_str());   // as text: the reason may hold a "%"
   }
   return written;
 }

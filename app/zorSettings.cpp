@@ -4,10 +4,10 @@
 // reads them.
 #include "app/zorSettings.h"
 
-#include "app/zorMessages.h"
 #include "app/zorVersion.h"
 #include "core/zqslistr.h"
 #include "embosser/zqemb_model.h"
+#include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTPrint.h"
 #include "platform/zqpaths.h"
 
@@ -193,7 +193,7 @@ PRINT_RCD *ReadStoredPrintRecord() {
   int size = 0;
   if (gAppSettings.QuerySizeW(L"Printer", L"", ZQCNF_USER, &size) != 0 || size == 0) return nullptr;
   if (size != static_cast<int>(sizeof(PRINT_RCD))) {
-    zorDisplayNote(ERRSTR_CONFIG_RCD_INVALID);
+    xdDisplayNote(ERRSTR_CONFIG_RCD_INVALID);
     return nullptr;
   }
   auto *record = new PRINT_RCD{};
@@ -201,7 +201,7 @@ PRINT_RCD *ReadStoredPrintRecord() {
   record->title = nullptr;
   record->printer_dc = nullptr;
   if (record->mark != PRINT_RCD_MARK) {
-    zorDisplayNote(ERRSTR_CONFIG_RCD_INVALID);
+    xdDisplayNote(ERRSTR_CONFIG_RCD_INVALID);
     delete record;
     return nullptr;
   }
@@ -316,7 +316,7 @@ void write_configuration_settings() {
       systemError = static_cast<unsigned long>(errno ? errno : EIO);
     }
   }
-  if (rc != 0) zorDisplayError(ERRSTR_CONFIG_WRITE_FAILURE, static_cast<int>(failedRow), systemError);
+  if (rc != 0) xdDisplayError(ERRSTR_CONFIG_WRITE_FAILURE, static_cast<int>(failedRow), systemError);
 
   zorImporterWriteTypeformMappings("Word", &s.word.typeforms);
   gAppSettings.WriteOneW(L"AutoSave", L"path", s.autoSave.path, ZQCNF_USER, L"u",

@@ -2,7 +2,10 @@
 #include "app/zorVersion.h"
 
 #include "app/zorResStrings.h"
+#include "core/zqios.h"
 #include "framework/zqwxApp.h"
+#include "framework/zqwxXVTFile.h"
+#include "framework/zqwxXVTWin.h"
 
 #include <wx/filename.h>
 #include <wx/platinfo.h>
@@ -87,6 +90,28 @@ bool zorIsImporter() {
 }
 
 int zorUserIsHelpAuthor() { return 0; }
+
+void *zorHelpOpenHelpFile(FILE_SPEC *spec, const char *) {
+  if (!spec) return nullptr;
+  wchar_t name[256];
+  swprintf(name, 256, L"%ls.csc", spec->name);
+  wchar_t found[1025] = {};
+  if (FILE *f = fopes_skip_unprefixed_w(name, L"rb", found)) {
+    fclose(f);
+    wxString path(found);
+    int cut = path.Find('/', true);
+    FILE_SPEC located = *spec;
+    wxString folder = cut == wxNOT_FOUND ? wxString(".") : path.Left(static_cast<size_t>(cut));
+    wxString file = cut == wxNOT_FOUND ? path : path.Mid(static_cast<size_t>(cut) + 1);
+    if (folder.empty()) folder = "/";
+    wcsncpy(located.dir.path, folder.wc_str(), XVT_DIR_CHARS - 1);
+    located.dir.path[XVT_DIR_CHARS - 1] = L'\0';
+    wcsncpy(located.name, file.Left(1024).wc_str(), XVT_NAME_CHARS - 1);
+    located.name[XVT_NAME_CHARS - 1] = L'\0';
+    *spec = located;
+  }
+  return xvt_help_open_helpfile(spec, 0);
+}
 
 wxString zorHelpSamplesURL() {
   return "file://" + wxStandardPaths::Get().GetResourcesDir() + "/samples.htm";

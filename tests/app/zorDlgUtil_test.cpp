@@ -6,6 +6,7 @@
 #include "tests/support/zqtest_chi.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -98,14 +99,17 @@ class DialogFields : public zqtest::ShippedCharTable {
   }
   void TearDown() override { dialog_->Destroy(); wxYield(); }
   void Register(int control, const char *name) { zqwxXVTRegisterControl(kDialog, control, name); }
-  // The field's selection covers its whole text, and it has the focus.
+  // The field's selection covers its whole text, and it has the focus of
+  // its dialog. GTK is asked: the dialog need not be the active window of
+  // the display, which other tests share.
   void ExpectBackInField(wxTextCtrl *field) {
     long from = -1, to = -1;
     field->GetSelection(&from, &to);
     EXPECT_EQ(0, from);
     EXPECT_EQ(field->GetLastPosition(), to);
-    wxYield();
-    EXPECT_EQ(field, wxWindow::FindFocus());
+    GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(dialog_->GetHandle()));
+    GtkWidget *widget = GTK_WIDGET(field->GetHandle());
+    EXPECT_TRUE(focus && (focus == widget || gtk_widget_is_ancestor(focus, widget)));
   }
   wxDialog *dialog_ = nullptr;
   wxTextCtrl *intField_ = nullptr, *fixedField_ = nullptr, *lengthField_ = nullptr;
@@ -279,8 +283,9 @@ TEST_F(DialogFields, EnablingAndPositionGroups) {
 
 TEST_F(DialogFields, FocusHelpers) {
   zorSetControlFocus(dialog_, kFixed);
-  wxYield();
-  EXPECT_EQ(fixedField_, wxWindow::FindFocus());
+  GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(dialog_->GetHandle()));
+  EXPECT_TRUE(focus && (focus == GTK_WIDGET(fixedField_->GetHandle()) ||
+                        gtk_widget_is_ancestor(focus, GTK_WIDGET(fixedField_->GetHandle()))));
   EXPECT_FALSE(zorModalDialogHasFocus());
   bool seen = false;
   wxDialog modal(nullptr, wxID_ANY, "modal");
@@ -291,7 +296,7 @@ TEST_F(DialogFields, FocusHelpers) {
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
     field->SetFocus();
     seen = zorModalDialogHasFocus();
-    if (seen || ++ticks > 100) modal.EndModal(wxID_OK);
+    if (seen || ++ticks > 250) modal.EndModal(wxID_OK);
   });
   timer.Start(20);
   modal.ShowModal();

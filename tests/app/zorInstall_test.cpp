@@ -1,5 +1,6 @@
 #include "app/zorInstall.h"
 
+#include "app/zorres.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ class Installing : public ::testing::Test {
  protected:
   void SetUp() override {
     apptest::UseCatalogue();
-    apptest::RegisterString(PROMPT_INSTALL_MATHTYPE_TRANSLATORS, "PROMPT_INSTALL_MATHTYPE_TRANSLATORS");
+    zorRegisterResources();   // the question's dialog, controls and text by number
     if (const char *o = getenv("ZINDLE_RESOURCES")) old_ = o;
     setenv("ZINDLE_RESOURCES", resources_.path().c_str(), 1);
     ASSERT_TRUE(zqtest::WriteFile(resources_.file("Our Translator.tdl"), "translator v2"));

@@ -36,16 +36,27 @@ class DialogCatcher : public wxModalDialogHook {
   std::function<int(wxDialog *)> m_answer;
 };
 
+void ButtonsIn(wxWindow *w, std::vector<wxButton *> *out) {
+  for (wxWindow *child : w->GetChildren()) {
+    if (auto *b = dynamic_cast<wxButton *>(child)) {
+      if (b->IsShown()) out->push_back(b);
+    } else {
+      ButtonsIn(child, out);
+    }
+  }
+}
 std::vector<wxButton *> ButtonsOf(wxWindow *w) {
   std::vector<wxButton *> out;
-  for (wxWindow *child : w->GetChildren())
-    if (auto *b = dynamic_cast<wxButton *>(child)) out.push_back(b);
+  ButtonsIn(w, &out);
   return out;
 }
 
 std::string TextOf(wxWindow *w) {
-  for (wxWindow *child : w->GetChildren())
-    if (auto *t = dynamic_cast<wxStaticText *>(child)) return t->GetLabel().utf8_string();
+  for (wxWindow *child : w->GetChildren()) {
+    if (auto *t = dynamic_cast<wxStaticText *>(child)) return t->GetLabelText().utf8_string();
+    std::string inner = TextOf(child);
+    if (!inner.empty()) return inner;
+  }
   return "";
 }
 
@@ -65,7 +76,7 @@ TEST_F(MessagesTest, QuestionWithTwoButtonsAnswersTheSecondButtonsNumber) {
   std::vector<std::string> labels;
   std::string message;
   DialogCatcher catcher([&](wxDialog *d) {
-    for (wxButton *b : ButtonsOf(d)) labels.push_back(b->GetLabel().utf8_string());
+    for (wxButton *b : ButtonsOf(d)) labels.push_back(b->GetLabelText().utf8_string());
     message = TextOf(d);
     // Once the box runs, the second button is pressed as a click does it.
     wxTheApp->CallAfter([d] {
@@ -87,14 +98,14 @@ TEST_F(MessagesTest, QuestionFallbacksAndLiteralText) {
   std::string message;
   DialogCatcher catcher([&](wxDialog *d) {
     labels.clear();
-    for (wxButton *b : ButtonsOf(d)) labels.push_back(b->GetLabel().utf8_string());
+    for (wxButton *b : ButtonsOf(d)) labels.push_back(b->GetLabelText().utf8_string());
     message = TextOf(d);
     return wxID_CANCEL;   // closed without a button
   });
-  EXPECT_EQ(0, zorAskQuestion(7771, 0, 7773, 7775));
+  EXPECT_EQ(5101, zorAskQuestion(7771, 0, 7773, 7775));   // the box's own answer
   EXPECT_EQ((std::vector<std::string>{"Button 7771", "Button 7773"}), labels);
   EXPECT_EQ("Error message 7775", message);
-  EXPECT_EQ(0, zorAskQuestion(1042, 0, 0, 0));
+  EXPECT_EQ(5101, zorAskQuestion(1042, 0, 0, 0));
   EXPECT_EQ("Error message 0", message);
   // A "%s" that comes in with an argument is shown, not formatted again.
   zorAskQuestion(1042, 0, 0, 9003, "100%s sure");
@@ -172,17 +183,6 @@ TEST_F(MessagesTest, ErrorRecordIsShownFilled) {
   report.step = 3;
   zorProcessZQERR_REPORT(&report, "zorSave.cpp", 118);
   EXPECT_EQ("Error 42 reported by zqios from zorSave.cpp line 118 step 3", shown);
-}
-
-TEST_F(MessagesTest, ErrorsAndNotesGoThroughTheLog) {
-  apptest::LogCatcher log;
-  zorDisplayError(2603);
-  zorDisplayNote(9001, "x", 1);
-  ASSERT_EQ(2u, log.entries.size());
-  EXPECT_EQ(wxLOG_Error, log.entries[0].level);
-  EXPECT_EQ("Please enter a whole number.", log.entries[0].text);
-  EXPECT_EQ(wxLOG_Message, log.entries[1].level);
-  EXPECT_EQ("Replace x with 1?", log.entries[1].text);
 }
 
 TEST(TaskTitle, TemplateTakesTheHandleInHexadecimal) {

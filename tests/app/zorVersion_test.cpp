@@ -1,11 +1,13 @@
 #include "app/zorVersion.h"
 
 #include "framework/zqwxApp.h"
+#include "framework/zqwxXVTFile.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
 #include <wx/stdpaths.h>
 
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -96,6 +98,15 @@ TEST(Version, ExecutableNameIsExaminedOnTheFirstCallOnly) {
   EXPECT_TRUE(zorMainBinaryContainsNameOf("/x/MyImporterTool.exe", "IMPORTER", &t3, &a3));
   // This test binary is no importer.
   EXPECT_FALSE(zorIsImporter());
+}
+
+TEST(Version, HelpFilesOpenNothingHere) {
+  FILE_SPEC spec{};
+  wcscpy(spec.name, L"no-such-book");
+  wcscpy(spec.dir.path, L"/somewhere");
+  EXPECT_EQ(nullptr, zorHelpOpenHelpFile(&spec, "topic"));
+  EXPECT_STREQ(L"/somewhere", spec.dir.path);   // not found: left alone
+  EXPECT_EQ(nullptr, zorHelpOpenHelpFile(nullptr, nullptr));
 }
 
 }  // namespace
