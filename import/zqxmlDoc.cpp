@@ -13,6 +13,9 @@
 #include <libxml/xmlIO.h>
 #include <libxml/xmlsave.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -242,16 +245,48 @@ zqxmlStream::zqxmlStream(zqxmlDocImpl &doc, zqxmlTransformerStep &step,
     OpenMemoryOutput();
     return;
   }
-  // The document's file name follows only when the step succeeds (the
-  // caller sets it), so that a failed step leaves the document as it was.
+  // The output goes into a new file beside the destination, which takes
+  // the destination's place only when the step succeeded (FinishFile): a
+  // failed step leaves whatever file was there. The document's file name
+  // follows then too (the caller sets it).
   name = destination;
   toFile = true;
-  wchar_t found[256];
-  zqios_stream_activate_filename_search_w(&stream, name.wc_str(), found, 256,
-                                          ZQIOS_WRITE_BINARY, ZQIOS_BY_NAME);
+  wxCharBuffer path = name.fn_str();
+  if (!path.data()) return;
+  std::string dest = path.data();
+  size_t slash = dest.rfind('/');
+  tempName = (slash == std::string::npos ? std::string() : dest.substr(0, slash + 1)) +
+             ".zqout-XXXXXX";
+  int fd = mkstemp(&tempName[0]);
+  if (fd < 0) {
+    tempName.clear();
+    return;
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);  // the permissions a plain create would give
+  FILE *file = fdopen(fd, "wb");
+  if (!file) {
+    close(fd);
+    return;
+  }
+  zqios_stream_activate_fp(&stream, file, ZQIOS_WRITE_BINARY, 1);
 }
 
-zqxmlStream::~zqxmlStream() { zqios_stream_destroy(&stream); }
+bool zqxmlStream::FinishFile() {
+  if (!toFile || tempName.empty()) return false;
+  bool ok = stream.active && !Failed() && zqios_stream_deactivate(&stream, nullptr) == 0;
+  wxCharBuffer dest = name.fn_str();
+  ok = ok && dest.data() && rename(tempName.c_str(), dest.data()) == 0;
+  if (!ok) unlink(tempName.c_str());
+  tempName.clear();
+  return ok;
+}
+
+zqxmlStream::~zqxmlStream() {
+  zqios_stream_destroy(&stream);
+  if (!tempName.empty()) unlink(tempName.c_str());  // never finished
+}
 
 const wxCharBuffer &zqxmlStream::Close() {
   if (stream.active && !toFile && stream.write) {

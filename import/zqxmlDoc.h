@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct _xmlDoc;
 struct _xmlOutputBuffer;
@@ -127,8 +128,8 @@ class zqxmlStream {
   // Input from a document: its file when it lives in one, else its bytes.
   explicit zqxmlStream(zqxmlDocImpl &doc);
   // Output for step: memory when a later step that is not in-place follows
-  // or destination is empty; else the destination file, which then becomes
-  // the document's file.
+  // or destination is empty; else a new file that FinishFile puts in the
+  // destination's place.
   zqxmlStream(zqxmlDocImpl &doc, zqxmlTransformerStep &step, const wxString &destination);
   ~zqxmlStream();
   zqxmlStream(const zqxmlStream &) = delete;
@@ -137,6 +138,9 @@ class zqxmlStream {
   // Captures what was written to memory and deactivates; the bytes (empty
   // for a file).
   const wxCharBuffer &Close();
+  // Closes the file output and moves it to the destination; false (the
+  // output removed, the destination untouched) when anything failed.
+  bool FinishFile();
   operator wxString() const { return wxString::FromUTF8(buffer.data() ? buffer.data() : "", buffer.length()); }
   zqxmlStream &operator=(zqxmlStream &other);
   // What can still be read, into a new file; false when it cannot be made or
@@ -150,6 +154,8 @@ class zqxmlStream {
   operator zqios__s_stream *() { return &stream; }
   const wxString &GetName() const { return name; }
   bool WritesToFile() const { return toFile; }
+  // A read or write of the stream was refused (the first failure is kept).
+  bool Failed() const { return report.active != 0; }
   const wxCharBuffer &GetBuffer() const { return buffer; }
 
  private:
@@ -157,7 +163,8 @@ class zqxmlStream {
 
   wxCharBuffer buffer;       // bytes read or, after Close, written
   wxString name;             // file read or written, when there is one
-  bool toFile;               // writes into the file name
+  bool toFile;               // writes the destination file name
+  std::string tempName;      // the file written until FinishFile; "" when none
   zqerr__s_report report;
   zqios__s_stream stream;    // bound to report
 };

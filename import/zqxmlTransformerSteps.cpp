@@ -25,8 +25,12 @@ bool zqxmlTransformerStreamStep::Apply(zqxmlPackage &package, zqxmlDocImpl &doc,
                                        zqxmlTransformParams *params) {
   zqxmlStream in(doc);
   zqxmlStream out(doc, *this, provider.destinationFileName);
-  if (!Apply(package, out, in, provider, params)) return false;
+  // A destination that did not open, or output that was refused, is a
+  // failed step: the document must not point at a missing or cut file.
+  if (!out.GetStream()->active) return false;
+  if (!Apply(package, out, in, provider, params) || out.Failed()) return false;
   if (out.WritesToFile()) {
+    if (!out.FinishFile()) return false;
     // The content is the destination file now; later input streams read it.
     doc = wxCharBuffer();
     doc.SetFileName(out.GetName());
@@ -54,7 +58,7 @@ bool zqxmlTransformerEBWStep::Apply(zqxmlPackage &package, zqxmlDocImpl &doc,
   zqxmlEBW scratch;
   ebwh *eb = scratch.GetHandle();
   if (!eb) return false;  // no temporary paged file
-  if (!Apply(package, eb, in, provider, params)) return false;
+  if (!Apply(package, eb, in, provider, params) || ebwerr(eb) != 0) return false;
   int64_t length = ebwgel(eb);
   wxCharBuffer bytes(size_t(length > 0 ? length : 0));
   size_t n = 0;

@@ -7,6 +7,9 @@
 #include "tests/import/import_fixture.h"
 
 #include <libxml/tree.h>
+#include <wx/dir.h>
+
+#include <sys/stat.h>
 
 using namespace zqimptest;
 
@@ -81,6 +84,11 @@ TEST_F(StepKinds, StreamStepBeforeInPlaceScriptsWritesTheDestination) {
   EXPECT_FALSE(t.ApplySteps(package, doc, provider));  // no script service: the scripts fail
   EXPECT_EQ(zqtest::ReadFile(dest), "ABC");
   EXPECT_EQ(std::string(doc.GetFileName().utf8_str()), dest);
+  struct stat st;
+  ASSERT_EQ(stat(dest.c_str(), &st), 0);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);  // as a plain create makes it
   ASSERT_EQ(log.errors.size(), 2u);
   EXPECT_NE(log.errors[0].find("fix.applescript"), std::string::npos);
   EXPECT_NE(log.errors[0].find("not"), std::string::npos);
@@ -116,8 +124,19 @@ TEST_F(StepKinds, FailedStreamStepLeavesTheDocument) {
   provider.destinationFileName = W(dest);
   TallyPackage package;
   zqxmlDocImpl doc(provider, Buf("abc"));
+  File("out.txt", "the good old file");
   UpperStep failing("upper", true);
   EXPECT_FALSE(failing.zqxmlTransformerStreamStep::Apply(package, doc, provider, nullptr));
+  EXPECT_EQ(Str(doc.GetCharData()), "abc");
+  EXPECT_TRUE(doc.GetFileName().empty());
+  EXPECT_EQ(zqtest::ReadFile(dest), "the good old file");
+  wxArrayString left;
+  EXPECT_EQ(wxDir::GetAllFiles(W(tmp.path()), &left, "", wxDIR_FILES | wxDIR_HIDDEN), 1u);
+
+  // A destination that cannot be created fails the step the same way.
+  provider.destinationFileName = W(tmp.file("no/such/folder/out.txt"));
+  UpperStep upper("upper");
+  EXPECT_FALSE(upper.zqxmlTransformerStreamStep::Apply(package, doc, provider, nullptr));
   EXPECT_EQ(Str(doc.GetCharData()), "abc");
   EXPECT_TRUE(doc.GetFileName().empty());
 }
