@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -305,6 +306,7 @@ struct BadValue {
   std::function<wxXmlNode *()> make;
   const char *asked;
 };
+void PrintTo(const BadValue &c, std::ostream *os) { *os << c.name; }
 class XmlValueRefused : public ::testing::TestWithParam<BadValue> {};
 TEST_P(XmlValueRefused, GivesFalseAndKeepsTheValue) {
   std::unique_ptr<wxXmlNode> node(GetParam().make());
@@ -515,6 +517,7 @@ const RoleCase kRoles[] = {
     {"DebugSwitch", {"--standalone", "--debug"}, false, kStandalone, true, true},
     {"DebugOfOtherCase", {"--standalone", "--Debug"}, false, kStandalone, false, false},
 };
+void PrintTo(const RoleCase &c, std::ostream *os) { *os << c.name; }
 class Roles : public CommandLine, public ::testing::WithParamInterface<RoleCase> {};
 TEST_P(Roles, HiddenSwitchesChooseTheRole) {
   const RoleCase &c = GetParam();
@@ -682,6 +685,31 @@ TEST_F(CommandLine, ClientWithoutAServerHandsNothing) {
   EXPECT_FALSE(handed);
   EXPECT_TRUE(app.opened.empty());
   EXPECT_EQ(0, app.PendingHandOvers());
+}
+
+// A document that arrives over a connection is opened here even in an
+// instance that is also a client, and belongs to that connection; with the
+// debug switch the server shows its debug log.
+TEST_F(CommandLine, ServerKeepsTheConnectionOfADocumentThatArrived) {
+  DocApp &app = App();
+  app.SetArgs({"--server", "--debug"});
+  wxCmdLineParser parser(app.argc, app.argv);
+  app.OnInitCmdLine(parser, true, true);
+  ASSERT_NE(nullptr, app.GetServer());
+  app.AddClient();
+  app.created.clear();
+  zqwxDocumentConnection *link = new Unopened;
+  EXPECT_TRUE(app.CreateDocWin("arrived.txt", link));
+  ASSERT_EQ(1u, app.created.size());
+  EXPECT_EQ(app.created[0], link->GetDocument());
+  EXPECT_EQ(std::vector<zqwxDocumentConnection *>{link},
+            static_cast<zqwxDocument *>(app.created[0])->GetConnections());
+  EXPECT_NE(nullptr, zqwxApp::GetDebugLog());
+  EXPECT_EQ(0, app.PendingHandOvers());   // nothing was handed on
+  // The client side of a closing connection has no document: nothing happens.
+  Unopened stray;
+  app.OnDocumentDisconnect(&stray);
+  delete app.created[0];
 }
 
 TEST_F(CommandLine, StandAloneOpensHere) {
