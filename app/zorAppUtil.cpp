@@ -15,6 +15,7 @@
 #include "framework/zqwxVemsi.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTApp.h"
+#include "framework/zqwxXVTPrint.h"
 #include "platform/zqpaths.h"
 
 #include <wx/ctrlsub.h>
@@ -66,6 +67,8 @@ void zorSelectionDocDestroy(doeh **model, ebwh **buffer, unsigned char **memory,
   if (memory) *memory = nullptr;
   if (pagedFile) *pagedFile = nullptr;
 }
+
+bool zorPostPageSetup(PRINT_RCD **record, void *) { return zq_xvt_dm_post_page_setup(record, 0); }
 
 unsigned long zorGetBackColor() {
   wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);

@@ -30,6 +30,11 @@ char *zorPageLabel(const PGI_INT_PAGE_MAP *map, int mapCount, int index, char *o
 void zorSelectionDocDestroy(doeh **model, ebwh **buffer, unsigned char **memory, int64_t **marks,
                             edch **pagedFile);
 
+struct PRINT_RCD;
+// The window layer's page setup for the record (replaced by a new one when
+// missing or not valid); true when accepted. The second argument is not read.
+bool zorPostPageSetup(PRINT_RCD **record, void *);
+
 // The window background colour as blue * 65536 + green * 256 + red.
 unsigned long zorGetBackColor();
 void zorInsetRect(RCT *rect, int horizontal, int vertical);

@@ -192,17 +192,16 @@ bool FontIsKnown(int font) { return font >= ZOR_FONT_PRINT && font <= ZOR_FONT_S
 PRINT_RCD *ReadStoredPrintRecord() {
   int size = 0;
   if (gAppSettings.QuerySizeW(L"Printer", L"", ZQCNF_USER, &size) != 0 || size == 0) return nullptr;
-  if (size != static_cast<int>(sizeof(PRINT_RCD))) {
-    xdDisplayNote(ERRSTR_CONFIG_RCD_INVALID);
-    return nullptr;
+  PRINT_RCD *record = size == static_cast<int>(sizeof(PRINT_RCD)) ? xvt_print_create(nullptr) : nullptr;
+  if (record) {
+    wchar_t *title = record->title;
+    gAppSettings.ReadOneW(L"Printer", L"", record, ZQCNF_USER, L"b", nullptr, size);
+    record->title = title;   // the record's own, not the stored pointer
+    record->printer_dc = nullptr;
   }
-  auto *record = new PRINT_RCD{};
-  gAppSettings.ReadOneW(L"Printer", L"", record, ZQCNF_USER, L"b", nullptr, size);
-  record->title = nullptr;
-  record->printer_dc = nullptr;
-  if (record->mark != PRINT_RCD_MARK) {
+  if (!record || !xvt_print_is_valid(record)) {
     xdDisplayNote(ERRSTR_CONFIG_RCD_INVALID);
-    delete record;
+    if (record) xvt_print_destroy(record);
     return nullptr;
   }
   return record;
@@ -259,14 +258,9 @@ void read_configuration_settings() {
                         DefaultAutoSaveFolder().wc_str(), static_cast<int>(sizeof s.autoSave.path));
   if (s.KeyRepeatRight < 1) s.KeyRepeatRight = 1;
 
-  if (gSettingsHooks.printRecord) {
-    PRINT_RCD *record = ReadStoredPrintRecord();
-    if (!record && gSettingsHooks.printCreate) {
-      long size = 0;
-      record = gSettingsHooks.printCreate(&size);
-    }
-    *gSettingsHooks.printRecord = record;
-  }
+  if (g_print_rcd) xvt_print_destroy(g_print_rcd);   // read again: the new record replaces it
+  g_print_rcd = ReadStoredPrintRecord();
+  if (!g_print_rcd) g_print_rcd = xvt_print_create(nullptr);
 
   if (config_in_registry) {
     if (gSettingsHooks.clearRecentFiles) gSettingsHooks.clearRecentFiles();

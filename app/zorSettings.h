@@ -196,8 +196,6 @@ struct zorSettingsHooks {
   Emb_Model_Set *models;                 // gets "VellocID" as the typewriter device
   void (*clearRecentFiles)();            // "ConfigInUse" on: the recent-file list emptied
   void (*crossCheckDefaultTemplate)();   // "DefaultTemplate" against the installed templates
-  PRINT_RCD **printRecord;               // where the program's print record goes
-  PRINT_RCD *(*printCreate)(long *size); // the default print record
 };
 extern zorSettingsHooks gSettingsHooks;
 

@@ -2,6 +2,7 @@
 
 #include "core/zqslistr.h"
 #include "embosser/zqemb_model.h"
+#include "framework/zqwxXVTPrint.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,13 @@ TEST_F(SettingsTest, UnknownCodePageIsReplacedAndAKnownOneStays) {
   gAppSettings.SetPackage(wxEmptyString);
   Read(std::string(kCurrent) + "CodePage=windows-1250\n");
   EXPECT_STREQ(L"windows-1250", globalSettings.CodePage);
+}
+
+TEST_F(SettingsTest, TheProgramGetsTheDefaultPrintRecord) {
+  Read(std::string(kCurrent) + "[Printer]\nDesiredLinesPerPage=50\n");
+  ASSERT_NE(nullptr, g_print_rcd);
+  EXPECT_TRUE(xvt_print_is_valid(g_print_rcd));
+  EXPECT_EQ(nullptr, g_print_rcd->printer_dc);
 }
 
 TEST_F(SettingsTest, CodePageIndexSelectsTheDisplayCodePage) {
