@@ -288,9 +288,8 @@ wxFont *xvt_dwin_get_font(wxWindow *window) {
 void xvt_dwin_set_font(wxWindow *window, const wxFont *font) {
   if (!IsWindow(window) || !font) return;
   // A print window keeps the font too, for the context of its next copy.
-  if (auto *print = dynamic_cast<zqwxXVTPPWin *>(window))
-    if (print->m_printerDC) print->m_printerDC->SetFont(*font);
-  window->SetFont(*font);
+  if (auto *print = dynamic_cast<zqwxXVTPPWin *>(window)) zqwxXVTSetPrintFont(print, *font);
+  else window->SetFont(*font);
 }
 
 void xvt_dwin_set_font_size(wxWindow *window, int points) {

@@ -9,6 +9,8 @@
 #include <wx/window.h>
 
 class wxDC;
+struct _cairo;
+struct _cairo_surface;
 
 class zqwxXVTPPWin : public wxWindow {
  public:
@@ -25,11 +27,15 @@ class zqwxXVTPPWin : public wxWindow {
 
   // The print job of a window made by xvt_print_create_win: the settings
   // it prints with, taken when the window was made, and the document being
-  // drawn, a PostScript file in this user's temporary folder.
+  // drawn, a PostScript file in this user's temporary folder that cairo
+  // writes under the printer context.
   zqwxPrintData m_printData = {};
-  wxString m_documentPath;          // empty while no document is open
-  bool m_pageOpen = false;          // between StartPage and EndPage
-  PRINT_RCD *m_record = nullptr;    // the record drawing here; cleared when it is destroyed
+  wxString m_documentPath;                 // empty while no document is open
+  bool m_pageOpen = false;                 // a page was opened and not yet closed
+  PRINT_RCD *m_record = nullptr;           // the record drawing here; cleared when it is destroyed
+  _cairo_surface *m_surface = nullptr;     // the document's PostScript surface
+  _cairo *m_cairo = nullptr;               // drawing on it, in printer pixels
+  double m_fontScale = 1;                  // printer pixels per pixel of the context's fonts
 
   ZQWX_DECLARE_DYNAMIC_CLASS(zqwxXVTPPWin);
 };

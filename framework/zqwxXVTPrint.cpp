@@ -4,7 +4,9 @@
 // runs the pages itself, while the application opens its pages one by one.
 // So each document is drawn into a PostScript file of this user's own
 // temporary folder and handed to the printer through the print server when
-// it ends.
+// it ends. Cairo writes the file, under a graphics context: wx's own
+// PostScript context knows only the core PostScript fonts and Latin-1, and
+// would print neither the braille fonts nor braille cells.
 #include "framework/zqwxXVTPrint.h"
 
 #include "framework/zqwxApp.h"
@@ -16,12 +18,15 @@
 #include "platform/zqprint.h"
 
 #include <wx/cmndata.h>
-#include <wx/dcps.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/paper.h>
 #include <wx/printdlg.h>
 
+#include <cairo-ps.h>
+#include <cairo.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -34,6 +39,9 @@
 PRINT_RCD *gActivePrintRcd = nullptr;
 
 namespace {
+
+// Printer pixels per inch of every print document.
+const int kPrinterPPI = 600;
 
 wxWindow *TaskWindow() {
   zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
@@ -102,29 +110,65 @@ bool StartDocument(zqwxXVTPPWin *window, PRINT_RCD *record) {
   if (fd < 0) return false;
   close(fd);
   wxString path(pattern.data(), *wxConvFileName);
-  wxPrintData settings = zqwxXVTPrintSettings(window->m_printData);
-  // The file is the output: wx's print command would be a shell command.
-  settings.SetPrintMode(wxPRINT_MODE_FILE);
-  settings.SetFilename(path);
-  auto *dc = new wxPostScriptDC(settings);
-  wxString title = record->title ? wxString(record->title) : wxString();
-  if (!dc->IsOk() || !dc->StartDoc(title)) {
-    delete dc;
+
+  // The paper in tenths of a millimetre, turned for landscape.
+  const zqwxPrintData &data = window->m_printData;
+  wxSize tenths = wxThePrintPaperDatabase ? wxThePrintPaperDatabase->GetSize(static_cast<wxPaperSize>(data.paper_id))
+                                          : wxSize();
+  if (tenths.x <= 0 || tenths.y <= 0) tenths = wxSize(2100, 2970);
+  if (data.orientation == wxLANDSCAPE) tenths = wxSize(tenths.y, tenths.x);
+  const double points = 72.0 / 254.0;
+  cairo_surface_t *surface = cairo_ps_surface_create(pattern.data(), tenths.x * points, tenths.y * points);
+  cairo_t *cr = surface ? cairo_create(surface) : nullptr;
+  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    if (cr) cairo_destroy(cr);
+    if (surface) cairo_surface_destroy(surface);
     wxRemoveFile(path);
     return false;
   }
-  // A new context has no font; the next copy draws in the font the last one had.
-  dc->SetFont(window->GetFont());
+  cairo_scale(cr, 72.0 / kPrinterPPI, 72.0 / kPrinterPPI);
+  wxGraphicsContext *gc = wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr);
+  // The context sizes fonts for its own resolution; the printer's is higher.
+  wxDouble dpiX = 0, dpiY = 0;
+  gc->GetDPI(&dpiX, &dpiY);
+  window->m_fontScale = dpiY > 0 ? kPrinterPPI / dpiY : 1;
+  auto *dc = new wxGCDC(gc);
   window->m_printerDC = dc;
+  window->m_surface = surface;
+  window->m_cairo = cr;
   window->m_documentPath = path;
   window->m_record = record;
+  // A new context has no font; the next copy draws in the font the last one had.
+  zqwxXVTSetPrintFont(window, window->GetFont());
   record->printer_dc = dc;
-  wxSize ppi = dc->GetPPI();
-  record->ppi[0] = ppi.x;
-  record->ppi[1] = ppi.y;
-  wxRect paper = dc->GetImpl()->GetPaperRect();
-  record->page = {0, 0, paper.width, paper.height};
+  record->ppi[0] = kPrinterPPI;
+  record->ppi[1] = kPrinterPPI;
+  record->page = {0, 0, (tenths.x * kPrinterPPI + 127) / 254, (tenths.y * kPrinterPPI + 127) / 254};
   return true;
+}
+
+// Ends the window's document: the last page, the context, the surface.
+// False when cairo could not write the file.
+bool FinishDocument(zqwxXVTPPWin *window) {
+  auto *cr = static_cast<cairo_t *>(window->m_cairo);
+  auto *surface = static_cast<cairo_surface_t *>(window->m_surface);
+  if (window->m_pageOpen && cr) cairo_show_page(cr);
+  window->m_pageOpen = false;
+  delete window->m_printerDC;   // and its graphics context
+  window->m_printerDC = nullptr;
+  bool ok = true;
+  if (cr) {
+    ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+  }
+  if (surface) {
+    cairo_surface_finish(surface);
+    ok = ok && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+  }
+  window->m_cairo = nullptr;
+  window->m_surface = nullptr;
+  return ok;
 }
 
 void ShowRefusal(const wxString &printer, const wxString &reason) {
@@ -242,9 +286,10 @@ wxWindow *xvt_print_create_win(PRINT_RCD *record, const char *title) {
 
 bool xvt_print_open_page(PRINT_RCD *record) {
   zqwxXVTPPWin *window = xvt_print_is_valid(record) ? WindowOf(record) : nullptr;
-  if (!window || !window->m_printerDC || !window->m_printerDC->IsOk()) return false;
-  if (window->m_pageOpen) window->m_printerDC->EndPage();
-  window->m_printerDC->StartPage();
+  auto *cr = window ? static_cast<cairo_t *>(window->m_cairo) : nullptr;
+  if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return false;
+  // A page still open ends before the next begins.
+  if (window->m_pageOpen) cairo_show_page(cr);
   window->m_pageOpen = true;
   record->band_count = 0;
   gActivePrintRcd = record;
@@ -262,8 +307,8 @@ RCT *xvt_print_get_next_band() {
 bool xvt_print_close_page(PRINT_RCD *record) {
   if (gActivePrintRcd == record) gActivePrintRcd = nullptr;
   zqwxXVTPPWin *window = xvt_print_is_valid(record) ? WindowOf(record) : nullptr;
-  if (!window || !window->m_pageOpen) return false;
-  window->m_printerDC->EndPage();
+  if (!window || !window->m_pageOpen || !window->m_cairo) return false;
+  cairo_show_page(static_cast<cairo_t *>(window->m_cairo));
   window->m_pageOpen = false;
   return true;
 }
@@ -277,17 +322,11 @@ bool zq_xvt_print_start_new_copy(PRINT_RCD *record, const char *) {
 
 bool zqwxXVTEndPrintDocument(zqwxXVTPPWin *window) {
   if (!window || !window->m_printerDC || window->m_documentPath.empty()) return false;
-  wxDC *dc = window->m_printerDC;
-  if (window->m_pageOpen) dc->EndPage();
-  window->m_pageOpen = false;
-  dc->EndDoc();
-  bool ok = dc->IsOk();
   // The context goes with its document; nothing may draw on it now.
   PRINT_RCD *record = window->m_record;
-  if (record && record->printer_dc == dc) record->printer_dc = nullptr;
-  if (gActivePrintRcd == record) gActivePrintRcd = nullptr;
-  window->m_printerDC = nullptr;
-  delete dc;
+  if (record && record->printer_dc == window->m_printerDC) record->printer_dc = nullptr;
+  if (record && gActivePrintRcd == record) gActivePrintRcd = nullptr;
+  bool ok = FinishDocument(window);
 
   const zqwxPrintData &data = window->m_printData;
   std::string printer(data.printer_name, strnlen(data.printer_name, sizeof data.printer_name));
@@ -310,6 +349,15 @@ bool zqwxXVTEndPrintDocument(zqwxXVTPPWin *window) {
   window->m_documentPath.clear();
   if (!ok) ShowRefusal(wxString(printer.c_str(), *wxConvCurrent), wxString::FromUTF8(reason));
   return ok;
+}
+
+void zqwxXVTSetPrintFont(zqwxXVTPPWin *window, const wxFont &font) {
+  if (!window || !font.IsOk()) return;
+  window->SetFont(font);
+  if (!window->m_printerDC) return;
+  wxFont sized(font);
+  sized.SetFractionalPointSize(font.GetFractionalPointSize() * window->m_fontScale);
+  window->m_printerDC->SetFont(sized);
 }
 
 bool xvt_print_start_thread(bool (*job)(long), long arg) { return job ? job(arg) : false; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class wxDC;
+class wxFont;
 class wxPrintData;
 class wxWindow;
 class zqwxXVTPPWin;
@@ -67,8 +68,8 @@ bool zq_xvt_dm_post_page_setup(PRINT_RCD **record, int unused);
 bool xvt_dm_post_page_setup(PRINT_RCD *record);
 
 // The print window of a job named title, with its document started: a
-// PostScript document in this user's temporary folder, drawn in printer
-// pixels with the record's paper and orientation. Null when the record is
+// PostScript document in this user's temporary folder, drawn at 600 printer
+// pixels per inch on the record's paper in its orientation. Null when the record is
 // not valid, there is no task window or the document cannot be started.
 wxWindow *xvt_print_create_win(PRINT_RCD *record, const char *title);
 // Starts a page; false when the record has no document to start it in.
@@ -82,6 +83,8 @@ bool xvt_print_close_page(PRINT_RCD *record);
 // the next copy; false when the printer refused it (the error was shown)
 // or the next one cannot be started.
 bool zq_xvt_print_start_new_copy(PRINT_RCD *record, const char *unused);
+// The font on the print window and, sized for the printer, on its context.
+void zqwxXVTSetPrintFont(zqwxXVTPPWin *window, const wxFont &font);
 // Ends the print window's document and hands it to the record's printer
 // (the default printer when it names none) with its copies, collation,
 // sides and paper, then releases the printer context. False when there was

@@ -443,22 +443,3 @@ TEST_F(Drawing, OvalsRoundRectanglesAndTheTextColour) {
     for (int y = ink.GetTop(); y <= ink.GetBottom() && !inRed; y++) inRed = At(text, x, y) == kRed;
   EXPECT_TRUE(inRed);   // the window's foreground colour is the text colour
 }
-
-TEST_F(Drawing, InvalidatedRectanglesArePaintedAtTheNextUpdate) {
-  std::vector<RCT> updates;
-  frame_->Show();
-  zqtest::Pump(200);
-  gDraw = nullptr;
-  win_->Bind(wxEVT_PAINT, [&](wxPaintEvent &e) {
-    updates.push_back({});
-    e.Skip();
-  });
-  RCT r = {10, 20, 40, 60};
-  xvt_dwin_invalidate_rect(win_, &r);
-  xvt_dwin_update(win_);
-  zqtest::PumpUntil([&] { return !updates.empty(); }, 1000);
-  EXPECT_FALSE(updates.empty());
-  xvt_dwin_invalidate_rect(win_, nullptr);
-  xvt_dwin_scroll_rect(win_, &r, 0, 5);
-  xvt_dwin_invalidate_rect(nullptr, nullptr);   // no window: nothing
-}

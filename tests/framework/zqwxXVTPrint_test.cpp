@@ -212,8 +212,8 @@ TEST_F(Printing, TwoPagesMakeOneDocumentForTheRecordsPrinter) {
   EXPECT_NE(nullptr, dynamic_cast<zqwxXVTPPWin *>(print));
   EXPECT_EQ(app_->m_taskWin, print->GetParent());
   EXPECT_NE(nullptr, record_->printer_dc);
-  EXPECT_GT(record_->ppi[0], 0);
-  EXPECT_EQ(record_->ppi[0], record_->ppi[1]);
+  EXPECT_EQ(600, record_->ppi[0]);
+  EXPECT_EQ(600, record_->ppi[1]);
   // A4 in printer pixels.
   EXPECT_NEAR(210.0 / 25.4 * record_->ppi[0], record_->page.right, record_->ppi[0] / 25.4);
   EXPECT_NEAR(297.0 / 25.4 * record_->ppi[1], record_->page.bottom, record_->ppi[1] / 25.4);
@@ -237,11 +237,33 @@ TEST_F(Printing, TwoPagesMakeOneDocumentForTheRecordsPrinter) {
   EXPECT_FALSE(job.raw);
   EXPECT_EQ(0u, job.document.find("%!PS-Adobe"));
   EXPECT_EQ(2, Count(job.document, "%%Page: "));
-  EXPECT_NE(std::string::npos, job.document.find("first"));
-  EXPECT_NE(std::string::npos, job.document.find("second"));
+  EXPECT_NE(std::string::npos, job.document.find("%%BeginResource: font"));   // the text's font goes along
   EXPECT_EQ(0, DocumentsLeft() - before_);
   EXPECT_EQ(nullptr, record_->printer_dc);   // released with its document
   EXPECT_EQ(0, xvt_app_escape(0, record_, &h, &w, &v, &r));
+}
+
+TEST_F(Printing, TextIsSizedForThePrinterAndLandscapeTurnsThePage) {
+  record_->print_data.paper_id = wxPAPER_A4;
+  record_->print_data.orientation = wxLANDSCAPE;
+  wxWindow *print = xvt_print_create_win(record_, "Wide");
+  ASSERT_NE(nullptr, print);
+  EXPECT_GT(record_->page.right, record_->page.bottom);
+  wxFont *font = xvt_font_create();
+  xvt_font_set_family(font, L"Courier New");
+  xvt_dwin_set_font(print, font);
+  // Ten characters of a 12-point fixed-pitch face are about 1 inch wide.
+  int width = xvt_dwin_get_text_width(print, "xxxxxxxxxx", -1);
+  EXPECT_NEAR(600, width, 60);
+  EXPECT_EQ(12, print->GetFont().GetPointSize());   // the window keeps the size asked for
+  ASSERT_TRUE(xvt_print_open_page(record_));
+  zq_xvt_dwin_draw_unicode_text(print, 100, 300, L"\u2801\u2803\u2809", -1);
+  EXPECT_TRUE(xvt_print_close_page(record_));
+  xvt_font_destroy(font);
+  xvt_vobj_destroy(print);
+  ASSERT_EQ(1u, Sink::jobs.size());
+  EXPECT_NE(std::string::npos, Sink::jobs[0].document.find("%%BeginResource: font"));
+  EXPECT_NE(std::string::npos, Sink::jobs[0].document.find(" 842 595 0 () ()"));
 }
 
 TEST_F(Printing, BandsOnlyWhileAPageIsOpen) {
