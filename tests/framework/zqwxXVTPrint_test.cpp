@@ -10,6 +10,7 @@
 #include "framework/zqwxXVTWin.h"
 #include "platform/zqprint.h"
 #include "tests/framework/zqwxgui_test.h"
+#include "tests/support/zqtest_cups.h"
 
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
@@ -385,4 +386,26 @@ TEST_F(Printing, PageSetupNormalisesANewRecordBeforeTheDialogShows) {
   xvt_print_destroy(pointer);
   EXPECT_FALSE(zq_xvt_dm_post_page_setup(nullptr, 0));
   EXPECT_FALSE(xvt_dm_post_page_setup(&broken));
+}
+
+// The same job through a real CUPS daemon: the document reaches the queue's device.
+TEST_F(Printing, ADocumentReachesARealPrintQueue) {
+  zqtest::PrivateCups cups;
+  if (!cups.Start() || !cups.AddQueue("Office")) {
+    cups.Stop();
+    GTEST_SKIP() << "no private CUPS daemon (needs root and cups-daemon)";
+  }
+  zqpf_set_print_server(nullptr);
+  strcpy(record_->print_data.printer_name, "Office");
+  wxWindow *print = xvt_print_create_win(record_, "Real Queue");
+  ASSERT_NE(nullptr, print);
+  Page(print, "one");
+  Page(print, "two");
+  xvt_vobj_destroy(print);
+  std::string printed = cups.Printed("Office", 1000);
+  EXPECT_EQ(0u, printed.find("%!PS-Adobe"));
+  EXPECT_EQ(2, Count(printed, "%%Page: "));
+  EXPECT_EQ("Real Queue", zqtest::PrivateCups::Read(cups.Device("Office") + ".title"));
+  EXPECT_EQ(0, DocumentsLeft() - before_);
+  cups.Stop();
 }
