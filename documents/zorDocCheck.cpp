@@ -17,6 +17,7 @@
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindSpecs_int.h"
 #include "framework/zqwxXVT.h"
+#include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTWin.h"
 
 int64_t zorDocumentValidator::TraverseBuf(int64_t offset, const unsigned char *bytes,
@@ -77,7 +78,7 @@ namespace {
 void show_text(const char *text) {
   wxString shown = wxGetTranslation(text);
   if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(shown.utf8_str());
-  else wxLogError("%s", shown);
+  else zq_xvt_dm_post_formatted_error(shown.wc_str());
 }
 
 void end_program() {

@@ -21,8 +21,8 @@ struct zor__doc_hooks {
   int (*journal_mode)();
   void (*journal_vprintf)(const char *format, va_list args);
 
-  // Messages by string id with an optional text argument, and plain texts.
-  // Null: the message goes to the toolkit's error log.
+  // Messages by string id with an optional text argument, and plain texts
+  // (null: xdDisplayError, xdDisplayNote, the error box).
   void (*display_error)(int string_id, const char *argument);
   void (*display_note)(int string_id);
   void (*display_error_text)(const char *text);

@@ -3,8 +3,6 @@
 // the native file writer asks for.
 #include "documents/zorWindSpecs.h"
 
-#include <wx/log.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +14,7 @@
 #include "documents/zorWindSpecs_int.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_form.h"
+#include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTPrint.h"
 
 namespace {
@@ -69,13 +68,15 @@ void set_name(char *name, const std::string &value) {
 }
 
 void show_error(int id, const char *argument) {
-  if (zor_doc_hooks.display_error) zor_doc_hooks.display_error(id, argument);
-  else wxLogError("Error %d%s%s", id, argument ? ": " : "", argument ? argument : "");
+  if (zor_doc_hooks.display_error) return zor_doc_hooks.display_error(id, argument);
+  // The message texts take their arguments as wide strings.
+  wxString wide = wxString::FromUTF8(argument ? argument : "");
+  xdDisplayError(id, static_cast<const wchar_t *>(wide.wc_str()));
 }
 
 void show_note(int id) {
   if (zor_doc_hooks.display_note) zor_doc_hooks.display_note(id);
-  else wxLogMessage("Note %d", id);
+  else xdDisplayNote(id);
 }
 
 // A 10-byte section descriptor: tag, then the data's offset and size, big-endian.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/log.h>
+
 #include <string>
 
 #include "core/zqcini.h"
@@ -151,6 +153,35 @@ TEST(CompatShipped, DefaultNamesBecomeTheEnglishTables) {
   EXPECT_STREQ(braille->m_TableNames[ZOR_TABLE_FORWARD_INPUT], "ueb2b");
   EXPECT_EQ(MessageSink::Shown(), "note 3541;note 3541;");
   Release(braille);
+}
+
+}  // namespace
+
+namespace {
+
+// The messages reach the window layer's message calls when nothing else is installed.
+class CapturedLog : public wxLog {
+ public:
+  std::string text;
+ protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString &msg) override { text += msg.utf8_string() + "\n"; }
+};
+
+TEST(CompatMessages, MissingFileGoesToTheWindowLayersMessages) {
+  zqtest::TempDir empty;
+  ASSERT_EQ(0, zqcsp(empty.path().c_str()));
+  auto *log = new CapturedLog;
+  wxLog *old = wxLog::SetActiveTarget(log);
+  zorWindSpecs *d = NewDocument("");
+  d->ReadTollipTables(1, 8, "", "", "", "");
+  d->CheckTranslationTables(1, 1);
+  wxLog::FlushActive();
+  wxLog::SetActiveTarget(old);
+  EXPECT_NE(log->text.find("2187"), std::string::npos) << log->text;
+  EXPECT_STREQ(d->m_TableNames[ZOR_TABLE_FORWARD_RULES], "amerc");
+  delete log;
+  Release(d);
+  zqcsp(zqtest::ResourcesDir().c_str());
 }
 
 }  // namespace
