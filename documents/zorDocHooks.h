@@ -49,8 +49,7 @@ struct zor__doc_hooks {
   void (*destroy_window)(wxWindow *window);
   // Destroys the accessibility helpers of a document (null: none exist).
   void (*destroy_accessibility)(zorWindSpecs *document);
-  // Destroys a print record (null: freed; records the document made are
-  // plain copies).
+  // Destroys a print record (null: xvt_print_destroy).
   void (*destroy_print_record)(PRINT_RCD *record);
   // Deletes embedded file id of a document and removes it from the array
   // (null: the array is freed, nothing on disk is touched).

@@ -69,7 +69,7 @@ zorWindSpecsBase::zorWindSpecsBase(const FILE_SPEC *file_spec, doc_open_method m
 zorWindSpecsBase::~zorWindSpecsBase() {
   if (m_PrintRecord) {
     if (zor_doc_hooks.destroy_print_record) zor_doc_hooks.destroy_print_record(m_PrintRecord);
-    else std::free(m_PrintRecord);
+    else xvt_print_destroy(m_PrintRecord);
     m_PrintRecord = nullptr;
   }
   if (m_EmbosserConfiguration) {
