@@ -9,6 +9,7 @@
 #include "tests/documents/doc_fixture.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 
 namespace {
@@ -108,6 +109,34 @@ TEST_F(DocumentForms, DocumentWindowsAreTheOpenDocumentsFrames) {
   zorInvalidateAllBrailleWindows();
   open_docs_first = saved;
   print_->m_MainWindow = nullptr;
+}
+
+TEST_F(DocumentForms, ADialogMovesOffTheCaretsLine) {
+  wxFrame frame(nullptr, wxID_ANY, "doc", wxPoint(0, 0), wxSize(800, 600));
+  auto *drawing = new wxWindow(&frame, wxID_ANY, wxPoint(0, 0), frame.GetClientSize());
+  frame.Show();
+  wxDialog dialog(&frame, wxID_ANY, "find", wxDefaultPosition, wxSize(300, 150));
+  wxYield();
+  doeh model{};
+  model.rowsPerPage = 25;
+  braille_->m_Editor = &model;
+  braille_->m_CodesView = true;   // the caret's row is its line
+  braille_->m_DrawingWindow = drawing;
+  braille_->m_LineHeight = 16;
+  braille_->m_ScreenRows.m_Position = 2;   // the first row shown
+  int h = dialog.GetSize().y;
+  int third = (frame.GetClientSize().y - h) / 3;
+  auto top = [&] { return dialog.GetPosition().y - frame.ClientToScreen(wxPoint(0, 0)).y; };
+  // The caret's line under the dialog's lower part, with room above it.
+  int line = (third + h - 10) / 16;
+  model.cursor.row = line + 2;
+  zorCenterDlgAvoidHighlight(&dialog, braille_);
+  EXPECT_EQ(line * 16 - 16 - h, top());
+  // A line far below the dialog leaves it at one third.
+  model.cursor.row = 2 + (frame.GetClientSize().y - 20) / 16;
+  zorCenterDlgAvoidHighlight(&dialog, braille_);
+  EXPECT_EQ(third, top());
+  braille_->m_DrawingWindow = nullptr;
 }
 
 }  // namespace
