@@ -21,8 +21,9 @@ class zqwxXVTPPWin : public wxWindow {
                const wxString &name);
   ~zqwxXVTPPWin() override;
 
-  // The printer context the drawing calls draw on. The window does not
-  // delete it: the printing calls own its lifetime.
+  // The printer context the drawing calls draw on. The printing calls make
+  // it and delete it with its document; the window deletes only the context
+  // of a document still being drawn when the window goes.
   wxDC *m_printerDC = nullptr;
 
   // The print job of a window made by xvt_print_create_win: the settings
