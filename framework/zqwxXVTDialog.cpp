@@ -1,5 +1,6 @@
 // Dialogs from resources, their event translation and the control-state calls.
 #include "framework/zqwxXVTDialog.h"
+#include "framework/zqwxAccessibility.h"
 
 #include "framework/zqwxXVTApp.h"
 #include "framework/zqwxXVTMaps.h"
@@ -216,6 +217,7 @@ wxWindow *xvt_dlg_create(WIN_TYPE kind, wxWindow *parent, int dialogId, unsigned
     }
   }
 
+  zqwxAccessibility::DescribeDialog(dlg);
   zqwxXVTSendToAll(dlg->m_handlerMaps, XVT_EV_CREATE);
   if (dlg->m_destroyRequested) {
     delete dlg;

@@ -63,4 +63,16 @@ TEST(ZipInput, NotAnArchiveGivesAnEmptyIndex) {
   EXPECT_EQ(size, 0);
 }
 
+TEST(ZipInput, ArchiveWithoutEntriesOpensNothing) {
+  const std::string empty = Archive({});
+  ASSERT_FALSE(empty.empty());
+  wxMemoryInputStream in(empty.data(), empty.size());
+  zqwxZipInputStream zip(in, wxConvLocal);
+  for (const char *name : {"", "x", "ObjectCollection.xml"}) {
+    long long size = -1;
+    EXPECT_FALSE(zip.OpenEntry(name, &size)) << name;
+    EXPECT_EQ(size, 0) << name;
+  }
+}
+
 }  // namespace

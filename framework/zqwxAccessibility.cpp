@@ -1,0 +1,156 @@
+// Accessibility of the program's windows on GTK: the desktop's screen-reader
+// setting, and ATK descriptions and labelled-by relations for dialogs.
+#include "framework/zqwxAccessibility.h"
+
+#include <atk/atk.h>
+#include <gio/gio.h>
+#include <gtk/gtk.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include <cstdarg>
+#include <map>
+
+#include "framework/zqwxNSAccessibility.h"
+
+bool zqwxAccessibility::bInited = false;
+
+namespace {
+
+// In place of the platform's per-view accessibility object: one object a window.
+std::map<const wxWindow *, zqwxAccessibility *> &registry() {
+  static std::map<const wxWindow *, zqwxAccessibility *> windows;
+  return windows;
+}
+
+AtkObject *accessible_of(const wxWindow *w) {
+  GtkWidget *widget = w ? static_cast<GtkWidget *>(w->GetHandle()) : nullptr;
+  return widget ? gtk_widget_get_accessible(widget) : nullptr;
+}
+
+bool is_label(const wxWindow *w) {
+  if (dynamic_cast<const wxStaticText *>(w)) return true;
+  const auto *t = dynamic_cast<const wxTextCtrl *>(w);
+  return t && !t->IsEditable();
+}
+
+bool takes_title(const wxWindow *w) {
+  if (dynamic_cast<const wxRadioButton *>(w)) return true;
+  const auto *t = dynamic_cast<const wxTextCtrl *>(w);
+  return t && t->IsEditable();
+}
+
+void describe(wxWindow *w) {
+  if (dynamic_cast<wxPanel *>(w) || w->IsTopLevel()) {
+    if (AtkObject *a = accessible_of(w)) atk_object_set_description(a, "wxWidgets panel");
+  }
+  if (takes_title(w)) {
+    if (wxWindow *title = zqwxAccessibility::FindTitleElement(w)) {
+      AtkObject *a = accessible_of(w), *t = accessible_of(title);
+      if (a && t) {
+        AtkRelationSet *set = atk_object_ref_relation_set(a);
+        const bool have = atk_relation_set_contains_target(set, ATK_RELATION_LABELLED_BY, t);
+        g_object_unref(set);
+        if (!have) atk_object_add_relationship(a, ATK_RELATION_LABELLED_BY, t);
+      }
+    }
+  }
+  for (wxWindow *child : w->GetChildren()) describe(child);
+}
+
+}  // namespace
+
+zqwxAccessibility::zqwxAccessibility(wxWindow *w, wxWindow *, const wxString &name,
+                                     const wxString &description)
+    : window(w), m_name(name), m_description(description) {
+  registry()[window] = this;
+  LogConstantValues();
+}
+
+zqwxAccessibility::~zqwxAccessibility() {
+  auto it = registry().find(window);
+  if (it != registry().end() && it->second == this) registry().erase(it);
+}
+
+zqwxAccessibility *zqwxAccessibility::For(const wxWindow *w) {
+  auto it = registry().find(w);
+  return it == registry().end() ? nullptr : it->second;
+}
+
+bool zqwxAccessibility::GetChildren(zqwxAccessibilityArray &) { return false; }
+bool zqwxAccessibility::GetRole(wxString &) { return false; }
+bool zqwxAccessibility::GetRoleDescription(wxString &) { return false; }
+bool zqwxAccessibility::GetDescription(wxString &) { return false; }
+bool zqwxAccessibility::GetSelectedTextRange(int &, int &) { return false; }
+bool zqwxAccessibility::GetVisibleCharacterRange(int &, int &) { return false; }
+bool zqwxAccessibility::GetValue(wxString &) { return false; }
+bool zqwxAccessibility::GetNumberOfCharacters(int &) { return false; }
+bool zqwxAccessibility::GetSelectedText(wxString &) { return false; }
+bool zqwxAccessibility::GetFocused(bool &) { return false; }
+bool zqwxAccessibility::GetEnabled(bool &) { return false; }
+bool zqwxAccessibility::GetIsAttributeSettable(const wxString &, bool &) { return false; }
+bool zqwxAccessibility::GetInsertionPointLineNumber(int &) { return false; }
+bool zqwxAccessibility::GetStringForRange(wxString &, int, int) { return false; }
+bool zqwxAccessibility::GetDocPositionForIndex(int &, int &, int) { return false; }
+bool zqwxAccessibility::GetFrameForRange(wxRect &, long, long) { return false; }
+bool zqwxAccessibility::GetRangeForLine(int &, int &, int) { return false; }
+
+bool zqwxAccessibility::IsVoiceOverRunning() {
+  // Opening a schema that is not installed ends the process, so the schema
+  // is looked up first.
+  GSettingsSchemaSource *source = g_settings_schema_source_get_default();
+  if (!source) return false;
+  GSettingsSchema *schema =
+      g_settings_schema_source_lookup(source, "org.gnome.desktop.a11y.applications", TRUE);
+  if (!schema) return false;
+  bool on = false;
+  if (g_settings_schema_has_key(schema, "screen-reader-enabled")) {
+    GSettings *settings = g_settings_new_full(schema, nullptr, nullptr);
+    on = g_settings_get_boolean(settings, "screen-reader-enabled");
+    g_object_unref(settings);
+  }
+  g_settings_schema_unref(schema);
+  return on;
+}
+
+void zqwxAccessibility::Init() {
+  // GTK lists a window's contents among its accessible children already;
+  // what is left to install is the description of dialogs as they load.
+  bInited = true;
+}
+
+void zqwxAccessibility::DescribeDialog(wxWindow *dialog) {
+  if (bInited && dialog) describe(dialog);
+}
+
+wxWindow *zqwxAccessibility::FindTitleElement(const wxWindow *control) {
+  const wxWindow *parent = control ? control->GetParent() : nullptr;
+  if (!parent) return nullptr;
+  wxWindow *out = nullptr;
+  for (wxWindow *child : parent->GetChildren()) {
+    if (child == control) break;
+    if (is_label(child)) out = child;
+    else if (dynamic_cast<wxStaticBox *>(child)) out = child;
+    else if (dynamic_cast<wxRadioButton *>(child)) continue;
+    else out = nullptr;
+  }
+  return out;
+}
+
+void zqwxAccessibility::LogConstantValues() {
+  for (const zqwxNSAccessibilityName &n : zqwxNSAccessibilityNames)
+    wxLogDebug("Value of %s is %s", n.constant, *n.value);
+}
+
+void zqwxAccessibilitySetTitleUI(int, const wchar_t *name, ...) {
+  va_list more;
+  va_start(more, name);
+  for (const wchar_t *n = name ? name : L""; n; n = va_arg(more, const wchar_t *))
+    wxWindowBase::FindWindowByName(n);
+  va_end(more);
+}

@@ -1,0 +1,78 @@
+// Accessibility of the program's windows: whether the desktop's screen
+// reader is on, the descriptions and title relations that make dialogs
+// readable by it, and a per-window accessibility object with the questions
+// a screen reader asks (a subclass answers what it can).
+#pragma once
+
+#include <wx/dynarray.h>
+#include <wx/gdicmn.h>
+#include <wx/object.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class wxWindow;
+class zqwxAccessibility;
+
+typedef std::vector<zqwxAccessibility *> zqwxAccessibilityArray;
+
+class zqwxAccessibility : public wxObject {
+ public:
+  // Describes window; the second window is not kept. The object is known
+  // under its window (For) until it is destroyed.
+  zqwxAccessibility(wxWindow *window, wxWindow *unused, const wxString &name,
+                    const wxString &description);
+  ~zqwxAccessibility() override;
+  zqwxAccessibility(const zqwxAccessibility &) = delete;
+  zqwxAccessibility &operator=(const zqwxAccessibility &) = delete;
+
+  // Every getter: true when it answered into its out-arguments; here none
+  // answers (false, arguments untouched).
+  virtual bool GetChildren(zqwxAccessibilityArray &children);
+  virtual bool GetRole(wxString &role);
+  virtual bool GetRoleDescription(wxString &description);
+  virtual bool GetDescription(wxString &description);
+  virtual bool GetSelectedTextRange(int &start, int &length);
+  virtual bool GetVisibleCharacterRange(int &start, int &length);
+  virtual bool GetValue(wxString &value);
+  virtual bool GetNumberOfCharacters(int &count);
+  virtual bool GetSelectedText(wxString &text);
+  virtual bool GetFocused(bool &focused);
+  virtual bool GetEnabled(bool &enabled);
+  virtual bool GetIsAttributeSettable(const wxString &attribute, bool &settable);
+  virtual bool GetInsertionPointLineNumber(int &line);
+  virtual bool GetStringForRange(wxString &text, int start, int length);
+  virtual bool GetDocPositionForIndex(int &line, int &column, int index);
+  virtual bool GetFrameForRange(wxRect &frame, long start, long length);
+  virtual bool GetRangeForLine(int &start, int &length, int line);
+
+  wxWindow *GetWindow() const { return window; }
+  // The object attached to a window, or null.
+  static zqwxAccessibility *For(const wxWindow *window);
+
+  // Whether the desktop's screen reader is on (its accessibility setting
+  // "screen-reader-enabled"), asked afresh; false without that setting.
+  static bool IsVoiceOverRunning();
+  // Once per process: from then on every dialog made from resources is
+  // described for screen readers (DescribeDialog).
+  static void Init();
+  static bool IsInited() { return bInited; }
+  // Panels described as "wxWidgets panel"; each editable text field and
+  // radio button labelled by the label or group box in front of it (only
+  // radio buttons may stand between). Nothing before Init.
+  static void DescribeDialog(wxWindow *dialog);
+  // The window that titles control among its siblings, or null.
+  static wxWindow *FindTitleElement(const wxWindow *control);
+  // Writes the name of every accessibility constant with its value to the
+  // debug log.
+  static void LogConstantValues();
+
+ private:
+  static bool bInited;
+  wxWindow *window;  // not owned
+  wxString m_name, m_description;
+};
+
+// Finds the named windows (the first argument is not read; then wide names
+// ended by a null pointer); it has no further effect.
+void zqwxAccessibilitySetTitleUI(int unused, const wchar_t *name, ...);
