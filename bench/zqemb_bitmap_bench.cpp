@@ -27,29 +27,25 @@ struct Page {
   }
 };
 
-void BM_DrawWholePage(benchmark::State &state) {
+// Draws the update rectangle of the page again and again.
+void DrawUpdates(benchmark::State &state, const wxRect &update) {
   Page page;
   const wxSize size = page.Pixels();
   wxBitmap bitmap(size.x, size.y, 24);
   wxMemoryDC dc(bitmap);
   const zqwxBumpyPicColourSet colours;
+  const wxRect area = update.IsEmpty() ? wxRect(wxPoint(0, 0), size) : update;
   for (auto _ : state)
-    page.picture.DrawEditable(dc, wxPoint(0, 0), colours, kDot, kGap, true, false, wxRect(),
-                              wxRect(wxPoint(0, 0), size));
+    page.picture.DrawEditable(dc, wxPoint(0, 0), colours, kDot, kGap, true, false, wxRect(), area);
   state.counters["dots"] = page.picture.GetDotWidth() * page.picture.GetDotHeight();
 }
+
+void BM_DrawWholePage(benchmark::State &state) { DrawUpdates(state, wxRect()); }
 BENCHMARK(BM_DrawWholePage)->Unit(benchmark::kMillisecond);
 
 void BM_DrawOneCell(benchmark::State &state) {
-  Page page;
-  const wxSize size = page.Pixels();
-  wxBitmap bitmap(size.x, size.y, 24);
-  wxMemoryDC dc(bitmap);
-  const zqwxBumpyPicColourSet colours;
-  const wxRect cell(zqwxBumpyPic::PicToScreenX(40, kDot, kGap), zqwxBumpyPic::PicToScreenY(60, kDot, kGap),
-                    2 * kDot.x, 3 * kDot.y);
-  for (auto _ : state)
-    page.picture.DrawEditable(dc, wxPoint(0, 0), colours, kDot, kGap, true, false, wxRect(), cell);
+  DrawUpdates(state, wxRect(zqwxBumpyPic::PicToScreenX(40, kDot, kGap),
+                            zqwxBumpyPic::PicToScreenY(60, kDot, kGap), 2 * kDot.x, 3 * kDot.y));
 }
 BENCHMARK(BM_DrawOneCell)->Unit(benchmark::kMicrosecond);
 
