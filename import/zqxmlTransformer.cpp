@@ -7,6 +7,7 @@
 #include "import/zqxmlDoc.h"
 #include "import/zqxmlPackage.h"
 #include "import/zqxmlTransformerSteps.h"
+#include "import/zqxmlXSL.h"
 
 #include <libxml/tree.h>
 #include <wx/intl.h>
@@ -20,6 +21,10 @@
 #include <cstring>
 
 const char ZQXML_MARKED_NS[] = "urn:zindle:marked-xml";
+const char ZQXML_MARKED_PREFIX[] = "zorml";
+const char ZQXML_CODES_NS[] = "urn:zindle:codes";
+const char ZQXML_CODES_PREFIX[] = "zor";
+const char ZQXML_XSL_EXT_NS[] = "urn:zindle:xsl-extensions";
 
 // ---- zqxmlTransformerStep ----
 
@@ -302,6 +307,10 @@ bool zqxmlTransformer::AddCombineRunsStep(const wxString &namespaceUri) {
   return AddStep(new zqxmlTransformerCombineRunsStep(namespaceUri));
 }
 
+bool zqxmlTransformer::AddXSLStep(const wxString &name) {
+  return AddStep(new zqxmlTransformerXSLStep(name));
+}
+
 bool zqxmlTransformer::AddScriptStep(const wxString &name, bool inPlace) {
   zqxmlTransformerStep *step = new zqxmlTransformerScriptStep(name, inPlace);
   step->Load(*this);  // copies the name; never fails
@@ -349,7 +358,10 @@ bool zqxmlTransformer::Load(zqxmlTransformParamsProvider &provider, bool *) {
     if (debug) built = AddDebugStep(text, format);
     else if (custom) built = AddCustomStep(text);
     else if (text == "combineruns") built = AddCombineRunsStep(ZQXML_MARKED_NS);
-    else built = AddScrubStep(text) || AddTranslationStep(text) || AddScriptStep(text, inPlace);
+    else if (zqxmlTransformerXSLStep::IsStylesheetFile(text))
+      built = AddXSLStep(text) || AddScriptStep(text, inPlace);
+    else built = AddScrubStep(text) || AddTranslationStep(text) || AddXSLStep(text) ||
+                AddScriptStep(text, inPlace);
     if (!built && !optional) {
       wxLogError(_("Failed to load table %s"), wxString::FromUTF8(text.utf8_str()));
       ok = false;

@@ -14,6 +14,7 @@
 // a translation table ("rules.btb+input.sct"), a stylesheet, a script.
 #pragma once
 
+#include "import/zqxmlNamespaces.h"
 #include "import/zqxmlStyleMap.h"
 
 #include <wx/buffer.h>
@@ -33,9 +34,6 @@ class zqxmlStream;
 class zqxmlTransformer;
 class zqxmlTransformParams;
 class zqxmlTransformParamsProvider;
-
-// The namespace of marked XML, shared with the stylesheets that make it.
-extern const char ZQXML_MARKED_NS[];
 
 // Longest path a search of the table path gives back.
 enum { ZQXML_PATH_MAX = 255 };
@@ -176,6 +174,7 @@ class zqxmlTransformer : public wxObject {
   bool AddScrubStep(const wxString &name);
   bool AddTranslationStep(const wxString &name);
   bool AddCombineRunsStep(const wxString &namespaceUri);
+  bool AddXSLStep(const wxString &name);
   bool AddScriptStep(const wxString &name, bool inPlace);
   bool AddDebugStep(const wxString &name, bool formatted);
   bool ReloadWhereTableFileModifiedAtRuntime();

@@ -1,0 +1,359 @@
+// The stylesheet step, its document loader, error texts and profile, the
+// "wordrel" extension function, and stylesheet runs outside a transformer.
+#include "import/zqxmlXSL.h"
+
+#include "import/zqxmlDoc.h"
+#include "import/zqxmlPackage.h"
+
+#include <libexslt/exslt.h>
+#include <libxml/tree.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/documents.h>
+#include <libxslt/extensions.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+
+namespace {
+
+bool extensionRegistered = false;
+bool exsltRegistered = false;
+
+const xmlChar *ExtNs() { return reinterpret_cast<const xmlChar *>(ZQXML_XSL_EXT_NS); }
+
+xmlDocPtr Loader(const xmlChar *uri, xmlDictPtr dict, int options, void *context,
+                 xsltLoadType type) {
+  return zqxmlTransformerXSLStep::LoadDocCallback(uri, dict, options, context, int(type));
+}
+
+zqxmlContextPrivateDataImpl *PrivateData(void *context) {
+  xsltTransformContextPtr ctxt = static_cast<xsltTransformContextPtr>(context);
+  return ctxt ? static_cast<zqxmlContextPrivateDataImpl *>(ctxt->_private) : nullptr;
+}
+
+// The formatted text, at most 400 bytes; false for texts that are ignored.
+bool FormatText(char (&text)[400], const char *format, va_list args) {
+  if (!format || strcmp(format, "\n") == 0) return false;
+  vsnprintf(text, sizeof text, format, args);
+  size_t length = strlen(text);
+  if (length && text[length - 1] == '\n') text[length - 1] = 0;
+  return true;
+}
+
+// Writing files, making folders and the network are refused to every
+// stylesheet; reading stays, since document() comes to our loader.
+xsltSecurityPrefsPtr NewSecurityPrefs() {
+  xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+  if (!prefs) return nullptr;
+  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+  xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+  return prefs;
+}
+
+void CountElements(xmlNode *node, const std::string &prefix, const std::string &name, int &n) {
+  for (; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    const char *p = node->ns && node->ns->prefix ? (const char *)node->ns->prefix : "";
+    if (name == (const char *)node->name && prefix == p) ++n;
+    CountElements(node->children, prefix, name, n);
+  }
+}
+
+}  // namespace
+
+// ---- zqxmlContextPrivateDataImpl ----
+
+zqxmlContextPrivateDataImpl::zqxmlContextPrivateDataImpl(zqxmlPackage *package, _xmlDoc *source)
+    : package(package), loader(package ? new zqxmlPackageLoader(*package) : nullptr),
+      source(source) {}
+
+zqxmlContextPrivateDataImpl::~zqxmlContextPrivateDataImpl() { delete loader; }
+
+int zqxmlContextPrivateDataImpl::CountDocNodes(const wxString &prefix, const wxString &name) {
+  if (!source) return 0;
+  int n = 0;
+  CountElements(xmlDocGetRootElement(source), std::string(prefix.utf8_str()),
+                std::string(name.utf8_str()), n);
+  return n;
+}
+
+// ---- zqxmlXSLExtension ----
+
+zqxmlXSLExtension::~zqxmlXSLExtension() {
+  if (rels) xmlFreeDoc(rels);
+}
+
+void zqxmlXSLExtension::Register() {
+  if (extensionRegistered) return;
+  extensionRegistered = true;
+  xsltRegisterExtModule(ExtNs(), &zqxmlXSLExtension::initFunc, &zqxmlXSLExtension::shutdownFunc);
+  xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar *>("wordrel"), ExtNs(),
+                                &zqxmlXSLExtension::wordrel);
+}
+
+void *zqxmlXSLExtension::initFunc(_xsltTransformContext *, const unsigned char *) {
+  return new zqxmlXSLExtension;
+}
+
+void zqxmlXSLExtension::shutdownFunc(_xsltTransformContext *, const unsigned char *, void *data) {
+  delete static_cast<zqxmlXSLExtension *>(data);
+}
+
+void zqxmlXSLExtension::wordrel(_xmlXPathParserContext *ctxt, int argumentCount) {
+  if (argumentCount != 1) {
+    xmlXPathSetArityError(ctxt);
+    return;
+  }
+  xmlChar *id = xmlXPathPopString(ctxt);
+  if (ctxt->error) {
+    xmlFree(id);
+    return;
+  }
+  wxString key = wxString::FromUTF8(id ? (const char *)id : "");
+  xmlFree(id);
+  xsltTransformContextPtr tctxt = xsltXPathGetTransformContext(ctxt);
+  zqxmlXSLExtension *ext =
+      tctxt ? static_cast<zqxmlXSLExtension *>(xsltGetExtData(tctxt, ExtNs())) : nullptr;
+  xmlNode *node = ext ? ext->FindRel(tctxt, key) : nullptr;
+  valuePush(ctxt, xmlXPathNewNodeSet(node));
+}
+
+_xmlNode *zqxmlXSLExtension::FindRel(_xsltTransformContext *context, const wxString &id) {
+  if (!relsLoaded) {
+    relsLoaded = true;
+    zqxmlContextPrivateDataImpl *data = PrivateData(context);
+    if (data && data->loader) LoadRels(*data->loader);
+  }
+  auto found = byId.find(id);
+  return found == byId.end() ? nullptr : found->second;
+}
+
+void zqxmlXSLExtension::LoadRels(zqxmlPackageLoader &loader) {
+  if (rels) xmlFreeDoc(rels);
+  byId.clear();
+  rels = loader.Load("word/_rels/document.xml.rels");
+  xmlNode *root = rels ? xmlDocGetRootElement(rels) : nullptr;
+  for (xmlNode *child = root ? root->children : nullptr; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    xmlChar *value = xmlGetProp(child, reinterpret_cast<const xmlChar *>("Id"));
+    if (!value) continue;
+    byId.emplace(wxString::FromUTF8((const char *)value), child);  // the first one wins
+    xmlFree(value);
+  }
+}
+
+// ---- zqxmlTransformerXSLStep ----
+
+zqxmlTransformerXSLStep::zqxmlTransformerXSLStep(const wxString &name)
+    : zqxmlTransformerStep(name, false), stylesheet(nullptr), profile(nullptr) {
+  zqxmlXSLExtension::Register();
+}
+
+zqxmlTransformerXSLStep::~zqxmlTransformerXSLStep() {
+  if (stylesheet) xsltFreeStylesheet(stylesheet);
+  if (profile) xmlFreeDoc(profile);
+}
+
+void zqxmlTransformerXSLStep::InitLibrary() {
+  if (exsltRegistered) return;
+  exsltRegistered = true;
+  exsltRegisterAll();
+}
+
+_xsltStylesheet *zqxmlTransformerXSLStep::ParseStylesheetFile(const wxString &file) {
+  InitLibrary();
+  wxString path = file;
+  if (!TableFound(path)) return nullptr;
+  xsltStylesheetPtr sheet =
+      xsltParseStylesheetFile(reinterpret_cast<const xmlChar *>((const char *)path.fn_str()));
+  if (sheet && sheet->errors) {
+    xsltFreeStylesheet(sheet);
+    return nullptr;
+  }
+  return sheet;
+}
+
+bool zqxmlTransformerXSLStep::IsStylesheetFile(const wxString &file) {
+  wxString path = file;
+  if (!TableFound(path)) return false;
+  FILE *f = fopen(path.fn_str(), "rb");
+  if (!f) return false;
+  std::string bytes;
+  char block[4096];
+  size_t got;
+  while ((got = fread(block, 1, sizeof block, f)) > 0 && bytes.size() < (64u << 20))
+    bytes.append(block, got);
+  fclose(f);
+  xmlDoc *doc = zqxml_parse_memory(bytes.data(), bytes.size(), 0);
+  xmlNode *root = doc ? xmlDocGetRootElement(doc) : nullptr;
+  bool sheet = root && root->ns && root->ns->href &&
+               xmlStrEqual(root->ns->href, XSLT_NAMESPACE);
+  if (doc) xmlFreeDoc(doc);
+  return sheet;
+}
+
+bool zqxmlTransformerXSLStep::Load(zqxmlTransformer &transformer) {
+  if (stylesheet) xsltFreeStylesheet(stylesheet);
+  stylesheet = nullptr;
+  wxString path = name;
+  if (!TableFound(path)) return false;
+  reloadBeforeApply = transformer.ModifyTableForStep(*this, path);
+  stylesheet = ParseStylesheetFile(path);
+  return stylesheet != nullptr;
+}
+
+bool zqxmlTransformerXSLStep::Apply(zqxmlPackage &package, zqxmlDocImpl &doc,
+                                    zqxmlTransformParamsProvider &provider,
+                                    zqxmlTransformParams *params) {
+  if (!stylesheet) return false;
+  bool profiling = provider.IsLoggingEnabled();
+  xmlDoc *source = doc;
+  if (!source) return false;  // nothing to transform; the document stays
+  xmlDoc *profileDoc = nullptr;
+  xmlDoc *result = ApplyStylesheet(stylesheet, &package, source,
+                                   zqxmlTransformParams::GetNativeParams(params),
+                                   profiling ? &profileDoc : nullptr);
+  // A failed transform leaves an empty document, so that no raw markup
+  // reaches the steps after it; the step reports the failure.
+  doc = result;
+  if (profileDoc) SetProfileInformation(profileDoc);
+  return result != nullptr;
+}
+
+_xmlDoc *zqxmlTransformerXSLStep::ApplyStylesheet(_xsltStylesheet *sheet, zqxmlPackage *package,
+                                                  _xmlDoc *source, const char **params,
+                                                  _xmlDoc **profileDoc) {
+  if (profileDoc) *profileDoc = nullptr;
+  if (!sheet || !source) return nullptr;
+  zqxmlXSLExtension::Register();
+  xsltTransformContextPtr ctxt = xsltNewTransformContext(sheet, source);
+  if (!ctxt) return nullptr;
+  xsltSecurityPrefsPtr prefs = NewSecurityPrefs();
+  if (!prefs || xsltSetCtxtSecurityPrefs(prefs, ctxt) != 0) {
+    if (prefs) xsltFreeSecurityPrefs(prefs);
+    xsltFreeTransformContext(ctxt);
+    return nullptr;  // never run a stylesheet without them
+  }
+  if (profileDoc) ctxt->profile = 1;
+  zqxmlContextPrivateDataImpl data(package, source);
+  ctxt->_private = &data;
+  xsltSetLoaderFunc(&Loader);
+  xsltSetTransformErrorFunc(ctxt, ctxt, &zqxmlTransformerXSLStep::OnErrorXSL);
+  xsltSetGenericErrorFunc(ctxt, &zqxmlTransformerXSLStep::OnErrorXSL);
+  xsltSetGenericDebugFunc(ctxt, &zqxmlTransformerXSLStep::OnDebugXSL);
+  xmlDoc *result = xsltApplyStylesheetUser(sheet, source, params, nullptr, nullptr, ctxt);
+  if (profileDoc) *profileDoc = xsltGetProfileInformation(ctxt);
+  xsltSetLoaderFunc(nullptr);
+  xsltSetGenericErrorFunc(nullptr, nullptr);
+  xsltSetGenericDebugFunc(nullptr, nullptr);
+  ctxt->_private = nullptr;
+  xsltFreeTransformContext(ctxt);
+  xsltFreeSecurityPrefs(prefs);
+  return result;
+}
+
+_xmlDoc *zqxmlTransformerXSLStep::LoadDocCallback(const unsigned char *uri, _xmlDict *, int,
+                                                  void *context, int loadType) {
+  if (loadType != XSLT_LOAD_DOCUMENT || !uri || !context) return nullptr;
+  xsltTransformContextPtr ctxt = static_cast<xsltTransformContextPtr>(context);
+  zqxmlContextPrivateDataImpl *data = PrivateData(ctxt);
+  if (!data || !data->loader) return nullptr;
+  std::string part = (const char *)uri;
+  // Names are relative to the stylesheet: its folder is no part of them.
+  xmlNode *root = ctxt->style && ctxt->style->doc ? xmlDocGetRootElement(ctxt->style->doc) : nullptr;
+  xmlChar *base = root ? xmlNodeGetBase(ctxt->style->doc, root) : nullptr;
+  if (base) {
+    std::string folder = (const char *)base;
+    xmlFree(base);
+    size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? std::string() : folder.substr(0, slash);
+    if (!folder.empty())
+      for (size_t at; (at = part.find(folder)) != std::string::npos;) part.erase(at, folder.size());
+  }
+  return data->loader->Load(part.c_str(), false);
+}
+
+void zqxmlTransformerXSLStep::OnErrorXSL(void *context, const char *format, ...) {
+  char text[400];
+  va_list args;
+  va_start(args, format);
+  bool keep = FormatText(text, format, args);
+  va_end(args);
+  if (!keep) return;
+  zqxmlContextPrivateDataImpl *data = PrivateData(context);
+  if (data && data->package) data->package->OnProgressMessage(data, wxString::FromUTF8(text));
+}
+
+void zqxmlTransformerXSLStep::OnDebugXSL(void *, const char *format, ...) {
+  char text[400];
+  va_list args;
+  va_start(args, format);
+  FormatText(text, format, args);
+  va_end(args);
+}
+
+void zqxmlTransformerXSLStep::SetProfileInformation(_xmlDoc *profileDoc) {
+  if (profile && profile != profileDoc) xmlFreeDoc(profile);
+  profile = profileDoc;
+}
+
+wxString zqxmlTransformerXSLStep::LogMessageSupplement() {
+  if (!profile) return wxString();
+  wxString text = wxString::Format("\nProfile Information (XLST_TIMESTAMP_TICS_PER_SEC = %d):\n",
+                                   100000);
+  xmlChar *bytes = nullptr;
+  int length = 0;
+  xmlDocDumpFormatMemoryEnc(profile, &bytes, &length, "UTF-8", xmlIndentTreeOutput);
+  if (bytes) {
+    std::string utf8((const char *)bytes, size_t(length));
+    xmlFree(bytes);
+    wxString report(utf8.c_str(), wxConvLibc);
+    if (report.empty()) report = wxString::FromUTF8(utf8.c_str());
+    text += report;
+  }
+  return text;
+}
+
+// ---- Runs outside a transformer ----
+
+int zqxml_convert(const wchar_t *packagePath, const char *partName, const char *outputPath,
+                  const char *stylesheetPath, const char **params) {
+  if (!packagePath || !outputPath || !stylesheetPath) return -1;
+  std::unique_ptr<xsltStylesheet, void (*)(xsltStylesheetPtr)> sheet(
+      zqxmlTransformerXSLStep::ParseStylesheetFile(wxString(stylesheetPath, wxConvLibc)),
+      xsltFreeStylesheet);
+  if (!sheet) return -1;
+  zqxmlPackage package(wxString(packagePath), wxFile::read);
+  if (!package.IsOk()) return -1;
+  zqxmlPackageLoader loader(package);
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> source(loader.Load(partName ? partName : ""),
+                                                      xmlFreeDoc);
+  if (!source) return -1;
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> result(
+      zqxmlTransformerXSLStep::ApplyStylesheet(sheet.get(), &package, source.get(), params,
+                                               nullptr),
+      xmlFreeDoc);
+  if (!result) return -1;
+  // A result that could not be written is no success.
+  return xsltSaveResultToFilename(outputPath, result.get(), sheet.get(), 0) < 0 ? -1 : 0;
+}
+
+int zqxml_convert_a(const char *packagePath, const char *partName, const char *outputPath,
+                    const char *stylesheetPath, const char **params) {
+  if (!packagePath) return -1;
+  wchar_t wide[256];
+  size_t n = mbstowcs(wide, packagePath, 255);
+  if (n == size_t(-1)) return -1;
+  wide[n < 255 ? n : 255] = 0;
+  return zqxml_convert(wide, partName, outputPath, stylesheetPath, params);
+}

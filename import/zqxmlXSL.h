@@ -1,0 +1,104 @@
+// The stylesheet step: an XSL stylesheet run over the document's tree, with
+// document() served from the package and the "wordrel" extension function
+// that resolves relationship identifiers of a word-processor package.
+#pragma once
+
+#include "import/zqxmlTransformer.h"
+
+#include <wx/string.h>
+
+#include <map>
+#include <string>
+
+struct _xmlDict;
+struct _xmlDoc;
+struct _xmlNode;
+struct _xmlXPathParserContext;
+struct _xsltStylesheet;
+struct _xsltTransformContext;
+class zqxmlPackage;
+class zqxmlPackageLoader;
+
+// What a running stylesheet can ask of the transform it belongs to.
+class zqxmlContextPrivateData {
+ public:
+  virtual ~zqxmlContextPrivateData() {}
+  // Elements of the source tree with this prefix and local name.
+  virtual int CountDocNodes(const wxString &prefix, const wxString &name) = 0;
+};
+
+class zqxmlContextPrivateDataImpl : public zqxmlContextPrivateData {
+ public:
+  zqxmlContextPrivateDataImpl(zqxmlPackage *package, _xmlDoc *source);
+  ~zqxmlContextPrivateDataImpl() override;
+  int CountDocNodes(const wxString &prefix, const wxString &name) override;
+
+  zqxmlPackage *package;       // not owned; null serves no documents
+  zqxmlPackageLoader *loader;  // owned; null without a package
+  _xmlDoc *source;             // not owned
+};
+
+// The extension data of one transform.
+class zqxmlXSLExtension {
+ public:
+  zqxmlXSLExtension() : rels(nullptr), relsLoaded(false) {}
+  ~zqxmlXSLExtension();
+  // The extension module and "wordrel"; once per process.
+  static void Register();
+  static void *initFunc(_xsltTransformContext *context, const unsigned char *uri);
+  static void shutdownFunc(_xsltTransformContext *context, const unsigned char *uri, void *data);
+  // wordrel(id): the relationship element with that Id, or an empty node set.
+  static void wordrel(_xmlXPathParserContext *context, int argumentCount);
+  _xmlNode *FindRel(_xsltTransformContext *context, const wxString &id);
+  void LoadRels(zqxmlPackageLoader &loader);
+
+ private:
+  _xmlDoc *rels;  // owned; null until needed or when missing
+  bool relsLoaded;
+  std::map<wxString, _xmlNode *> byId;  // nodes of rels
+};
+
+class zqxmlTransformerXSLStep : public zqxmlTransformerStep {
+ public:
+  explicit zqxmlTransformerXSLStep(const wxString &name);
+  ~zqxmlTransformerXSLStep() override;
+  int GetProgressContribution() override { return 100; }
+  int GetProgressTally() override { return 0; }
+  wxString LogMessageSupplement() override;
+  bool Load(zqxmlTransformer &transformer) override;
+  // The result becomes the document; a transform that fails leaves the
+  // document empty and the step failed.
+  bool Apply(zqxmlPackage &package, zqxmlDocImpl &doc, zqxmlTransformParamsProvider &provider,
+             zqxmlTransformParams *params) override;
+
+  static _xsltStylesheet *ParseStylesheetFile(const wxString &path);
+  // Whether the table named is an XSL stylesheet (well-formed XML whose root
+  // is in the XSLT namespace); a stylesheet must not be read as a table of
+  // another kind.
+  static bool IsStylesheetFile(const wxString &name);
+  // The result tree or null; profile, when given, receives the profile.
+  static _xmlDoc *ApplyStylesheet(_xsltStylesheet *stylesheet, zqxmlPackage *package,
+                                  _xmlDoc *source, const char **params, _xmlDoc **profile);
+  static _xmlDoc *LoadDocCallback(const unsigned char *uri, _xmlDict *dict, int options,
+                                  void *context, int loadType);
+  static void OnErrorXSL(void *context, const char *format, ...);
+  static void OnDebugXSL(void *context, const char *format, ...);
+  static void InitLibrary();
+  void SetProfileInformation(_xmlDoc *profileDoc);
+
+  _xsltStylesheet *GetStylesheet() const { return stylesheet; }
+  bool HasProfile() const { return profile != nullptr; }
+
+ private:
+  _xsltStylesheet *stylesheet;  // owned
+  _xmlDoc *profile;             // owned; of the last profiled apply
+};
+
+extern "C" {
+// Runs the stylesheet over one part of the package into outputPath; params
+// is name, value, ..., null (or null). 0 on success, -1 on failure.
+int zqxml_convert(const wchar_t *packagePath, const char *partName, const char *outputPath,
+                  const char *stylesheetPath, const char **params);
+int zqxml_convert_a(const char *packagePath, const char *partName, const char *outputPath,
+                    const char *stylesheetPath, const char **params);
+}

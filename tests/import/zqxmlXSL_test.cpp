@@ -1,0 +1,303 @@
+// The stylesheet step: documents from the package, "wordrel", error texts,
+// profiles, reloads, safety of a running stylesheet, and zqxml_convert.
+#include "import/zqxmlXSL.h"
+
+#include "import_fixture.h"
+#include "import/zqxmlPackage.h"
+
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+#include <unistd.h>
+
+using namespace zqimptest;
+
+namespace {
+
+const char kDocument[] =
+    "<w:document xmlns:w='urn:w'><w:body><w:p><w:t>Hello</w:t></w:p></w:body></w:document>";
+const char kFootnotes[] = "<w:footnotes xmlns:w='urn:w'><w:t>Note one</w:t></w:footnotes>";
+const char kRels[] =
+    "<Relationships xmlns='urn:rels'>"
+    "<Relationship Id='rId1' Target='styles.xml'/>"
+    "<Relationship Id='rId7' Target='media/image1.png'/></Relationships>";
+
+std::string Sheet(const std::string &body, const std::string &extra = "") {
+  return "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
+         " xmlns:w='urn:w' xmlns:r='urn:rels' xmlns:z='urn:zindle:xsl-extensions'"
+         " xmlns:exsl='http://exslt.org/common' " + extra +
+         " exclude-result-prefixes='w r z exsl'>"
+         "<xsl:param name='who' select=\"'nobody'\"/>"
+         "<xsl:template match='/'>" + body + "</xsl:template></xsl:stylesheet>";
+}
+
+// Records what running stylesheets tell it.
+class MessagePackage : public zqxmlPackage {
+ public:
+  explicit MessagePackage(const std::string &path) : zqxmlPackage(W(path), wxFile::read) {}
+  bool OnProgressMessage(void *, const wxString &text) override {
+    texts.push_back(std::string(text.utf8_str()));
+    return true;
+  }
+  bool Said(const std::string &text) const {
+    for (const std::string &t : texts)
+      if (t == text) return true;
+    return false;
+  }
+  std::vector<std::string> texts;
+};
+
+class XSLTest : public PipelineTest {
+ protected:
+  std::string Package(bool withRels = true) {
+    std::string path = tmp.file(withRels ? "doc.docx" : "norels.docx");
+    if (withRels)
+      WriteZip(path, {{"word/document.xml", kDocument},
+                      {"word/footnotes.xml", kFootnotes},
+                      {"word/_rels/document.xml.rels", kRels}});
+    else
+      WriteZip(path, {{"word/document.xml", kDocument}, {"word/footnotes.xml", kFootnotes}});
+    return path;
+  }
+  // Runs the stylesheet body over word/document.xml of the package; the
+  // result as text ("" when the document ended empty).
+  std::string Run(const std::string &body, MessagePackage &package, bool *ok = nullptr,
+                  zqxmlTransformParams *params = nullptr, const std::string &extra = "") {
+    File("sheet.xsl", Sheet(body, extra));
+    zqxmlTransformerXSLStep step("sheet.xsl");
+    zqxmlTransformer transformer("");
+    EXPECT_TRUE(step.Load(transformer));
+    zqxmlPackageLoader loader(package);
+    zqxmlDocImpl doc(provider, loader.Load("word/document.xml"));
+    bool applied = step.Apply(package, doc, provider, params);
+    if (ok) *ok = applied;
+    return Str(doc.GetCharData());
+  }
+  RecordingProvider provider;
+};
+
+TEST_F(XSLTest, MarkedXmlFromTheDocumentWithFootnotesAndRelationships) {
+  MessagePackage package(Package());
+  zqxmlTransformParams params;
+  params.AddParam("who", "it's", true);
+  bool ok = false;
+  std::string out = Run(
+      "<doc xmlns='urn:zindle:marked-xml'><p><xsl:value-of select='//w:t'/></p>"
+      "<note><xsl:value-of select=\"document('word/footnotes.xml')//w:t\"/></note>"
+      "<rel><xsl:value-of select=\"local-name(z:wordrel('rId7'))\"/>:"
+      "<xsl:value-of select=\"z:wordrel('rId7')/@Target\"/></rel>"
+      "<none><xsl:value-of select=\"count(z:wordrel('rId99'))\"/></none>"
+      "<who><xsl:value-of select='$who'/></who></doc>",
+      package, &ok, &params);
+  EXPECT_TRUE(ok);
+  EXPECT_NE(out.find("<doc xmlns=\"urn:zindle:marked-xml\"><p>Hello</p><note>Note one</note>"
+                     "<rel>Relationship:media/image1.png</rel><none>0</none>"
+                     "<who>it's</who></doc>"),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(XSLTest, WordrelWithoutRelationshipsGivesNothingAndTheTransformGoesOn) {
+  MessagePackage package(Package(false));
+  bool ok = false;
+  std::string out = Run("<r><xsl:value-of select=\"count(z:wordrel('rId7'))\"/>"
+                        "<xsl:value-of select=\"count(z:wordrel('rId1'))\"/>go</r>",
+                        package, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_NE(out.find("<r>00go</r>"), std::string::npos) << out;
+}
+
+TEST_F(XSLTest, WordrelTakesExactlyOneArgument) {
+  xmlDoc *doc = zqxml_parse_memory("<a/>", 4, 0);
+  ASSERT_NE(doc, nullptr);
+  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+  const xmlChar *ns = (const xmlChar *)ZQXML_XSL_EXT_NS;
+  xmlXPathRegisterNs(ctx, (const xmlChar *)"z", ns);
+  xmlXPathRegisterFuncNS(ctx, (const xmlChar *)"wordrel", ns, &zqxmlXSLExtension::wordrel);
+  for (const char *expr : {"z:wordrel()", "z:wordrel('a', 'b')"}) {
+    xmlResetError(&ctx->lastError);
+    xmlXPathObjectPtr result = xmlXPathEvalExpression((const xmlChar *)expr, ctx);
+    EXPECT_EQ(result, nullptr) << expr;
+    xmlXPathFreeObject(result);
+    EXPECT_EQ(ctx->lastError.code, XML_XPATH_INVALID_ARITY) << expr;
+  }
+  // Outside a transform there are no relationships: an empty node set.
+  xmlXPathObjectPtr one = xmlXPathEvalExpression((const xmlChar *)"z:wordrel('rId7')", ctx);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->type, XPATH_NODESET);
+  EXPECT_EQ(xmlXPathNodeSetGetLength(one->nodesetval), 0);
+  xmlXPathFreeObject(one);
+  xmlXPathFreeContext(ctx);
+  xmlFreeDoc(doc);
+
+  // In a stylesheet the error stops the transform.
+  MessagePackage package(Package());
+  bool ok = true;
+  EXPECT_EQ(Run("<r><xsl:value-of select='count(z:wordrel())'/></r>", package, &ok), "");
+  EXPECT_FALSE(ok);
+}
+
+TEST_F(XSLTest, MessagesReachTheProgressWithoutTheirLineFeed) {
+  MessagePackage package(Package());
+  std::string longText(1000, 'q');
+  bool ok = false;
+  Run("<r><xsl:message>x&#10;</xsl:message><xsl:message>y</xsl:message>"
+      "<xsl:message>" + longText + "</xsl:message></r>",
+      package, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(package.Said("x"));
+  EXPECT_TRUE(package.Said("y"));
+  EXPECT_TRUE(package.Said(std::string(399, 'q')));  // 400 bytes with the end
+  for (const std::string &t : package.texts) EXPECT_FALSE(t.empty());
+}
+
+// A failed transform must not let the raw document flow on as if it were
+// the stylesheet's output.
+TEST_F(XSLTest, RunTimeFailureEmptiesTheDocumentAndFails) {
+  MessagePackage package(Package());
+  bool ok = true;
+  std::string out =
+      Run("<r><xsl:message terminate='yes'>stopped here</xsl:message></r>", package, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(package.Said("stopped here"));
+}
+
+TEST_F(XSLTest, ProfileOnlyWhileLogging) {
+  File("sheet.xsl", Sheet("<r><xsl:apply-templates/></r>"));
+  MessagePackage package(Package());
+  zqxmlTransformer transformer("");
+  for (bool logging : {false, true}) {
+    provider.logging = logging;
+    zqxmlTransformerXSLStep step("sheet.xsl");
+    ASSERT_TRUE(step.Load(transformer));
+    zqxmlPackageLoader loader(package);
+    zqxmlDocImpl doc(provider, loader.Load("word/document.xml"));
+    ASSERT_TRUE(step.Apply(package, doc, provider, nullptr));
+    std::string supplement(step.LogMessageSupplement().utf8_str());
+    if (!logging) {
+      EXPECT_FALSE(step.HasProfile());
+      EXPECT_EQ(supplement, "");
+    } else {
+      EXPECT_EQ(supplement.rfind("\nProfile Information (XLST_TIMESTAMP_TICS_PER_SEC = 100000):\n",
+                                 0),
+                0u)
+          << supplement;
+      EXPECT_NE(supplement.find("<profile"), std::string::npos) << supplement;
+    }
+  }
+}
+
+TEST_F(XSLTest, ReloadAfterTheStylesheetWasDeletedLeavesNoStylesheet) {
+  std::string path = File("gone.xsl", Sheet("<r/>"));
+  zqxmlTransformer transformer("");
+  zqxmlTransformerXSLStep step("gone.xsl");
+  ASSERT_TRUE(step.Load(transformer));
+  EXPECT_NE(step.GetStylesheet(), nullptr);
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  EXPECT_FALSE(step.Load(transformer));
+  EXPECT_EQ(step.GetStylesheet(), nullptr);
+  MessagePackage package(Package());
+  zqxmlDocImpl doc(provider, zqxml_parse_memory("<a/>", 4, 0));
+  EXPECT_FALSE(step.Apply(package, doc, provider, nullptr));
+  EXPECT_TRUE(doc.HasTree());  // an unloaded step leaves the document alone
+}
+
+TEST_F(XSLTest, StylesheetLineOfAStepsFileBecomesAStylesheetStep) {
+  File("marked.xsl", Sheet("<doc xmlns='urn:zindle:marked-xml'><xsl:value-of select='//w:t'/></doc>"));
+  File("steps.txt", "marked.xsl\n");
+  zqxmlTransformer transformer("steps.txt");
+  LogCatcher log;
+  ASSERT_TRUE(transformer.Load(provider, nullptr));
+  ASSERT_NE(transformer.GetSteps(), nullptr);
+  EXPECT_NE(dynamic_cast<zqxmlTransformerXSLStep *>(transformer.GetSteps()), nullptr);
+  EXPECT_EQ(transformer.GetSteps()->GetProgressContribution(), 100);
+  EXPECT_EQ(transformer.GetSteps()->GetProgressTally(), 0);
+  MessagePackage package(Package());
+  wxCharBuffer out;
+  ASSERT_TRUE(transformer.Apply(out, package, "word/document.xml", provider));
+  EXPECT_NE(Str(out).find("<doc xmlns=\"urn:zindle:marked-xml\">Hello</doc>"), std::string::npos)
+      << Str(out);
+}
+
+TEST_F(XSLTest, DocumentServesPackagePartsOnly) {
+  MessagePackage package(Package());
+  bool ok = false;
+  std::string out = Run(
+      "<r><a><xsl:value-of select=\"count(document('file:///etc/hostname'))\"/></a>"
+      "<b><xsl:value-of select=\"count(document('../../x'))\"/></b>"
+      "<d><xsl:value-of select=\"count(document('/etc/passwd'))\"/></d>"
+      "<e><xsl:value-of select=\"count(document('word/footnotes.xml'))\"/></e></r>",
+      package, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_NE(out.find("<r><a>0</a><b>0</b><d>0</d><e>1</e></r>"), std::string::npos) << out;
+}
+
+// Network reads are refused by the library's security check, which counts
+// as an error of the transform: nothing is fetched and the step fails.
+TEST_F(XSLTest, NetworkDocumentIsRefused) {
+  MessagePackage package(Package());
+  bool ok = true;
+  std::string out =
+      Run("<r><xsl:value-of select=\"count(document('http://127.0.0.1:9/x'))\"/></r>", package, &ok);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(package.Said("Network file read for http://127.0.0.1:9/x refused"));
+}
+
+TEST_F(XSLTest, WritingFilesIsRefused) {
+  std::string target = tmp.file("written.txt");
+  MessagePackage package(Package());
+  Run("<r><exsl:document href='" + target + "' method='text'>owned</exsl:document>"
+      "<xsl:document href='" + target + "2' method='text'>owned</xsl:document></r>",
+      package, nullptr, nullptr,
+      "extension-element-prefixes='exsl' ");
+  EXPECT_NE(access(target.c_str(), F_OK), 0);
+  EXPECT_NE(access((target + "2").c_str(), F_OK), 0);
+}
+
+TEST_F(XSLTest, CountDocNodesByPrefixAndName) {
+  xmlDoc *doc = zqxml_parse_memory(
+      "<w:a xmlns:w='urn:w' xmlns:m='urn:m'><w:p/><w:p><m:p/><p/><w:p/></w:p></w:a>", 76, 0);
+  ASSERT_NE(doc, nullptr);
+  zqxmlContextPrivateDataImpl data(nullptr, doc);
+  EXPECT_EQ(data.CountDocNodes("w", "p"), 3);
+  EXPECT_EQ(data.CountDocNodes("m", "p"), 1);
+  EXPECT_EQ(data.CountDocNodes("", "p"), 1);
+  EXPECT_EQ(data.CountDocNodes("w", "q"), 0);
+  zqxmlContextPrivateDataImpl none(nullptr, nullptr);
+  EXPECT_EQ(none.CountDocNodes("w", "p"), 0);
+  xmlFreeDoc(doc);
+}
+
+TEST_F(XSLTest, ConvertWritesTheResult) {
+  std::string package = Package();
+  std::string sheet = File("conv.xsl", Sheet("<out><xsl:value-of select='//w:t'/>-"
+                                             "<xsl:value-of select='$who'/></out>"));
+  std::string output = tmp.file("out.xml");
+  const char *params[] = {"who", "'me'", nullptr};
+  EXPECT_EQ(zqxml_convert_a(package.c_str(), "word/document.xml", output.c_str(), sheet.c_str(),
+                            params),
+            0);
+  EXPECT_NE(zqtest::ReadFile(output).find("<out>Hello-me</out>"), std::string::npos)
+      << zqtest::ReadFile(output);
+
+  std::string bad = File("bad.xsl", Sheet("<xsl:value-of select='((('/>"));
+  std::string broken = File("broken.xsl", "<xsl:stylesheet");
+  std::string output2 = tmp.file("out2.xml");
+  struct Case {
+    std::string package, part, sheet;
+  } cases[] = {{package, "word/document.xml", bad},
+               {package, "word/document.xml", broken},
+               {package, "word/missing.xml", sheet},
+               {tmp.file("nothing.docx"), "word/document.xml", sheet}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(zqxml_convert_a(c.package.c_str(), c.part.c_str(), output2.c_str(),
+                              c.sheet.c_str(), nullptr),
+              -1)
+        << c.sheet << " " << c.part;
+    EXPECT_NE(access(output2.c_str(), F_OK), 0);
+  }
+}
+
+}  // namespace
