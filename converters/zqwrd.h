@@ -172,6 +172,9 @@ struct zqwrd__s_document {
   const int32_t *page_map;       // CPs of page-map marks, or null
   uint32_t page_map_count;
   uint8_t footnote_nfc, endnote_nfc;  // from the document properties
+  uint8_t codes_as_text;         // codes written as "$code " (option of the conversion)
+  uint8_t in_toc_field;          // the conversion is inside a table-of-contents field
+  char csty_name[32];            // the open character style's name, "" none
   zqwrd__s_mathtype_failure mathtype;
   int last_font;                 // -1 at the start of a conversion
 };

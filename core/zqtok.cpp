@@ -202,6 +202,8 @@ int zqtfpParseTokenAssignment(zqios__s_stream *stream, char *buffer, size_t size
   return rc;
 }
 
+const char *const zqtfpBoolean[] = {"false", "true", nullptr};
+
 int zqtfpParseLookupToken(const char *const *keywords, const char *word) {
   if (!keywords || !word) return -1;
   for (int i = 0; keywords[i]; i++) {

@@ -38,6 +38,8 @@ int zqtfpParseStringAssignment(zqios__s_stream *stream, char *buffer, size_t siz
 // The same with words: each word's index in keywords (ignoring case), -1 when absent.
 int zqtfpParseTokenAssignment(zqios__s_stream *stream, char *buffer, size_t size, int *line,
                               const char *const *keywords, int n, ...);
+// "false" (0) and "true" (1), for keyword files' yes-or-no values.
+extern const char *const zqtfpBoolean[];
 // The index of word in the null-ended keywords ignoring case, -1 when absent.
 int zqtfpParseLookupToken(const char *const *keywords, const char *word);
 // 0 when the next token is character, -1 at the end of the file, 2 otherwise.
