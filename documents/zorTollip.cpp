@@ -491,3 +491,4 @@ int zorTollipCountSteps(int language) {
   if (language < 0 || language >= ZOR_MAX_LANGUAGES) return 0;
   return zq_xvtr_slist_count(zorLanguageDefinition[language].stepTables);
 }
+

@@ -50,3 +50,4 @@ void zorFreeLanguageList();
 int zorReadLanguageFile(const char *path, int *line);
 // The number of teaching steps of a language; 0 without a series.
 int zorTollipCountSteps(int language);
+

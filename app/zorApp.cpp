@@ -1,0 +1,221 @@
+// The program's application object: entry, start-up and the events that
+// reach the application.
+#include "app/zorApp.h"
+
+#include "app/zorMenus.h"
+#include "app/zorSettings.h"
+#include "app/zorTask.h"
+#include "app/zorVersion.h"
+#include "app/zorres.h"
+#include "app/zorres_ids.h"
+#include "core/zqcini.h"
+#include "core/zqerr.h"
+#include "documents/zorTableSearchPath.h"
+#include "framework/zqwxXVTMaps.h"
+#include "framework/zqwxMacServices.h"
+
+#include <wx/cmdline.h>
+#include <wx/sizer.h>
+#include <wx/socket.h>
+#include <wx/translation.h>
+#include <wx/xrc/xmlres.h>
+
+#include <cstring>
+#include <exception>
+
+int zor_argc = 0;
+const wchar_t **zor_argv = nullptr;
+char gProductName[ZOR_PACKAGE_TEXT];
+char gPackageName[ZOR_PACKAGE_TEXT];
+char gPackageGUID[ZOR_PACKAGE_TEXT];
+char gPackageDate[ZOR_PACKAGE_TEXT];
+char gPackageStatus[ZOR_PACKAGE_TEXT];
+wchar_t gPackageNameW[ZOR_PACKAGE_TEXT];
+int gServiceRelease = 0;
+int pid_result = 0;
+pidh zor_pid;
+const char pg_name[] = "zor";
+
+// The title is filled from the product name before the task window exists.
+static char gTaskWinTitle[ZOR_PACKAGE_TEXT];
+XVT_CONFIG xvt_config = {1000, 1016, "zor", "ZOR", gTaskWinTitle, 0, 0};
+
+wxIMPLEMENT_DYNAMIC_CLASS(zorXVTApp, zqwxXVTApp);
+
+wxBEGIN_EVENT_TABLE(zorXVTApp, zqwxXVTApp)
+  EVT_NOTIFY(zqwxEVT_SHIFT_RELEASE, 0, zorXVTApp::OnShiftRelease)
+  EVT_THREAD(0, zorXVTApp::OnBackTransEvent)
+  EVT_THREAD(1, zorXVTApp::OnBRLApiEvent)
+  EVT_SOCKET(100, zorXVTApp::OnServerEvent)
+  EVT_SOCKET(101, zorXVTApp::OnSocketEvent)
+wxEND_EVENT_TABLE()
+
+void zorCopyPackageText(char *out, const wxString &value) {
+  out[0] = '\0';
+  wxCharBuffer text = value.mb_str(wxConvLibc);
+  if (!text.data()) return;   // does not convert: the empty text
+  // Cut at a character boundary: a cut inside a multibyte character would
+  // leave a text that converts to nothing.
+  size_t n = 0, len = strlen(text.data());
+  mbstate_t state{};
+  while (n < len) {
+    size_t step = mbrlen(text.data() + n, len - n, &state);
+    if (step == static_cast<size_t>(-1) || step == static_cast<size_t>(-2) || step == 0) step = 1;
+    if (n + step > ZOR_PACKAGE_TEXT - 1) break;
+    n += step;
+  }
+  memcpy(out, text.data(), n);
+  out[n] = '\0';
+}
+
+int zorLeadingNumber(const wxString &text) {
+  unsigned long value = 0;
+  for (wxUniChar c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > 0x7FFFFFFF) return 0x7FFFFFFF;
+  }
+  return static_cast<int>(value);
+}
+
+void zorSplitOpenPath(const wxString &path, wxString *folder, wxString *name, wxString *type) {
+  int slash = path.Find('/', true);
+  *folder = slash == wxNOT_FOUND ? wxString() : path.Left(slash);
+  *name = slash == wxNOT_FOUND ? path : path.Mid(slash + 1);
+  int dot = name->Find('.', true);
+  *type = dot == wxNOT_FOUND ? *name : name->Mid(dot + 1);
+}
+
+wxString zorSampleNameFromURL(const wxString &url) {
+  int colon = url.Find(':');
+  if (colon == wxNOT_FOUND) return wxString();
+  wxString rest = url.Mid(colon + 1);
+  int slash = rest.Find('/', true);
+  return slash == wxNOT_FOUND ? rest : rest.Mid(slash + 1);
+}
+
+namespace {
+
+// The sizer item that holds window, searched through nested sizers.
+wxSizerItem *ItemOf(wxSizer *sizer, wxWindow *window) {
+  if (!sizer) return nullptr;
+  for (wxSizerItem *item : sizer->GetChildren()) {
+    if (item->IsWindow() && item->GetWindow() == window) return item;
+    if (item->IsSizer())
+      if (wxSizerItem *inner = ItemOf(item->GetSizer(), window)) return inner;
+  }
+  return nullptr;
+}
+
+wxSizerItem *ItemInDialog(wxWindow *dialog, wxWindow *control) {
+  if (!control) return nullptr;
+  for (wxWindow *w = control; w && w != dialog->GetParent(); w = w->GetParent())
+    if (wxSizerItem *item = ItemOf(w->GetSizer(), control)) return item;
+  return nullptr;
+}
+
+}  // namespace
+
+void zorAdjustLoadedDialog(int dialog, wxWindow *window) {
+  if (!window) return;
+  if (wxSizerItem *ok = ItemInDialog(window, window->FindWindow(wxID_OK)))
+    if (ok->GetBorder() <= 9) ok->SetBorder(10);
+  int field = dialog == 1020 || dialog == 1021 ? 7 : dialog == 1060 ? 12 : 0;
+  if (!field) return;
+  wxWindow *control = window->FindWindow(wxXmlResource::GetXRCID(gZQWXXVTDialogMap[zqwxXVTControlKey(dialog, field)]));
+  if (wxSizerItem *item = ItemInDialog(window, control)) {
+    item->SetMinSize(500, -1);
+    if (wxSizer *sizer = window->GetSizer()) window->SetSizerAndFit(sizer, true);
+  }
+}
+
+bool zorXVTApp::OnInit() {
+  // (The macOS menu conventions for About, 3111, and Quit, 1113, have no
+  // counterpart in wx on GTK: both stay where the menu bar puts them.)
+  // The braille screen fonts, for this process only; the program goes on
+  // without them.
+  zqwxMacInstallFont("Braille.ttf");
+  zqwxMacInstallFont("Pipcl.ttf");
+  return zqwxXVTApp::OnInit();
+}
+
+int zorXVTApp::OnExit() { return zqwxXVTApp::OnExit(); }
+
+bool zorXVTApp::OnCmdLineError(wxCmdLineParser &) { return true; }
+
+void zorXVTApp::OnUnhandledException() {
+  try {
+    throw;
+  } catch (const std::exception &) {
+  }
+}
+
+bool zorXVTApp::OnExceptionInMainLoop() {
+  try {
+    throw;
+  } catch (const std::exception &) {
+  }
+  return false;
+}
+
+void zorXVTApp::OnResourcesLoading() {
+  // The menu items of these two names carry wx's standard commands.
+  wxXmlResource::DoGetXRCID("EDITING_MB_FILE_EXIT", wxID_EXIT);
+  wxXmlResource::DoGetXRCID("EDITING_MB_HELP_ABOUT", wxID_ABOUT);
+}
+
+void zorXVTApp::OnDialogLoaded(int dialog, zqwxDialog *window) {
+  zorAdjustLoadedDialog(dialog, reinterpret_cast<wxWindow *>(window));
+}
+
+int zorXVTApp::main(int argc, const wchar_t **argv) {
+  zorRegisterResources();
+  zor_argv = argv;
+  zor_argc = argc;
+  zorCopyPackageText(gProductName, GetProductName());
+  zorCopyPackageText(gPackageName, GetPackageName());
+  gAppSettings.SetPackage(wxString(gPackageName, wxConvLibc));
+  wcsncpy(gPackageNameW, GetPackageName().wc_str(), ZOR_PACKAGE_TEXT - 1);
+  gPackageNameW[ZOR_PACKAGE_TEXT - 1] = L'\0';
+  zorCopyPackageText(gPackageGUID, GetPackageGUID());
+  zorCopyPackageText(gPackageDate, GetPackageDate());
+  zorCopyPackageText(gPackageStatus, GetPackageStatus());
+  gServiceRelease = zorLeadingNumber(GetServiceRelease());
+  memcpy(gTaskWinTitle, gProductName, sizeof gTaskWinTitle);
+
+  zqcinf = 1;   // no banner on the standard error stream
+  zqcini(pg_name, "12.7", 1975, 2023, 0, nullptr);
+  zorInitializeTableSearchPath();
+  pid_result = pidini(&zor_pid, pg_name);
+  ermclo();
+  xvt_app_create(argc, argv, 0, task_eh, &xvt_config);
+  return 0;
+}
+
+void zorXVTApp::SetLanguage(const wxString &name) {
+  auto *t = new wxTranslations;
+  const wxString catalogues[] = {"wxstd", "zindle"};
+  bool loaded[2] = {false, false};
+  auto addMissing = [&]() {
+    for (int i = 0; i < 2; i++)
+      if (!loaded[i]) loaded[i] = i == 0 ? t->AddStdCatalog() : t->AddCatalog(catalogues[i], wxLANGUAGE_DEFAULT);
+  };
+  t->SetLanguage(name);
+  addMissing();
+  t->SetLanguage(wxLANGUAGE_DEFAULT);
+  addMissing();
+  t->SetLanguage(static_cast<wxLanguage>(59));
+  addMissing();
+  wxTranslations::Set(t);
+}
+
+wxString zorSamplePathFromURL(const wxString &url) {
+  return zqwxApp::ResourcePrefix() + "ZOR.Help/Contents/Resources/en.lproj/Content/samples/word/" +
+         zorSampleNameFromURL(url);
+}
+
+void zorXVTApp::OnShiftRelease(wxNotifyEvent &) {}
+void zorXVTApp::OnBackTransEvent(wxThreadEvent &) {}
+void zorXVTApp::OnBRLApiEvent(wxThreadEvent &) {}
+void zorXVTApp::OnServerEvent(wxSocketEvent &) {}
+void zorXVTApp::OnSocketEvent(wxSocketEvent &) {}

@@ -1,0 +1,348 @@
+// The task window's handler: staged start-up and shutdown.
+#include "app/zorTask.h"
+
+#include "app/zorApp.h"
+#include "app/zorMenus.h"
+#include "app/zorResStrings.h"
+#include "app/zorSettings.h"
+#include "app/zorTaskTitle.h"
+#include "app/zorVersion.h"
+#include "app/zorheap.h"
+#include "app/zorres_ids.h"
+#include "core/zqchi.h"
+#include "core/zqcini.h"
+#include "core/zqedc.h"
+#include "core/zqpid.h"
+#include "devices/zorEmbosser.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorTollip.h"
+#include "editor/pgict.h"
+#include "embosser/zqemb_settings.h"
+#include "framework/zqwxXVTRes.h"
+#include "framework/zqwxXVTWin.h"
+
+#include <wx/datetime.h>
+#include <wx/window.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+
+void xvt_dm_post_fatal_exit(const char *format, ...);
+void xvt_dm_post_error(const char *format, ...);
+void xvt_dm_post_note(const char *format, ...);
+
+int stage = 0;
+unsigned char eDestroyReceived = 0;
+int zorShutdownEntryRun = 0;
+
+zqerr__s_report zorTranslateBufError;
+zqios__s_stream zorTranslateBufInStream;
+zqios__s_stream zorTranslateBufOutStream;
+zqnin__s_engine zorTranslateBufScanner;
+zqbte__s_engine zorTranslateBufEngine;
+
+namespace {
+
+bool StartupEnded() {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  return app && app->m_run == 0;
+}
+
+// A status text in the splash's status line, painted at once.
+void Status(wxWindow *splash, const char *text) {
+  if (!splash) return;
+  if (wxWindow *line = xvt_win_get_ctl(splash, zorres::DLG_SPLASH_STATUS)) {
+    line->SetLabel(wxString::FromUTF8(text));
+    line->Update();
+  }
+}
+
+// The text of string 2539 or 2541 as an error; start-up goes on.
+void ShowError(int message) {
+  char text[512];
+  xvt_dm_post_error("%s", xvt_res_get_str(message, text, sizeof text));
+}
+
+// "tleheap" in thousands of bytes, default 36. The core's number reading
+// stops at a sign, so a negative value is read here: it counts as too large.
+int HeapParameter() {
+  const char *text = prmget("tleheap");
+  if (text && text[0] == '-' && isdigit(static_cast<unsigned char>(text[1]))) return static_cast<int>(strtol(text, nullptr, 10));
+  return prmval("tleheap", nullptr, ZQ_HEAP_DEFAULT_K);
+}
+
+}  // namespace
+
+int zorShutdownEntry(int reached) {
+  static const int kEntry[19] = {
+      13,          // 0: the catalogue
+      12, 12, 12, 12,   // 1-4: the font-measuring window
+      11,          // 5: the key handler
+      10,          // 6: the temporary-file namer
+      9, 9,        // 7-8: the working heap
+      8,           // 9: the code-name table
+      7,           // 10: the short-buffer translator's table
+      6,           // 11: templates and document lists
+      2,           // 12: the embosser definitions are loaded, the settings are not read
+      5,           // 13: the settings
+      4,           // 14: the spelling checker
+      3,           // 15: the user-defined importers
+      2, 2,        // 16-17: the embosser definitions
+      1,           // 18: the braille board
+  };
+  if (reached < 0) return 13;
+  return reached <= 18 ? kEntry[reached] : ZOR_SHUTDOWN_NONE;
+}
+
+// The shutdown steps in their order; step 2 at stage 12 skips to step 6,
+// since the settings were not read yet and must not be written.
+static void Shutdown(int reached) {
+  int from = zorShutdownEntry(reached);
+  zorShutdownEntryRun = from;
+  for (int step = from; step <= 13; step++) {
+    switch (step) {
+      case 1:   // the braille board: nothing on this platform
+        break;
+      case 2:
+        zorEmbosserListFinish();
+        if (reached == 12) step = 5;
+        break;
+      case 3:   // the user-defined importers
+        break;
+      case 4:   // the spelling checker
+        break;
+      case 5:
+        write_configuration_settings();
+        break;
+      case 6:
+        zorDestroyDocumentLists();
+        break;
+      case 7:   // the short-buffer translator's table
+        break;
+      case 8:
+        pgictf();
+        break;
+      case 9:
+        dhfree(zq_heap);
+        zq_heap = nullptr;
+        break;
+      case 10:
+        if (pidfin() == 0) xvt_dm_post_error("There was an error removing temporary files.");
+        break;
+      case 11:   // the key handler
+        break;
+      case 12:   // the font-measuring window
+        break;
+      case 13:
+        zorFreeLanguageList();
+        break;
+    }
+  }
+}
+
+static void DestroyEngineSet() {
+  zqbte_engine_destroy(&zorTranslateBufEngine);
+  zqnin_engine_destroy(&zorTranslateBufScanner);
+  zqios_stream_destroy(&zorTranslateBufOutStream);
+  zqios_stream_destroy(&zorTranslateBufInStream);
+}
+
+int init_sequence(wxWindow *splash, wxWindow *) {
+  zqerr_report_create(&zorTranslateBufError);
+  zqios_stream_create(&zorTranslateBufInStream, &zorTranslateBufError);
+  zqios_stream_create(&zorTranslateBufOutStream, &zorTranslateBufError);
+  zqnin_engine_create(&zorTranslateBufScanner, &zorTranslateBufError);
+  zqbte_engine_create(&zorTranslateBufEngine, &zorTranslateBufError);
+  Status(splash, "Initializing...");
+
+  int line = 0;
+  if (int error = zorReadLanguageList(&line)) {
+    char format[512], text[600];
+    xvt_res_get_str(error, format, sizeof format);
+    snprintf(text, sizeof text, format, "tollip.tlq", line);
+    xvt_dm_post_fatal_exit("%s", text);
+    return 1;
+  }
+
+  stage = 0;
+  stage = 1;
+  stage = 2;
+  if (!zorReadResStrings()) {
+    xvt_dm_post_fatal_exit("Unable to read resource strings.");
+    return 1;
+  }
+  stage = 4;
+
+  stage = 5;
+  if (pid_result == 3 || pid_result == 4 || pid_result == 5) {
+    xvt_dm_post_fatal_exit("Unable to create temporary files necessary for proper program execution");
+    return 1;
+  }
+  edcpid(&zor_pid);
+
+  stage = 6;
+  size_t size = zq_heap_size_for(HeapParameter());
+  zq_heap = dhalloc(size);
+  if (!zq_heap) {
+    xvt_dm_post_fatal_exit("Unable to allocate memory for initial heap.");
+    return 1;
+  }
+  dhini(zq_heap, size);
+  taskwin_new_menu = nullptr;
+
+  stage = 8;
+  if (pgicti() != 0) {
+    xvt_dm_post_fatal_exit("Insufficient initial memory or dolcn.phb not found");
+    return 1;
+  }
+
+  stage = 9;
+
+  stage = 10;
+  zorInitializeDocumentLists();
+
+  stage = 11;
+  globalSettings.display.dftrans = ZOR_FONT_SIMBRAILLE;
+  globalSettings.display.dfbraille = ZOR_FONT_BRAILLE;
+  zorInitializeChi();
+  Status(splash, "Reading Embosser Configurations...");
+  zorEmbosserListInitialize();
+
+  stage = 12;
+  read_configuration_settings();
+  Status(splash, "Building Fonts...");
+
+  stage = 13;
+  stage = 14;
+
+  stage = 15;
+  if (!zorSetupMenuChanges(nullptr, ZOR_MENU_RECENT | ZOR_MENU_STRIP)) {
+    if (!StartupEnded()) {
+      ShowError(zorres::ERRSTR_LOWMEM_APPCREATE);
+      xvt_app_destroy();
+    }
+    zorFreeAllNewMenus();
+    return 1;
+  }
+  zorExecuteMenuChanges();
+  zorEnableAllMenus(nullptr);
+  Status(splash, "");
+
+  stage = 16;
+  return 0;
+}
+
+int zorInitializeChi() {
+  if (chiini(nullptr) != 0) {
+    xvt_dm_post_fatal_exit("chiini() failed");
+    exit(1);
+  }
+  int hardSpace = 0;
+  gAppSettings.ReadOneW(nullptr, L"HardSpaceDisplayChar", &hardSpace, ZQCNF_USER, L"n", L"0", 4);
+  if (hardSpace && chdiwas_t.page[0] != chicp) chdiwas_t.page[0][30] = hardSpace;
+  return hardSpace;
+}
+
+bool zorIsCommandLineHelp(int argc, const wchar_t *const *argv) {
+  if (argc < 2 || !argv || !argv[1]) return false;
+  const wchar_t *first = argv[1];
+  char key[50];
+  xvt_res_get_str(zorres::CMD_LINE_HELP, key, sizeof key);
+  wxString help = wxString(key, wxConvLibc);
+  if (wxString(first).IsSameAs(help, false)) return true;
+  if (wcscmp(first, L"?") == 0) return true;
+  return first[0] == L'/' && first[1] == L'?';
+}
+
+void zorGetCurrentDate(wchar_t *out, unsigned long capacity) {
+  if (!out || capacity == 0) return;
+  wxString date = wxDateTime::Now().Format("%Y-%m-%d");
+  wcsncpy(out, date.wc_str(), capacity - 1);
+  out[capacity - 1] = L'\0';
+}
+
+void zorReportDoeError(doeh *, void *, const char *message) { xvt_dm_post_error("%s", message ? message : ""); }
+
+// The destroy event: once only; unwinds from the stage reached and always
+// takes the engine set down.
+static void OnDestroy() {
+  if (eDestroyReceived) return;
+  eDestroyReceived = 1;
+  if (stage <= 18) Shutdown(stage);
+  DestroyEngineSet();
+}
+
+static void SendClose(wxWindow *task) {
+  s_event ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_CLOSE;
+  task_eh(task, &ev);
+}
+
+// The rest of start-up after the stages: the command line, the embosser
+// test and the first document.
+static void FinishStartup(wxWindow *task) {
+  if (zorIsCommandLineHelp(zor_argc, zor_argv)) {
+    char note[2048];
+    xvt_res_get_str(zorres::CMD_LINE_HELP_NOTE, note, sizeof note);
+    xvt_dm_post_note("%s", note);
+    SendClose(task);
+    return;
+  }
+  stage = 17;
+  stage = 18;
+  wxCharBuffer tagText = zorEmbosserBuildTag().mb_str(wxConvLibc);
+  const char *tag = tagText.data() && *tagText.data() ? tagText.data() : nullptr;
+  bool installed = Emb_Is_Installed(ZQEMB_ALL_USERS, tag) != 0 || Emb_Is_Installed(ZQEMB_USER, tag) != 0;
+  (void)installed;
+}
+
+long task_eh(wxWindow *window, s_event *event) {
+  switch (event->type) {
+    case XVT_EV_CREATE:
+      zorAdjustTaskWinTitle();
+      if (zorIsImporter()) {
+        edcpid(&zor_pid);
+        zorInitializeChi();
+        read_configuration_settings();
+        SendClose(window);
+        break;
+      }
+      if (init_sequence(nullptr, window) != 0) break;
+      FinishStartup(window);
+      break;
+    case XVT_EV_DESTROY:
+      OnDestroy();
+      break;
+    case XVT_EV_CLOSE:
+      if (is_quit_OK()) {
+        if (zorIsImporter()) exit(0);
+        xvt_app_destroy();
+      }
+      break;
+    case XVT_EV_COMMAND:
+      do_EDITING_MB(window, event);
+      break;
+    case XVT_EV_QUIT:
+      if (event->v.query.query) {
+        if (is_quit_OK()) xvt_app_allow_quit();
+      } else {
+        xvt_app_destroy();
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int is_quit_OK() { return 1; }
+
+void do_EDITING_MB(wxWindow *, s_event *event) {
+  if (event->v.cmd.tag == zorres::EDITING_MB_FILE_EXIT) {
+    if (is_quit_OK()) xvt_app_destroy();
+  }
+}

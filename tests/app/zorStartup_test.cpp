@@ -1,0 +1,247 @@
+// The program's start-up and shutdown inside the real zorXVTApp: the
+// framework's start-up runs it before the tests, in scratch HOME and XDG
+// folders. The first tests look at the running program and end it; the
+// fatal cases then run the stages again under broken conditions.
+#include "app/zorApp.h"
+#include "app/zorMenus.h"
+#include "app/zorTask.h"
+#include "app/zorheap.h"
+#include "app/zorres_ids.h"
+#include "core/zqcini.h"
+#include "core/zqmem.h"
+#include "documents/zorTollip.h"
+#include "framework/zqwxConfig.h"
+#include "framework/zqwxXVTTaskWin.h"
+#include "tests/app/box_recorder.h"
+#include "tests/support/zqtest.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/toplevel.h>
+
+#include <cstdlib>
+#include <string>
+
+wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
+
+namespace {
+
+// Before wx starts: settings and user data go to a scratch home.
+struct ScratchHome {
+  ScratchHome() {
+    char tmpl[] = "/tmp/zq_startup_XXXXXX";
+    dir = mkdtemp(tmpl);
+    setenv("HOME", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+  }
+  ~ScratchHome() { (void)system(("rm -rf '" + dir + "'").c_str()); }
+  std::string dir;
+};
+ScratchHome gHome;
+
+wxFrame *TaskFrame() {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  return app ? dynamic_cast<wxFrame *>(app->m_taskWin) : nullptr;
+}
+
+TEST(Running, ReachedTheRunningStage) {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  ASSERT_NE(app, nullptr);
+  EXPECT_EQ(app->m_run, 1);
+  EXPECT_EQ(stage, 18);
+  EXPECT_TRUE(zqtest::FatalTexts().empty());
+  ASSERT_NE(zq_heap, nullptr);
+  EXPECT_EQ(zq_heap[0], 36000u);   // "tleheap" 36 in the shipped parameter file
+  EXPECT_GE(zorMaximumLanguageIndex, 1);
+  EXPECT_STREQ(gProductName, "Zindle");
+  EXPECT_STREQ(gPackageName, "Zindle 12.7 (B1)");
+  EXPECT_EQ(gServiceRelease, 0);
+}
+
+TEST(Running, TaskWindowMenusCarryTheMenuNumbers) {
+  wxFrame *task = TaskFrame();
+  ASSERT_NE(task, nullptr);
+  wxMenuBar *bar = task->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetMenuCount(), 8u);
+  EXPECT_NE(bar->FindItem(1102), nullptr);   // File > Open
+  EXPECT_NE(bar->FindItem(1113), nullptr);   // File > Exit, from wx's standard exit id
+  EXPECT_EQ(bar->FindItem(1114), nullptr);   // no recent files, no separator
+  wxMenu *file = bar->GetMenu(0);
+  EXPECT_EQ(file->FindItemByPosition(file->GetMenuItemCount() - 1)->GetId(), 1113);
+  // Without a document: Close, Save, Save As, Translate, Print and Emboss
+  // are off, and so are the Edit, View, Layout, Table and Document menus.
+  for (int id : {1103, 1105, 1106, 1108, 1110, 1111}) EXPECT_FALSE(bar->FindItem(id)->IsEnabled()) << id;
+  EXPECT_TRUE(bar->FindItem(1101)->IsEnabled());
+  EXPECT_TRUE(bar->FindItem(1102)->IsEnabled());
+  for (int position : {1, 2, 3, 4, 5}) EXPECT_FALSE(bar->IsEnabledTop(position)) << position;
+  for (int position : {0, 6, 7}) EXPECT_TRUE(bar->IsEnabledTop(position)) << position;
+}
+
+TEST(Running, SecondSetupBeforeExecuteKeepsTheFirstTree) {
+  ASSERT_EQ(zorSetupMenuChanges(nullptr, ZOR_MENU_RECENT), 1);
+  s_menu_item *first = taskwin_new_menu;
+  EXPECT_EQ(zorSetupMenuChanges(nullptr, ZOR_MENU_RECENT | ZOR_MENU_LANGUAGES), 0);
+  EXPECT_EQ(taskwin_new_menu, first);
+  zorExecuteMenuChanges();
+  EXPECT_EQ(taskwin_new_menu, nullptr);
+  EXPECT_EQ(menuChangesPending, 0);
+}
+
+TEST(Running, OneRegionCheckedAndLanguagesFromTheCatalogue) {
+  int saved = gLangRegionPref;
+  const struct {
+    int pref;
+    int checked;
+  } cases[] = {{1, 2701}, {2, 2702}, {4, 2703}, {8, 2704}, {16, 2705}, {3, 2706}, {-1, 2706}};
+  for (const auto &c : cases) {
+    gLangRegionPref = c.pref;
+    ASSERT_EQ(zorSetupMenuChanges(nullptr, ZOR_MENU_LANGUAGES), 1);
+    zorExecuteMenuChanges();
+    wxMenuBar *bar = TaskFrame()->GetMenuBar();
+    for (int id = 2701; id <= 2706; id++) EXPECT_EQ(bar->FindItem(id)->IsChecked(), id == c.checked) << c.pref;
+    // The shipped catalogue's English lies in every region.
+    EXPECT_NE(bar->FindItem(9000), nullptr);
+  }
+  gLangRegionPref = saved;
+}
+
+TEST(Running, CommandLineHelpRequests) {
+  const struct {
+    const wchar_t *arg;
+    bool help;
+  } cases[] = {{L"?", true}, {L"/?", true}, {L"/?x", true}, {L"--HELP", true}, {L"--help", true},
+               {L"-?", false}, {L"??", false}, {L"file.zqp", false}};
+  for (const auto &c : cases) {
+    const wchar_t *argv[] = {L"zindle", c.arg, nullptr};
+    EXPECT_EQ(zorIsCommandLineHelp(2, argv), c.help) << wxString(c.arg);
+  }
+  const wchar_t *alone[] = {L"zindle", nullptr};
+  EXPECT_FALSE(zorIsCommandLineHelp(1, alone));
+}
+
+TEST(Running, ExitDestroysOnceAndWritesTheSettings) {
+  s_event ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_COMMAND;
+  ev.v.cmd.tag = 1113;
+  task_eh(TaskFrame(), &ev);
+  EXPECT_EQ(zqwxXVTApp::GetXVTApp()->m_run, 0);
+  EXPECT_EQ(eDestroyReceived, 1);
+  EXPECT_EQ(zorShutdownEntryRun, 1);   // from the running stage: every step
+  EXPECT_EQ(zq_heap, nullptr);
+  EXPECT_EQ(zorMaximumLanguageIndex, 0);
+  std::string settings = zqtest::ReadFile(zqwxConfig_PackageFile(gPackageName).utf8_string());
+  EXPECT_NE(settings.find("ConfigInUse=yes"), std::string::npos) << settings;
+  // A second destroy changes nothing.
+  zorShutdownEntryRun = 0;
+  memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_DESTROY;
+  task_eh(TaskFrame(), &ev);
+  EXPECT_EQ(zorShutdownEntryRun, 0);
+}
+
+// ---- Fatal stages: the stages again, each under one broken condition ----
+
+class Fatal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stage = 0;
+    eDestroyReceived = 0;
+    zorShutdownEntryRun = 0;
+    zqwxXVTApp::GetXVTApp()->m_run = 1;
+    zqtest::Boxes().clear();
+    pid_result = PID_OK;
+    saved_ = std::string(zqcprl, sizeof zqcprl);
+  }
+  void TearDown() override {
+    memcpy(zqcprl, saved_.data(), sizeof zqcprl);
+    zqc_alloc_fail_at(0);
+    pid_result = PID_OK;
+  }
+  // Only these files of the resources folder on the search path.
+  void SearchOnly(std::initializer_list<const char *> files) {
+    for (const char *f : files)
+      ASSERT_TRUE(zqtest::WriteFile(dir_.file(f), zqtest::ReadFile(zqtest::ResourcesDir() + f))) << f;
+    zqcsp(dir_.path().c_str());
+  }
+  int Run() { return init_sequence(nullptr, zqwxXVTApp::GetXVTApp()->m_taskWin); }
+  void ExpectEnded(const std::string &text, int entry) {
+    EXPECT_EQ(zqtest::FatalTexts(), std::vector<std::string>{text});
+    EXPECT_EQ(zqwxXVTApp::GetXVTApp()->m_run, 0);
+    EXPECT_EQ(zorShutdownEntryRun, entry);
+    EXPECT_EQ(eDestroyReceived, 1);
+    for (wxWindow *w : wxTopLevelWindows) EXPECT_FALSE(w->IsShown());
+  }
+  zqtest::TempDir dir_;
+  std::string saved_;
+};
+
+TEST_F(Fatal, NoCatalogue) {
+  SearchOnly({});
+  EXPECT_NE(Run(), 0);
+  ExpectEnded("The translation-table catalogue tollip.tlq cannot be opened.", 13);
+}
+
+TEST_F(Fatal, NoCodeNameTable) {
+  SearchOnly({"tollip.tlq"});
+  EXPECT_NE(Run(), 0);
+  ExpectEnded("Insufficient initial memory or dolcn.phb not found", 9);
+  EXPECT_EQ(zq_heap, nullptr);   // S9 freed it
+}
+
+TEST_F(Fatal, TemporaryFilesUnavailable) {
+  pid_result = 4;
+  EXPECT_NE(Run(), 0);
+  ExpectEnded("Unable to create temporary files necessary for proper program execution", 11);
+}
+
+// The heap's allocation is some call of the core's allocator: fail each in
+// turn until it is the one. Every earlier failure must end start-up with a
+// fatal message of its own, never a crash.
+TEST_F(Fatal, HeapAllocationFails) {
+  bool found = false;
+  for (long n = 1; n < 400 && !found; n++) {
+    SetUp();
+    zqc_alloc_fail_at(n);
+    int rc = Run();
+    zqc_alloc_fail_at(0);
+    if (rc == 0) break;   // past every allocation of the stages
+    std::vector<std::string> texts = zqtest::FatalTexts();
+    ASSERT_EQ(texts.size(), 1u) << "call " << n;
+    if (texts[0] == "Unable to allocate memory for initial heap.") {
+      found = true;
+      EXPECT_EQ(zorShutdownEntryRun, 10);   // S10 to S13: no heap to free
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(Fatal, NoCharacterTablesEndsWithCodeOne) {
+  SearchOnly({"tollip.tlq", "dolcn.phb"});
+  EXPECT_EXIT(Run(), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(Fatal, HeapSizeFromTheParameter) {
+  const struct {
+    const char *line;
+    uint64_t bytes;
+  } cases[] = {{".tleheap: 0", 16000}, {".tleheap: 99", 50000}, {".tleheap: -5", 50000}, {".tleheap: 36", 36000}};
+  int priority = 200;   // above the parameter file's; each line replaces the one before
+  for (const auto &c : cases) {
+    SetUp();
+    getprm(c.line, priority++);
+    ASSERT_EQ(Run(), 0) << c.line;
+    ASSERT_NE(zq_heap, nullptr);
+    EXPECT_EQ(zq_heap[0], c.bytes) << c.line;
+    s_event ev;
+    memset(&ev, 0, sizeof ev);
+    ev.type = XVT_EV_DESTROY;
+    task_eh(zqwxXVTApp::GetXVTApp()->m_taskWin, &ev);
+    EXPECT_EQ(zorShutdownEntryRun, 2);   // from stage 16
+  }
+}
+
+}  // namespace
