@@ -18,10 +18,15 @@
 #include "documents/zorTollip.h"
 #include "editor/pgict.h"
 #include "embosser/zqemb_settings.h"
+#include "framework/zqwxApp.h"
+#include "framework/zqwxXVTDialog.h"
 #include "framework/zqwxXVTRes.h"
 #include "framework/zqwxXVTWin.h"
 
+#include <wx/bitmap.h>
 #include <wx/datetime.h>
+#include <wx/log.h>
+#include <wx/statbmp.h>
 #include <wx/window.h>
 
 #include <cctype>
@@ -51,13 +56,14 @@ bool StartupEnded() {
   return app && app->m_run == 0;
 }
 
-// A status text in the splash's status line, painted at once.
+// A status text in the splash's status line, painted at once; also traced
+// under "startup".
 void Status(wxWindow *splash, const char *text) {
-  if (!splash) return;
-  if (wxWindow *line = xvt_win_get_ctl(splash, zorres::DLG_SPLASH_STATUS)) {
-    line->SetLabel(wxString::FromUTF8(text));
-    line->Update();
-  }
+  wxWindow *line = splash ? xvt_win_get_ctl(splash, zorres::DLG_SPLASH_STATUS) : nullptr;
+  wxLogTrace("startup", "status \"%s\"%s", text, line ? " shown" : "");
+  if (!line) return;
+  line->SetLabel(wxString::FromUTF8(text));
+  line->Update();
 }
 
 // The text of string 2539 or 2541 as an error; start-up goes on.
@@ -282,6 +288,38 @@ static void SendClose(wxWindow *task) {
   task_eh(task, &ev);
 }
 
+static wxWindow *gSplashTask = nullptr;
+static int gSplashResult = 0;
+
+long DLG_SPLASH_eh(wxWindow *window, s_event *event) {
+  if (event->type != XVT_EV_CREATE) return 0;
+  char title[200];
+  window->SetLabel(wxString(xvt_res_get_str(zorres::DLG_SPLASH_TITLE, title, sizeof title), wxConvLibc));
+  if (auto *picture = dynamic_cast<wxStaticBitmap *>(window->FindWindow("DLG_SPLASH_PICTURE"))) {
+    wxLogNull quiet;   // a missing picture leaves the place empty
+    wxBitmap bitmap(zqwxApp::ResourcePrefix() + "splash_zor_256.bmp", wxBITMAP_TYPE_BMP);
+    if (bitmap.IsOk()) picture->SetBitmap(bitmap);
+  }
+  window->Layout();
+  window->Fit();
+  window->Centre();
+  window->Show();
+  window->Update();
+  gSplashResult = init_sequence(window, gSplashTask);
+  if (auto *dialog = dynamic_cast<zqwxXVTDialog *>(window)) dialog->DestroyXVT();
+  return 0;
+}
+
+// Shows the splash over the stages; without the splash's resource the stages
+// run without it. The stages' result.
+static int RunSplash(wxWindow *task) {
+  gSplashTask = task;
+  gSplashResult = -1;
+  xvt_dlg_create_res(W_MODAL, zorres::DLG_SPLASH, 0, DLG_SPLASH_eh, 0, nullptr);
+  if (gSplashResult == -1) gSplashResult = init_sequence(nullptr, task);
+  return gSplashResult;
+}
+
 // The rest of start-up after the stages: the command line, the embosser
 // test and the first document.
 static void FinishStartup(wxWindow *task) {
@@ -311,7 +349,7 @@ long task_eh(wxWindow *window, s_event *event) {
         SendClose(window);
         break;
       }
-      if (init_sequence(nullptr, window) != 0) break;
+      if (RunSplash(window) != 0) break;
       FinishStartup(window);
       break;
     case XVT_EV_DESTROY:

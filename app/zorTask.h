@@ -33,6 +33,9 @@ long task_eh(wxWindow *window, s_event *event);
 // The start-up stages 0 to 16; 0 when start-up completed, non-zero when a
 // fatal error ended it (the destroy event has then run).
 int init_sequence(wxWindow *splash, wxWindow *taskWindow);
+// The start-up splash (dialog 1000): its create event shows it, runs
+// init_sequence with it and ends it.
+long DLG_SPLASH_eh(wxWindow *window, s_event *event);
 // Non-zero when every document was closed and the program may end.
 int is_quit_OK();
 

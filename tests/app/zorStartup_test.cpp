@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 
@@ -242,6 +243,41 @@ TEST_F(Fatal, HeapSizeFromTheParameter) {
     task_eh(zqwxXVTApp::GetXVTApp()->m_taskWin, &ev);
     EXPECT_EQ(zorShutdownEntryRun, 2);   // from stage 16
   }
+}
+
+// The status texts that start-up traces, and whether the splash showed them.
+class StatusCatcher : public wxLog {
+ public:
+  StatusCatcher() : previous_(wxLog::SetActiveTarget(this)) { wxLog::AddTraceMask("startup"); }
+  ~StatusCatcher() override {
+    wxLog::RemoveTraceMask("startup");
+    wxLog::SetActiveTarget(previous_);
+  }
+  std::vector<std::string> lines;
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &) override {
+    if (level == wxLOG_Trace) lines.push_back(msg.AfterFirst(' ').utf8_string());   // after "(startup)"
+  }
+
+ private:
+  wxLog *previous_;
+};
+
+TEST_F(Fatal, SplashShowsEachStatusThenNothing) {
+  StatusCatcher statuses;
+  wxWindow *splash = xvt_dlg_create_res(W_MODAL, zorres::DLG_SPLASH, 0, DLG_SPLASH_eh, 0, nullptr);
+  EXPECT_EQ(splash, nullptr);   // it ended itself during its create event
+  EXPECT_EQ(statuses.lines, (std::vector<std::string>{"status \"Initializing...\" shown",
+                                                      "status \"Reading Embosser Configurations...\" shown",
+                                                      "status \"Building Fonts...\" shown", "status \"\" shown"}));
+  EXPECT_EQ(stage, 16);
+  EXPECT_TRUE(zqtest::FatalTexts().empty());
+  s_event ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_DESTROY;
+  task_eh(zqwxXVTApp::GetXVTApp()->m_taskWin, &ev);
+  EXPECT_EQ(zorShutdownEntryRun, 2);
 }
 
 }  // namespace
