@@ -139,7 +139,12 @@ bool zorXVTApp::OnInit() {
   return zqwxXVTApp::OnInit();
 }
 
-int zorXVTApp::OnExit() { return zqwxXVTApp::OnExit(); }
+int zorXVTApp::OnExit() {
+  // The settings file is written while wx still runs: left to the store's
+  // static destructor it would be written after wx has been taken down.
+  gAppSettings.SetPackage(wxString());
+  return zqwxXVTApp::OnExit();
+}
 
 bool zorXVTApp::OnCmdLineError(wxCmdLineParser &) { return true; }
 
