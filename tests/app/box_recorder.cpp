@@ -25,6 +25,7 @@ static void Record(const char *caption, const char *format, va_list args) {
   char text[2048];
   vsnprintf(text, sizeof text, format, args);
   zqtest::Boxes().push_back({caption, text});
+  fprintf(stderr, "box %s | %s\n", caption, text);   // seen in a test's output when start-up fails
 }
 
 void xvt_dm_post_error(const char *format, ...) {
