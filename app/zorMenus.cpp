@@ -6,11 +6,16 @@
 #include "core/zqslistr.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorTollip.h"
+#include "documents/zorUndo.h"
+#include "documents/zorWindSpecs.h"
+#include "editor/doe.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTApp.h"
 #include "framework/zqwxXVTList.h"
 
 #include <wx/frame.h>
+
+#include <cstdarg>
 
 int menuChangesPending = 0;
 s_menu_item *taskwin_new_menu = nullptr;
@@ -39,9 +44,99 @@ void CheckRegion(wxWindow *window) {
 }  // namespace
 
 wxWindow *zorMenuWindow(zorWindSpecs *document) {
-  if (document) return nullptr;
+  if (document) return document->m_MainWindow;
   zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
   return app ? app->m_taskWin : nullptr;
+}
+
+// ---- Check marks ----
+
+static void Check(zorWindSpecs *document, int16_t id, bool on) { xvt_menu_set_item_checked(document->m_MainWindow, id, on); }
+
+void zorCheckMenuFullPage(zorWindSpecs *document) { Check(document, 1301, document->m_FullPage); }
+
+void zorCheckMenuFont(zorWindSpecs *document) {
+  Check(document, 1303, document->m_ScreenFont == 1201);
+  Check(document, 1304, document->m_ScreenFont == 1202);
+  Check(document, 1305, document->m_ScreenFont == 1203);
+}
+
+void zorCheckMenuSixKey(zorWindSpecs *document) { Check(document, 1307, document->m_SixKeyEntry); }
+void zorCheckMenuCodes(zorWindSpecs *document) { Check(document, 1309, document->m_CodesView); }
+void zorCheckMenuTransLine(zorWindSpecs *document) { Check(document, 1310, document->m_ShowTranslatedLine); }
+
+void zorCheckMenuTransTable(zorWindSpecs *document) {
+  for (int i = 0; i < zorMaximumLanguageIndex; i++) Check(document, static_cast<int16_t>(9000 + i), i == document->m_LanguageIndex);
+  bool steps = zorTollipCountSteps(document->m_LanguageIndex) > 0;
+  xvt_menu_set_item_enabled(document->m_MainWindow, 2800, steps);
+  for (int16_t id = 9500; id <= 9509; id++) Check(document, id, document->m_TranslationMenuId == id);
+  Check(document, 2802, document->m_TranslationMenuId == 2802);
+  Check(document, 2801, document->m_TranslationMenuId == 2801);
+}
+
+void zorCheckMenuHyphenTable(zorWindSpecs *document) {
+  for (int h = 0; h <= 4; h++) Check(document, static_cast<int16_t>(2901 + h), document->m_Hyphenation == h);
+}
+
+void zorCheckMenuItems(zorWindSpecs *document) {
+  if (!document || !document->m_MainWindow) return;
+  zorCheckMenuFullPage(document);
+  zorCheckMenuFont(document);
+  zorCheckMenuSixKey(document);
+  zorCheckMenuCodes(document);
+  zorCheckMenuTransLine(document);
+  zorCheckMenuTransTable(document);
+  zorCheckMenuHyphenTable(document);
+  int position = 0;
+  for (zorWindSpecs *d = open_docs_first; d && d != document; d = d->m_NextDocument) position++;
+  int count = zq_xvtr_slist_count(open_doc_list);
+  for (int k = 0; k < count; k++) Check(document, static_cast<int16_t>(1312 + k), k == position);
+}
+
+// ---- Enabling ----
+
+void zorEnableMenuRun(zorWindSpecs *document, int enable, ...) {
+  int16_t ids[64];
+  int n = 0;
+  va_list args;
+  va_start(args, enable);
+  for (int id = va_arg(args, int); id != 0 && n < 63; id = va_arg(args, int)) ids[n++] = static_cast<int16_t>(id);
+  va_end(args);
+  ids[n] = 0;
+  zorEnableMenuRunOn(zorMenuWindow(document), enable != 0, ids);
+}
+
+void zorEnableUndo(zorWindSpecs *document) {
+  bool undo = false;
+  for (const ZOR_UNDO_INFO *u = document->m_UndoHead; u && !undo; u = u->m_Next) undo = !u->m_Undone;
+  bool redo = document->m_UndoHead && document->m_UndoHead->m_Undone;
+  zorEnableMenuRun(document, undo, 1201, 0);
+  zorEnableMenuRun(document, redo, 1202, 0);
+}
+
+void zorEnableFindAgain(zorWindSpecs *document) {
+  zorEnableMenuRun(document, document->m_Find.find.text[0] != '\0', 1217, 0);
+}
+
+void zorEnableTableMenu(zorWindSpecs *document) {
+  bool inTable = document && document->m_Editor && doeCursorInTable(document->m_Editor, 0) != 0;
+  zorEnableMenuRun(document, document && !inTable, 1501, 0);
+  zorEnableMenuRun(document, document && inTable, 1503, 0);
+}
+
+void zorEnableMenus(zorWindSpecs *document) {
+  bool braille = document->m_Kind == ZOR_WDT_BRAILLE;
+  bool coded = document->m_CodesView;
+  bool untitled = document->m_FileSpec.name[0] == L'\0';
+  zorEnableMenuRun(document, true, 1307, 0);
+  zorEnableMenuRun(document, untitled || (document->m_ChangeState & (0x04 | 0x08 | 0x10)) != 0, 1105, 0);
+  zorEnableMenuRun(document, braille, 1111, 1413, 0);
+  zorEnableMenuRun(document, !braille, 1220, 1221, 0);
+  zorEnableMenuRun(document, !coded, 1215, 1301, 0);
+  zorEnableMenuRun(document, !coded && braille, 1303, 1304, 1305, 0);
+  zorEnableUndo(document);
+  zorEnableFindAgain(document);
+  zorEnableTableMenu(document);
 }
 
 int zorSetupMenuChanges(zorWindSpecs *document, int what) {
@@ -75,6 +170,7 @@ void zorExecuteMenuChanges() {
     zorWindSpecs *document = adForPendingMenuChanges;
     xvt_menu_set_tree(zorMenuWindow(document), taskwin_new_menu);
     zorEnableAllMenus(document);
+    if (document) zorCheckMenuItems(document);
   }
   menuChangesPending = 0;
   adForPendingMenuChanges = nullptr;
@@ -89,7 +185,9 @@ void zorFreeAllNewMenus() {
 void zorEnableAllMenus(zorWindSpecs *document) {
   wxWindow *window = zorMenuWindow(document);
   zorEnableMenuRunOn(window, document != nullptr, kDocumentItems);
-  if (!document) {
+  if (document) {
+    zorEnableMenus(document);
+  } else {
     static const int16_t kSaveEmboss[] = {1105, 1111, 0};
     zorEnableMenuRunOn(window, false, kSaveEmboss);
   }

@@ -89,6 +89,29 @@ void zorExecuteMenuChanges();
 // Frees a pending tree without installing it.
 void zorFreeAllNewMenus();
 
+// Check marks from the document's fields, on its frame's menu bar.
+void zorCheckMenuFullPage(zorWindSpecs *document);      // 1301
+void zorCheckMenuFont(zorWindSpecs *document);          // 1303 to 1305
+void zorCheckMenuSixKey(zorWindSpecs *document);        // 1307
+void zorCheckMenuCodes(zorWindSpecs *document);         // 1309
+void zorCheckMenuTransLine(zorWindSpecs *document);     // 1310
+void zorCheckMenuTransTable(zorWindSpecs *document);    // 9000 + language, 2800, 9500 on, 2801, 2802
+void zorCheckMenuHyphenTable(zorWindSpecs *document);   // 2901 to 2905
+// All of them, then the open documents' items 1312 on.
+void zorCheckMenuItems(zorWindSpecs *document);
+
+// The zero-terminated identifiers enabled or disabled on the document's
+// menu bar (the task window's without a document).
+void zorEnableMenuRun(zorWindSpecs *document, int enable, ...);
+// The items whose state follows the document: Save, Emboss, spelling,
+// Go to, the views and fonts, undo, find again and the table items.
+void zorEnableMenus(zorWindSpecs *document);
+void zorEnableUndo(zorWindSpecs *document);
+void zorEnableFindAgain(zorWindSpecs *document);
+// Create table (1501) outside a table, Table properties (1503) in one; both
+// off without a document.
+void zorEnableTableMenu(zorWindSpecs *document);
+
 // Enables the items that need a document (disables them, with Save and
 // Emboss, without one) and redraws the menu bar.
 void zorEnableAllMenus(zorWindSpecs *document);

@@ -16,12 +16,16 @@
 #include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/xrc/xmlres.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
@@ -142,6 +146,68 @@ TEST(Running, ExitDestroysOnceAndWritesTheSettings) {
   ev.type = XVT_EV_DESTROY;
   task_eh(TaskFrame(), &ev);
   EXPECT_EQ(zorShutdownEntryRun, 0);
+}
+
+// ---- The application object's helpers ----
+
+TEST(AppHelpers, HandedOverPathsAreSplit) {
+  const struct {
+    const char *path, *folder, *name, *type;
+  } cases[] = {
+      {"/home/u/report.zqp", "/home/u", "report.zqp", "zqp"},
+      {"report.zqp", "", "report.zqp", "zqp"},
+      {"/home/u/README", "/home/u", "README", "README"},
+      {"/a.b/c", "/a.b", "c", "c"},
+      {"/home/u/x.tar.gz", "/home/u", "x.tar.gz", "gz"},
+  };
+  for (const auto &c : cases) {
+    wxString folder, name, type;
+    zorSplitOpenPath(c.path, &folder, &name, &type);
+    EXPECT_EQ(folder, c.folder) << c.path;
+    EXPECT_EQ(name, c.name) << c.path;
+    EXPECT_EQ(type, c.type) << c.path;
+  }
+  EXPECT_EQ(zorSampleNameFromURL("zor:samples/word/letter.docx"), "letter.docx");
+  EXPECT_EQ(zorSampleNameFromURL("zor:letter.docx"), "letter.docx");
+  EXPECT_EQ(zorSampleNameFromURL("no colon/letter.docx"), "");
+  EXPECT_TRUE(zorSamplePathFromURL("no colon").EndsWith("/samples/word/"));
+}
+
+TEST(AppHelpers, PackageTextsAndNumbers) {
+  char out[ZOR_PACKAGE_TEXT];
+  zorCopyPackageText(out, wxString(250, 'x'));
+  EXPECT_EQ(strlen(out), 199u);
+  zorCopyPackageText(out, "Zindle");
+  EXPECT_STREQ(out, "Zindle");
+  EXPECT_EQ(zorLeadingNumber("12a"), 12);
+  EXPECT_EQ(zorLeadingNumber("a12"), 0);
+  EXPECT_EQ(zorLeadingNumber(""), 0);
+  EXPECT_EQ(zorExitCode(-1), 0);
+  EXPECT_EQ(zorExitCode(0), 0);
+  EXPECT_EQ(zorExitCode(3), 3);
+}
+
+TEST(AppHelpers, LoadedDialogsGetTheirLayoutFixes) {
+  ASSERT_TRUE(wxXmlResource::Get()->Load(zqtest::DataPath("app/dlg_layout.xrc")));
+  auto border = [](wxDialog *d) {
+    wxSizerItem *item = d->GetSizer()->GetItem(d->FindWindow(wxID_OK), true);
+    return item ? item->GetBorder() : -1;
+  };
+  wxDialog *wide = wxXmlResource::Get()->LoadDialog(nullptr, "TEST_WIDE_BORDER");
+  ASSERT_NE(wide, nullptr);
+  zorAdjustLoadedDialog(1033, wide);
+  EXPECT_EQ(border(wide), 12);
+  wide->Destroy();
+  wxDialog *find = wxXmlResource::Get()->LoadDialog(nullptr, "DLG_FIND");
+  ASSERT_NE(find, nullptr);
+  zorAdjustLoadedDialog(1020, find);
+  EXPECT_EQ(border(find), 10);
+  wxWindow *field = find->FindWindow(wxXmlResource::GetXRCID("DLG_FIND_TEXT"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(find->GetSizer()->GetItem(field, true)->GetMinSize().GetWidth(), 500);
+  EXPECT_GE(find->GetClientSize().GetWidth(), 500);
+  find->Destroy();
+  zorAdjustLoadedDialog(1020, nullptr);   // nothing
 }
 
 // ---- Fatal stages: the stages again, each under one broken condition ----
