@@ -9,7 +9,9 @@
 #include "app/zorres_ids.h"
 #include "core/zqcini.h"
 #include "core/zqmem.h"
+#include "documents/zorDocCreate.h"
 #include "documents/zorTollip.h"
+#include "documents/zorWindSpecs.h"
 #include "framework/zqwxConfig.h"
 #include "framework/zqwxXVTTaskWin.h"
 #include "tests/app/box_recorder.h"
@@ -125,6 +127,77 @@ TEST(Running, CommandLineHelpRequests) {
   }
   const wchar_t *alone[] = {L"zindle", nullptr};
   EXPECT_FALSE(zorIsCommandLineHelp(1, alone));
+}
+
+// A document's frame with its own copy of the menu bar.
+struct DocumentWithFrame {
+  explicit DocumentWithFrame(zor__e_wdt kind) : doc(new zorWindSpecs(nullptr, 20, kind)) {
+    frame = new wxFrame(nullptr, wxID_ANY, "document");
+    frame->SetMenuBar(zqwxXVTApp::LoadMenuBarForTaskWin());
+    doc->m_MainWindow = frame;
+  }
+  ~DocumentWithFrame() {
+    doc->m_MainWindow = nullptr;
+    frame->Destroy();
+    zorDestroyDocument(doc);
+  }
+  bool Enabled(int id) { return frame->GetMenuBar()->FindItem(id)->IsEnabled(); }
+  bool Checked(int id) { return frame->GetMenuBar()->FindItem(id)->IsChecked(); }
+  zorWindSpecs *doc;
+  wxFrame *frame;
+};
+
+TEST(Running, MenusFollowTheDocumentsKindAndView) {
+  DocumentWithFrame print(ZOR_WDT_PRINT);
+  zorEnableAllMenus(print.doc);
+  EXPECT_FALSE(print.Enabled(1111));
+  EXPECT_FALSE(print.Enabled(1413));
+  EXPECT_TRUE(print.Enabled(1220));
+  EXPECT_TRUE(print.Enabled(1221));
+  EXPECT_TRUE(print.Enabled(1103));
+  EXPECT_TRUE(print.Enabled(1105));   // untitled: there is no file yet
+  EXPECT_FALSE(print.Enabled(1201));  // nothing to undo
+  EXPECT_FALSE(print.Enabled(1217));  // no search text
+  EXPECT_TRUE(print.Enabled(1501));   // no editor model: not in a table
+  EXPECT_FALSE(print.Enabled(1503));
+  EXPECT_FALSE(print.Enabled(1303));  // fonts: braille documents only
+  for (int position = 0; position < 8; position++) EXPECT_TRUE(print.frame->GetMenuBar()->IsEnabledTop(position));
+
+  DocumentWithFrame braille(ZOR_WDT_BRAILLE);
+  zorEnableAllMenus(braille.doc);
+  EXPECT_TRUE(braille.Enabled(1111));
+  EXPECT_TRUE(braille.Enabled(1413));
+  EXPECT_FALSE(braille.Enabled(1220));
+  EXPECT_FALSE(braille.Enabled(1221));
+  for (int id : {1215, 1301, 1303, 1304, 1305}) EXPECT_TRUE(braille.Enabled(id)) << id;
+  braille.doc->m_CodesView = true;
+  zorEnableAllMenus(braille.doc);
+  for (int id : {1215, 1301, 1303, 1304, 1305}) EXPECT_FALSE(braille.Enabled(id)) << id;
+}
+
+TEST(Running, CheckMarksMirrorTheDocument) {
+  DocumentWithFrame braille(ZOR_WDT_BRAILLE);
+  zorWindSpecs *d = braille.doc;
+  d->m_CodesView = true;
+  d->m_ShowTranslatedLine = true;
+  d->m_ScreenFont = 1203;
+  d->m_Hyphenation = 2;
+  zorCheckMenuItems(d);
+  EXPECT_TRUE(braille.Checked(1309));
+  EXPECT_TRUE(braille.Checked(1310));
+  EXPECT_FALSE(braille.Checked(1301));
+  EXPECT_FALSE(braille.Checked(1303));
+  EXPECT_TRUE(braille.Checked(1305));
+  EXPECT_TRUE(braille.Checked(2903));
+  EXPECT_FALSE(braille.Checked(2901));
+  EXPECT_TRUE(braille.Checked(2802));   // the default teaching choice
+  EXPECT_FALSE(braille.Checked(2801));
+  d->m_FullPage = true;
+  d->m_Hyphenation = 0;
+  zorCheckMenuItems(d);
+  EXPECT_TRUE(braille.Checked(1301));
+  EXPECT_TRUE(braille.Checked(2901));
+  EXPECT_FALSE(braille.Checked(2903));
 }
 
 TEST(Running, ExitDestroysOnceAndWritesTheSettings) {
