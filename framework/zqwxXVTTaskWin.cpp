@@ -45,8 +45,10 @@ bool zqwxXVTTaskWin::ShowMenuFrame(bool show) { return wxFrame::Show(show); }
 
 void zqwxXVTTaskWin::SetMenuBar(wxMenuBar *menuBar) {
   wxMenuBar *old = m_menuBar;
-  m_menuBar = menuBar;
+  // wx attaches the bar only when it differs from GetMenuBar(), which
+  // answers m_menuBar: set it afterwards, or the bar is never shown.
   wxFrame::SetMenuBar(menuBar);
+  m_menuBar = menuBar;
   if (old && old != menuBar) delete old;
 }
 
