@@ -136,7 +136,11 @@ bool zorXVTApp::OnInit() {
   // without them.
   zqwxMacInstallFont("Braille.ttf");
   zqwxMacInstallFont("Pipcl.ttf");
-  return zqwxXVTApp::OnInit();
+  bool run = zqwxXVTApp::OnInit();
+  // Ended during start-up: OnExit will not run, so write the settings now,
+  // while wx still runs.
+  if (!run) gAppSettings.SetPackage(wxString());
+  return run;
 }
 
 int zorXVTApp::OnExit() {

@@ -3,6 +3,7 @@
 
 #include "core/zqslistr.h"
 #include "framework/zqwxXVTList.h"
+#include "framework/zqwxXVTMessages.h"
 
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -12,7 +13,6 @@
 #include <cwchar>
 #include <cwctype>
 
-void xvt_dm_post_fatal_exit(const char *format, ...);
 
 int zorCountMenuItems(const s_menu_item *items) {
   int n = 0;

@@ -2,6 +2,8 @@
 #include "app/zorTask.h"
 
 #include "app/zorApp.h"
+#include "app/zorAppUtil.h"
+#include "app/zorDlgUtil.h"
 #include "app/zorMenus.h"
 #include "app/zorResStrings.h"
 #include "app/zorSettings.h"
@@ -16,11 +18,14 @@
 #include "devices/zorEmbosser.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorTollip.h"
+#include "documents/zorWindSpecs.h"
 #include "editor/pgict.h"
 #include "embosser/zqemb_settings.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDialog.h"
+#include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTRes.h"
+#include "framework/zqwxXVTTaskWin.h"
 #include "framework/zqwxXVTWin.h"
 
 #include <wx/bitmap.h>
@@ -35,9 +40,6 @@
 #include <cwchar>
 #include <cwctype>
 
-void xvt_dm_post_fatal_exit(const char *format, ...);
-void xvt_dm_post_error(const char *format, ...);
-void xvt_dm_post_note(const char *format, ...);
 
 int stage = 0;
 unsigned char eDestroyReceived = 0;
@@ -140,7 +142,8 @@ static void Shutdown(int reached) {
         break;
       case 11:   // the key handler
         break;
-      case 12:   // the font-measuring window
+      case 12:
+        zorDestroyFontMeasureWindow();
         break;
       case 13:
         zorFreeLanguageList();
@@ -174,6 +177,10 @@ int init_sequence(wxWindow *splash, wxWindow *) {
   }
 
   stage = 0;
+  if (!zorCreateFontMeasureWindow()) {
+    xvt_dm_post_fatal_exit("Cannot create window for font measurements");
+    return 1;
+  }
   stage = 1;
   stage = 2;
   if (!zorReadResStrings()) {
@@ -324,9 +331,9 @@ static int RunSplash(wxWindow *task) {
 // test and the first document.
 static void FinishStartup(wxWindow *task) {
   if (zorIsCommandLineHelp(zor_argc, zor_argv)) {
-    char note[2048];
-    xvt_res_get_str(zorres::CMD_LINE_HELP_NOTE, note, sizeof note);
-    xvt_dm_post_note("%s", note);
+    xdDisplayNote(zorres::CMD_LINE_HELP_NOTE);
+    // The log shows the note now, before the program ends.
+    wxLog::FlushActive();
     SendClose(task);
     return;
   }
@@ -336,6 +343,10 @@ static void FinishStartup(wxWindow *task) {
   const char *tag = tagText.data() && *tagText.data() ? tagText.data() : nullptr;
   bool installed = Emb_Is_Installed(ZQEMB_ALL_USERS, tag) != 0 || Emb_Is_Installed(ZQEMB_USER, tag) != 0;
   (void)installed;
+  // Without a document the task frame shows itself with the menu bar, so
+  // that the program's menus stay within reach.
+  if (!open_docs_first)
+    if (auto *frame = dynamic_cast<zqwxXVTTaskWin *>(task)) frame->ShowMenuFrame(true);
 }
 
 long task_eh(wxWindow *window, s_event *event) {
@@ -380,6 +391,7 @@ long task_eh(wxWindow *window, s_event *event) {
 int is_quit_OK() { return 1; }
 
 void do_EDITING_MB(wxWindow *, s_event *event) {
+  if (zorModalDialogHasFocus()) return;
   if (event->v.cmd.tag == zorres::EDITING_MB_FILE_EXIT) {
     if (is_quit_OK()) xvt_app_destroy();
   }

@@ -1,59 +1,39 @@
-// Recorded message boxes (see box_recorder.h).
+// Recorded message boxes (see box_recorder.h): a modal-dialog hook, in
+// place from before wx starts, so that the boxes of start-up are caught too.
 #include "tests/app/box_recorder.h"
 
-#include "framework/zqwxXVTApp.h"
-#include "framework/zqwxXVTTaskWin.h"
-
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 namespace zqtest {
 std::vector<Box> &Boxes() {
   static std::vector<Box> boxes;
   return boxes;
 }
-std::vector<std::string> FatalTexts() {
+std::vector<std::string> ErrorTexts() {
   std::vector<std::string> texts;
   for (const Box &b : Boxes())
-    if (b.caption == "Fatal") texts.push_back(b.text);
+    if (b.caption == "Error") texts.push_back(b.text);
   return texts;
 }
 }  // namespace zqtest
 
-static void Record(const char *caption, const char *format, va_list args) {
-  char text[2048];
-  vsnprintf(text, sizeof text, format, args);
-  zqtest::Boxes().push_back({caption, text});
-  fprintf(stderr, "box %s | %s\n", caption, text);   // seen in a test's output when start-up fails
-}
+namespace {
 
-void xvt_dm_post_error(const char *format, ...) {
-  va_list args;
-  va_start(args, format);
-  Record("Error", format, args);
-  va_end(args);
-}
-
-void xvt_dm_post_note(const char *format, ...) {
-  va_list args;
-  va_start(args, format);
-  Record("Note", format, args);
-  va_end(args);
-}
-
-void xvt_dm_post_fatal_exit(const char *format, ...) {
-  va_list args;
-  va_start(args, format);
-  Record("Fatal", format, args);
-  va_end(args);
-  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
-  if (!app || !app->m_taskWin) return;
-  if (auto *task = dynamic_cast<zqwxXVTTaskWin *>(app->m_taskWin)) {
-    s_event ev;
-    memset(&ev, 0, sizeof ev);
-    ev.type = XVT_EV_DESTROY;
-    if (task->GetHandler()) task->GetHandler()(task, &ev);
+class Recorder : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog *dialog) override {
+    auto *box = dynamic_cast<wxMessageDialogBase *>(dialog);
+    if (!box) return wxID_NONE;   // other dialogs run as they are
+    zqtest::Boxes().push_back({box->GetTitle().utf8_string(), box->GetMessage().utf8_string()});
+    return wxID_OK;
   }
-  app->m_run = 0;
-}
+  void Exit(wxDialog *) override {}
+};
+
+struct Registration {
+  Registration() { recorder.Register(); }
+  Recorder recorder;
+} gRegistration;
+
+}  // namespace

@@ -1,7 +1,5 @@
-// The window layer's message boxes, recorded in place of being shown, for
-// the tests of the program's start-up and menus. The fatal box ends start-up
-// as the window layer's does: the task window gets its destroy event and
-// the application's run flag is cleared.
+// The program's message boxes, answered with OK and recorded instead of
+// waiting for a person, for the tests of start-up and menus.
 #pragma once
 
 #include <string>
@@ -12,6 +10,6 @@ struct Box {
   std::string caption, text;
 };
 std::vector<Box> &Boxes();
-// The texts of the fatal boxes only.
-std::vector<std::string> FatalTexts();
+// The texts of the boxes captioned "Error" (errors and fatal errors).
+std::vector<std::string> ErrorTexts();
 }  // namespace zqtest

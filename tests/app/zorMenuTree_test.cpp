@@ -4,7 +4,6 @@
 
 #include "core/zqslistr.h"
 #include "framework/zqwxXVTList.h"
-#include "tests/app/box_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -161,18 +160,6 @@ TEST(MenuTree, TeachingStepsBetweenUncontractedAndContracted) {
             1);
   EXPECT_EQ(Show(t.Menu(2800)), (std::vector<std::string>{"2801 Uncontracted", "-1 -", "9500 Grade 1... [c]",
                                                            "9501 Grade 2... [c]", "-1 -", "2802 Contracted"}));
-}
-
-TEST(MenuTree, MissingTagsAreFatal) {
-  Tree t;
-  List one(true, {"x"});
-  zqtest::Boxes().clear();
-  EXPECT_EQ(zorInsertIntoMenu(t.tree, ZOR_ITEM_TEXT, 2800, 2805, 2802, 9500, nullptr, nullptr, &one.list, true), 0);
-  EXPECT_EQ(zorInsertIntoMenu(t.tree, ZOR_ITEM_TEXT, 2800, 2801, 2809, 9500, nullptr, nullptr, &one.list, true), 0);
-  EXPECT_EQ(zqtest::FatalTexts(),
-            (std::vector<std::string>{"theTagToFollow not found!", "theTagToPrecede not found!"}));
-  EXPECT_EQ(Show(t.Menu(2800)).size(), 2u);   // unchanged
-  EXPECT_EQ(zorInsertIntoMenu(t.tree, ZOR_ITEM_TEXT, 2900, 2901, 0, 0, nullptr, nullptr, &one.list, true), 0);
 }
 
 TEST(MenuTree, StripRemovesItemsAndTheSeparatorsTheyLeave) {

@@ -9,6 +9,8 @@
 #include "app/zorres_ids.h"
 #include "core/zqcini.h"
 #include "core/zqmem.h"
+#include "core/zqslistr.h"
+#include "framework/zqwxXVTList.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorTollip.h"
 #include "documents/zorWindSpecs.h"
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/utils.h>
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 #include <wx/log.h>
@@ -58,7 +62,7 @@ TEST(Running, ReachedTheRunningStage) {
   ASSERT_NE(app, nullptr);
   EXPECT_EQ(app->m_run, 1);
   EXPECT_EQ(stage, 18);
-  EXPECT_TRUE(zqtest::FatalTexts().empty());
+  EXPECT_TRUE(zqtest::ErrorTexts().empty());
   ASSERT_NE(zq_heap, nullptr);
   EXPECT_EQ(zq_heap[0], 36000u);   // "tleheap" 36 in the shipped parameter file
   EXPECT_GE(zorMaximumLanguageIndex, 1);
@@ -70,9 +74,12 @@ TEST(Running, ReachedTheRunningStage) {
 TEST(Running, TaskWindowMenusCarryTheMenuNumbers) {
   wxFrame *task = TaskFrame();
   ASSERT_NE(task, nullptr);
+  EXPECT_TRUE(task->IsShown());   // no document: the task frame with its menus
   wxMenuBar *bar = task->GetMenuBar();
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->GetMenuCount(), 8u);
+  EXPECT_TRUE(bar->IsAttached());   // shown in the frame, not only kept
+  EXPECT_EQ(bar->GetFrame(), task);
   EXPECT_NE(bar->FindItem(1102), nullptr);   // File > Open
   EXPECT_NE(bar->FindItem(1113), nullptr);   // File > Exit, from wx's standard exit id
   EXPECT_EQ(bar->FindItem(1114), nullptr);   // no recent files, no separator
@@ -85,6 +92,31 @@ TEST(Running, TaskWindowMenusCarryTheMenuNumbers) {
   EXPECT_TRUE(bar->FindItem(1102)->IsEnabled());
   for (int position : {1, 2, 3, 4, 5}) EXPECT_FALSE(bar->IsEnabledTop(position)) << position;
   for (int position : {0, 6, 7}) EXPECT_TRUE(bar->IsEnabledTop(position)) << position;
+}
+
+// What a person sees: the task frame with its menu bar, captured from the
+// display into the build tree ("task-frame.png").
+TEST(Running, ScreenshotShowsTheTaskFrameWithItsMenus) {
+  wxFrame *task = TaskFrame();
+  ASSERT_NE(task, nullptr);
+  task->Raise();
+  for (int i = 0; i < 20; i++) {
+    wxYield();
+    wxMilliSleep(20);
+  }
+  std::string shot = zqtest::ResourcesDir() + "../task-frame.png";
+  std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  ASSERT_EQ(system(("DISPLAY=" + display + " import -window root '" + shot + "'").c_str()), 0);
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
+  // The menu titles are drawn on the bar: its row holds dark text pixels.
+  wxPoint origin = task->GetScreenPosition();
+  wxSize bar = task->GetMenuBar()->GetSize();
+  int dark = 0;
+  for (int y = origin.y; y < origin.y + bar.y && y < image.GetHeight(); y++)
+    for (int x = origin.x; x < origin.x + bar.x && x < image.GetWidth(); x++)
+      if (image.GetRed(x, y) < 100 && image.GetGreen(x, y) < 100 && image.GetBlue(x, y) < 100) dark++;
+  EXPECT_GT(dark, 50) << shot;
 }
 
 TEST(Running, SecondSetupBeforeExecuteKeepsTheFirstTree) {
@@ -292,6 +324,8 @@ class Fatal : public ::testing::Test {
     eDestroyReceived = 0;
     zorShutdownEntryRun = 0;
     zqwxXVTApp::GetXVTApp()->m_run = 1;
+    // As at a fresh start: the task frame shows itself only after start-up.
+    if (auto *task = dynamic_cast<zqwxXVTTaskWin *>(zqwxXVTApp::GetXVTApp()->m_taskWin)) task->ShowMenuFrame(false);
     zqtest::Boxes().clear();
     pid_result = PID_OK;
     saved_ = std::string(zqcprl, sizeof zqcprl);
@@ -309,7 +343,7 @@ class Fatal : public ::testing::Test {
   }
   int Run() { return init_sequence(nullptr, zqwxXVTApp::GetXVTApp()->m_taskWin); }
   void ExpectEnded(const std::string &text, int entry) {
-    EXPECT_EQ(zqtest::FatalTexts(), std::vector<std::string>{text});
+    EXPECT_EQ(zqtest::ErrorTexts(), std::vector<std::string>{text});
     EXPECT_EQ(zqwxXVTApp::GetXVTApp()->m_run, 0);
     EXPECT_EQ(zorShutdownEntryRun, entry);
     EXPECT_EQ(eDestroyReceived, 1);
@@ -349,7 +383,7 @@ TEST_F(Fatal, HeapAllocationFails) {
     int rc = Run();
     zqc_alloc_fail_at(0);
     if (rc == 0) break;   // past every allocation of the stages
-    std::vector<std::string> texts = zqtest::FatalTexts();
+    std::vector<std::string> texts = zqtest::ErrorTexts();
     ASSERT_EQ(texts.size(), 1u) << "call " << n;
     if (texts[0] == "Unable to allocate memory for initial heap.") {
       found = true;
@@ -411,12 +445,31 @@ TEST_F(Fatal, SplashShowsEachStatusThenNothing) {
                                                       "status \"Reading Embosser Configurations...\" shown",
                                                       "status \"Building Fonts...\" shown", "status \"\" shown"}));
   EXPECT_EQ(stage, 16);
-  EXPECT_TRUE(zqtest::FatalTexts().empty());
+  EXPECT_TRUE(zqtest::ErrorTexts().empty());
   s_event ev;
   memset(&ev, 0, sizeof ev);
   ev.type = XVT_EV_DESTROY;
   task_eh(zqwxXVTApp::GetXVTApp()->m_taskWin, &ev);
   EXPECT_EQ(zorShutdownEntryRun, 2);
+}
+
+// A tag missing in a menu: the fatal message, and start-up's end.
+TEST_F(Fatal, MissingMenuTagsAreFatal) {
+  s_menu_item *tree = static_cast<s_menu_item *>(calloc(2, sizeof(s_menu_item)));
+  tree[0].tag = 2800;
+  tree[0].child = static_cast<s_menu_item *>(calloc(3, sizeof(s_menu_item)));
+  tree[0].child[0].tag = 2801;
+  tree[0].child[1].tag = 2802;
+  s_zq_slistr_sl_def list;
+  zq_xvtr_swlist_init(&list, 8);
+  zq_xvtr_swlist_add_at_elt(&list, nullptr, L"Grade 1...", 0);
+  EXPECT_EQ(zorInsertIntoMenu(tree, ZOR_ITEM_TEXT, 2800, 2805, 2802, 9500, nullptr, nullptr, &list, true), 0);
+  EXPECT_EQ(zorInsertIntoMenu(tree, ZOR_ITEM_TEXT, 2800, 2801, 2809, 9500, nullptr, nullptr, &list, true), 0);
+  EXPECT_EQ(zqtest::ErrorTexts(), (std::vector<std::string>{"theTagToFollow not found!", "theTagToPrecede not found!"}));
+  EXPECT_EQ(zorCountMenuItems(tree[0].child), 2);   // unchanged
+  EXPECT_EQ(zqwxXVTApp::GetXVTApp()->m_run, 0);
+  zq_xvtr_slist_elt_list_free(&list);
+  xvt_res_free_menu_tree(tree);
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+// The program as a process of its own (the probe build, whose message boxes
+// are answered and printed): the command-line note, a fatal stage, the
+// character tables' exit code, and start to exit, each in a scratch home
+// and with a resources folder of its own.
+#include "tests/support/zqtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct ProbeRun {
+  int code;
+  std::string out;
+};
+
+// A copy of the build's resources in dir/res, without the named file.
+void Resources(const zqtest::TempDir &dir, const std::string &without) {
+  std::string res = dir.file("res");
+  ASSERT_EQ(system(("cp -r '" + zqtest::ResourcesDir() + "' '" + res + "'").c_str()), 0);
+  if (!without.empty()) {
+    ASSERT_EQ(system(("rm -f '" + res + "/" + without + "'").c_str()), 0);
+  }
+}
+
+ProbeRun Probe(const zqtest::TempDir &dir, const std::string &args, const std::string &env = "") {
+  std::string cmd = "cd '" + dir.path() + "' && HOME='" + dir.path() + "' XDG_CONFIG_HOME='" + dir.file("config") +
+                    "' XDG_DATA_HOME='" + dir.file("data") + "' ZINDLE_RESOURCES='" + dir.file("res") + "' QUORSPEC= " +
+                    env + " '" ZQ_PROBE_PATH "' " + args + " 2>&1";
+  ProbeRun run{-1, ""};
+  FILE *p = popen(cmd.c_str(), "r");
+  if (!p) return run;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p)) run.out += buf;
+  int status = pclose(p);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+bool Has(const ProbeRun &r, const std::string &text) { return r.out.find(text) != std::string::npos; }
+
+TEST(Process, StartsShowsTheTaskFrameAndExits) {
+  zqtest::TempDir dir;
+  Resources(dir, "");
+  ProbeRun r = Probe(dir, "", "ZQ_PROBE_EXIT=1");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(Has(r, "oninit 1 stage=18 entry=0 shown=1")) << r.out;
+  EXPECT_TRUE(Has(r, "exit run=0 entry=1")) << r.out;
+  EXPECT_FALSE(Has(r, "box ")) << r.out;
+  // The settings were written on the way out.
+  std::string settings = zqtest::ReadFile(dir.file("config/zindle/Zindle 12.7 (B1).conf"));
+  EXPECT_NE(settings.find("ConfigInUse=yes"), std::string::npos) << settings;
+}
+
+struct HelpCase {
+  const char *arg;
+  bool note;
+};
+const HelpCase kHelp[] = {{"'?'", true}, {"'/?'", true}, {"'/?x'", true}, {"--HELP", true}, {"'-?'", false}};
+
+TEST(Process, CommandLineNoteEndsTheProgram) {
+  zqtest::TempDir dir;
+  Resources(dir, "");
+  for (const HelpCase &c : kHelp) {
+    ProbeRun r = Probe(dir, c.arg);
+    EXPECT_EQ(r.code, 0) << c.arg;
+    EXPECT_EQ(Has(r, "zindle [switches] [files]"), c.note) << c.arg << "\n" << r.out;
+    // The note comes before stage 17; the close then unwinds from 16.
+    EXPECT_TRUE(Has(r, c.note ? "oninit 0 stage=16 entry=2 shown=0" : "oninit 1 stage=18")) << c.arg << "\n" << r.out;
+  }
+}
+
+TEST(Process, FatalStageEndsStartUpWithoutAFrame) {
+  zqtest::TempDir dir;
+  Resources(dir, "dolcn.phb");
+  ProbeRun r = Probe(dir, "");
+  EXPECT_TRUE(Has(r, "box Error | Insufficient initial memory or dolcn.phb not found")) << r.out;
+  EXPECT_TRUE(Has(r, "oninit 0 stage=8 entry=9 shown=0")) << r.out;
+}
+
+TEST(Process, MissingCharacterTablesEndWithCodeOne) {
+  zqtest::TempDir dir;
+  Resources(dir, "chitab.txt");
+  ProbeRun r = Probe(dir, "");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_TRUE(Has(r, "box Error | chiini() failed")) << r.out;
+}
+
+}  // namespace
