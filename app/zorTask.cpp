@@ -10,6 +10,7 @@
 #include "app/zorTaskTitle.h"
 #include "app/zorVersion.h"
 #include "app/zorheap.h"
+#include "app/zorres.h"
 #include "app/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
@@ -18,6 +19,8 @@
 #include "devices/zorEmbosser.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorTollip.h"
+#include "documents/zorCriticalSection.h"
+#include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/pgict.h"
 #include "embosser/zqemb_settings.h"
@@ -349,7 +352,21 @@ static void FinishStartup(wxWindow *task) {
     if (auto *frame = dynamic_cast<zqwxXVTTaskWin *>(task)) frame->ShowMenuFrame(true);
 }
 
+// The window a menu command is aimed at: the focused top-level window when
+// it is an open document's; none when another top-level window has the
+// focus; the task window when none has it.
+static wxWindow *CommandTarget() {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  wxWindow *focus = xvt_scr_get_focus_topwin();
+  if (!focus) return app ? app->m_taskWin : nullptr;
+  long data = xvt_vobj_get_data(focus);
+  for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument)
+    if (reinterpret_cast<long>(d) == data && data != 0) return focus;
+  return nullptr;
+}
+
 long task_eh(wxWindow *window, s_event *event) {
+  zorMainThreadEventContext context(nullptr);
   switch (event->type) {
     case XVT_EV_CREATE:
       zorAdjustTaskWinTitle();
@@ -373,7 +390,7 @@ long task_eh(wxWindow *window, s_event *event) {
       }
       break;
     case XVT_EV_COMMAND:
-      do_EDITING_MB(window, event);
+      do_EDITING_MB(CommandTarget(), event);
       break;
     case XVT_EV_QUIT:
       if (event->v.query.query) {
@@ -390,9 +407,16 @@ long task_eh(wxWindow *window, s_event *event) {
 
 int is_quit_OK() { return 1; }
 
-void do_EDITING_MB(wxWindow *, s_event *event) {
+void do_EDITING_MB(wxWindow *window, s_event *event) {
+  int id = event->v.cmd.tag;
   if (zorModalDialogHasFocus()) return;
-  if (event->v.cmd.tag == zorres::EDITING_MB_FILE_EXIT) {
+  zorMainThreadEventContext context(window);
+  zorWindSpecs *document = context.m_Document;
+  if (id == zorres::EDITING_MB_FILE_EXIT) {
     if (is_quit_OK()) xvt_app_destroy();
+    return;
   }
+  // Every other command runs in an undo chain; the label serves the journal.
+  zorUndoChainStart(document, 0, "Menu Item %d (%s)", id, zorMenuItemHelpTopic(id, nullptr));
+  if (document) zorUndoChainEnd(document);
 }

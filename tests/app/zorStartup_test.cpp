@@ -232,6 +232,18 @@ TEST(Running, CheckMarksMirrorTheDocument) {
   EXPECT_FALSE(braille.Checked(2903));
 }
 
+TEST(Running, OtherCommandsWithoutADocumentKeepTheProgramRunning) {
+  for (int id : {1101, 1205, 3111, 9000, 1115}) {
+    s_event ev;
+    memset(&ev, 0, sizeof ev);
+    ev.type = XVT_EV_COMMAND;
+    ev.v.cmd.tag = static_cast<uint16_t>(id);
+    task_eh(TaskFrame(), &ev);
+    EXPECT_EQ(zqwxXVTApp::GetXVTApp()->m_run, 1) << id;
+    EXPECT_EQ(eDestroyReceived, 0) << id;
+  }
+}
+
 TEST(Running, ExitDestroysOnceAndWritesTheSettings) {
   s_event ev;
   memset(&ev, 0, sizeof ev);
