@@ -141,7 +141,7 @@ void zorEnableMenus(zorWindSpecs *document) {
 
 int zorSetupMenuChanges(zorWindSpecs *document, int what) {
   if (menuChangesPending) return 0;
-  if ((what & ZOR_MENU_RECENT) && rec_doc_list) zq_xvtr_slist_elt_list_free(rec_doc_list);
+  if ((what & ZOR_MENU_RECENT) && rec_doc_list) add_fs_to_swlist(rec_doc_list);
   if (what) {
     wxWindow *window = zorMenuWindow(document);
     auto *frame = dynamic_cast<wxFrame *>(window);
