@@ -210,7 +210,7 @@ void xvt_menu_set_item_enabled(wxWindow *window, int16_t id, bool enable) {
         return;
       }
     }
-    return;
+    // Not a top-level menu: a submenu, whose item carries the hundred.
   }
   if (id == 0) return;
   if (wxMenuItem *item = bar->FindItem(id)) item->Enable(enable);

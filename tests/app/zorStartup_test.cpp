@@ -91,6 +91,7 @@ TEST(Running, TaskWindowMenusCarryTheMenuNumbers) {
   EXPECT_TRUE(bar->FindItem(1101)->IsEnabled());
   EXPECT_TRUE(bar->FindItem(1102)->IsEnabled());
   for (int position : {1, 2, 3, 4, 5}) EXPECT_FALSE(bar->IsEnabledTop(position)) << position;
+  for (int submenu : {1700, 2000, 2500, 2700, 2900}) EXPECT_FALSE(bar->FindItem(submenu)->IsEnabled()) << submenu;
   for (int position : {0, 6, 7}) EXPECT_TRUE(bar->IsEnabledTop(position)) << position;
 }
 
@@ -194,6 +195,9 @@ TEST(Running, MenusFollowTheDocumentsKindAndView) {
   EXPECT_FALSE(print.Enabled(1503));
   EXPECT_FALSE(print.Enabled(1303));  // fonts: braille documents only
   for (int position = 0; position < 8; position++) EXPECT_TRUE(print.frame->GetMenuBar()->IsEnabledTop(position));
+  for (int submenu : {1700, 2000, 2500, 2700, 2900}) EXPECT_TRUE(print.Enabled(submenu)) << submenu;
+  zorCheckMenuItems(print.doc);
+  EXPECT_FALSE(print.Enabled(2800));   // the catalogue's English has no teaching series
 
   DocumentWithFrame braille(ZOR_WDT_BRAILLE);
   zorEnableAllMenus(braille.doc);
