@@ -12,6 +12,7 @@
 #include "core/zqerr.h"
 #include "documents/zorTableSearchPath.h"
 #include "framework/zqwxXVTMaps.h"
+#include "framework/zqwxDialog.h"
 #include "framework/zqwxMacServices.h"
 
 #include <wx/cmdline.h>
@@ -174,7 +175,7 @@ void zorXVTApp::OnResourcesLoading() {
 }
 
 void zorXVTApp::OnDialogLoaded(int dialog, zqwxDialog *window) {
-  zorAdjustLoadedDialog(dialog, reinterpret_cast<wxWindow *>(window));
+  zorAdjustLoadedDialog(dialog, window);
 }
 
 int zorXVTApp::main(int argc, const wchar_t **argv) {

@@ -16,6 +16,7 @@
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxConfig.h"
 #include "framework/zqwxXVTTaskWin.h"
+#include "framework/zqwxXVTWin.h"
 #include "tests/app/box_recorder.h"
 #include "tests/support/zqtest.h"
 
@@ -329,6 +330,23 @@ TEST(AppHelpers, LoadedDialogsGetTheirLayoutFixes) {
   EXPECT_GE(find->GetClientSize().GetWidth(), 500);
   find->Destroy();
   zorAdjustLoadedDialog(1020, nullptr);   // nothing
+}
+
+long IgnoreEvents(wxWindow *, s_event *) { return 0; }
+
+// The same fixes through the application's hook, on a dialog made from its
+// resource by number.
+TEST(AppHelpers, DialogsFromResourcesGetTheFixesThroughTheHook) {
+  ASSERT_TRUE(wxXmlResource::Get()->Load(zqtest::DataPath("app/dlg_layout.xrc")));
+  wxWindow *find = xvt_dlg_create_res(W_MODELESS, 1020, 0, IgnoreEvents, 0, nullptr);
+  ASSERT_NE(find, nullptr);
+  wxSizerItem *ok = find->GetSizer()->GetItem(find->FindWindow(wxID_OK), true);
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->GetBorder(), 10);
+  wxWindow *field = find->FindWindow(wxXmlResource::GetXRCID("DLG_FIND_TEXT"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(find->GetSizer()->GetItem(field, true)->GetMinSize().GetWidth(), 500);
+  xvt_vobj_destroy(find);
 }
 
 // ---- Fatal stages: the stages again, each under one broken condition ----
