@@ -54,6 +54,10 @@ TEST(Process, StartsShowsTheTaskFrameAndExits) {
   // The settings were written on the way out.
   std::string settings = zqtest::ReadFile(dir.file("config/zindle/Zindle 12.7 (B1).conf"));
   EXPECT_NE(settings.find("ConfigInUse=yes"), std::string::npos) << settings;
+  // The embosser test marked the user's store: the next start counts as
+  // having asked already.
+  std::string store = zqtest::ReadFile(dir.file("config/zindle/Embosser (B1).conf"));
+  EXPECT_NE(store.find("Installed=1"), std::string::npos) << store;
 }
 
 struct HelpCase {
