@@ -10,6 +10,8 @@
 #include "app/zorres_ids.h"
 #include "core/zqcini.h"
 #include "core/zqerr.h"
+#include "documents/zorChangeFlags.h"
+#include "documents/zorDocHooks.h"
 #include "documents/zorTableSearchPath.h"
 #include "framework/zqwxXVTMaps.h"
 #include "framework/zqwxDialog.h"
@@ -193,10 +195,16 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   gServiceRelease = zorLeadingNumber(GetServiceRelease());
   memcpy(gTaskWinTitle, gProductName, sizeof gTaskWinTitle);
 
+  // What the document records reach through their hooks: the change gate,
+  // importer mode and, once made below, the temporary-file namer.
+  zor_doc_hooks.set_change_flag = zorSetChangeFlag;
+  zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
+
   zqcinf = 1;   // no banner on the standard error stream
   zqcini(pg_name, "12.7", 1975, 2023, 0, nullptr);
   zorInitializeTableSearchPath();
   pid_result = pidini(&zor_pid, pg_name);
+  if (pid_result == PID_OK) zor_doc_hooks.temp_namer = &zor_pid;
   ermclo();
   xvt_app_create(argc, argv, 0, task_eh, &xvt_config);
   return 0;

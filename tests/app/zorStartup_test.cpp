@@ -11,6 +11,8 @@
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "framework/zqwxXVTList.h"
+#include "app/zorSettings.h"
+#include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorTollip.h"
 #include "documents/zorWindSpecs.h"
@@ -33,6 +35,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
@@ -210,6 +213,29 @@ TEST(Running, MenusFollowTheDocumentsKindAndView) {
   braille.doc->m_CodesView = true;
   zorEnableAllMenus(braille.doc);
   for (int id : {1215, 1301, 1303, 1304, 1305}) EXPECT_FALSE(braille.Enabled(id)) << id;
+}
+
+TEST(Running, TheFirstUnsavedChangeEnablesSaveAndRefusalChangesNothing) {
+  DocumentWithFrame print(ZOR_WDT_PRINT);
+  wcscpy(print.doc->m_FileSpec.name, L"report.zqp");   // titled: Save waits for a change
+  zorEnableAllMenus(print.doc);
+  EXPECT_FALSE(print.Enabled(1105));
+  EXPECT_EQ(zorSetChangeFlag(print.doc, ZOR_CHANGE_CARET | ZOR_CHANGE_REPAINT), 1);
+  EXPECT_FALSE(print.Enabled(1105));
+  EXPECT_EQ(zorSetChangeFlag(print.doc, ZOR_CHANGE_STRUCTURE), 1);
+  EXPECT_TRUE(print.Enabled(1105));
+  EXPECT_EQ(print.doc->m_ChangeState & ZOR_CHANGE_UNSAVED, ZOR_CHANGE_STRUCTURE);
+  EXPECT_EQ(print.doc->m_PendingChanges, ZOR_CHANGE_CARET | ZOR_CHANGE_REPAINT | ZOR_CHANGE_STRUCTURE);
+  int saved = gDisallowEdits;
+  gDisallowEdits = 1;
+  {
+    wxLogNull quiet;   // the refusal's message goes to the log
+    EXPECT_EQ(zorSetChangeFlag(print.doc, ZOR_CHANGE_TEXT), 0);
+  }
+  EXPECT_EQ(print.doc->m_ChangeState & ZOR_CHANGE_TEXT, 0);
+  EXPECT_EQ(zorSetChangeFlag(print.doc, ZOR_CHANGE_REDRAW), 1);   // no content: accepted
+  gDisallowEdits = saved;
+  EXPECT_EQ(zorSetChangeFlag(nullptr, ZOR_CHANGE_CARET), 0);
 }
 
 TEST(Running, CheckMarksMirrorTheDocument) {
