@@ -3,6 +3,7 @@
 // folders. The first tests look at the running program and end it; the
 // fatal cases then run the stages again under broken conditions.
 #include "app/zorApp.h"
+#include "app/zorDocFrame.h"
 #include "app/zorMenus.h"
 #include "app/zorTask.h"
 #include "app/zorheap.h"
@@ -14,6 +15,7 @@
 #include "app/zorSettings.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
+#include "documents/zorDocLists.h"
 #include "documents/zorTollip.h"
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxConfig.h"
@@ -273,6 +275,68 @@ TEST(Running, OtherCommandsWithoutADocumentKeepTheProgramRunning) {
     EXPECT_EQ(zqwxXVTApp::GetXVTApp()->m_run, 1) << id;
     EXPECT_EQ(eDestroyReceived, 0) << id;
   }
+}
+
+// A document in a frame of the window layer, handled by WIN_MAIN_eh.
+zorWindSpecs *FramedDocument(const wchar_t *name, zorWindSpecs *&out) {
+  FILE_SPEC fs{};
+  zorWindSpecs *doc;
+  if (name) {
+    wcscpy(fs.dir.path, wxString(gHome.dir).wc_str());
+    wcscpy(fs.name, name);
+    zqtest::WriteFile(gHome.dir + "/" + wxString(name).utf8_string(), "x");
+    doc = new zorWindSpecs(&fs, 18, ZOR_WDT_PRINT);
+  } else {
+    doc = new zorWindSpecs(nullptr, 20, ZOR_WDT_PRINT);
+  }
+  RCT rct = zorDocFrameRect(0);
+  doc->m_MainWindow = xvt_win_create(W_DOC, &rct, "", 0, TaskFrame(), 0, 0, WIN_MAIN_eh, reinterpret_cast<long>(doc));
+  add_doc_to_doclist(doc);
+  return out = doc;
+}
+
+void CloseFrame(zorWindSpecs *doc) {
+  wxWindow *frame = doc->m_MainWindow;
+  xvt_vobj_destroy(frame);
+  doc->m_MainWindow = nullptr;
+  zorDestroyDocument(doc);
+}
+
+TEST(Running, ClosingFramesLeavesRecentFilesAndTheTaskFrame) {
+  int before = rec_doc_count;
+  zorWindSpecs *untitled = nullptr, *titled = nullptr;
+  FramedDocument(nullptr, untitled);
+  FramedDocument(L"kept.zqp", titled);
+  ASSERT_NE(untitled->m_MainWindow, nullptr);
+  EXPECT_EQ(zq_xvtr_slist_count(open_doc_list), 2);
+  // The first size event places the caret and asks for a repaint.
+  s_event ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_SIZE;
+  WIN_MAIN_eh(untitled->m_MainWindow, &ev);
+  EXPECT_EQ(untitled->m_FrameLaidOut, 1);
+  EXPECT_NE(untitled->m_PendingChanges & 0x20, 0);
+  // Gaining the focus gives the document its own menus.
+  memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_FOCUS;
+  ev.v.active = true;
+  WIN_MAIN_eh(untitled->m_MainWindow, &ev);
+  wxMenuBar *bar = dynamic_cast<wxFrame *>(untitled->m_MainWindow)->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->FindItem(1103)->IsEnabled());
+  EXPECT_NE(bar->FindItem(1313), nullptr);   // the second open document's item
+  CloseFrame(untitled);
+  EXPECT_EQ(rec_doc_count, before);           // untitled: no recent file
+  EXPECT_EQ(zq_xvtr_slist_count(open_doc_list), 1);
+  CloseFrame(titled);
+  for (int i = 0; i < 5; i++) wxYield();   // the frames are deleted at idle time
+  EXPECT_EQ(rec_doc_count, before + 1);
+  EXPECT_STREQ(rec_docs_first->file.name, L"kept.zqp");
+  // The last one gone: the task frame's menus are those without a document.
+  wxMenuBar *taskBar = TaskFrame()->GetMenuBar();
+  EXPECT_FALSE(taskBar->FindItem(1103)->IsEnabled());
+  EXPECT_FALSE(taskBar->IsEnabledTop(1));
+  EXPECT_TRUE(TaskFrame()->IsShown());
 }
 
 TEST(Running, ExitDestroysOnceAndWritesTheSettings) {
