@@ -27,6 +27,7 @@
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDialog.h"
 #include "framework/zqwxXVTMessages.h"
+#include "framework/zqwxXVTPrint.h"
 #include "framework/zqwxXVTRes.h"
 #include "framework/zqwxXVTTaskWin.h"
 #include "framework/zqwxXVTWin.h"
@@ -127,6 +128,8 @@ static void Shutdown(int reached) {
         break;
       case 5:
         write_configuration_settings();
+        if (g_print_rcd) xvt_print_destroy(g_print_rcd);
+        g_print_rcd = nullptr;
         break;
       case 6:
         zorDestroyDocumentLists();

@@ -19,6 +19,7 @@
 #include "documents/zorTollip.h"
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxConfig.h"
+#include "framework/zqwxXVTPrint.h"
 #include "framework/zqwxXVTTaskWin.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/app/box_recorder.h"
@@ -350,6 +351,7 @@ TEST(Running, ExitDestroysOnceAndWritesTheSettings) {
   EXPECT_EQ(zorShutdownEntryRun, 1);   // from the running stage: every step
   EXPECT_EQ(zq_heap, nullptr);
   EXPECT_EQ(zorMaximumLanguageIndex, 0);
+  EXPECT_EQ(g_print_rcd, nullptr);   // the program's print record went with the settings
   std::string settings = zqtest::ReadFile(zqwxConfig_PackageFile(gPackageName).utf8_string());
   EXPECT_NE(settings.find("ConfigInUse=yes"), std::string::npos) << settings;
   // A second destroy changes nothing.
