@@ -6,6 +6,7 @@
 #include "framework/zqwxAppleScript.h"
 #include "import/zqxmlDoc.h"
 #include "import/zqxmlPackage.h"
+#include "import/zqxmlRunCombiner.h"
 
 #include <libxml/tree.h>
 
@@ -186,7 +187,7 @@ bool zqxmlTransformerTranslationStep::Apply(zqxmlPackage &, zqxmlStream &out, zq
 
 // ---- Run combining ----
 
-bool zqxmlTransformerCombineRunsStep::Apply(zqxmlPackage &, zqxmlDocImpl &doc,
+bool zqxmlTransformerCombineRunsStep::Apply(zqxmlPackage &package, zqxmlDocImpl &doc,
                                             zqxmlTransformParamsProvider &,
                                             zqxmlTransformParams *params) {
   if (!params) return false;
@@ -196,8 +197,9 @@ bool zqxmlTransformerCombineRunsStep::Apply(zqxmlPackage &, zqxmlDocImpl &doc,
   if (!namespaceUri.empty() &&
       !xmlSearchNsByHref(tree, root, (const xmlChar *)(const char *)namespaceUri.utf8_str()))
     return false;
-  // The combining itself belongs to zqxmlRunCombiner, which this build does
-  // not hold yet: a tree that passed the checks is left as it is, and the
-  // step reports that it did not combine.
-  return false;
+  xmlNs *ns = namespaceUri.empty()
+                  ? nullptr
+                  : xmlSearchNsByHref(tree, root, (const xmlChar *)(const char *)namespaceUri.utf8_str());
+  zqxmlRunCombiner combiner(package, params->GetStyleMap(), ns, *params);
+  return combiner.Apply(root);
 }

@@ -1,0 +1,39 @@
+// The MathML walk: the structure of each math element becomes a flat
+// sequence in which empty code elements of the marked-XML namespace mark
+// where fractions, roots, scripts, underscripts and overscripts start and
+// end.
+#pragma once
+
+struct _xmlDoc;
+struct _xmlNode;
+struct _xmlNs;
+class zqxmlDocImpl;
+
+struct zqxmlMathWalkState {
+  _xmlDoc *document = nullptr;  // not owned
+  _xmlNs *codeNs = nullptr;     // declared on the root on first use
+  int rootDepth = 0;            // msqrt and mroot being rewritten
+  int fractionDepth = 0;        // mfrac being rewritten
+};
+
+// False when the document has no tree.
+bool zqxmlMathMLWalk(zqxmlDocImpl &doc);
+bool zqxmlMathMLWalkDoc(_xmlDoc *tree);
+void zqxmlMathMLWalk(zqxmlMathWalkState &state, _xmlNode *node);
+void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to);
+// The marked-XML namespace for code elements, declared on the root element
+// with the prefix "zorml" when first asked for. A root that already binds
+// "zorml" to that namespace is reused; one that binds it to another gets
+// the first free prefix of "zorml1", "zorml2", ...
+_xmlNs *zqxmlMathZorCodeNS(zqxmlMathWalkState &state);
+_xmlNode *zqxmlMathCreateCode(zqxmlMathWalkState &state, const char *name);
+_xmlNode *zqxmlMathWriteCodeBefore(zqxmlMathWalkState &state, _xmlNode *node, const char *name);
+_xmlNode *zqxmlMathWriteCodeAfter(zqxmlMathWalkState &state, _xmlNode *node, const char *name);
+// The name, then for a level above 1 the character 47 + level ("fs1" at
+// level 2; levels above 10 are named as 10); at most 19 characters.
+_xmlNode *zqxmlMathCreateCodeWithNestLevel(zqxmlMathWalkState &state, const char *name,
+                                           int level);
+_xmlNode *zqxmlMathWriteCodeWithNestLevelBefore(zqxmlMathWalkState &state, _xmlNode *node,
+                                                const char *name, int level);
+_xmlNode *zqxmlMathWriteCodeWithNestLevelAfter(zqxmlMathWalkState &state, _xmlNode *node,
+                                               const char *name, int level);

@@ -1,0 +1,143 @@
+// The MathML walk: math in, the flat sequence of code elements out.
+#include "import/zqxmlMathML.h"
+
+#include "import_fixture.h"
+#include "import/zqxmlPackage.h"
+
+#include <libxml/tree.h>
+
+using namespace zqimptest;
+
+namespace {
+
+const std::string kRootOpen = "<doc xmlns=\"urn:zindle:marked-xml\"><p>";
+const std::string kMath = "<m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\">";
+
+std::string Dump(xmlDoc *doc) {
+  xmlBuffer *buffer = xmlBufferCreate();
+  xmlNodeDump(buffer, doc, xmlDocGetRootElement(doc), 0, 0);
+  std::string text((const char *)xmlBufferContent(buffer), size_t(xmlBufferLength(buffer)));
+  xmlBufferFree(buffer);
+  return text;
+}
+
+std::string Walk(const std::string &xml) {
+  xmlDoc *doc = zqxml_parse_memory(xml.data(), xml.size(), 0);
+  if (!doc) return "NOT XML";
+  EXPECT_TRUE(zqxmlMathMLWalkDoc(doc));
+  std::string out = Dump(doc);
+  xmlFreeDoc(doc);
+  return out;
+}
+
+// The inside of the math element after the walk, the root declaring
+// "zorml" for the marked-XML namespace.
+std::string WalkMath(const std::string &inner) {
+  std::string out = Walk(kRootOpen + kMath + inner + "</m:math></p></doc>");
+  const std::string open =
+      "<doc xmlns=\"urn:zindle:marked-xml\" xmlns:zorml=\"urn:zindle:marked-xml\"><p>" + kMath;
+  const std::string close = "</m:math></p></doc>";
+  if (out.compare(0, open.size(), open) != 0 || out.size() < open.size() + close.size() ||
+      out.compare(out.size() - close.size(), close.size(), close) != 0)
+    return "UNEXPECTED: " + out;
+  return out.substr(open.size(), out.size() - open.size() - close.size());
+}
+
+struct Case {
+  const char *what, *in, *out;
+};
+
+TEST(MathMLWalk, CodeTable) {
+  const Case cases[] = {
+      {"fraction in a fraction",
+       "<m:mfrac><m:mfrac><m:mi>a</m:mi><m:mi>b</m:mi></m:mfrac><m:mi>c</m:mi></m:mfrac>",
+       "<zorml:fs/><zorml:fs1/><m:mi>a</m:mi><zorml:fs1/><m:mi>b</m:mi><zorml:fe1/>"
+       "<zorml:fs/><m:mi>c</m:mi><zorml:fe/>"},
+      {"msup", "<m:msup><m:mi>x</m:mi><m:mn>2</m:mn></m:msup>",
+       "<m:mi>x</m:mi><zorml:ps/><m:mn>2</m:mn><zorml:pe/>"},
+      {"msub", "<m:msub><m:mi>x</m:mi><m:mn>i</m:mn></m:msub>",
+       "<zorml:bs/><m:mi>x</m:mi><m:mn>i</m:mn><zorml:be/>"},
+      {"munder and mover",
+       "<m:munder><m:mo>lim</m:mo><m:mi>n</m:mi></m:munder>"
+       "<m:mover><m:mi>x</m:mi><m:mo>-</m:mo></m:mover>",
+       "<zorml:us/><m:mo>lim</m:mo><m:mi>n</m:mi><zorml:ue/>"
+       "<zorml:os/><m:mi>x</m:mi><m:mo>-</m:mo><zorml:oe/>"},
+      {"mroot puts the index first", "<m:mroot><m:mi>x</m:mi><m:mn>3</m:mn></m:mroot>",
+       "<zorml:ixrts/><m:mn>3</m:mn><m:mi>x</m:mi><zorml:ixrte/>"},
+      {"msqrt keeps its element", "<m:msqrt><m:mi>y</m:mi></m:msqrt>",
+       "<zorml:sqrts/><m:msqrt><m:mi>y</m:mi></m:msqrt><zorml:sqrte/>"},
+      {"root in a root",
+       "<m:msqrt><m:mroot><m:mi>x</m:mi><m:mn>3</m:mn></m:mroot></m:msqrt>",
+       "<zorml:sqrts/><m:msqrt><zorml:ixrts1/><m:mn>3</m:mn><m:mi>x</m:mi><zorml:ixrte1/>"
+       "</m:msqrt><zorml:sqrte/>"},
+      {"inside mrow, a fraction of scripts",
+       "<m:mrow><m:mfrac><m:msup><m:mi>x</m:mi><m:mn>2</m:mn></m:msup><m:mn>3</m:mn></m:mfrac>"
+       "</m:mrow>",
+       "<m:mrow><zorml:fs/><m:mi>x</m:mi><zorml:ps/><m:mn>2</m:mn><zorml:pe/><zorml:fs/>"
+       "<m:mn>3</m:mn><zorml:fe/></m:mrow>"},
+      {"a fraction without a denominator", "<m:mfrac><m:mi>a</m:mi></m:mfrac>",
+       "<zorml:fs/><m:mi>a</m:mi>"},
+      {"text between parts stays in order",
+       "<m:msub> <m:mi>x</m:mi> <m:mn>1</m:mn> </m:msub>",
+       " <zorml:bs/><m:mi>x</m:mi> <m:mn>1</m:mn><zorml:be/> "},
+  };
+  for (const Case &c : cases) EXPECT_EQ(WalkMath(c.in), c.out) << c.what;
+}
+
+TEST(MathMLWalk, NestLevelNames) {
+  xmlDoc *doc = zqxml_parse_memory("<a/>", 4, 0);
+  zqxmlMathWalkState state;
+  state.document = doc;
+  struct {
+    const char *name;
+    int level;
+    const char *expected;
+  } cases[] = {{"fs", 1, "fs"},   {"fs", 2, "fs1"},          {"fs", 3, "fs2"},
+               {"fe", 10, "fe9"}, {"fe", 14, "fe9"},         {"sqrts", 0, "sqrts"},
+               {"abcdefghijklmnopqrstuvwxyz", 2, "abcdefghijklmnopqrs"},
+               {"abcdefghijklmnopqr", 3, "abcdefghijklmnopqr2"}};
+  for (const auto &c : cases) {
+    xmlNode *code = zqxmlMathCreateCodeWithNestLevel(state, c.name, c.level);
+    ASSERT_NE(code, nullptr);
+    EXPECT_STREQ((const char *)code->name, c.expected) << c.name << " " << c.level;
+    ASSERT_NE(code->ns, nullptr);
+    EXPECT_STREQ((const char *)code->ns->href, ZQXML_MARKED_NS);
+    xmlFreeNode(code);
+  }
+  xmlFreeDoc(doc);
+}
+
+TEST(MathMLWalk, DocumentsWithoutMathAreUnchanged) {
+  for (const std::string xml :
+       {"<doc xmlns=\"urn:zindle:marked-xml\"><p>x<mfrac><mi>a</mi></mfrac></p></doc>",
+        "<doc><m:mfrac xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><m:mi>a</m:mi>"
+        "<m:mi>b</m:mi></m:mfrac></doc>",
+        // Inside math, elements of other namespaces and all below them stay.
+        "<doc><m:math xmlns:m=\"http://www.w3.org/1998/Math/MathML\"><q><m:mfrac><m:mi>a</m:mi>"
+        "<m:mi>b</m:mi></m:mfrac></q></m:math></doc>"}) {
+    xmlDoc *doc = zqxml_parse_memory(xml.data(), xml.size(), 0);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(zqxmlMathMLWalkDoc(doc));
+    EXPECT_EQ(Dump(doc), xml);
+    xmlFreeDoc(doc);
+  }
+  RecordingProvider provider;
+  zqxmlDocImpl empty(provider, Buf("not xml at all"));
+  EXPECT_FALSE(zqxmlMathMLWalk(empty));
+}
+
+TEST(MathMLWalk, RootBindingZormlElsewhereStillGetsMarkedCodes) {
+  std::string out = Walk("<doc xmlns:zorml=\"urn:other\"><zorml:x/>" + kMath +
+                         "<m:msup><m:mi>x</m:mi><m:mn>2</m:mn></m:msup></m:math></doc>");
+  EXPECT_EQ(out, "<doc xmlns:zorml=\"urn:other\" xmlns:zorml1=\"urn:zindle:marked-xml\">"
+                 "<zorml:x/>" + kMath +
+                 "<m:mi>x</m:mi><zorml1:ps/><m:mn>2</m:mn><zorml1:pe/></m:math></doc>");
+  // A root that already binds it to the marked-XML namespace is reused.
+  std::string reused = Walk("<doc xmlns:zorml=\"urn:zindle:marked-xml\">" + kMath +
+                            "<m:msqrt><m:mi>y</m:mi></m:msqrt></m:math></doc>");
+  EXPECT_EQ(reused, "<doc xmlns:zorml=\"urn:zindle:marked-xml\">" + kMath +
+                        "<zorml:sqrts/><m:msqrt><m:mi>y</m:mi></m:msqrt><zorml:sqrte/>"
+                        "</m:math></doc>");
+}
+
+}  // namespace
