@@ -181,19 +181,19 @@ bool zorConvertToFileSpec(FILE_SPEC *out, const wxFileName &name) {
   if (name.GetDirCount() == 0 && name.GetName().empty() && name.GetExt().empty() && !name.IsAbsolute())
     return false;
   wxString full = name.GetFullPath();
-  FILE_SPEC spec{};
+  FILE_SPEC fs{};
   wxFileName parts(full);
   wxString folder = parts.GetPath(wxPATH_GET_VOLUME);
-  CopyOut(folder.empty() ? wxString(".") : folder, spec.dir.path, XVT_DIR_CHARS);
-  CopyOut(parts.GetExt(), spec.ext, XVT_EXT_CHARS);
-  CopyOut(parts.GetFullName(), spec.name, XVT_NAME_CHARS);
-  *out = spec;
+  CopyOut(folder.empty() ? wxString(".") : folder, fs.dir.path, XVT_DIR_CHARS);
+  CopyOut(parts.GetExt(), fs.ext, XVT_EXT_CHARS);
+  CopyOut(parts.GetFullName(), fs.name, XVT_NAME_CHARS);
+  *out = fs;
   return true;
 }
 
-bool zorConvertToFileName(wxFileName &out, const FILE_SPEC *spec) {
-  if (!spec) return false;
-  wxString folder(spec->dir.path), name(spec->name);
+bool zorConvertToFileName(wxFileName &out, const FILE_SPEC *fs) {
+  if (!fs) return false;
+  wxString folder(fs->dir.path), name(fs->name);
   wxString full = name.empty() ? folder : (folder.empty() ? name : folder + "/" + name);
   out.Assign(full.Left(1024));
   if (name.empty()) out = wxFileName::DirName(full.Left(1024));
@@ -253,9 +253,9 @@ bool zorFileExistsW(const wchar_t *path) {
   return bytes.data() && zorFileExistsA(bytes.data());
 }
 
-bool zorFileExists(const FILE_SPEC *spec) {
+bool zorFileExists(const FILE_SPEC *fs) {
   wxFileName name;
-  if (!zorConvertToFileName(name, spec)) return false;
+  if (!zorConvertToFileName(name, fs)) return false;
   wxString full = name.GetFullPath();
   return full.length() <= 1024 && zorFileExistsW(full.wc_str());
 }

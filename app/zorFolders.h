@@ -83,10 +83,10 @@ bool zorSavePanicCopyWith(const pidh *namer, zorDocWriter write, void *data, lon
 // The message of a panic copy, cut to 512 bytes.
 std::string zorPanicCopyMessage(const char *reason, const char *path, long caret, const long marks[4]);
 
-// File specifications and full names. The specification is left alone
+// File specifications and full names. The file record is left alone
 // (false) for a name that holds nothing.
 bool zorConvertToFileSpec(FILE_SPEC *out, const wxFileName &name);
-bool zorConvertToFileName(wxFileName &out, const FILE_SPEC *spec);
+bool zorConvertToFileName(wxFileName &out, const FILE_SPEC *fs);
 
 // Conversions into out; the empty text when the input cannot be converted or
 // (UTF-8) the result does not fit. The path form is cut to size bytes.
@@ -95,7 +95,7 @@ char *zorConvertToUTF8(char *out, const wchar_t *text, unsigned long size);
 wchar_t *zorConvertFromUTF8(wchar_t *out, const char *text, unsigned long size);
 
 // True when the path names a file that can be opened for reading (not a folder).
-bool zorFileExists(const FILE_SPEC *spec);
+bool zorFileExists(const FILE_SPEC *fs);
 bool zorFileExistsW(const wchar_t *path);
 bool zorFileExistsA(const char *path);
 
