@@ -245,6 +245,28 @@ TEST_F(XSLTest, NetworkDocumentIsRefused) {
   EXPECT_TRUE(package.Said("Network file read for http://127.0.0.1:9/x refused"));
 }
 
+// Parts are outside input: neither the relationships nor a part read by
+// document() may pull a local file in through an entity.
+TEST_F(XSLTest, PartsNeverExpandOutsideEntities) {
+  std::string secret = File("secret.txt", "SECRET");
+  std::string entity = "<!DOCTYPE d [<!ENTITY e SYSTEM 'file://" + secret + "'>]>";
+  std::string path = tmp.file("entities.docx");
+  WriteZip(path, {{"word/document.xml", kDocument},
+                  {"word/footnotes.xml", entity + "<d><t>&e;</t></d>"},
+                  {"word/_rels/document.xml.rels",
+                   entity + "<Relationships><Relationship Id='rId7' Target='&e;'/>"
+                            "<Relationship Id='rId8' Target='x'/></Relationships>"}});
+  MessagePackage package(path);
+  bool ok = false;
+  std::string out = Run("<r><a><xsl:value-of select=\"z:wordrel('rId7')/@Target\"/></a>"
+                        "<b><xsl:value-of select=\"z:wordrel('rId8')/@Target\"/></b>"
+                        "<c><xsl:value-of select=\"document('word/footnotes.xml')//t\"/></c></r>",
+                        package, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(out.find("SECRET"), std::string::npos) << out;
+  EXPECT_NE(out.find("<r><a/><b/><c/></r>"), std::string::npos) << out;
+}
+
 TEST_F(XSLTest, WritingFilesIsRefused) {
   std::string target = tmp.file("written.txt");
   MessagePackage package(Package());
