@@ -24,6 +24,7 @@
 #include "documents/zorWindSpecs.h"
 #include "editor/pgict.h"
 #include "embosser/zqemb_settings.h"
+#include "framework/zqwxAccessibility.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDialog.h"
 #include "framework/zqwxXVTMessages.h"
@@ -372,6 +373,9 @@ long task_eh(wxWindow *window, s_event *event) {
   zorMainThreadEventContext context(nullptr);
   switch (event->type) {
     case XVT_EV_CREATE:
+      // Before any document window or dialog exists, so that every dialog
+      // is described for screen readers.
+      zqwxAccessibility::Init();
       zorAdjustTaskWinTitle();
       if (zorIsImporter()) {
         edcpid(&zor_pid);

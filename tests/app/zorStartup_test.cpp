@@ -11,6 +11,7 @@
 #include "core/zqcini.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
+#include "framework/zqwxAccessibility.h"
 #include "framework/zqwxXVTList.h"
 #include "app/zorSettings.h"
 #include "documents/zorChangeFlags.h"
@@ -76,6 +77,7 @@ TEST(Running, ReachedTheRunningStage) {
   EXPECT_STREQ(gProductName, "Zindle");
   EXPECT_STREQ(gPackageName, "Zindle 12.7 (B1)");
   EXPECT_EQ(gServiceRelease, 0);
+  EXPECT_TRUE(zqwxAccessibility::IsInited());  // dialogs are described from the start
 }
 
 TEST(Running, TaskWindowMenusCarryTheMenuNumbers) {
