@@ -5,6 +5,7 @@
 #include "core/zqerr.h"
 #include "framework/zqwxXVTApp.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/zqtest_dialogs.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -23,18 +24,7 @@
 namespace {
 
 // Every modal dialog is handed to answer, which says how it ends.
-class DialogCatcher : public wxModalDialogHook {
- public:
-  explicit DialogCatcher(std::function<int(wxDialog *)> answer) : m_answer(std::move(answer)) { Register(); }
-  ~DialogCatcher() override { Unregister(); }
-
- protected:
-  int Enter(wxDialog *dialog) override { return m_answer(dialog); }
-  void Exit(wxDialog *) override {}
-
- private:
-  std::function<int(wxDialog *)> m_answer;
-};
+using zqtest::DialogCatcher;
 
 void ButtonsIn(wxWindow *w, std::vector<wxButton *> *out) {
   for (wxWindow *child : w->GetChildren()) {

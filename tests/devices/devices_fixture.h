@@ -23,6 +23,7 @@
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_settings.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_dialogs.h"
 
 namespace devtest {
 
@@ -69,20 +70,7 @@ struct Config {
 };
 
 // Every modal dialog is handed to answer, which says how it ends.
-class DialogCatcher : public wxModalDialogHook {
- public:
-  explicit DialogCatcher(std::function<int(wxDialog *)> answer) : m_answer(std::move(answer)) {
-    Register();
-  }
-  ~DialogCatcher() override { Unregister(); }
-
- protected:
-  int Enter(wxDialog *dialog) override { return m_answer(dialog); }
-  void Exit(wxDialog *) override {}
-
- private:
-  std::function<int(wxDialog *)> m_answer;
-};
+using zqtest::DialogCatcher;
 
 std::vector<wxButton *> ButtonsOf(wxWindow *w);
 // The first static text of a dialog, or a message box's message.

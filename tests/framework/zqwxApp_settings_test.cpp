@@ -4,6 +4,7 @@
 #include "framework/zqwxUserPrefs.h"
 #include "tests/framework/zqwx_store_home.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_dialogs.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -20,30 +21,9 @@
 
 namespace {
 
-class DialogCatcher : public wxModalDialogHook {
- public:
-  explicit DialogCatcher(std::function<int(wxDialog *)> answer) : m_answer(std::move(answer)) { Register(); }
-  ~DialogCatcher() override { Unregister(); }
-  int shown = 0;
+using zqtest::DialogCatcher;
 
- protected:
-  int Enter(wxDialog *dialog) override {
-    shown++;
-    return m_answer(dialog);
-  }
-  void Exit(wxDialog *) override {}
-
- private:
-  std::function<int(wxDialog *)> m_answer;
-};
-
-template <class T>
-std::vector<T *> ChildrenOf(wxWindow *w) {
-  std::vector<T *> out;
-  for (wxWindow *child : w->GetChildren())
-    if (auto *t = dynamic_cast<T *>(child)) out.push_back(t);
-  return out;
-}
+using zqtest::ChildrenOf;
 
 // Presses the button with id once the dialog's modal loop runs.
 int PressLater(wxDialog *dialog, int id) {
