@@ -388,8 +388,12 @@ TEST(ZqiosBuf, ByteOperationsAgreeWithTheCallbacks) {
       EXPECT_EQ(n == 1 ? c : -1, zqios_stream_putc(c, &put.s)) << kind << " " << i;
       EXPECT_EQ(write.s.written, put.s.written) << kind << " " << i;
     }
-    if (kind == 0) EXPECT_EQ(0, memcmp(pb, wb, sizeof pb));
-    if (kind == 1) EXPECT_EQ(Capture(&write.s), Capture(&put.s));
+    if (kind == 0) {
+      EXPECT_EQ(0, memcmp(pb, wb, sizeof pb));
+    }
+    if (kind == 1) {
+      EXPECT_EQ(Capture(&write.s), Capture(&put.s));
+    }
   }
 }
 

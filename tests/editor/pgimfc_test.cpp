@@ -71,8 +71,11 @@ TEST(PageStyles, ShippedFileLoads) {
   ASSERT_NE(nullptr, nemeth);
   EXPECT_TRUE(nemeth->page_type_name.empty());
   // Every context that names a page type finds it, and every page type its numbering.
-  for (const auto &c : book->contexts.items())
-    if (!c.second->page_type_name.empty()) EXPECT_NE(nullptr, c.second->page_type) << c.first;
+  for (const auto &c : book->contexts.items()) {
+    if (!c.second->page_type_name.empty()) {
+      EXPECT_NE(nullptr, c.second->page_type) << c.first;
+    }
+  }
   for (const auto &t : book->page_types.items()) EXPECT_NE(nullptr, t.second->numbering) << t.first;
   EXPECT_EQ(1, book->numberings.Find("roman")->style);
 }

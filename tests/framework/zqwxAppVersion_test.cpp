@@ -49,7 +49,9 @@ TEST(VersionRecord, ReadsTheSelectedApplication) {
     ASSERT_TRUE(zqtest::WriteFile(path, c.file));
     zqwxAppVersion v;
     EXPECT_EQ(c.wantOk, v.ReadVersionFile(wxString::FromUTF8(path), c.select)) << c.name;
-    if (c.wantOk) EXPECT_EQ(c.wantTag, v.buildTag.utf8_string()) << c.name;
+    if (c.wantOk) {
+      EXPECT_EQ(c.wantTag, v.buildTag.utf8_string()) << c.name;
+    }
   }
   zqwxAppVersion v;
   EXPECT_FALSE(v.ReadVersionFile(wxString::FromUTF8(dir.file("missing.xml")), "zindle"));

@@ -61,7 +61,9 @@ TEST_P(KeyTranslation, GivesCodeAndFlags) {
   EXPECT_EQ(c.wantVirtual, ev.v.chr.virtual_key);
   EXPECT_EQ(c.shift, ev.v.chr.shift);
   EXPECT_FALSE(ev.v.chr.control);
-  if (c.wantCh & ZQ_XVT_KEY_VARIANT && c.alt) EXPECT_FALSE(key.AltDown());   // Alt taken off the event
+  if (c.wantCh & ZQ_XVT_KEY_VARIANT && c.alt) {
+    EXPECT_FALSE(key.AltDown());  // Alt taken off the event
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyTranslation, ::testing::ValuesIn(kKeys),
