@@ -91,16 +91,16 @@ bool zorIsImporter() {
 
 int zorUserIsHelpAuthor() { return 0; }
 
-void *zorHelpOpenHelpFile(FILE_SPEC *spec, const char *) {
-  if (!spec) return nullptr;
+void *zorHelpOpenHelpFile(FILE_SPEC *fs, const char *) {
+  if (!fs) return nullptr;
   wchar_t name[256];
-  swprintf(name, 256, L"%ls.csc", spec->name);
+  swprintf(name, 256, L"%ls.csc", fs->name);
   wchar_t found[1025] = {};
   if (FILE *f = fopes_skip_unprefixed_w(name, L"rb", found)) {
     fclose(f);
     wxString path(found);
     int cut = path.Find('/', true);
-    FILE_SPEC located = *spec;
+    FILE_SPEC located = *fs;
     wxString folder = cut == wxNOT_FOUND ? wxString(".") : path.Left(static_cast<size_t>(cut));
     wxString file = cut == wxNOT_FOUND ? path : path.Mid(static_cast<size_t>(cut) + 1);
     if (folder.empty()) folder = "/";
@@ -108,9 +108,9 @@ void *zorHelpOpenHelpFile(FILE_SPEC *spec, const char *) {
     located.dir.path[XVT_DIR_CHARS - 1] = L'\0';
     wcsncpy(located.name, file.Left(1024).wc_str(), XVT_NAME_CHARS - 1);
     located.name[XVT_NAME_CHARS - 1] = L'\0';
-    *spec = located;
+    *fs = located;
   }
-  return xvt_help_open_helpfile(spec, 0);
+  return xvt_help_open_helpfile(fs, 0);
 }
 
 wxString zorHelpSamplesURL() {

@@ -29,10 +29,10 @@ bool zorIsImporter();
 int zorUserIsHelpAuthor();   // 0
 
 struct FILE_SPEC;
-// Looks for the specification's name with ".csc" on the search path and, when
-// found, puts the found folder and name into spec; answers what the window
+// Looks for the file's name with ".csc" on the search path and, when
+// found, puts the found folder and name into fs; answers what the window
 // layer's help opener answers (nothing on this platform). topic is not read.
-void *zorHelpOpenHelpFile(FILE_SPEC *spec, const char *topic);
+void *zorHelpOpenHelpFile(FILE_SPEC *fs, const char *topic);
 
 // The Help commands. Each returns the address it handed to the browser, so
 // that what it opens can be checked; an address is opened only when asked.

@@ -19,7 +19,7 @@ void zorInitializeTableSearchPath() {
     list = folder + ";" + folder + "UniMap/";
   }
   // Folders named by QUORSPEC stay on the path after the program's own.
-  if (const char *spec = getenv("QUORSPEC"))
-    if (*spec) list += (list.empty() ? "" : ";") + std::string(spec);
+  if (const char *extra = getenv("QUORSPEC"))
+    if (*extra) list += (list.empty() ? "" : ";") + std::string(extra);
   zqcsp(list.c_str());
 }

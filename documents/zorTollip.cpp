@@ -245,7 +245,7 @@ struct ReadState {
   int state = ST_NONE;
   wchar_t displayName[50] = L"";   // of the language being read
   char designators[30] = "";
-  zorLanguageSpec spec{};          // the language being read
+  zorLanguageSpec lang{};          // the language being read
   int next = 0;                    // the next free language index
 };
 
@@ -300,10 +300,10 @@ s_zq_slistr_sl_def *NewList(bool wide, int dataSize) {
   return wide ? zq_xvtr_swlist_init(list, ZQ_SLIST_OWNED | dataSize) : zq_xvtr_slist_init(list, ZQ_SLIST_OWNED | dataSize);
 }
 
-void FreeSteps(zorLanguageSpec &spec) {
-  if (spec.stepDescriptions) zq_xvtr_swlist_destroy(spec.stepDescriptions);
-  if (spec.stepTables) zq_xvtr_slist_destroy(spec.stepTables);
-  spec.stepDescriptions = spec.stepTables = nullptr;
+void FreeSteps(zorLanguageSpec &lang) {
+  if (lang.stepDescriptions) zq_xvtr_swlist_destroy(lang.stepDescriptions);
+  if (lang.stepTables) zq_xvtr_slist_destroy(lang.stepTables);
+  lang.stepDescriptions = lang.stepTables = nullptr;
 }
 
 // Takes the next index for the language read; a language without a first
@@ -311,16 +311,16 @@ void FreeSteps(zorLanguageSpec &spec) {
 int Complete(ReadState &rs) {
   int index = rs.next;
   if (index >= ZOR_MAX_LANGUAGES) {
-    FreeSteps(rs.spec);
+    FreeSteps(rs.lang);
     return ERRSTR_TQ_TOO_MANY_LANGUAGES;
   }
   rs.next++;
-  if (rs.spec.tables[0][0]) {
+  if (rs.lang.tables[0][0]) {
     if (!zq_xvtr_swlist_add_sorted(zorLanguageDisplayNames, rs.displayName, index, 0, 0)) {
-      FreeSteps(rs.spec);
+      FreeSteps(rs.lang);
       return ERRSTR_TQ_CANT_ADD_STRING;
     }
-    zorLanguageDefinition[index] = rs.spec;   // the step lists move with it
+    zorLanguageDefinition[index] = rs.lang;   // the step lists move with it
     for (char *d = rs.designators;;) {
       char *semi = strchr(d, ';');
       if (semi) *semi = '\0';
@@ -329,12 +329,12 @@ int Complete(ReadState &rs) {
       d = semi + 1;
     }
   } else {
-    FreeSteps(rs.spec);
+    FreeSteps(rs.lang);
   }
   zorMaximumLanguageIndex = rs.next;
   // Each language starts without a help page, so that one that names none
   // never points at another language's page.
-  rs.spec = zorLanguageSpec{};
+  rs.lang = zorLanguageSpec{};
   rs.displayName[0] = L'\0';
   rs.designators[0] = '\0';
   return 0;
@@ -365,41 +365,41 @@ int Line(ReadState &rs, char *line) {
     if (rs.state == ST_REGION) return ERRSTR_TQ_NO_REGIONS;
     if (rs.state == ST_LANGUAGE) return ERRSTR_TQ_DUPLICATE_TABLENAMES;
     Copy(rs.designators, sizeof rs.designators, text, s1 - text);
-    TableName(rs.spec.tables[0], s1 + 1, p1);
-    TableName(rs.spec.tables[1], p1 + 1, s2);
-    TableName(rs.spec.tables[2], s2 + 1, p2);
-    TableName(rs.spec.tables[3], p2 + 1, text + strlen(text));
-    DisplayName(rs.spec.name, rs.displayName);
+    TableName(rs.lang.tables[0], s1 + 1, p1);
+    TableName(rs.lang.tables[1], p1 + 1, s2);
+    TableName(rs.lang.tables[2], s2 + 1, p2);
+    TableName(rs.lang.tables[3], p2 + 1, text + strlen(text));
+    DisplayName(rs.lang.name, rs.displayName);
     rs.state = ST_LANGUAGE;
     return 0;
   }
   if (strcasestr(line, ".htm")) {
-    Copy(rs.spec.helpPage, sizeof rs.spec.helpPage, line, strlen(line));
+    Copy(rs.lang.helpPage, sizeof rs.lang.helpPage, line, strlen(line));
     return 0;
   }
   if (const char *colon = strchr(text, ':')) {
     if (rs.state == ST_NONE) return ERRSTR_TQ_NO_SECTION;
     if (rs.state == ST_REGION) return ERRSTR_TQ_NO_REGIONS;
     if (rs.state == ST_DESIGNATOR) return ERRSTR_TQ_NO_TABLENAMES;
-    if (!rs.spec.tables[0][0]) return 0;
+    if (!rs.lang.tables[0][0]) return 0;
     char table[100];
     Copy(table, sizeof table, text, colon - text);
     const char *desc = colon + 1;
     while (isspace(static_cast<unsigned char>(*desc))) desc++;
-    if (!rs.spec.stepTables) {
-      rs.spec.stepTables = NewList(false, 0);
-      rs.spec.stepDescriptions = NewList(true, 0);
-      if (!rs.spec.stepTables || !rs.spec.stepDescriptions) return ERRSTR_TQ_CANT_CREATE_LIST;
+    if (!rs.lang.stepTables) {
+      rs.lang.stepTables = NewList(false, 0);
+      rs.lang.stepDescriptions = NewList(true, 0);
+      if (!rs.lang.stepTables || !rs.lang.stepDescriptions) return ERRSTR_TQ_CANT_CREATE_LIST;
     }
-    if (!zq_xvtr_slist_add_at_elt(rs.spec.stepTables, nullptr, table, 0) ||
-        !zq_xvtr_swlist_add_at_elt(rs.spec.stepDescriptions, nullptr, FromFile(desc).wc_str(), 0))
+    if (!zq_xvtr_slist_add_at_elt(rs.lang.stepTables, nullptr, table, 0) ||
+        !zq_xvtr_swlist_add_at_elt(rs.lang.stepDescriptions, nullptr, FromFile(desc).wc_str(), 0))
       return ERRSTR_TQ_CANT_ADD_STRING;
     return 0;
   }
   if (rs.state == ST_REGION) {
     int mask = RegionMask(line);
     if (!mask) return ERRSTR_TQ_NO_REGIONS;
-    rs.spec.regionMask = mask;
+    rs.lang.regionMask = mask;
     rs.state = ST_DESIGNATOR;
     return 0;
   }
@@ -407,7 +407,7 @@ int Line(ReadState &rs, char *line) {
   if (rs.state == ST_LANGUAGE) {
     if (int rc = Complete(rs)) return rc;
   }
-  Copy(rs.spec.name, sizeof rs.spec.name, line, strlen(line));
+  Copy(rs.lang.name, sizeof rs.lang.name, line, strlen(line));
   rs.state = ST_REGION;
   return 0;
 }
@@ -445,7 +445,7 @@ int ReadFile(FILE *f, int *lineCount) {
     else if (rs.state == ST_REGION || rs.state == ST_DESIGNATOR) rc = ERRSTR_TQ_SECTION_EMPTY;
     else if (rs.next == 0) rc = ERRSTR_TQ_FILE_EMPTY;
   } else {
-    FreeSteps(rs.spec);
+    FreeSteps(rs.lang);
   }
   if (lineCount) *lineCount = count;
   return rc;
@@ -456,9 +456,9 @@ int ReadFile(FILE *f, int *lineCount) {
 void zorFreeLanguageList() {
   if (zorLanguageDisplayNames) zq_xvtr_swlist_destroy(zorLanguageDisplayNames);
   zorLanguageDisplayNames = nullptr;
-  for (zorLanguageSpec &spec : zorLanguageDefinition) {
-    FreeSteps(spec);
-    spec = zorLanguageSpec{};
+  for (zorLanguageSpec &lang : zorLanguageDefinition) {
+    FreeSteps(lang);
+    lang = zorLanguageSpec{};
   }
   zorMaximumLanguageIndex = 0;
   gDesignatorHash.clear();
