@@ -43,9 +43,9 @@ constexpr Emb_Driver__struct generic(const char *name) {
           nullptr};
 }
 
-// Slots of families that are not built yet: they fail, so that a job for
-// such an embosser stops with an error instead of sending the generic bytes
-// its machine would misread.
+// Slots of the families whose drivers this library does not have: they fail,
+// so that a job for such an embosser stops with an error instead of sending
+// the generic bytes its machine would misread.
 int unbuilt(Emb_Job__struct *job) { return Emb_Job_SetError(job, __FILE__, __LINE__, -1); }
 int unbuilt_order(Emb_Job__struct *job, int, int *page) {
   if (page) *page = -1;
@@ -111,8 +111,8 @@ constexpr Emb_Driver__struct tiger() {
 
 }  // namespace
 
-// The sixteen families. The Enabling family's paper-form check builds on the
-// generic one, which stands in for it until the family is built.
+// The sixteen families. The Enabling family's paper-form check is the
+// generic one for now: its own rules come with its driver.
 const Emb_Driver__struct emb_driver_table[EMB_DRIVER_COUNT] = {
     generic(kGenericName),
     family("Emb_EnablingEmbosserDriver", "Om"),

@@ -64,7 +64,7 @@ wxString Pad(const wxString &text, const Directive &d) {
 }
 
 wxString Integer(const Directive &d, va_list *args) {
-  wchar_t spec[32];
+  wchar_t conversion[32];
   wchar_t out[8192];
   wxString f = "%" + d.flags;
   if (d.width >= 0) f += wxString::Format("%d", d.width);
@@ -72,12 +72,12 @@ wxString Integer(const Directive &d, va_list *args) {
   bool isSigned = d.conversion == L'd' || d.conversion == L'i';
   if (d.longArg) f += "l";
   f += d.conversion;
-  wcsncpy(spec, f.wc_str(), 31);
-  spec[31] = 0;
+  wcsncpy(conversion, f.wc_str(), 31);
+  conversion[31] = 0;
   int n;
-  if (d.longArg) n = isSigned ? swprintf(out, 8192, spec, va_arg(*args, long))
-                              : swprintf(out, 8192, spec, va_arg(*args, unsigned long));
-  else n = isSigned ? swprintf(out, 8192, spec, va_arg(*args, int)) : swprintf(out, 8192, spec, va_arg(*args, unsigned));
+  if (d.longArg) n = isSigned ? swprintf(out, 8192, conversion, va_arg(*args, long))
+                              : swprintf(out, 8192, conversion, va_arg(*args, unsigned long));
+  else n = isSigned ? swprintf(out, 8192, conversion, va_arg(*args, int)) : swprintf(out, 8192, conversion, va_arg(*args, unsigned));
   return n < 0 ? wxString() : wxString(out, static_cast<size_t>(n));
 }
 

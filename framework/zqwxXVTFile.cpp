@@ -32,20 +32,20 @@ wxWindow *TaskWindow() {
   return app ? app->m_taskWin : nullptr;
 }
 
-int FileDialog(FILE_SPEC *spec, const wxString &title, long style) {
+int FileDialog(FILE_SPEC *fs, const wxString &title, long style) {
   wxFileDialog dlg(TaskWindow(), title, wxEmptyString, wxEmptyString, "*", style);
   int answer = dlg.ShowModal();
   if (answer == wxID_CANCEL) return FL_CANCEL;
   wxString path = dlg.GetPath();
   // OK without a path chose nothing: no caller can open an empty name.
-  if (answer != wxID_OK || !spec || path.empty()) return FL_BAD;
-  return fs_from_wxstring(path, spec) ? FL_OK : FL_BAD;
+  if (answer != wxID_OK || !fs || path.empty()) return FL_BAD;
+  return fs_from_wxstring(path, fs) ? FL_OK : FL_BAD;
 }
 
 }  // namespace
 
-bool fs_from_wxstring(const wxString &path, FILE_SPEC *spec) {
-  memset(spec, 0, sizeof *spec);
+bool fs_from_wxstring(const wxString &path, FILE_SPEC *fs) {
+  memset(fs, 0, sizeof *fs);
   wxString volume, dir, name, ext;
   bool hasExt = false;
   wxFileName::SplitPath(path, &volume, &dir, &name, &ext, &hasExt, wxPATH_NATIVE);
@@ -54,24 +54,24 @@ bool fs_from_wxstring(const wxString &path, FILE_SPEC *spec) {
   while (dir.length() > 1 && wxFileName::IsPathSeparator(dir.Last())) dir.RemoveLast();
   wxString full = hasExt ? name + "." + ext : name;
   ext.Replace(".", "");
-  bool fits = Fill(dir, spec->dir.path, XVT_DIR_CHARS);
-  fits = Fill(ext, spec->ext, XVT_EXT_CHARS) && fits;
-  fits = Fill(full, spec->name, XVT_NAME_CHARS) && fits;
+  bool fits = Fill(dir, fs->dir.path, XVT_DIR_CHARS);
+  fits = Fill(ext, fs->ext, XVT_EXT_CHARS) && fits;
+  fits = Fill(full, fs->name, XVT_NAME_CHARS) && fits;
   return fits;
 }
 
-wxString fs_to_wxstring(const FILE_SPEC *spec) {
-  if (!spec) return wxString();
-  return wxString(spec->dir.path) + wxFileName::GetPathSeparator() + wxString(spec->name);
+wxString fs_to_wxstring(const FILE_SPEC *fs) {
+  if (!fs) return wxString();
+  return wxString(fs->dir.path) + wxFileName::GetPathSeparator() + wxString(fs->name);
 }
 
-wchar_t *zq_xvt_fsys_get_full_path(const FILE_SPEC *spec, wchar_t *buffer, int size) {
+wchar_t *zq_xvt_fsys_get_full_path(const FILE_SPEC *fs, wchar_t *buffer, int size) {
   if (!buffer || size < static_cast<int>(sizeof(wchar_t))) return buffer;
   wxString path;
-  if (spec) {
-    path = spec->dir.path;
+  if (fs) {
+    path = fs->dir.path;
     if (!path.empty() && !wxFileName::IsPathSeparator(path.Last())) path += wxFileName::GetPathSeparator();
-    path += spec->name;
+    path += fs->name;
   }
   Fill(path, buffer, static_cast<size_t>(size) / sizeof(wchar_t));
   return buffer;
@@ -111,12 +111,12 @@ bool xvt_fsys_save_dir() { return xvt_fsys_get_dir(&gSavedDir); }
 
 bool xvt_fsys_restore_dir() { return xvt_fsys_set_dir(&gSavedDir); }
 
-int xvt_fsys_rem_file(const FILE_SPEC *spec) {
-  if (!spec || !spec->name[0]) return 1;
+int xvt_fsys_rem_file(const FILE_SPEC *fs) {
+  if (!fs || !fs->name[0]) return 1;
   // The path as zq_xvt_fsys_get_full_path gives it: a specification without
   // a folder names a file of the working folder, never one in "/".
   wchar_t path[XVT_DIR_CHARS + XVT_NAME_CHARS + 1];
-  zq_xvt_fsys_get_full_path(spec, path, sizeof path);
+  zq_xvt_fsys_get_full_path(fs, path, sizeof path);
   return unlink(wxString(path).fn_str()) == 0 ? 0 : 1;
 }
 
@@ -124,10 +124,10 @@ long xvt_fsys_get_file_attr(const FILE_SPEC *, int) { return 0; }
 
 long xvt_fsys_set_file_attr(const FILE_SPEC *, int, long) { return 0; }
 
-int xvt_dm_post_file_open(FILE_SPEC *spec, const char *) {
-  return FileDialog(spec, wxGetTranslation("Choose a file"), wxFD_OPEN);
+int xvt_dm_post_file_open(FILE_SPEC *fs, const char *) {
+  return FileDialog(fs, wxGetTranslation("Choose a file"), wxFD_OPEN);
 }
 
-int xvt_dm_post_file_save(FILE_SPEC *spec, const char *) {
-  return FileDialog(spec, wxGetTranslation("Save"), wxFD_SAVE);
+int xvt_dm_post_file_save(FILE_SPEC *fs, const char *) {
+  return FileDialog(fs, wxGetTranslation("Save"), wxFD_SAVE);
 }

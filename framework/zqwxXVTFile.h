@@ -23,16 +23,16 @@ class wxString;
 
 // ---- Path strings ----
 
-// Clears all of spec, then fills it from path: the folder without a trailing
+// Clears all of fs, then fills it from path: the folder without a trailing
 // separator, the extension without dots, the whole file name. False when a
 // part had to be cut to its field.
-bool fs_from_wxstring(const wxString &path, FILE_SPEC *spec);
+bool fs_from_wxstring(const wxString &path, FILE_SPEC *fs);
 // dir + "/" + name, the separator always inserted; "" for null.
-wxString fs_to_wxstring(const FILE_SPEC *spec);
+wxString fs_to_wxstring(const FILE_SPEC *fs);
 // The full path into buffer[size bytes], at most size / 4 - 1 characters:
 // the name alone when dir is empty, no separator doubled after a dir that
 // ends with one. Returns buffer.
-wchar_t *zq_xvt_fsys_get_full_path(const FILE_SPEC *spec, wchar_t *buffer, int size);
+wchar_t *zq_xvt_fsys_get_full_path(const FILE_SPEC *fs, wchar_t *buffer, int size);
 // Whether the two full paths are the same; Linux file names are
 // case-sensitive, so they are compared exactly.
 bool qws_fsys_filespecs_same(const FILE_SPEC *a, const FILE_SPEC *b);
@@ -55,10 +55,10 @@ bool xvt_fsys_save_dir();
 bool xvt_fsys_restore_dir();
 // Deletes the file at the full path (zq_xvt_fsys_get_full_path): 0 when it
 // was deleted, 1 otherwise.
-int xvt_fsys_rem_file(const FILE_SPEC *spec);
+int xvt_fsys_rem_file(const FILE_SPEC *fs);
 // Attributes are not kept: 0, and nothing set.
-long xvt_fsys_get_file_attr(const FILE_SPEC *spec, int attribute);
-long xvt_fsys_set_file_attr(const FILE_SPEC *spec, int attribute, long value);
+long xvt_fsys_get_file_attr(const FILE_SPEC *fs, int attribute);
+long xvt_fsys_set_file_attr(const FILE_SPEC *fs, int attribute, long value);
 
 // ---- File dialogs ----
 
@@ -66,8 +66,8 @@ long xvt_fsys_set_file_attr(const FILE_SPEC *spec, int attribute, long value);
 enum { FL_BAD = 0, FL_CANCEL = 1, FL_OK = 2 };
 
 // The open ("Choose a file") and save ("Save", no overwrite prompt) dialogs
-// over the task window, every file shown. FL_OK with spec filled, FL_CANCEL,
-// or FL_BAD when the dialog failed or the chosen path did not fit spec (then
+// over the task window, every file shown. FL_OK with fs filled, FL_CANCEL,
+// or FL_BAD when the dialog failed or the chosen path did not fit fs (then
 // filled with what fitted). The message is not shown.
-int xvt_dm_post_file_open(FILE_SPEC *spec, const char *message);
-int xvt_dm_post_file_save(FILE_SPEC *spec, const char *message);
+int xvt_dm_post_file_open(FILE_SPEC *fs, const char *message);
+int xvt_dm_post_file_save(FILE_SPEC *fs, const char *message);

@@ -279,16 +279,16 @@ TEST(Conversions, EmptyRatherThanPartial) {
 }
 
 TEST(Conversions, FileSpecificationsBothWays) {
-  FILE_SPEC spec{};
-  spec.name[0] = L'k';
-  EXPECT_FALSE(zorConvertToFileSpec(&spec, wxFileName()));
-  EXPECT_EQ(L'k', spec.name[0]);   // untouched
-  ASSERT_TRUE(zorConvertToFileSpec(&spec, wxFileName("/home/ann/books/story.zqb")));
-  EXPECT_STREQ(L"/home/ann/books", spec.dir.path);
-  EXPECT_STREQ(L"story.zqb", spec.name);
-  EXPECT_STREQ(L"zqb", spec.ext);
+  FILE_SPEC record{};
+  record.name[0] = L'k';
+  EXPECT_FALSE(zorConvertToFileSpec(&record, wxFileName()));
+  EXPECT_EQ(L'k', record.name[0]);   // untouched
+  ASSERT_TRUE(zorConvertToFileSpec(&record, wxFileName("/home/ann/books/story.zqb")));
+  EXPECT_STREQ(L"/home/ann/books", record.dir.path);
+  EXPECT_STREQ(L"story.zqb", record.name);
+  EXPECT_STREQ(L"zqb", record.ext);
   wxFileName back;
-  EXPECT_TRUE(zorConvertToFileName(back, &spec));
+  EXPECT_TRUE(zorConvertToFileName(back, &record));
   EXPECT_EQ("/home/ann/books/story.zqb", back.GetFullPath());
   FILE_SPEC empty{};
   EXPECT_FALSE(zorConvertToFileName(back, &empty));
@@ -304,9 +304,9 @@ TEST(Files, ExistenceMeansReadableFile) {
   EXPECT_FALSE(zorFileExistsA(dir.file("missing").c_str()));
   EXPECT_FALSE(zorFileExistsA(dir.path().c_str()));   // a folder is no file
   EXPECT_FALSE(zorFileExistsA(nullptr));
-  FILE_SPEC spec{};
-  zorConvertToFileSpec(&spec, wxFileName(wxString::FromUTF8(dir.file("f"))));
-  EXPECT_TRUE(zorFileExists(&spec));
+  FILE_SPEC record{};
+  zorConvertToFileSpec(&record, wxFileName(wxString::FromUTF8(dir.file("f"))));
+  EXPECT_TRUE(zorFileExists(&record));
 }
 
 TEST(Files, CopyReplacesOnlyWhenTheWholeSourceWasCopied) {

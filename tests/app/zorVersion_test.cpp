@@ -101,11 +101,11 @@ TEST(Version, ExecutableNameIsExaminedOnTheFirstCallOnly) {
 }
 
 TEST(Version, HelpFilesOpenNothingHere) {
-  FILE_SPEC spec{};
-  wcscpy(spec.name, L"no-such-book");
-  wcscpy(spec.dir.path, L"/somewhere");
-  EXPECT_EQ(nullptr, zorHelpOpenHelpFile(&spec, "topic"));
-  EXPECT_STREQ(L"/somewhere", spec.dir.path);   // not found: left alone
+  FILE_SPEC fs{};
+  wcscpy(fs.name, L"no-such-book");
+  wcscpy(fs.dir.path, L"/somewhere");
+  EXPECT_EQ(nullptr, zorHelpOpenHelpFile(&fs, "topic"));
+  EXPECT_STREQ(L"/somewhere", fs.dir.path);   // not found: left alone
   EXPECT_EQ(nullptr, zorHelpOpenHelpFile(nullptr, nullptr));
 }
 

@@ -490,8 +490,8 @@ class LibraryStart : public ::testing::Test {
   void TearDown() override {
     zorEmbosserListFinish();
     gEmbosserModels = Emb_Model_Set{};
-    const char *spec = getenv("QUORSPEC");
-    zqcsp(spec ? spec : "");
+    const char *prefixes = getenv("QUORSPEC");
+    zqcsp(prefixes ? prefixes : "");
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", old_home_.c_str(), 1);
     gVellocId = 0;
