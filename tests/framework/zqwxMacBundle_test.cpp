@@ -1,6 +1,7 @@
 #include "framework/zqwxMacBundle.h"
 
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_env.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,7 @@
 
 namespace {
 
-class ResourcesAt {
- public:
-  explicit ResourcesAt(const std::string &dir) {
-    const char *old = std::getenv("ZINDLE_RESOURCES");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("ZINDLE_RESOURCES", dir.c_str(), 1);
-  }
-  ~ResourcesAt() {
-    if (had_) setenv("ZINDLE_RESOURCES", old_.c_str(), 1);
-    else unsetenv("ZINDLE_RESOURCES");
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
+using zqtest::ResourcesAt;
 
 TEST(Bundle, ResourcePathsAreInTheResourcesFolder) {
   zqtest::TempDir res;

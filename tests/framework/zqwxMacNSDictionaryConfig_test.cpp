@@ -2,6 +2,7 @@
 
 #include "framework/zqwxMacBundle.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_env.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -29,23 +30,7 @@ const char kTail[] = "</dict>\n</plist>\n";
 std::string Plist(const std::string &body) { return kHead + body + kTail; }
 
 // Points the resources folder at dir for the life of the object.
-class ResourcesAt {
- public:
-  explicit ResourcesAt(const std::string &dir) {
-    const char *old = std::getenv("ZINDLE_RESOURCES");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("ZINDLE_RESOURCES", dir.c_str(), 1);
-  }
-  ~ResourcesAt() {
-    if (had_) setenv("ZINDLE_RESOURCES", old_.c_str(), 1);
-    else unsetenv("ZINDLE_RESOURCES");
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
+using zqtest::ResourcesAt;
 
 std::set<std::string> Names(const std::string &dir) {
   std::set<std::string> names;
