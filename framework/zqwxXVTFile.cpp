@@ -113,7 +113,7 @@ bool xvt_fsys_restore_dir() { return xvt_fsys_set_dir(&gSavedDir); }
 
 int xvt_fsys_rem_file(const FILE_SPEC *fs) {
   if (!fs || !fs->name[0]) return 1;
-  // The path as zq_xvt_fsys_get_full_path gives it: a specification without
+  // The path as zq_xvt_fsys_get_full_path gives it: a file record without
   // a folder names a file of the working folder, never one in "/".
   wchar_t path[XVT_DIR_CHARS + XVT_NAME_CHARS + 1];
   zq_xvt_fsys_get_full_path(fs, path, sizeof path);

@@ -15,23 +15,23 @@
 
 namespace {
 
-struct Spec {
+struct Shape {
   int16_t tag;
   const wchar_t *text;   // null for a separator
-  std::vector<Spec> children;
+  std::vector<Shape> children;
 };
 
-s_menu_item *Build(const std::vector<Spec> &specs) {
-  auto *items = static_cast<s_menu_item *>(calloc(specs.size() + 1, sizeof(s_menu_item)));
-  for (size_t i = 0; i < specs.size(); i++) {
+s_menu_item *Build(const std::vector<Shape> &shapes) {
+  auto *items = static_cast<s_menu_item *>(calloc(shapes.size() + 1, sizeof(s_menu_item)));
+  for (size_t i = 0; i < shapes.size(); i++) {
     s_menu_item &e = items[i];
-    e.tag = specs[i].tag;
-    e.flags = specs[i].text ? ZQ_MENU_ENABLED : ZQ_MENU_SEPARATOR;
-    if (specs[i].text) {
-      e.text = static_cast<wchar_t *>(malloc((wcslen(specs[i].text) + 1) * sizeof(wchar_t)));
-      wcscpy(e.text, specs[i].text);
+    e.tag = shapes[i].tag;
+    e.flags = shapes[i].text ? ZQ_MENU_ENABLED : ZQ_MENU_SEPARATOR;
+    if (shapes[i].text) {
+      e.text = static_cast<wchar_t *>(malloc((wcslen(shapes[i].text) + 1) * sizeof(wchar_t)));
+      wcscpy(e.text, shapes[i].text);
     }
-    if (!specs[i].children.empty()) e.child = Build(specs[i].children);
+    if (!shapes[i].children.empty()) e.child = Build(shapes[i].children);
   }
   return items;
 }

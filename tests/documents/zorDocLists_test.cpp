@@ -21,7 +21,7 @@ class DocLists : public ::testing::Test {
     for (zorWindSpecs *d : docs_) zorDestroyDocument(d);
     zorDestroyDocumentLists();
   }
-  FILE_SPEC Spec(const std::string &name) {
+  FILE_SPEC FileOf(const std::string &name) {
     FILE_SPEC fs{};
     wcscpy(fs.dir.path, wxString(dir_.path()).wc_str());
     wcscpy(fs.name, wxString(name).wc_str());
@@ -30,7 +30,7 @@ class DocLists : public ::testing::Test {
   // A native document of an existing file (or, with exists false, of none).
   zorWindSpecs *Native(const std::string &name, bool exists = true) {
     if (exists) zqtest::WriteFile(dir_.file(name), "x");
-    FILE_SPEC fs = Spec(name);
+    FILE_SPEC fs = FileOf(name);
     auto *d = new zorWindSpecs(&fs, 18, ZOR_WDT_PRINT);
     docs_.push_back(d);
     return d;
@@ -58,7 +58,7 @@ TEST_F(DocLists, OnlyExistingNativeFilesAreAdded) {
   auto *untitled = new zorWindSpecs(nullptr, 20, ZOR_WDT_PRINT);
   docs_.push_back(untitled);
   add_recent_doc(untitled);
-  FILE_SPEC fs = Spec("imported.txt");
+  FILE_SPEC fs = FileOf("imported.txt");
   zqtest::WriteFile(dir_.file("imported.txt"), "x");
   auto *imported = new zorWindSpecs(&fs, 2, ZOR_WDT_PRINT);
   docs_.push_back(imported);
@@ -74,7 +74,7 @@ TEST_F(DocLists, RemovingAFileListedTwiceRemovesBoth) {
   add_recent_doc(Native("b.zqp"));
   add_recent_doc(a);
   ASSERT_EQ(rec_doc_count, 3);
-  FILE_SPEC fs = Spec("a.zqp");
+  FILE_SPEC fs = FileOf("a.zqp");
   EXPECT_EQ(check_recent_docs(&fs), 1);
   rem_recent_doc(&fs);
   EXPECT_EQ(Recent(), (std::vector<std::string>{"b.zqp"}));
@@ -108,7 +108,7 @@ TEST_F(DocLists, OpenDocumentsInWindowOrder) {
 
 TEST_F(DocLists, CheckOpenDocsSkipsTheExceptedAndTheNonNative) {
   zorWindSpecs *native = Native("same.zqp");
-  FILE_SPEC fs = Spec("same.zqp");
+  FILE_SPEC fs = FileOf("same.zqp");
   auto *imported = new zorWindSpecs(&fs, 2, ZOR_WDT_PRINT);
   docs_.push_back(imported);
   add_doc_to_doclist(imported);

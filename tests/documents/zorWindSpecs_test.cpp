@@ -19,7 +19,7 @@ using doctest::Text;
 
 namespace {
 
-FILE_SPEC Spec(const wchar_t *name) {
+FILE_SPEC FileOf(const wchar_t *name) {
   FILE_SPEC fs{};
   std::wcscpy(fs.dir.path, L"/tmp");
   std::wcscpy(fs.name, name);
@@ -64,7 +64,7 @@ TEST(DocumentRecord, DefaultsAfterConstruction) {
 }
 
 TEST(DocumentRecord, NativeOnlyWithFileAndMethod18) {
-  FILE_SPEC fs = Spec(L"a.zqb");
+  FILE_SPEC fs = FileOf(L"a.zqb");
   auto *native = new zorWindSpecs(&fs, METHOD_IMPORT_OTHER, ZOR_WDT_BRAILLE);
   auto *imported = new zorWindSpecs(&fs, METHOD_IMPORT_TXT, ZOR_WDT_PRINT);
   EXPECT_TRUE(native->m_NativeOpen);

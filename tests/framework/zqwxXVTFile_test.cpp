@@ -56,7 +56,7 @@ TEST_P(FromPath, FillsTheThreeFieldsAndSaysWhetherTheyFitted) {
 INSTANTIATE_TEST_SUITE_P(Table, FromPath, ::testing::ValuesIn(kSpecCases),
                          [](const auto &i) { return std::string(i.param.name); });
 
-FILE_SPEC Spec(const wchar_t *dir, const wchar_t *name) {
+FILE_SPEC FileOf(const wchar_t *dir, const wchar_t *name) {
   FILE_SPEC fs;
   memset(&fs, 0, sizeof fs);
   wcscpy(fs.dir.path, dir);
@@ -65,7 +65,7 @@ FILE_SPEC Spec(const wchar_t *dir, const wchar_t *name) {
 }
 
 TEST(FileSpec, PathStringsOfAFolderlessSpecificationDiffer) {
-  FILE_SPEC fs = Spec(L"", L"x.txt");
+  FILE_SPEC fs = FileOf(L"", L"x.txt");
   EXPECT_EQ("/x.txt", Utf8(fs_to_wxstring(&fs)));
   wchar_t buffer[64];
   EXPECT_EQ(buffer, zq_xvt_fsys_get_full_path(&fs, buffer, sizeof buffer));
@@ -74,8 +74,8 @@ TEST(FileSpec, PathStringsOfAFolderlessSpecificationDiffer) {
 }
 
 TEST(FileSpec, FullPathNeitherDoublesTheSeparatorNorOverrunsTheBuffer) {
-  FILE_SPEC tmp = Spec(L"/tmp/", L"x.txt");
-  FILE_SPEC plain = Spec(L"/tmp", L"x.txt");
+  FILE_SPEC tmp = FileOf(L"/tmp/", L"x.txt");
+  FILE_SPEC plain = FileOf(L"/tmp", L"x.txt");
   wchar_t buffer[64];
   zq_xvt_fsys_get_full_path(&tmp, buffer, sizeof buffer);
   EXPECT_EQ("/tmp/x.txt", Utf8(buffer));
@@ -89,10 +89,10 @@ TEST(FileSpec, FullPathNeitherDoublesTheSeparatorNorOverrunsTheBuffer) {
 }
 
 TEST(FileSpec, SameComparesTheFullPathsExactly) {
-  FILE_SPEC upper = Spec(L"/a", L"A.txt"), lower = Spec(L"/a", L"a.txt"), again = Spec(L"/a", L"A.txt");
+  FILE_SPEC upper = FileOf(L"/a", L"A.txt"), lower = FileOf(L"/a", L"a.txt"), again = FileOf(L"/a", L"A.txt");
   EXPECT_FALSE(qws_fsys_filespecs_same(&upper, &lower));
   EXPECT_TRUE(qws_fsys_filespecs_same(&upper, &again));
-  FILE_SPEC slash = Spec(L"/a/", L"A.txt");   // "/a//A.txt" is another string
+  FILE_SPEC slash = FileOf(L"/a/", L"A.txt");   // "/a//A.txt" is another string
   EXPECT_FALSE(qws_fsys_filespecs_same(&upper, &slash));
 }
 
