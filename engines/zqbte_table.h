@@ -90,7 +90,7 @@ struct zqbte__s_table {
   int *entry_flags;               // [E+1] in the version-13 layout
   unsigned char *entry_program;   // [B]
 
-  int default_char;               // whose group stands in for characters without one
+  int default_char;               // whose group serves characters without one
   int translation_mode;           // 0: control bytes in outputs are commands
   int output_kind;                // 2 print, 3 direct, else braille
   int default_line_mode;          // 0..7 when the caller gives none
