@@ -328,13 +328,20 @@ TEST(PlistStore, ReadsFilesAndStreams) {
   std::string text = Plist("<key>s</key><string>from a stream</string>");
   wxString temp = zqwxUserTempDir();
   ASSERT_FALSE(temp.empty());
-  std::set<std::string> before = Names(temp.utf8_string());
+  // Other tests running at once make their own folders here: only the stream's copies count.
+  auto copies = [&temp] {
+    std::set<std::string> names;
+    for (const std::string &n : Names(temp.utf8_string()))
+      if (n.rfind("quor", 0) == 0) names.insert(n);
+    return names;
+  };
+  std::set<std::string> before = copies();
   wxMemoryInputStream in(text.data(), text.size());
   EXPECT_TRUE(store.Read(in));
   wxString s;
   EXPECT_TRUE(store.Read("s", &s));
   EXPECT_EQ(s, "from a stream");
-  EXPECT_EQ(Names(temp.utf8_string()), before);
+  EXPECT_EQ(copies(), before);
 }
 
 TEST(PlistStore, SavesSerialisesAndDescribes) {
