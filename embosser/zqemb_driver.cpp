@@ -12,6 +12,8 @@
 
 #include "core/zqtxt.h"
 #include "embosser/zqemb_config.h"
+#include "embosser/zqemb_driver_bmp.h"
+#include "embosser/zqemb_driver_openers.h"
 #include "embosser/zqemb_driver_tiger.h"
 #include "embosser/zqemb_job.h"
 #include "embosser/zqemb_model.h"
@@ -109,6 +111,36 @@ constexpr Emb_Driver__struct tiger() {
   return d;
 }
 
+// The families that differ from the generic one only at the start of a job
+// (and ThielAdvanced at its end).
+constexpr Emb_Driver__struct opener(const char *name, Emb_JobSlot_fn opened,
+                                    Emb_JobSlot_fn closing = Emb_Generic_OnJobClosing) {
+  Emb_Driver__struct d = generic(name);
+  d.OnJobOpened = opened;
+  d.OnJobClosing = closing;
+  return d;
+}
+
+// The families that print ink above the braille: a page is collected and
+// written when it closes.
+#define EMB_INK_FAMILY(fn, family)                      \
+  constexpr Emb_Driver__struct fn(const char *name) {   \
+    Emb_Driver__struct d = generic(name);               \
+    d.OnJobOpening = Emb_##family##_OnJobOpening;       \
+    d.OnJobOpened = Emb_##family##_OnJobOpened;         \
+    d.OnJobClosing = Emb_##family##_OnJobClosing;       \
+    d.OnJobClosed = Emb_##family##_OnJobClosed;         \
+    d.OrderPage = Emb_##family##_OrderPage;             \
+    d.OpenPage = Emb_##family##_OpenPage;               \
+    d.SendLine = Emb_##family##_SendLine;               \
+    d.SendInterlinePrint = Emb_##family##_SendInterlinePrint; \
+    d.ClosePage = Emb_##family##_ClosePage;             \
+    return d;                                           \
+  }
+EMB_INK_FAMILY(bmp, BMP)
+EMB_INK_FAMILY(dotnprint, DotnPrint)
+#undef EMB_INK_FAMILY
+
 }  // namespace
 
 // The sixteen families. The Enabling family's paper-form check is the
@@ -117,18 +149,19 @@ const Emb_Driver__struct emb_driver_table[EMB_DRIVER_COUNT] = {
     generic(kGenericName),
     family("Emb_EnablingEmbosserDriver", "Om"),
     family("Emb_IndexEmbosserDriver", "oOCplPim"),
-    family("Emb_ThielEmbosserDriver", "O"),
-    family("Emb_ThielAdvancedEmbosserDriver", "Oc"),
-    family("Emb_OhtsukiEmbosserDriver", "O"),
-    family("Emb_VersapointEmbosserDriver", "O"),
+    opener("Emb_ThielEmbosserDriver", Emb_Thiel_OnJobOpened),
+    opener("Emb_ThielAdvancedEmbosserDriver", Emb_ThielAdvanced_OnJobOpened,
+           Emb_ThielAdvanced_OnJobClosing),
+    opener("Emb_OhtsukiEmbosserDriver", Emb_Ohtsuki_OnJobOpened),
+    opener("Emb_VersapointEmbosserDriver", Emb_VP_OnJobOpened),
     generic("Emb_PumaEmbosserDriver"),
     tiger(),
-    family("Emb_DotnPrint_EmbosserDriver", "oOcCrplPi"),
+    dotnprint("Emb_DotnPrint_EmbosserDriver"),
     family("Emb_BrailloEmbosserDriver", "oOcrypPlY"),
-    family("Emb_BMP_EmbosserDriver", "oOcCrplPi"),
+    bmp("Emb_BMP_EmbosserDriver"),
     family("Emb_Gemini_EmbosserDriver", "oOcCrplPiYe"),
     family("Emb_ElekulEmbosserDriver", "OcypPlY"),
-    family("Emb_MountbattenEmbosserDriver", "O"),
+    opener("Emb_MountbattenEmbosserDriver", Emb_Mountbatten_OnJobOpened),
     family("Emb_Typewriter_EmbosserDriver", "OplPs"),
 };
 

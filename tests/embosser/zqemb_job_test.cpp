@@ -35,7 +35,7 @@ const char kElt[] =
     "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
     "\"Odd\" { Driver = \"emb_genericembosserdriver\"\n"
     "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
-    "\"Thiel\" { Driver = \"Emb_ThielEmbosserDriver\"\n"
+    "\"Typewriter\" { Driver = \"Emb_Typewriter_EmbosserDriver\"\n"
     "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n";
 
 // A print server in front of CUPS: the queues it lists and what it was given.
@@ -237,7 +237,7 @@ TEST_F(EmbJob, RefusedOpens) {
   EXPECT_EQ(-1, Open(&job, File("Odd", Out("odd.brf")), 4, Dims()));
   EXPECT_EQ(nullptr, job);
   // A family not built yet says so: its opened slot fails the pass.
-  ASSERT_EQ(0, Open(&job, File("Thiel", Out("thiel.brf")), 4, Dims()));
+  ASSERT_EQ(0, Open(&job, File("Typewriter", Out("typewriter.brf")), 4, Dims()));
   EXPECT_NE(0, Emb_Job_PassStart(job));
   Emb_Job_Close(&job);
 }
