@@ -492,3 +492,22 @@ int zorTollipCountSteps(int language) {
   return zq_xvtr_slist_count(zorLanguageDefinition[language].stepTables);
 }
 
+
+int zorFindRegionMask(const zorTranslationSpec *spec) {
+  if (!spec) return -1;
+  const char (*names)[ZOR_TRANSLATION_NAME_SIZE] = *spec;
+  for (int i = 0; i < zorMaximumLanguageIndex && i < ZOR_MAX_LANGUAGES; i++) {
+    const zorLanguageSpec &lang = zorLanguageDefinition[i];
+    if (lang.tables[0][0] == '\0') continue;   // an index taken, nothing stored
+    bool same = true;
+    for (int t = 1; t < 4 && same; t++) same = strncasecmp(lang.tables[t], names[t], ZOR_TRANSLATION_NAME_SIZE) == 0;
+    if (!same) continue;
+    // The first table may also be one of the language's teaching steps.
+    if (strncasecmp(lang.tables[0], names[0], ZOR_TRANSLATION_NAME_SIZE) == 0) return lang.regionMask;
+    for (zq_slistr_elt *e = zq_xvtr_slist_get_first(lang.stepTables); e;
+         e = zq_xvtr_slist_get_next(lang.stepTables, e))
+      if (strncasecmp(zq_xvtr_slist_get(lang.stepTables, e, nullptr), names[0], ZOR_TRANSLATION_NAME_SIZE) == 0)
+        return lang.regionMask;
+  }
+  return -1;
+}

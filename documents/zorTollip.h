@@ -21,12 +21,18 @@ enum {
   ZOR_REGION_DEBUG = 0x80,
 };
 
+// A table base name: at most 8 characters and the terminator.
+enum { ZOR_TRANSLATION_NAME_SIZE = 9 };
+
+// The four table names of a document, in the order of a language's tables.
+typedef char zorTranslationSpec[4][ZOR_TRANSLATION_NAME_SIZE];
+
 // One language of the catalogue.
 struct zorLanguageSpec {
   char name[100];                     // the header line (at most 99 characters)
   char helpPage[512];                 // the last line holding ".htm" read for it; "" for none
   int regionMask;                     // ZOR_REGION_ bits
-  char tables[4][9];                  // print-to-braille rules and input, braille-to-print rules and input
+  char tables[4][ZOR_TRANSLATION_NAME_SIZE];   // print-to-braille rules and input, braille-to-print rules and input
   s_zq_slistr_sl_def *stepDescriptions;   // wide step descriptions in file order, or null
   s_zq_slistr_sl_def *stepTables;         // each step's table base name, parallel; or null
 };
@@ -50,4 +56,7 @@ void zorFreeLanguageList();
 int zorReadLanguageFile(const char *path, int *line);
 // The number of teaching steps of a language; 0 without a series.
 int zorTollipCountSteps(int language);
-
+// The region mask of the first language whose second to fourth tables are
+// spec's (letter case ignored) and whose first table or one of whose
+// teaching steps is spec's first; -1 when none is.
+int zorFindRegionMask(const zorTranslationSpec *spec);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -125,6 +126,40 @@ TEST_F(Tollip, LongLinesAreReadAsSeveral) {
   EXPECT_EQ(Read(header + "Europe\na / b + c / d + e\n", &line), 0);
   EXPECT_EQ(zorLanguageDefinition[0].regionMask, ZOR_REGION_EUROPE);
   EXPECT_EQ(std::string(zorLanguageDefinition[0].name), header);
+}
+
+// The mask of a table set: the first language with the same second to fourth
+// tables whose first table, or one of whose steps, is the set's first.
+TEST_F(Tollip, RegionMaskOfATableSet) {
+  int line = 0;
+  ASSERT_EQ(Read("Asian\nAsia\nas/ asia + asin / asib + asbi\n"
+                 "Grades\nEurope Africa\ngr/ full + std / back + bstd\n"
+                 "unc: Uncontracted Lesson 1\nunc2: Uncontracted Lesson 2\n"
+                 "Later\nPacific\nla/ full + std / back + bstd\n",
+                 &line),
+            0);
+  struct Case {
+    const char *name, *tables[4];
+    int mask;
+  };
+  const Case kCases[] = {
+      {"same", {"asia", "asin", "asib", "asbi"}, ZOR_REGION_ASIA},
+      {"other letter case", {"ASIA", "AsIn", "ASIB", "asbi"}, ZOR_REGION_ASIA},
+      {"first language wins", {"full", "std", "back", "bstd"}, ZOR_REGION_EUROPE | ZOR_REGION_AFRICA},
+      {"a teaching step", {"UNC2", "std", "back", "bstd"}, ZOR_REGION_EUROPE | ZOR_REGION_AFRICA},
+      {"first table unknown", {"none", "std", "back", "bstd"}, -1},
+      {"one other table", {"asia", "asin", "asib", "xxxx"}, -1},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.name);
+    zorTranslationSpec spec = {};
+    for (int t = 0; t < 4; t++) snprintf(spec[t], sizeof spec[t], "%s", c.tables[t]);
+    EXPECT_EQ(zorFindRegionMask(&spec), c.mask);
+  }
+  zorFreeLanguageList();
+  zorTranslationSpec asia = {"asia", "asin", "asib", "asbi"};
+  EXPECT_EQ(zorFindRegionMask(&asia), -1);   // an empty catalogue
+  EXPECT_EQ(zorFindRegionMask(nullptr), -1);
 }
 
 }  // namespace
