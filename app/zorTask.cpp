@@ -18,6 +18,7 @@
 #include "core/zqpid.h"
 #include "devices/zorEmbosser.h"
 #include "documents/zorDocLists.h"
+#include "documents/zorTableStatus.h"
 #include "documents/zorTollip.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorUndo.h"
@@ -85,6 +86,19 @@ int HeapParameter() {
   const char *text = prmget("tleheap");
   if (text && text[0] == '-' && isdigit(static_cast<unsigned char>(text[1]))) return static_cast<int>(strtol(text, nullptr, 10));
   return prmval("tleheap", nullptr, ZQ_HEAP_DEFAULT_K);
+}
+
+// The steps of reading the settings and the texts that other layers of the
+// program own, before start-up reads them.
+void InstallReadingHooks() {
+  gSettingsHooks.models = &gEmbosserModels;
+  // Settings written by an earlier run: the recent files start empty.
+  gSettingsHooks.clearRecentFiles = [] {
+    rec_doc_count = 0;
+    rec_docs_first = nullptr;
+    set_rest_rd_array();
+  };
+  zorTableReadResStringsHook = zorTableReadResStrings;
 }
 
 }  // namespace
@@ -377,6 +391,7 @@ long task_eh(wxWindow *window, s_event *event) {
       // is described for screen readers.
       zqwxAccessibility::Init();
       zorAdjustTaskWinTitle();
+      InstallReadingHooks();
       if (zorIsImporter()) {
         edcpid(&zor_pid);
         zorInitializeChi();
@@ -384,6 +399,10 @@ long task_eh(wxWindow *window, s_event *event) {
         SendClose(window);
         break;
       }
+      // Early, so that another instance starting meanwhile sees this one; a
+      // second instance runs on without the lock (the importer helper never
+      // takes it: it runs beside the program).
+      zorTakeInstanceLock();
       if (RunSplash(window) != 0) break;
       FinishStartup(window);
       break;

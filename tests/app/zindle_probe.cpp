@@ -3,6 +3,7 @@
 // start-up what a test checks, and ends at once instead of running the main
 // loop; "ZQ_PROBE_EXIT=1" ends it through File > Exit first.
 #include "app/zorApp.h"
+#include "app/zorAppUtil.h"
 #include "app/zorTask.h"
 #include "app/zorheap.h"
 
@@ -48,6 +49,7 @@ class ProbeApp : public zorXVTApp {
     boxes.Register();
     bool ok = zorXVTApp::OnInit();
     printf("oninit %d stage=%d entry=%d shown=%d\n", ok ? 1 : 0, stage, zorShutdownEntryRun, Shown());
+    printf("instance other=%d\n", zorOtherZORRunning(1));
     fflush(stdout);
     return ok;
   }

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +61,35 @@ TEST(Process, StartsShowsTheTaskFrameAndExits) {
   // having asked already.
   std::string store = zqtest::ReadFile(dir.file("config/zindle/Embosser (B1).conf"));
   EXPECT_NE(store.find("Installed=1"), std::string::npos) << store;
+}
+
+// A second instance: another process holds the program's lock while the
+// program starts, runs and ends; the program runs as usual, and the holder's
+// lock is untouched afterwards.
+TEST(Process, ASecondInstanceRunsBesideTheFirstAndLeavesItsLock) {
+  zqtest::TempDir dir;
+  Resources(dir, "");
+  ASSERT_EQ(system(("mkdir -p '" + dir.file("data/zindle") + "'").c_str()), 0);
+  std::string lock = dir.file("data/zindle/instance.lock");
+  int held = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  ProbeRun r = Probe(dir, "", "ZQ_PROBE_EXIT=1");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(Has(r, "oninit 1 stage=18")) << r.out;
+  EXPECT_TRUE(Has(r, "instance other=1")) << r.out;
+  EXPECT_TRUE(Has(r, "exit run=0 entry=1")) << r.out;
+  // Still held here: another description of the file cannot take it.
+  int probe = open(lock.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0);
+  close(probe);
+  close(held);
+
+  // Alone, the program holds the lock itself.
+  r = Probe(dir, "", "ZQ_PROBE_EXIT=1");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(Has(r, "instance other=0")) << r.out;
 }
 
 struct HelpCase {

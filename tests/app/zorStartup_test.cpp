@@ -3,6 +3,10 @@
 // folders. The first tests look at the running program and end it; the
 // fatal cases then run the stages again under broken conditions.
 #include "app/zorApp.h"
+#include "app/zorAppUtil.h"
+#include "app/zorResStrings.h"
+#include "devices/zorEmbosser.h"
+#include "documents/zorTableStatus.h"
 #include "app/zorDocFrame.h"
 #include "app/zorMenus.h"
 #include "app/zorTask.h"
@@ -36,6 +40,10 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +86,33 @@ TEST(Running, ReachedTheRunningStage) {
   EXPECT_STREQ(gPackageName, "Zindle 12.7 (B1)");
   EXPECT_EQ(gServiceRelease, 0);
   EXPECT_TRUE(zqwxAccessibility::IsInited());  // dialogs are described from the start
+}
+
+// What start-up installs before it reads the settings and texts, and the
+// program's lock, held from early on for the whole run.
+TEST(Running, HooksInstalledAndTheLockHeld) {
+  EXPECT_EQ(gSettingsHooks.models, &gEmbosserModels);
+  ASSERT_NE(gSettingsHooks.clearRecentFiles, nullptr);
+  // Settings of an earlier run found: the recent files start empty, the
+  // whole pool free.
+  rec_doc_structs[0].next = &rec_doc_structs[1];
+  rec_doc_structs[1].next = nullptr;
+  rec_docs_first = &rec_doc_structs[0];
+  rec_doc_count = 2;
+  rec_docs_first_free = &rec_doc_structs[2];
+  gSettingsHooks.clearRecentFiles();
+  EXPECT_EQ(rec_doc_count, 0);
+  EXPECT_EQ(rec_docs_first, nullptr);
+  EXPECT_EQ(rec_docs_first_free, &rec_doc_structs[0]);
+  EXPECT_EQ(rec_doc_structs[0].next, &rec_doc_structs[1]);
+  EXPECT_EQ(rec_doc_structs[4].next, nullptr);
+  EXPECT_EQ(zorTableReadResStringsHook, &zorTableReadResStrings);
+  EXPECT_EQ(zorOtherZORRunning(1), 0);
+  std::string lock = gHome.dir + "/data/zindle/instance.lock";
+  int fd = open(lock.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+  close(fd);
 }
 
 TEST(Running, TaskWindowMenusCarryTheMenuNumbers) {
