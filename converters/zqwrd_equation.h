@@ -1,0 +1,43 @@
+// Equations of the outside equation editor in imported documents: their
+// conversion into braille mathematics codes, the failure texts written in
+// their place, and the first failure kept for the document's report.
+#pragma once
+
+#include "converters/zqwrd.h"
+
+#include <cstddef>
+#include <cwchar>
+
+struct zqios__s_stream;
+
+// The failure record an equation conversion updates: the one a Word
+// document carries.
+typedef zqwrd__s_mathtype_failure zqwrd_failure_info;
+
+// Result codes of a conversion besides the editor's own (-1 .. -18, -9999).
+enum {
+  ZQWRD_MT_EXCEPTION = -19999,       // the conversion threw
+  ZQWRD_MT_OBJECT_INVALID = -19998,  // an equation object could not be read
+  ZQWRD_MT_MISSING_SYMBOL = -19997,
+  ZQWRD_MT_CANNOT_LOAD = -19996,
+  ZQWRD_MT_NOT_FOUND = -19995,       // the editor's translator is missing
+  ZQWRD_MT_CONNECTION_FAIL = -19994,
+  ZQWRD_MT_TRANSLOAD_FAIL = -19993,  // no translator could be selected
+};
+
+// The bracketed text written in place of an equation that failed with code,
+// "[MathType Conversion Error: mt<code>]" for a code of no name; cut to
+// size - 1 bytes. Returns buffer.
+char *zqwrd_mathtype_failure_text(int code, char *buffer, size_t size);
+
+// Converts one equation (the editor's data after its object header) into
+// braille mathematics codes written to out; texPath is not used, options go
+// to the mathematics translation. 0 on success; otherwise the failure text
+// of the code is written to out, and the code becomes the record's first
+// failure when the record (which may be null) has none yet.
+int zqwrd_write_stream_as_equation_mathtype(zqwrd_failure_info *failure, zqios__s_stream *out,
+                                            const void *data, size_t length,
+                                            const wchar_t *texPath, int options);
+// The conversion chain itself: its result code; writes to out only on success.
+int zqwrd_write_buf_as_equation(const void *data, size_t length, zqios__s_stream *out,
+                                const wchar_t *ignored, int options);
