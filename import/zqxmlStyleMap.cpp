@@ -193,8 +193,12 @@ zorXMLStyleMap *zqxmlStyleMap::stylemap_read(zqios__s_stream *styleMap, zqios__s
     zorXMLStyleMap *r = NewRecord(ZQXML_SM_XML, element.c_str(), klass.c_str(),
                                   Prop(child, "style").c_str());
     r->processingInstruction = pi;
-    zqxml_read_code_string(Prop(child, "code_start").c_str(), r->codeStart, sizeof r->codeStart);
-    zqxml_read_code_string(Prop(child, "code_end").c_str(), r->codeEnd, sizeof r->codeEnd);
+    // No code names, no code marks: an empty mark would put an empty code
+    // at both ends of every element the record maps.
+    std::string codeStart = Prop(child, "code_start"), codeEnd = Prop(child, "code_end");
+    if (!codeStart.empty())
+      zqxml_read_code_string(codeStart.c_str(), r->codeStart, sizeof r->codeStart);
+    if (!codeEnd.empty()) zqxml_read_code_string(codeEnd.c_str(), r->codeEnd, sizeof r->codeEnd);
     CopyCut(r->continueClass, Prop(child, "continue").c_str(), sizeof r->continueClass);
     CopyCut(r->noteStyle, Prop(child, "notestyle").c_str(), sizeof r->noteStyle);
     CopyCut(r->append, Prop(child, "append").c_str(), sizeof r->append);

@@ -316,3 +316,15 @@ TEST_F(StyleMapFiles, LoadStyleMapFindsTheFileAndKeepsTheRules) {
 }
 
 }  // namespace
+
+TEST(XmlStyleMap, NoCodeNamesNoCodeMarks) {
+  Loaded l;
+  LoadMap(l, "<m><x element='p' style='P'/><x element='q' code_start='' code_end='b'/></m>");
+  ASSERT_TRUE(l.ok);
+  auto r = Records(l.map);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_STREQ(r[0]->codeStart, "");
+  EXPECT_STREQ(r[0]->codeEnd, "");
+  EXPECT_STREQ(r[1]->codeStart, "");
+  EXPECT_STREQ(r[1]->codeEnd, "<?$b`?>");
+}
