@@ -10,6 +10,8 @@
 #include "core/zqslistr.h"
 #include "core/zqstr.h"
 #include "core/zqtxt.h"
+#include "devices/zorPrintingInfo.h"
+#include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
 #include "framework/zqwxVemsi.h"
@@ -52,6 +54,22 @@ char *zorPageLabel(const PGI_INT_PAGE_MAP *map, int mapCount, int index, char *o
   }
   snprintf(out, size, "%s", label);
   return out;
+}
+
+char *zorDocDisplayedPage(const s_qws_print_rcd *job, char *out, unsigned long size) {
+  if (!out || size == 0) return out;
+  if (!job) {
+    out[0] = '\0';
+    return out;
+  }
+  const auto *info = static_cast<const zorPrintingInfo *>(job);
+  return zorPageLabel(info->pageMap, info->pageCount, job->count, out, size);
+}
+
+doeh *zorPrintingDoeDoc(const zorPrintingInfo *job) {
+  if (!job) return nullptr;
+  if (job->selectionDoc) return job->selectionDoc;
+  return job->document ? job->document->m_Editor : nullptr;
 }
 
 void zorSelectionDocDestroy(doeh **model, ebwh **buffer, unsigned char **memory, int64_t **marks,

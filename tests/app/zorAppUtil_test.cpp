@@ -5,10 +5,13 @@
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqslistr.h"
+#include "devices/zorPrintingInfo.h"
+#include "documents/zorWindSpecs.h"
 #include "editor/pgi.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTMaps.h"
 #include "tests/app/app_test_support.h"
+#include "tests/documents/doc_fixture.h"
 #include "tests/support/zqtest_chi.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +48,46 @@ TEST(PageLabel, FromTheMapOrThePlainCount) {
   }
   char out[8];
   EXPECT_STREQ("2", zorPageLabel(nullptr, 0, 2, out, sizeof out));
+}
+
+// A job's page label: the job record's count in the job's own page map.
+TEST(PageLabel, OfTheJobBeingOutput) {
+  PGI_INT_PAGE_MAP map[2] = {};
+  map[0].page_number = 4;
+  map[0].roman = 1;
+  map[1].page_number = 12;
+  map[1].num_suffix = 'p';
+  zorPrintingInfo job{};
+  job.owner = &job;
+  job.pageMap = map;
+  job.pageCount = 2;
+  struct Case { int count; const char *label; };
+  const Case kCases[] = {{1, "IV"}, {2, "p12"}, {3, "3"}};
+  char out[16];
+  for (const Case &c : kCases) {
+    job.count = c.count;
+    EXPECT_STREQ(c.label, zorDocDisplayedPage(&job, out, sizeof out)) << c.count;
+  }
+  job.pageMap = nullptr;   // no map: the count itself
+  job.count = 2;
+  EXPECT_STREQ("2", zorDocDisplayedPage(&job, out, sizeof out));
+  EXPECT_STREQ("", zorDocDisplayedPage(nullptr, out, sizeof out));
+}
+
+TEST(PrintingDoeDoc, TheSelectionsModelElseTheDocuments) {
+  zorWindSpecs *doc = doctest::NewDocument("text");
+  doeh *own = reinterpret_cast<doeh *>(0x1000), *selection = reinterpret_cast<doeh *>(0x2000);
+  doc->m_Editor = own;
+  zorPrintingInfo job{};
+  job.document = doc;
+  EXPECT_EQ(zorPrintingDoeDoc(&job), own);
+  job.selectionDoc = selection;
+  EXPECT_EQ(zorPrintingDoeDoc(&job), selection);
+  doc->m_Editor = nullptr;   // never made: nothing for the record to free
+  doctest::Release(doc);
+  job = zorPrintingInfo{};
+  EXPECT_EQ(zorPrintingDoeDoc(&job), nullptr);
+  EXPECT_EQ(zorPrintingDoeDoc(nullptr), nullptr);
 }
 
 // An edit buffer over text in a paged file of its own.
