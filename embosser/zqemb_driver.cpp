@@ -13,6 +13,7 @@
 #include "core/zqtxt.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_driver_bmp.h"
+#include "embosser/zqemb_driver_elekul.h"
 #include "embosser/zqemb_driver_openers.h"
 #include "embosser/zqemb_driver_tiger.h"
 #include "embosser/zqemb_job.h"
@@ -141,6 +142,21 @@ EMB_INK_FAMILY(bmp, BMP)
 EMB_INK_FAMILY(dotnprint, DotnPrint)
 #undef EMB_INK_FAMILY
 
+// The Elekul family draws pages into sheets and sends them all at the end.
+// The closed slot frees the sheets of a job that ended before its last pass.
+constexpr Emb_Driver__struct elekul() {
+  Emb_Driver__struct d = generic("Emb_ElekulEmbosserDriver");
+  d.OnJobOpened = Emb_Elekul_OnJobOpened;
+  d.OnJobClosing = Emb_Elekul_OnJobClosing;
+  d.OnJobClosed = Emb_Elekul_OnJobClosed;
+  d.OpenCopy = Emb_Elekul_OpenCopy;
+  d.OpenPage = Emb_Elekul_OpenPage;
+  d.SendLine = Emb_Elekul_SendLine;
+  d.ClosePage = Emb_Elekul_ClosePage;
+  d.CloseCopy = Emb_Elekul_CloseCopy;
+  return d;
+}
+
 }  // namespace
 
 // The sixteen families. The Enabling family's paper-form check is the
@@ -160,7 +176,7 @@ const Emb_Driver__struct emb_driver_table[EMB_DRIVER_COUNT] = {
     family("Emb_BrailloEmbosserDriver", "oOcrypPlY"),
     bmp("Emb_BMP_EmbosserDriver"),
     family("Emb_Gemini_EmbosserDriver", "oOcCrplPiYe"),
-    family("Emb_ElekulEmbosserDriver", "OcypPlY"),
+    elekul(),
     opener("Emb_MountbattenEmbosserDriver", Emb_Mountbatten_OnJobOpened),
     family("Emb_Typewriter_EmbosserDriver", "OplPs"),
 };
