@@ -194,6 +194,58 @@ bool has_class(const zqbte__s_engine *e, int c, int bit) {
 
 // ---- Patterns ----
 
+using first_set = zqbte__s_engine::zqbte__s_first;
+
+inline bool may_start(const first_set &f, int c) {
+  return f.always || (c >= 0 && c <= 255 && ((f.set[c >> 6] >> (c & 63)) & 1));
+}
+
+void add_char(first_set *f, int c) { f->set[c >> 6] |= uint64_t(1) << (c & 63); }
+
+// The first sets of every alternative and pattern. A call's set is its
+// pattern's, which may not be known yet (patterns call each other, and
+// themselves): the sets only grow, so passes repeat until none changes.
+void make_first_sets(zqbte__s_engine *e) {
+  const zqbte__s_table &t = e->table;
+  const int idx = t.version >= 18 ? 2 : 1;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int p = 0; p < t.patterns; ++p) {
+      first_set all{};
+      for (int a = t.pattern_start[p]; a < t.pattern_start[p + 1]; ++a) {
+        first_set f{};
+        const int off = t.alt_offset[a];
+        const int b = t.pattern_program[off];
+        if (b == ZQBTE_P_END) {
+          f.always = 1;
+        } else if (b == ZQBTE_P_CHAR) {
+          add_char(&f, t.pattern_program[off + 1]);
+        } else if (b == ZQBTE_P_CALL) {
+          int p2 = t.pattern_program[off + 1];
+          if (idx == 2) p2 |= t.pattern_program[off + 2] << 8;
+          f = e->pat_first[p2];
+          f.always = 0;  // a call matches at least one character
+        } else if (b == ZQBTE_P_ANY) {
+          for (int w = 0; w < 4; ++w) f.set[w] = ~uint64_t(0);
+        } else {
+          for (int c = 0; c < 256; ++c)
+            if (has_class(e, c, b)) add_char(&f, c);
+        }
+        if (memcmp(&f, &e->alt_first[a], sizeof f) != 0) {
+          e->alt_first[a] = f;
+          changed = true;
+        }
+        for (int w = 0; w < 4; ++w) all.set[w] |= f.set[w];
+        all.always |= f.always;
+      }
+      if (memcmp(&all, &e->pat_first[p], sizeof all) != 0) {
+        e->pat_first[p] = all;
+        changed = true;
+      }
+    }
+  }
+}
+
 int match_pattern(zqbte__s_engine *e, int p, int q) {
   const zqbte__s_table &t = e->table;
   if (e->depth >= ZQBTE_PATTERN_DEPTH) {
@@ -203,7 +255,15 @@ int match_pattern(zqbte__s_engine *e, int p, int q) {
   ++e->depth;
   int result = -1;
   const int idx = t.version >= 18 ? 2 : 1;
+  // Most alternatives fail on their first character: passing those by their
+  // first sets skips the walk (a failed first step has no side effects).
+  const int c0 = q < ZQBTE_RING ? ctx(e, q) : -1;
+  if (!may_start(e->pat_first[p], c0)) {
+    --e->depth;
+    return -1;
+  }
   for (int a = t.pattern_start[p]; a < t.pattern_start[p + 1] && result < 0; ++a) {
+    if (!may_start(e->alt_first[a], c0)) continue;
     int off = t.alt_offset[a];
     int pos = q;
     int found = -1;
@@ -244,15 +304,6 @@ int match_pattern(zqbte__s_engine *e, int p, int q) {
 }
 
 // ---- The entry search ----
-
-bool condition_holds(const zqbte__s_engine *e, int transition) {
-  const zqbte__s_table &t = e->table;
-  int k = t.trans_condition[transition];
-  if (k == 0) return true;
-  for (int w = 0; w < e->words; ++w)
-    if ((e->state[w] ^ t.cond_expected[2 * k + w]) & t.cond_mask[2 * k + w]) return false;
-  return true;
-}
 
 void apply_change(zqbte__s_engine *e, int s) {
   if (s <= 0) return;
@@ -295,28 +346,55 @@ int search(zqbte__s_engine *e, int g) {
       // Alternatives whose first literal character is not the one at d are
       // passed by their links: most of a search, kept to a small array.
       const int c = ctx(e, d);
-      for (;;) {
-        const zqbte__s_engine::zqbte__s_quick q = e->quick[en];
-        if (q.first < 0 || q.first == c || q.link <= 0 || --steps <= 0) break;
-        en = q.link;
+      const int chain = e->quick[en].chain;
+      if (chain >= 0) {
+        const short *cc = e->chain_char + chain;
+        int k = 0;
+        while (cc[k] >= 0 && cc[k] != c) ++k;
+        en = e->chain_entry[chain + k];
       }
+      if (en < 1 || en > t.entries) return 0;
     }
-    const zqbte__s_entry &x = e->decoded[en];
+    if (e->quick[en].run >= 0) {
+      // Entries without a literal whose states do not hold pass to their
+      // links: most entries a search visits, scanned here in one array.
+      const zqbte__s_engine::zqbte__s_run *r = e->runs + e->quick[en].run;
+      while ((((e->state[0] ^ r->expected[0]) & r->mask[0]) |
+              ((e->state[1] ^ r->expected[1]) & r->mask[1])) != 0)
+        ++r;
+      if (r->entry < 0) {
+        en = -r->entry;
+        continue;
+      }
+      en = r->entry;
+    }
+    const zqbte__s_engine::zqbte__s_quick &q = e->quick[en];
+    // The links below only ask whether the first literal character matched,
+    // so the rest of the literal and the context are read only for an entry
+    // whose states hold: those are a few word operations, a context may be a
+    // long pattern walk.
     int p = d;
-    bool ok = true;
-    if (x.literal_len) {
-      if (skip) {
-        ok = false;
-      } else {
-        int i = 0;
-        while (i < x.literal_len && ctx(e, d + i) == x.literal[i]) ++i;
-        p = d + i;
-        ok = i == x.literal_len;
+    bool ok;
+    if (q.first >= 0 && (skip || ctx(e, d) != q.first)) {
+      ok = false;
+    } else {
+      if (q.first >= 0) p = d + 1;
+      const zqbte__s_engine::zqbte__s_cond &k = e->cond[en];
+      ok = q.always || (((e->state[0] ^ k.expected[0]) & k.mask[0]) |
+                        ((e->state[1] ^ k.expected[1]) & k.mask[1])) == 0;
+      if (ok) {
+        const zqbte__s_entry &x = e->decoded[en];
+        if (x.literal_len) {
+          int i = 1;
+          while (i < x.literal_len && ctx(e, d + i) == x.literal[i]) ++i;
+          p = d + i;
+          ok = i == x.literal_len;
+        }
+        ok = ok && context_holds(e, x, p);
       }
     }
-    ok = ok && context_holds(e, x, p) && condition_holds(e, x.transition);
     if (ok) return en;
-    int k = t.entry_link[en];
+    int k = q.link;
     if (k > 0) {
       if (p == d) {
         en = k;
@@ -750,6 +828,100 @@ void switch_tables(zqbte__s_engine **pe, zqbte__s_state *st) {
 
 // ---- Loading ----
 
+// Alternatives at one position are chained by their links; the search passes
+// those whose first literal character is not the one it reads. Each chain is
+// laid out as a run of characters, so that passing it is a short scan.
+// A chain runs to the first entry without a literal or a forward link. A
+// chain that loops (a damaged table) ends at the entry where the loop closes.
+bool make_chains(zqbte__s_engine *e) {
+  const int n = e->table.entries;
+  auto member = [&](int en) { return e->quick[en].first >= 0 && e->quick[en].link > 0; };
+  size_t total = 0;
+  for (int i = 1; i <= n; ++i) {
+    e->quick[i].chain = -1;
+    if (!member(i)) continue;
+    int len = 1;
+    for (int en = i; len <= n && en >= 1 && en <= n && member(en); en = e->quick[en].link) ++len;
+    total += size_t(len);
+  }
+  if (total == 0) return true;
+  e->chain_char = static_cast<short *>(malloc(sizeof(short) * total));
+  e->chain_entry = static_cast<int *>(malloc(sizeof(int) * total));
+  if (!e->chain_char || !e->chain_entry) return false;
+  int off = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (!member(i)) continue;
+    e->quick[i].chain = off;
+    int len = 1, en = i;
+    for (; len <= n && en >= 1 && en <= n && member(en); en = e->quick[en].link, ++len) {
+      e->chain_char[off] = short(e->quick[en].first);
+      e->chain_entry[off++] = en;
+    }
+    e->chain_char[off] = -1;
+    e->chain_entry[off++] = en;
+  }
+  return true;
+}
+
+// A run is a sequence of entries without a literal, each linked to the next:
+// where its states do not hold, the search passes such an entry to its link.
+// Runs are laid out with their conditions, each ended by the entry after it
+// (one with a literal or without a forward link). A run that loops (a
+// damaged table) or tables whose runs would take more than a few times the
+// entries' room keep the search's own steps.
+bool make_runs(zqbte__s_engine *e) {
+  const int n = e->table.entries;
+  auto member = [&](int en) { return en >= 1 && en <= n && e->quick[en].first < 0 && e->quick[en].link > 0; };
+  const size_t cap = 16 * size_t(n) + 16;
+  size_t total = 0;
+  for (int i = 1; i <= n; ++i) e->quick[i].run = -1;
+  for (int i = 1; i <= n; ++i) {
+    if (!member(i) || e->quick[i].run >= 0) continue;
+    int len = 1;
+    for (int en = i; member(en) && len <= n; en = e->quick[en].link, ++len) e->quick[en].run = 0;
+    total += size_t(len);
+  }
+  for (int i = 1; i <= n; ++i) e->quick[i].run = -1;
+  if (total == 0 || total > cap) return true;  // over the cap: the search's own steps
+  e->runs = static_cast<zqbte__s_engine::zqbte__s_run *>(calloc(total, sizeof(zqbte__s_engine::zqbte__s_run)));
+  if (!e->runs) return false;
+  int off = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (!member(i) || e->quick[i].run >= 0) continue;
+    int len = 1, en = i;
+    for (; member(en) && len <= n; en = e->quick[en].link, ++len) {
+      if (e->quick[en].run < 0) e->quick[en].run = off;
+      zqbte__s_engine::zqbte__s_run &r = e->runs[off++];
+      const zqbte__s_engine::zqbte__s_cond &k = e->cond[en];
+      for (int w = 0; w < 2; ++w) r.mask[w] = k.mask[w], r.expected[w] = k.expected[w];
+      r.entry = en;
+    }
+    e->runs[off++].entry = -en;  // no condition: the scan stops
+  }
+  return true;
+}
+
+// Frees the loaded table and what activation made of it.
+void release_rules(zqbte__s_engine *e) {
+  free(e->decoded);
+  e->decoded = nullptr;
+  free(e->quick);
+  e->quick = nullptr;
+  free(e->cond);
+  e->cond = nullptr;
+  free(e->chain_char);
+  e->chain_char = nullptr;
+  free(e->runs);
+  e->runs = nullptr;
+  free(e->chain_entry);
+  e->chain_entry = nullptr;
+  free(e->alt_first);
+  e->alt_first = nullptr;
+  free(e->pat_first);
+  e->pat_first = nullptr;
+  zqbte_table_release(&e->table);
+}
+
 int load_rules(zqbte__s_engine *e, zqios__s_stream *rules) {
   size_t cap = 1 << 16, len = 0;
   unsigned char *buf = static_cast<unsigned char *>(malloc(cap));
@@ -776,24 +948,38 @@ int load_rules(zqbte__s_engine *e, zqios__s_stream *rules) {
   free(buf);
   if (rc) return rc;
   e->decoded = static_cast<zqbte__s_entry *>(calloc(size_t(e->table.entries) + 1, sizeof(zqbte__s_entry)));
-  if (!e->decoded) {
-    zqbte_table_release(&e->table);
-    return ZQBTE_E_DAMAGED;
-  }
   e->quick = static_cast<zqbte__s_engine::zqbte__s_quick *>(
       calloc(size_t(e->table.entries) + 1, sizeof(zqbte__s_engine::zqbte__s_quick)));
-  if (!e->quick) {
-    free(e->decoded);
-    e->decoded = nullptr;
-    zqbte_table_release(&e->table);
+  e->cond = static_cast<zqbte__s_engine::zqbte__s_cond *>(
+      calloc(size_t(e->table.entries) + 1, sizeof(zqbte__s_engine::zqbte__s_cond)));
+  if (!e->decoded || !e->quick || !e->cond) {
+    release_rules(e);
     return ZQBTE_E_DAMAGED;
   }
   for (int i = 1; i <= e->table.entries; ++i) {
     zqbte_table_entry(&e->table, i, &e->decoded[i]);
     const zqbte__s_entry &x = e->decoded[i];
-    e->quick[i].first = short(x.literal_len ? x.literal[0] : -1);
-    e->quick[i].link = short(e->table.entry_link[i]);
+    zqbte__s_engine::zqbte__s_quick &q = e->quick[i];
+    q.first = short(x.literal_len ? x.literal[0] : -1);
+    q.link = e->table.entry_link[i];
+    const int k = e->table.trans_condition[x.transition];
+    q.always = k == 0;
+    for (int w = 0; w < e->table.words && k; ++w) {
+      e->cond[i].mask[w] = e->table.cond_mask[2 * k + w];
+      e->cond[i].expected[w] = e->table.cond_expected[2 * k + w];
+    }
   }
+  if (!make_chains(e) || !make_runs(e)) {
+    release_rules(e);
+    return ZQBTE_E_DAMAGED;
+  }
+  e->alt_first = static_cast<first_set *>(calloc(size_t(e->table.alternatives) + 1, sizeof(first_set)));
+  e->pat_first = static_cast<first_set *>(calloc(size_t(e->table.patterns) + 1, sizeof(first_set)));
+  if (!e->alt_first || !e->pat_first) {
+    release_rules(e);
+    return ZQBTE_E_DAMAGED;
+  }
+  make_first_sets(e);
   e->words = e->table.words;
   return 0;
 }
@@ -1004,14 +1190,10 @@ int zqbte_engine_deactivate(zqbte__s_engine *e) {
   assert(e);
   if (!e->active) return fail(e, ZQBTE_E_INACTIVE);
   free_chain(e);
-  free(e->decoded);
-  e->decoded = nullptr;
-  free(e->quick);
-  e->quick = nullptr;
+  release_rules(e);
   free(e->replay);
   e->replay = nullptr;
   e->replay_len = e->replay_pos = 0;
-  zqbte_table_release(&e->table);
   e->active = 0;
   zqnin_engine_deactivate(&e->nin);
   return 0;

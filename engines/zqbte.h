@@ -95,8 +95,26 @@ struct zqbte__s_engine {
   zqbte__s_entry *decoded;   // [E+1] entries decoded at activation
   struct zqbte__s_quick {    // [E+1] what the search needs to pass an entry by
     short first;             // first literal character, -1 for none
-    short link;
+    short always;            // no condition
+    int link;                // the entry's link
+    int chain;               // offset in chain_char of its chain, -1 none
+    int run;                 // offset in runs of its run, -1 none
   } *quick;
+  struct zqbte__s_cond {     // [E+1] each entry's condition, out of the table:
+    uint64_t mask[2];        // state bits under mask
+    uint64_t expected[2];    // must equal these
+  } *cond;
+  short *chain_char;         // chains of alternatives: first literal characters,
+  int *chain_entry;          // -1 at the entry that ends the chain; their entries
+  struct zqbte__s_run {      // runs of entries without a literal: their conditions
+    uint64_t mask[2];        // (none at the run's end, which stops every scan)
+    uint64_t expected[2];
+    int entry;               // the entry; at the run's end, minus the entry after it
+  } *runs;
+  struct zqbte__s_first {    // characters a pattern or an alternative can start on
+    uint64_t set[4];         // bit c % 64 of word c / 64 for characters 0..255
+    int always;              // an empty alternative: it matches anywhere
+  } *alt_first, *pat_first;  // [R] and [U], made at activation
   zqbte__s_output out;
   int ring[ZQBTE_RING];      // look-ahead: characters 0..255, 256 for the end
   int ring_idx;              // index of the current character

@@ -225,6 +225,7 @@ bool gather(zqnin__s_engine *e) {
   w.kind = -1;
   w.after_space = r.prev_space;
   int escape = 0;
+  bool code = false;  // the word began with the code start
   for (;;) {
     int c;
     if (r.carry >= 0) {
@@ -243,7 +244,6 @@ bool gather(zqnin__s_engine *e) {
     } else if (c == 0x17) {
       escape = 1;
     } else {
-      bool code = w.len > 0 && r.store[w.pos] == e->code_start;
       if (c == ' ' || c == e->reader.code_end || (c == '`' && code)) {
         w.ender = c;
         break;
@@ -269,7 +269,7 @@ bool gather(zqnin__s_engine *e) {
       ++w.hyphens;
     }
     r.store[w.pos + w.len++] = c;
-    r.code_open = r.store[w.pos] == e->code_start;
+    if (w.len == 1) r.code_open = code = c == e->code_start;
   }
   r.code_open = 0;
   r.prev_space = w.ender == ' ' || w.ender == e->reader.code_end;
