@@ -330,6 +330,26 @@ void arm_pairs(zqnin__s_engine *e, const char *text) {
   }
 }
 
+// Whether a capitals passage goes on over the words without letters at the
+// head of the queue (numbers, signs): only when the next word with letters is
+// capitalised. The terminator belongs after the last capitalised word, so a
+// passage followed by a number and then lower case closes before the number.
+// When the queue holds no word with letters, only the end of the text closes
+// the passage here.
+bool passage_goes_on(zqnin__s_engine *e) {
+  zqnin__s_reading &r = e->r;
+  for (int i = 0; i < r.count; ++i) {
+    zqnin__s_word &x = word_at(r, i);
+    if (x.kind == 2 || x.kind == 3) {
+      if (x.ends_passage) return false;
+      continue;
+    }
+    if (x.kind == 4 || x.len == 0) continue;
+    return x.kind == 1;
+  }
+  return !r.ended;
+}
+
 // Indicators before a text word: emphasis, then a capital passage.
 void before_text_word(zqnin__s_engine *e) {
   zqnin__s_reading &r = e->r;
@@ -350,7 +370,7 @@ void before_text_word(zqnin__s_engine *e) {
   if (!r.caps) return;
   zqnin__s_word &w = word_at(r, 0);
   if (r.cap_state == 2) {
-    if (w.kind != 1 && w.kind != 4) {
+    if ((w.kind != 1 && w.kind != 4) || (w.kind == 4 && !passage_goes_on(e))) {
       if (e->cap_terminator) queue(r, e->cap_terminator);
       r.cap_state = 0;
     }
