@@ -31,6 +31,8 @@ pattern salone = alone | "n't" aend
 # A lower wordsign touches nothing but spaces and indicators: the end of a
 # capitals passage right after it does not count.
 pattern lowend = ' ' | 0xff | 0x1c | 0x1f | 0x19 lowend
+class lowpunct ',' ';' ':' '.' '!' '?' '"' '\''
+pattern lowtail = lowpunct lowtail | 0xec 0x4d lowtail | lowpunct lowend | 0xec 0x4d lowend
 
 # ---- The grade 1 passage ----
 # Where three or more symbols-sequences in a row would each need the grade 1
@@ -38,7 +40,7 @@ pattern lowend = ' ' | 0xff | 0x1c | 0x1f | 0x19 lowend
 # passage indicator goes before the first and the terminator after the
 # last, and the sequences between take no indicator of their own; a comma
 # or semicolon may close each sequence.
-pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "necily" | "themvs" | "undcld" | "unfrly" | "concv" | "gdbye" | "grtly" | "immly" | "ourvs" | "percv" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "agst" | "alth" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "herf" | "perh" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "thyf" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "chn" | "dcl" | "dcv" | "frs" | "fst" | "gds" | "gdw" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "mch" | "mst" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "sch" | "shd" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wd" | "xf" | "xs" | "yr" | wsl
+pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "necily" | "themvs" | "undcld" | "unfrly" | "concv" | "gdbye" | "grtly" | "immly" | "ourvs" | "percv" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "agst" | "alth" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "herf" | "perh" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "thyf" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "chn" | "dcl" | "dcv" | "frs" | "fst" | "gds" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "mch" | "mst" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "sch" | "shd" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wds" | "wd" | "xf" | "xs" | "yr" | wsl
 pattern g1seq = 0x7f 0x7f g1word | 0x7f g1word | g1word
 pattern g1sep = ' ' | ',' ' ' | ';' ' '
 pattern g1two = g1seq g1sep g1seq alone
@@ -49,7 +51,7 @@ pattern g1rc = "olorbl" g1sep g1two | "oncv" g1sep g1two | "hn" g1sep g1two | "d
 pattern g1rd = "cld" g1sep g1two | "clg" g1sep g1two | "clr" g1sep g1two | "cls" g1sep g1two | "cvd" g1sep g1two | "cvg" g1sep g1two | "cvr" g1sep g1two | "cvs" g1sep g1two | "cl" g1sep g1two | "cv" g1sep g1two | g1sep g1two
 pattern g1re = "i" g1sep g1two | g1sep g1two
 pattern g1rf = "rly" g1sep g1two | "rs" g1sep g1two | "st" g1sep g1two | "r" g1sep g1two | g1sep g1two
-pattern g1rg = "dbye" g1sep g1two | "rtly" g1sep g1two | "dly" g1sep g1two | "ds" g1sep g1two | "dw" g1sep g1two | "rt" g1sep g1two | "d" g1sep g1two | g1sep g1two
+pattern g1rg = "dbye" g1sep g1two | "rtly" g1sep g1two | "dly" g1sep g1two | "ds" g1sep g1two | "rt" g1sep g1two | "d" g1sep g1two | g1sep g1two
 pattern g1rh = "erf" g1sep g1two | "mf" g1sep g1two | "m" g1sep g1two | g1sep g1two
 pattern g1ri = "mmly" g1sep g1two | "mm" g1sep g1two
 pattern g1rj = g1sep g1two
@@ -65,7 +67,7 @@ pattern g1rs = "ch" g1sep g1two | "hd" g1sep g1two | "d" g1sep g1two | g1sep g1t
 pattern g1rt = "hemvs" g1sep g1two | "hyf" g1sep g1two | "gr" g1sep g1two | "d" g1sep g1two | "m" g1sep g1two | "n" g1sep g1two | g1sep g1two
 pattern g1ru = "ndcld" g1sep g1two | "nfrly" g1sep g1two | "ndcv" g1sep g1two | "nnec" g1sep g1two | "npd" g1sep g1two | g1sep g1two
 pattern g1rv = g1sep g1two
-pattern g1rw = "d" g1sep g1two | g1sep g1two
+pattern g1rw = "ds" g1sep g1two | "d" g1sep g1two | g1sep g1two
 pattern g1rx = "f" g1sep g1two | "s" g1sep g1two | g1sep g1two
 pattern g1ry = "rvs" g1sep g1two | "rf" g1sep g1two | "rs" g1sep g1two | "r" g1sep g1two | g1sep g1two
 pattern g1rz = g1sep g1two
@@ -152,6 +154,7 @@ wsl before alone => ';' ',' @copy consume 0 set capone prio 61
 "tm" before alone | 0x19 | '\'' 0x19 => ";,,tm" set capw prio 61
 "tn" before alone | 0x19 | '\'' 0x19 => ";,,tn" set capw prio 61
 "wd" before alone | 0x19 | '\'' 0x19 => ";,,wd" set capw prio 61
+"wds" before alone | 0x19 | '\'' 0x19 => ";,,wds" set capw prio 61
 "xf" before alone | 0x19 | '\'' 0x19 => ";,,xf" set capw prio 61
 "xs" before alone | 0x19 | '\'' 0x19 => ";,,xs" set capw prio 61
 "yr" before alone | 0x19 | '\'' 0x19 => ";,,yr" set capw prio 61
@@ -180,7 +183,6 @@ wsl before alone => ';' ',' @copy consume 0 set capone prio 61
 "unfrly" before alone | 0x19 | '\'' 0x19 => ";,,unfrly" set capw prio 61
 "gds" before alone | 0x19 | '\'' 0x19 => ";,,gds" set capw prio 61
 "gdbye" before alone | 0x19 | '\'' 0x19 => ";,,gdbye" set capw prio 61
-"gdw" before alone | 0x19 | '\'' 0x19 => ";,,gdw" set capw prio 61
 "gdly" before alone | 0x19 | '\'' 0x19 => ";,,gdly" set capw prio 61
 "grtly" before alone | 0x19 | '\'' 0x19 => ";,,grtly" set capw prio 61
 "immly" before alone | 0x19 | '\'' 0x19 => ";,,immly" set capw prio 61
@@ -358,6 +360,9 @@ wsl before alone => ';' @copy consume 0 prio 5
 "wd" before alone => ";wd"
 0x7f "wd" before alone => ";,wd"
 0x7f 0x7f "wd" before alone | 0x19 | '\'' 0x19 => ";,,wd" set capw
+"wds" before alone => ";wds"
+0x7f "wds" before alone => ";,wds"
+0x7f 0x7f "wds" before alone | 0x19 | '\'' 0x19 => ";,,wds" set capw
 "xf" before alone => ";xf"
 0x7f "xf" before alone => ";,xf"
 0x7f 0x7f "xf" before alone | 0x19 | '\'' 0x19 => ";,,xf" set capw
@@ -442,9 +447,6 @@ wsl before alone => ';' @copy consume 0 prio 5
 "gdbye" before alone => ";gdbye"
 0x7f "gdbye" before alone => ";,gdbye"
 0x7f 0x7f "gdbye" before alone | 0x19 | '\'' 0x19 => ";,,gdbye" set capw
-"gdw" before alone => ";gdw"
-0x7f "gdw" before alone => ";,gdw"
-0x7f 0x7f "gdw" before alone | 0x19 | '\'' 0x19 => ";,,gdw" set capw
 "gdly" before alone => ";gdly"
 0x7f "gdly" before alone => ";,gdly"
 0x7f 0x7f "gdly" before alone | 0x19 | '\'' 0x19 => ";,,gdly" set capw
@@ -694,7 +696,7 @@ defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "goods" before salone => "gds"
 "goodness" before salone => "gd;s"
 "goodbye" before salone => "gdbye"
-"goodwill" before salone => "gdw"
+"goodwill" before salone => "gdwill"
 "goodly" before salone => "gdly"
 "greater" before salone => "grt]"
 "greatest" before salone => "grte/"
@@ -732,6 +734,83 @@ defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "rejoices" before salone => "rjcs"
 "togetherness" before salone => "tgr;s"
 "yours" before salone => "yrs"
+"afterbirth" before salone => "afbir?"
+"afterbirths" before salone => "afbir?s"
+"afterburner" before salone => "afburn]"
+"afterburners" before salone => "afburn]s"
+"aftercare" before salone => "afc>e"
+"afterdeck" before salone => "afdeck"
+"afterdecks" before salone => "afdecks"
+"afterglow" before salone => "afgl["
+"afterglows" before salone => "afgl[s"
+"afterlives" before salone => "aflives"
+"aftermost" before salone => "afmo/"
+"aftershave" before salone => "af%ave"
+"aftershaves" before salone => "af%aves"
+"aftershocks" before salone => "af%ocks"
+"aftertaste" before salone => "afta/e"
+"aftertastes" before salone => "afta/es"
+"afterthoughts" before salone => "af?\"\\s"
+"afterworld" before salone => "af_w"
+"hereinafter" before salone => "\"h9af"
+"thereinafter" before salone => "\"!9af"
+"whereafter" before salone => "\":af"
+"roundabout" before salone => "r.dab"
+"roundabouts" before salone => "r.dabs"
+"layabout" before salone => "layab"
+"layabouts" before salone => "layabs"
+"runabout" before salone => "runab"
+"runabouts" before salone => "runabs"
+"walkabout" before salone => "walkab"
+"walkabouts" before salone => "walkabs"
+"blindside" before salone => "blside"
+"blindsided" before salone => "blsid$"
+"blindsides" before salone => "blsides"
+"blindfolds" before salone => "blfolds"
+"blindfolding" before salone => "blfold+"
+"colorblindness" before salone => "colorbl;s"
+"snowblind" before salone => "sn[bl"
+"braillewriters" before salone => "brlwrit]s"
+"befriends" before salone => "2frs"
+"befriending" before salone => "2fr+"
+"boyfriend" before salone => "boyfr"
+"boyfriends" before salone => "boyfrs"
+"girlfriend" before salone => "girlfr"
+"girlfriends" before salone => "girlfrs"
+"friendlier" before salone => "frli]"
+"friendliest" before salone => "frlie/"
+"unfriendliness" before salone => "unfrli;s"
+"goodnight" before salone => "gdni<t"
+"goodbyes" before salone => "gdbyes"
+"greatcoat" before salone => "grtcoat"
+"greatcoats" before salone => "grtcoats"
+"letterbox" before salone => "lrbox"
+"letterboxes" before salone => "lrboxes"
+"letterheads" before salone => "lrh1ds"
+"letterpress" before salone => "lrpress"
+"newsletter" before salone => "newslr"
+"newsletters" before salone => "newslrs"
+"belittle" before salone => "2ll"
+"belittled" before salone => "2ll$"
+"belittles" before salone => "2lls"
+"inasmuch" before salone => "9asm*"
+"unnecessarily" before salone => "unnecily"
+"underpaid" before salone => "\"upd"
+"quicklime" before salone => "qklime"
+"quickstep" before salone => "qk/ep"
+"quicksands" before salone => "qks&s"
+"receivership" before salone => "rcv]%ip"
+"aforesaid" before salone => "a=esd"
+"unsaid" before salone => "unsd"
+"suchlike" before salone => "s*like"
+"misconceived" before salone => "mis3cvd"
+"misconceives" before salone => "mis3cvs"
+"misconceiving" before salone => "mis3cvg"
+"preconceived" before salone => "pre3cvd"
+"preconceives" before salone => "pre3cvs"
+"preconceiving" before salone => "pre3cvg"
+"undeceived" before salone => "undcvd"
+"woulds" before salone => "wds"
 
 # ---- Alphabetic wordsigns: standing alone ----
 defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
@@ -774,6 +853,9 @@ defaults if !g1 !g1w !g1p !capbrk !wd !nsp set wd nsp clear num
 "were" before lowend => "7"
 "his" before lowend => "8"
 "in" before lowend => "9"
+# A word of lower signs needs an upper cell: "in" before lower punctuation
+# alone keeps its letters ("in," is in1, not 91).
+"in" before lowtail => "in"
 "was" before lowend => "0"
 
 # ---- Strong contractions: anywhere ----
@@ -851,8 +933,10 @@ defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
 "ness" => ";s"
 "ment" => ";t"
 "ity" => ";y"
-# "-iness" keeps "ness" whole rather than taking "in".
+# "-iness" keeps "ness" whole rather than taking "in", and "-eness" rather
+# than taking "en": the suffix is the syllable ("late-ness").
 "iness" => "i;s"
+"eness" => "e;s"
 
 # ---- Lower groupsigns ----
 # "be", "con" and "dis" only at the start of a word, where they form its
@@ -860,11 +944,16 @@ defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
 # "en" and "in" anywhere. None of them right after a digit, where a lower
 # sign would read as a digit.
 defaults if !g1 !g1w !g1p !capbrk !wd !num set wd nsp clear num
-pattern besyl = cons vowel | "ing" | "tr" vowel | "st" vowel | "fr" vowel | "wr" | "qu"
+# "be" + "st" is a syllable of its own only in bestow, bestir, bestride and
+# bestrew ("bested", "bestial" and "bestseller" begin with "best").
+pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel | "fr" vowel | "wr" | "qu" \
+              | "sm" vowel | "sp" vowel | "sl" vowel
 "be" before besyl => "2"
 "con" before cons => "3"
-"dis" before cons => "4"
-# Words whose "be", "dis" or "con" is no syllable of its own.
+# "dis" is the first syllable before a vowel too (disallow, disobey, disease).
+"dis" before letter => "4"
+# Words whose "be", "dis" or "con" is no syllable of its own, or is one
+# although a vowel follows.
 "benefit" => "b5efit"
 "beverage" => "bev]age"
 "bevel" => "bevel"
@@ -873,6 +962,11 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "st" vowel | "fr" vowel | "wr"
 "disk" => "disk"
 "disc" before alone | 's' alone => "disc"
 "dishon" => "4h" consume 4
+"disharm" => "4h>m"
+"disheart" => "4he>t"
+"disingen" => "49g5"
+"beatif" => "2atif"
+"beatitud" => "2atitud"
 defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
 # "ar" is preferred to "ea" where both could be used.
 "ear" => "e>"
@@ -921,4 +1015,35 @@ defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "reagent" => "reag5t"
 "reaction" => "reac;n"
 "reactor" => "reactor"
+# A prefix "re" before a base that begins with "a" (reawaken, reaffirm,
+# realign): "ea" would bridge the two.
+pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" | "cqu" | "ctiv" | "nim" \
+                | "uth" | "bs" | "ccus" | "dapt" | "ddress" | "dmit" | "dopt" | "lloc" | "naly"
+"rea" before reabase => "rea"
+# "non" before a base that begins with "e": "one" would bridge them.
+"non" before 'e' letter => "non"
+"nonesuch" => "n\"osu*"
+"nonetheless" => "n\"o!.s"
+# Contractions that would bridge syllables: "some" in som-er-sault, "ever"
+# in sev-er, "had" in Ha-dri-an.
+"somer" => "som]"
+"sever" => "sev]"
+"hadr" => "hadr"
+"forename" => "=e\"n"
+"forenoon" => "=enoon"
+"homeroom" => "homeroom"
+"rawhide" => "rawhide"
+"sawhorse" => "sawhorse"
+"turtleneck" => "turtleneck"
+defaults
+
+# Inside a word: "one" across "on-ed" and "on-er" (mooned, loner), "name"
+# and "time" across the suffix "ment" (ornament, sentiment), "there" across
+# "ther-ed" (gathered).
+defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
+"oned" before alone => "on$"
+"oner" before alone | 's' alone => "on]"
+"nament" => "na;t"
+"timent" => "ti;t"
+"thered" => "!r$"
 defaults

@@ -91,6 +91,22 @@ void RunRows(const char *file, const char *pair) {
 
 TEST(English, ContractedCases) { RunRows("ueb2.cases", "ueb2"); }
 
+// One file for each kind of contraction that real text got wrong: the words
+// it is wrong for, and words around them whose contraction is right.
+class ContractionKinds : public testing::TestWithParam<const char *> {};
+
+TEST_P(ContractionKinds, BothDirections) { RunRows(GetParam(), "ueb2"); }
+
+INSTANTIATE_TEST_SUITE_P(English, ContractionKinds,
+                         testing::Values("ueb2_dis.cases", "ueb2_be.cases", "ueb2_ness.cases",
+                                         "ueb2_bridging.cases", "ueb2_inwords.cases",
+                                         "ueb2_lower.cases", "ueb2_capitals.cases",
+                                         "ueb2_modifiers.cases"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           std::string n = info.param;  // "ueb2_dis.cases": "dis"
+                           return n.substr(5, n.find('.') - 5);
+                         });
+
 // The back-translation of a document reads it line by line without end
 // markers; a word at the very end must still read as the word. (A typeform
 // word at the end of a line stays open into the next line, whose first
