@@ -6,6 +6,7 @@
 #include "framework/zqwxXVTWin.h"
 
 zor__doc_hooks zor_doc_hooks = {};
+zor__open_hooks zor_open_hooks = {};
 
 int zorJournalMode() {
   return zor_doc_hooks.journal_mode ? zor_doc_hooks.journal_mode() : zq_xvtwin_journal_mode(0);

@@ -6,11 +6,16 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstdint>
 
 class wxString;
 class wxWindow;
+class zorReaderBase;
 struct pidh;
+struct zqios__s_stream;
+struct zorImportSpec;
+struct FILE_SPEC;
 struct PRINT_RCD;
 class zorWindSpecs;
 class zorWindSpecsBase;
@@ -72,6 +77,84 @@ struct zor__doc_hooks {
   const pidh *temp_namer;
 };
 extern zor__doc_hooks zor_doc_hooks;
+
+// Entry points through which documents are opened, imported and
+// translated: the readers of templates and native documents, the importers
+// with their fix-ups, the file-type checks and the translation of one
+// document into another. Each is null until its area installs it; without
+// one the opening that needs it fails with the message said beside it, and
+// nothing is lost.
+struct zor__open_hooks {
+  // A reader of templates found through the template folders, text
+  // templates accepted, and its deletion (null: no template can be read,
+  // ERRSTR_TEMPLATE_OPEN_FAILED).
+  zorReaderBase *(*new_template_reader)();
+  void (*free_reader)(zorReaderBase *reader);
+
+  // Recipe importers: whether method has one (and the kind it makes), and
+  // the import of file through it into the document (0 or a string id).
+  // Null: no method has an importer, the opening gives -1.
+  int (*importer_exists)(int32_t method, int32_t *kind);
+  int (*import_file)(zorWindSpecs *document, int32_t method, int detail, const FILE_SPEC *file,
+                     int number, const wchar_t *style_map);
+  // The two-step import of braille-ready files as contracted English, with
+  // the arguments of zorInitializeDocInfo but the method (null: -1).
+  int (*import_brf_for_ueb)(zorWindSpecs **out, const FILE_SPEC *file, int untitled, int32_t kind,
+                            const wchar_t *template_name, zorWindSpecs *source, int detail,
+                            const wchar_t *style_map, char *error_text,
+                            unsigned long error_text_size, wchar_t *description,
+                            unsigned long description_size, int *line);
+  // State 2 makes the document braille, 3 print (kind, type and the
+  // extension of its name); others nothing (null: nothing).
+  void (*force_doc_type)(zorWindSpecs *document, int state);
+  // Fix-ups of imported text (null: not run).
+  void (*fix_notes)(zorWindSpecs *document);
+  void (*fix_hard_space_codes)(zorWindSpecs *document);
+  void (*fix_assisted_hyphen_codes)(zorWindSpecs *document);
+  // A user-defined converter into the temporary file of number (null: this
+  // platform has none; the message says so and the result is -1).
+  int (*run_external_importer)(int number, const FILE_SPEC *file, int index);
+  // The user-defined importer of an extension: fills spec, non-zero on a
+  // match (null: none).
+  int (*map_user_import_type)(const char *extension, zorImportSpec *spec);
+  // A file-type check (ZOR_CHECK_*) on the path and the open file, which
+  // the check may move; non-zero on a match, with its detail (character
+  // set or code page) in *detail. Null: nothing is recognised.
+  int (*check_file_type)(int check, const wchar_t *path, FILE *file, int *detail);
+  // The hyperlink pass of imports (null: the input is copied unchanged).
+  int (*process_hyperlinks)(zqios__s_stream *input, zqios__s_stream *output, const char *action,
+                            const char *remove_duplicates, int tagging);
+
+  // Translation of the source's text from input to output with its tables:
+  // 0, or a string id with a missing table's name in error_text (null:
+  // ERRSTR_TRANS_ERROR).
+  int (*call_trans_functions)(zorWindSpecs *source, zqios__s_stream *input,
+                              zqios__s_stream *output, char *error_text,
+                              unsigned long error_text_size, bool *flag);
+  // What a translation takes from its source (null: only the other kind),
+  // and the source's styles: 0 or a string id (null: none copied, 0).
+  void (*copy_trans_doc_items)(zorWindSpecs *document, zorWindSpecs *source);
+  int (*copy_styles)(zorWindSpecs *document, zorWindSpecs *source);
+  // The document's grade and its menu (null: nothing), the short-text
+  // translator's cached table forgotten (null: nothing), and the screen
+  // back-translator abandoned (null: nothing).
+  void (*set_contraction_level)(zorWindSpecs *document, int grade, int a, int b);
+  void (*init_btm)();
+  void (*reset_back_translator)(zorWindSpecs *document);
+  // A Word style map found in the template folders: its full path into
+  // out[size] (null: none is found).
+  bool (*find_style_map)(const wchar_t *name, const wchar_t *extension, wchar_t *out,
+                         unsigned long size);
+};
+extern zor__open_hooks zor_open_hooks;
+
+// The file-type checks, in the words of check_file_type.
+enum {
+  ZOR_CHECK_WP, ZOR_CHECK_HWP, ZOR_CHECK_WORD, ZOR_CHECK_OPENDOCUMENT, ZOR_CHECK_OPENXML,
+  ZOR_CHECK_PAGES, ZOR_CHECK_EXCEL2007, ZOR_CHECK_EXCEL97, ZOR_CHECK_ORBIT,  // by path
+  ZOR_CHECK_SGML_W, ZOR_CHECK_ASCII, ZOR_CHECK_DAISY, ZOR_CHECK_SGML, ZOR_CHECK_TEX,
+  ZOR_CHECK_RTF, ZOR_CHECK_TXT, ZOR_CHECK_BRU, ZOR_CHECK_BRF, ZOR_CHECK_PIM,  // on the file
+};
 
 // String ids of the messages the record shows.
 enum {

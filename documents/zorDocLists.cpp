@@ -3,6 +3,7 @@
 
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
+#include "documents/zorFileSpec.h"
 #include "documents/zorWindSpecs.h"
 
 #include <wx/filename.h>
@@ -42,9 +43,8 @@ void zorDestroyDocumentLists() {
 
 wxString zorDocListPath(const FILE_SPEC *file) {
   if (!file || !file->name[0]) return wxString();
-  wxString dir(file->dir.path);
-  if (dir.empty() || dir == ".") return wxString(file->name);
-  return dir + (dir.EndsWith("/") ? "" : "/") + file->name;
+  wchar_t path[ZOR_FULLNAME_SIZE];
+  return wxString(fullname_from_fs(path, file, ZOR_FULLNAME_SIZE));
 }
 
 static bool SameFile(const FILE_SPEC *a, const FILE_SPEC *b) {

@@ -1,0 +1,18 @@
+// Messages of opening and creating documents.
+#include "documents/zorDocMessages.h"
+
+#include <wx/string.h>
+
+#include "documents/zorDocHooks.h"
+#include "framework/zqwxXVTMessages.h"
+
+void zorDocShowError(int id, const char *argument) {
+  if (zor_doc_hooks.display_error) return zor_doc_hooks.display_error(id, argument);
+  // The message texts take their arguments as wide strings.
+  wxString wide = wxString::FromUTF8(argument ? argument : "");
+  xdDisplayError(id, static_cast<const wchar_t *>(wide.wc_str()));
+}
+
+void zorDocShowError(int id, const wxString &argument) {
+  zorDocShowError(id, static_cast<const char *>(argument.utf8_str()));
+}

@@ -1,0 +1,119 @@
+// What the opening tests share: a template reader over a text in memory
+// (the template files' reader is another area's), a namer of temporary
+// files in a folder of the test's own, and search prefixes that put a
+// folder of the test's own before the resources.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <cstring>
+#include <string>
+
+#include "core/zqcini.h"
+#include "core/zqedc.h"
+#include "core/zqpid.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorWindSpecs.h"
+#include "files/zorReaderBase.h"
+#include "tests/support/zqtest.h"
+
+namespace opentest {
+
+// Reads every template name as a template whose content is content; names
+// in missing do not open; a styles error can be set.
+class MemoryTemplateReader final : public zorReaderBase {
+ public:
+  explicit MemoryTemplateReader(std::string content = "") : content_(std::move(content)) {}
+  ~MemoryTemplateReader() = default;
+  long Open(const wchar_t *name) override {
+    opened_ = name ? wxString(name).utf8_string() : "";
+    return name && missing_.find("[" + opened_ + "]") == std::string::npos ? 1 : 0;
+  }
+  int ReadHeader(zorWindSpecsBase *document, char) override {
+    document->m_ScreenFont = screen_font_;
+    return 0;
+  }
+  int ReadStyles(zorWindSpecsBase *document) override {
+    if (styles_error_) return styles_error_;
+    document->AddStyle("para", "\x1C" "p\x1F", "", 0);
+    return 0;
+  }
+  long GetFileSize() override { return static_cast<long>(content_.size()); }
+  int CopyContent(edch *paged_file) override {
+    return content_.empty() ? 0 : edcwr(paged_file, 0, content_.data(), content_.size());
+  }
+
+  std::string content_;
+  std::string missing_;     // "[name]" for each name that does not open
+  std::string opened_;      // the last name asked for
+  int styles_error_ = 0;
+  int16_t screen_font_ = 0;
+};
+
+// The program's readers in the hooks, made from one prototype.
+struct ReaderHooks {
+  static MemoryTemplateReader &Prototype() {
+    static MemoryTemplateReader r;
+    return r;
+  }
+  zor__open_hooks saved;
+  explicit ReaderHooks(const std::string &content) {
+    saved = zor_open_hooks;
+    Prototype() = MemoryTemplateReader(content);
+    zor_open_hooks.new_template_reader = []() -> zorReaderBase * {
+      return new MemoryTemplateReader(Prototype());
+    };
+    zor_open_hooks.free_reader = [](zorReaderBase *r) {
+      delete static_cast<MemoryTemplateReader *>(r);
+    };
+  }
+  ~ReaderHooks() { zor_open_hooks = saved; }
+};
+
+// The program's temporary files in a folder of the test's own.
+struct TempNamer {
+  zqtest::TempDir dir;
+  pidh namer{};
+  const pidh *saved;
+  TempNamer() : saved(zor_doc_hooks.temp_namer) {
+    const char *old = std::getenv("TMPDIR");
+    std::string keep = old ? old : "";
+    setenv("TMPDIR", dir.path().c_str(), 1);
+    EXPECT_EQ(pidini(&namer, "ZQT"), PID_OK);
+    if (old) setenv("TMPDIR", keep.c_str(), 1);
+    else unsetenv("TMPDIR");
+    zor_doc_hooks.temp_namer = &namer;
+    edcpid(&namer);
+  }
+  ~TempNamer() {
+    zor_doc_hooks.temp_namer = saved;
+    edcpid(nullptr);
+  }
+  // Files the namer's folder holds.
+  int Count() const {
+    int n = 0;
+    if (DIR *d = opendir(namer.folder)) {
+      while (dirent *e = readdir(d))
+        if (e->d_name[0] != '.') ++n;
+      closedir(d);
+    }
+    return n;
+  }
+};
+
+// The search prefixes: first folder, then the resources folder.
+struct SearchFirst {
+  char saved[ZQC_PREFIX_AREA];
+  explicit SearchFirst(const std::string &folder) {
+    std::memcpy(saved, zqcprl, sizeof saved);
+    std::string res = zqtest::ResourcesDir();
+    std::memset(zqcprl, 0, sizeof zqcprl);
+    std::memcpy(zqcprl, folder.c_str(), folder.size());
+    std::memcpy(zqcprl + folder.size() + 1, res.c_str(), res.size());
+  }
+  ~SearchFirst() { std::memcpy(zqcprl, saved, sizeof saved); }
+};
+
+}  // namespace opentest
