@@ -122,8 +122,8 @@ struct zor__open_hooks {
   // set or code page) in *detail. Null: nothing is recognised.
   int (*check_file_type)(int check, const wchar_t *path, FILE *file, int *detail);
   // The hyperlink pass of imports (null: the input is copied unchanged).
-  int (*process_hyperlinks)(zqios__s_stream *input, zqios__s_stream *output, const char *action,
-                            const char *remove_duplicates, int tagging);
+  int (*process_hyperlinks)(zqios__s_stream *input, zqios__s_stream *output, int action,
+                            int remove_duplicates, int tagging);
 
   // Translation of the source's text from input to output with its tables:
   // 0, or a string id with a missing table's name in error_text (null:

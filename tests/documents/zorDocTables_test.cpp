@@ -1,0 +1,171 @@
+// A document's hyphenation and translation tables, its Word style map and
+// the hyperlink settings.
+#include "documents/zorDocTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/zorSettings.h"
+#include "documents/zorTollip.h"
+#include "tests/documents/doc_fixture.h"
+
+namespace {
+
+TEST(DocTables, HyphenationTableByChoiceAndKind) {
+  struct Case { int choice; zor__e_wdt kind; const char *table; };
+  const Case cases[] = {
+      {0, ZOR_WDT_BRAILLE, "none.hct"},   {1, ZOR_WDT_PRINT, "dash.hct"},
+      {2, ZOR_WDT_BRAILLE, "dashyp.hct"}, {3, ZOR_WDT_BRAILLE, "frabrl.hct"},
+      {3, ZOR_WDT_PRINT, "dashyp.hct"},   {4, ZOR_WDT_PRINT, "frabrlcv.hct"},
+  };
+  for (const Case &c : cases) {
+    zorWindSpecs d(nullptr, METHOD_NEW_FROM_TEMPLATE, c.kind);
+    d.m_Hyphenation = c.choice;
+    EXPECT_STREQ(zorChooseHyphenTable(&d), c.table) << c.choice << " kind " << c.kind;
+  }
+}
+
+zorWindSpecs *g_window_document = nullptr;
+
+TEST(DocTables, SetHyphenTableMendsABadChoice) {
+  doctest::MessageSink sink;
+  zor__doc_hooks saved = zor_doc_hooks;
+  zorWindSpecs d(nullptr, METHOD_NEW_FROM_TEMPLATE, ZOR_WDT_PRINT);
+  g_window_document = &d;
+  zor_doc_hooks.window_data = [](wxWindow *) -> void * { return g_window_document; };
+  zorSetHyphenTable(nullptr, ZOR_HYPHEN_FRENCH);
+  EXPECT_EQ(d.m_Hyphenation, ZOR_HYPHEN_FRENCH);
+  EXPECT_EQ(sink.Shown(), "");
+  zorSetHyphenTable(nullptr, 7);
+  EXPECT_EQ(d.m_Hyphenation, ZOR_HYPHEN_DASH);
+  EXPECT_EQ(sink.Shown(), "error 2149;");
+  zor_doc_hooks = saved;
+}
+
+std::vector<std::string> g_levels;
+
+class TransTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memcpy(saved_, zorLanguageDefinition, sizeof saved_);
+    saved_count_ = zorMaximumLanguageIndex;
+    zorMaximumLanguageIndex = 2;
+    const char *names[2][4] = {{"ueb2", "uebp", "uebb2", "uebb"}, {"fra", "frap", "frab", "frabi"}};
+    for (int l = 0; l < 2; ++l)
+      for (int t = 0; t < 4; ++t) std::strcpy(zorLanguageDefinition[l].tables[t], names[l][t]);
+    hooks_ = zor_open_hooks;
+    g_levels.clear();
+    zor_open_hooks.set_contraction_level = [](zorWindSpecs *, int grade, int a, int b) {
+      g_levels.push_back(std::to_string(grade) + "," + std::to_string(a) + "," + std::to_string(b));
+    };
+  }
+  void TearDown() override {
+    zor_open_hooks = hooks_;
+    std::memcpy(zorLanguageDefinition, saved_, sizeof saved_);
+    zorMaximumLanguageIndex = saved_count_;
+  }
+  zorLanguageSpec saved_[2];
+  int saved_count_ = 0;
+  zor__open_hooks hooks_;
+};
+
+TEST_F(TransTable, GradeKeepsTheLanguageAndALanguageResetsTheGrade) {
+  zorWindSpecs d(nullptr, METHOD_NEW_FROM_TEMPLATE, ZOR_WDT_PRINT);
+  d.m_TollipIndex = 3;
+  zorSetTransTable(&d, ZOR_MENU_UNCONTRACTED);
+  EXPECT_EQ(d.m_LanguageIndex, 0);
+  EXPECT_EQ(d.m_TranslationMenuId, ZOR_MENU_UNCONTRACTED);
+  EXPECT_EQ(d.m_TollipIndex, -1);
+  EXPECT_STREQ(d.m_TableNames[0], "ueb2");
+
+  zorSetTransTable(&d, 9001);
+  EXPECT_EQ(d.m_LanguageIndex, 1);
+  EXPECT_EQ(d.m_TranslationMenuId, ZOR_MENU_CONTRACTED) << "a language always starts contracted";
+  EXPECT_STREQ(d.m_TableNames[0], "fra");
+  EXPECT_STREQ(d.m_TableNames[3], "frabi");
+
+  zorSetTransTable(&d, ZOR_MENU_UNCONTRACTED);
+  EXPECT_EQ(d.m_LanguageIndex, 1) << "the grade keeps the language";
+  EXPECT_EQ(d.m_TranslationMenuId, ZOR_MENU_UNCONTRACTED);
+  zorSetTransTable(&d, ZOR_MENU_CONTRACTED);
+  EXPECT_EQ(d.m_LanguageIndex, 1);
+  EXPECT_EQ(d.m_TranslationMenuId, ZOR_MENU_CONTRACTED);
+  EXPECT_EQ(g_levels, (std::vector<std::string>{"3,0,1", "-1,0,0", "3,0,1", "5,0,0"}));
+}
+
+class StyleMaps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hooks_ = zor_open_hooks;
+    zor_open_hooks.find_style_map = [](const wchar_t *name, const wchar_t *ext, wchar_t *out,
+                                       unsigned long size) {
+      std::wstring n(name);
+      if (n != L"zor" && n != L"mymap") return false;
+      std::wstring path = L"/maps/" + n + ext;
+      std::wcsncpy(out, path.c_str(), size - 1);
+      out[size - 1] = 0;
+      return true;
+    };
+  }
+  void TearDown() override { zor_open_hooks = hooks_; }
+  static std::string Full(zorWindSpecs *d, const wchar_t *name, char warn) {
+    wchar_t out[200] = L"";
+    get_mws_fullname(d, name, out, 200, warn);
+    return wxString(out).utf8_string();
+  }
+  zor__open_hooks hooks_;
+};
+
+TEST_F(StyleMaps, FullNames) {
+  doctest::MessageSink sink;
+  zorWindSpecs d(nullptr, METHOD_NEW_FROM_TEMPLATE, ZOR_WDT_PRINT);
+  EXPECT_EQ(Full(&d, L"mymap", 1), "/maps/mymap.mws");
+  EXPECT_EQ(Full(&d, nullptr, 1), "/maps/zor.mws") << "without a style the document's map is zor";
+  EXPECT_EQ(Full(&d, L"/my/own.mws", 1), "/my/own.mws") << "a path comes back unchanged";
+  EXPECT_EQ(sink.Shown(), "");
+  EXPECT_EQ(Full(&d, L"unknown", 0), "/maps/zor.mws");
+  EXPECT_EQ(sink.Shown(), "");
+  EXPECT_EQ(Full(&d, L"unknown", 1), "/maps/zor.mws");
+  EXPECT_EQ(sink.Shown(), "error 2919 unknown;");
+  d.AddStyle("word:mws", "mymap", "", 0);
+  EXPECT_EQ(Full(&d, nullptr, 1), "/maps/mymap.mws");
+}
+
+TEST_F(StyleMaps, WordReaderNameUsesTheDocumentsMap) {
+  zorWindSpecs d(nullptr, METHOD_NEW_FROM_TEMPLATE, ZOR_WDT_PRINT);
+  char out[100] = "unchanged";
+  EXPECT_STREQ(get_word_xsmname(&d, out, 100, L"other"), "/maps/zor.mws") << "a bare name is not used";
+  d.AddStyle("word:mws", "missing", "", 0);
+  std::strcpy(out, "unchanged");
+  EXPECT_STREQ(get_word_xsmname(&d, out, 100, nullptr), "unchanged");
+  EXPECT_STREQ(get_word_xsmname(&d, out, 100, L"/a/b.mws"), "/a/b.mws");
+}
+
+int g_tagging = -1;
+
+TEST(DocTables, HyperlinkTaggingFollowsTheSetting) {
+  zor__open_hooks saved = zor_open_hooks;
+  zor_open_hooks.process_hyperlinks = [](zqios__s_stream *, zqios__s_stream *, int, int, int t) {
+    g_tagging = t;
+    return 0;
+  };
+  int before = globalSettings.importOptions.AutoTagCBC;
+  globalSettings.importOptions.AutoTagCBC = 0;
+  zorWindSpecs d(nullptr, METHOD_NEW_FROM_TEMPLATE, ZOR_WDT_PRINT);
+  d.m_HasCompInline = 1;
+  EXPECT_EQ(get_preferred_autotagging(&d), 2);
+  EXPECT_EQ(zorProcessHyperlinks(nullptr, nullptr, static_cast<char>(get_preferred_autotagging(&d))), 0);
+  EXPECT_EQ(g_tagging, 0);
+  globalSettings.importOptions.AutoTagCBC = 1;
+  zorProcessHyperlinks(nullptr, nullptr, 2);
+  EXPECT_EQ(g_tagging, 2);
+  d.m_HasCompInline = 0;
+  EXPECT_EQ(get_preferred_autotagging(&d), 1);
+  globalSettings.importOptions.AutoTagCBC = before;
+  zor_open_hooks = saved;
+}
+
+}  // namespace
