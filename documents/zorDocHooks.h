@@ -14,6 +14,7 @@ class wxWindow;
 class zorReaderBase;
 struct pidh;
 struct zqios__s_stream;
+struct zqc_style;
 struct zorImportSpec;
 struct FILE_SPEC;
 struct PRINT_RCD;
@@ -141,6 +142,28 @@ struct zor__open_hooks {
   void (*set_contraction_level)(zorWindSpecs *document, int grade, int a, int b);
   void (*init_btm)();
   void (*reset_back_translator)(zorWindSpecs *document);
+  // The callbacks the editor model of a document receives: styles of the
+  // document, option strings, table names, embedded file names and the use
+  // of graphics (null: none given to the model).
+  void (*lookup_style_name)(zqc_style *result, void *document, const char *name, int which,
+                            char **name_out);
+  int (*option_string)(void *document, const char *option, char *buffer, int size);
+  int (*table_lookup)(void *document, const char *name, char *buffer1, int size1, char *buffer2,
+                      int size2);
+  const char *(*embedded_file_name)(void *document, int number);
+  int (*graphics_use)(void *document, int kind);
+  // What the document's embosser configuration says of its pages: embossed
+  // on both sides, graphics apart, extra lines per picture (null: 0).
+  int (*will_interpoint)(zorWindSpecs *document);
+  int (*requires_separate_graphics)(zorWindSpecs *document);
+  int (*graphics_line_count_slop)(zorWindSpecs *document);
+  // The embedded files of a translation's source, copied to the new
+  // document (null: none copied).
+  void (*copy_embedded_files)(zorWindSpecs *document, zorWindSpecs *source);
+  // Checks the document's page against its embosser's paper, warning with
+  // behaviour 2 (null: no check).
+  int (*check_embosser_settings)(zorWindSpecs *document, int behaviour);
+
   // A Word style map found in the template folders: its full path into
   // out[size] (null: none is found).
   bool (*find_style_map)(const wchar_t *name, const wchar_t *extension, wchar_t *out,

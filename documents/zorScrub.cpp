@@ -50,8 +50,13 @@ bool InsertPiece(ebwh *h, const char *bytes, size_t n) {
 }  // namespace
 
 void zorScrubDocumentInPlace(zorWindSpecs *document, const char *table, int *state) {
+  zorScrubDocumentChecked(document, table, state);
+}
+
+bool zorScrubDocumentChecked(zorWindSpecs *document, const char *table, int *state) {
   if (state) *state = -1;
-  if (!document || !document->m_EditBuffer || !table) return;
+  if (!document || !document->m_EditBuffer || !table) return true;
+  bool whole = true;
   ebwh *h = document->m_EditBuffer;
 
   zqerr__s_report report;
@@ -82,7 +87,7 @@ void zorScrubDocumentInPlace(zorWindSpecs *document, const char *table, int *sta
     }
     // Every piece is checked: a document cut part-way must not pass for a
     // scrubbed one.
-    bool whole = ebwerr(h) == 0 && ebwgel(h) == 0;
+    whole = ebwerr(h) == 0 && ebwgel(h) == 0;
     char piece[kPutBackPiece];
     while (whole) {
       size_t got = zqios_stream_read(piece, 1, sizeof piece, series.input);
@@ -95,6 +100,7 @@ void zorScrubDocumentInPlace(zorWindSpecs *document, const char *table, int *sta
   zqscb_engine_destroy(&engine);
   zqios_series_destroy(&series);
   zqios_stream_destroy(&input);
+  return whole;
 }
 
 bool zorScrubImportPreprocess(const wchar_t *input, wchar_t *output, unsigned long outputSize,

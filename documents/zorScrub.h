@@ -16,6 +16,9 @@ struct zqios__s_series;
 // the text as it was; a failure while the result goes back (the text is
 // then incomplete) leaves -1 too, and the caller must not keep the text.
 void zorScrubDocumentInPlace(zorWindSpecs *document, const char *table, int *state);
+// The same; false when the text could not be put back whole, true when it
+// is whole (scrubbed, or untouched after a failure before the put-back).
+bool zorScrubDocumentChecked(zorWindSpecs *document, const char *table, int *state);
 
 // Runs "impNNpp.sbt" (NN: the method, two digits) over the input file into
 // a new temporary file of the program's own, created exclusively; its name

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/zqcini.h"
 #include "core/zqedc.h"
@@ -33,6 +34,14 @@ class MemoryTemplateReader final : public zorReaderBase {
   }
   int ReadHeader(zorWindSpecsBase *document, char) override {
     document->m_ScreenFont = screen_font_;
+    if (numbering_.size() == 5) {
+      zorPageNumbering &p = document->m_PageNumbering;
+      p.m_BrailleEven = numbering_[0];
+      p.m_BrailleOdd = numbering_[1];
+      p.m_PrintEven = numbering_[2];
+      p.m_PrintOdd = numbering_[3];
+      p.m_FirstPageNumber = numbering_[4];
+    }
     return 0;
   }
   int ReadStyles(zorWindSpecsBase *document) override {
@@ -50,6 +59,7 @@ class MemoryTemplateReader final : public zorReaderBase {
   std::string opened_;      // the last name asked for
   int styles_error_ = 0;
   int16_t screen_font_ = 0;
+  std::vector<int> numbering_;  // the header's page numbering, in the record's order
 };
 
 // The program's readers in the hooks, made from one prototype.

@@ -88,7 +88,7 @@ TEST_F(Scrub, AFailedPutBackIsNotCountedAsDone) {
                            d->m_EditBufferLines, 7, 0, 64);
   page_limit = live_pages + 2;
   int state = 0;
-  zorScrubDocumentInPlace(d, "grow.sbt", &state);
+  EXPECT_FALSE(zorScrubDocumentChecked(d, "grow.sbt", &state));
   EXPECT_EQ(state, -1);
   page_limit = 1 << 30;
   doctest::Release(d);

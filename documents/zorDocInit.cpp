@@ -1,0 +1,420 @@
+// The document record for every open method.
+#include "documents/zorDocInit.h"
+
+#include <wx/string.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <new>
+#include <string>
+#include <strings.h>
+
+#include "app/zorDocGeometry.h"
+#include "app/zorDocUtil.h"
+#include "app/zorSettings.h"
+#include "app/zorTask.h"
+#include "app/zorVersion.h"
+#include "core/zqcini.h"
+#include "core/zqebw.h"
+#include "core/zqedc.h"
+#include "core/zqerr.h"
+#include "core/zqios.h"
+#include "core/zqios_ebw.h"
+#include "core/zqpid.h"
+#include "devices/zorEmbosser.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorDocMessages.h"
+#include "documents/zorDocTables.h"
+#include "documents/zorFileSpec.h"
+#include "documents/zorScrub.h"
+#include "editor/doe.h"
+#include "editor/pgiobj.h"
+#include "files/zorReaderBase.h"
+
+namespace {
+
+// The code a translation starts inside, and the caret's marker.
+const char kInitialCode[] = "\x1C" "es~initial\x1F";
+constexpr int kInitialLength = 12;
+const char kCaretMarker[] = "\x17" "0";
+
+bool HasImporter(doc_open_method method, zor__e_wdt *kind) {
+  return zor_open_hooks.importer_exists && zor_open_hooks.importer_exists(method, kind) != 0;
+}
+
+// Reads a template into the record through the program's template reader.
+int SetupFromTemplate(zorWindSpecs *d, const wchar_t *name, long *length) {
+  if (!zor_open_hooks.new_template_reader) return ERRSTR_TEMPLATE_OPEN_FAILED;
+  zorReaderBase *reader = zor_open_hooks.new_template_reader();
+  if (!reader) return ERRSTR_TEMPLATE_OPEN_FAILED;
+  int rc = d->Setup(name, length, *reader);
+  zor_open_hooks.free_reader(reader);
+  return rc;
+}
+
+int FirstFreeTempNumber() {
+  const pidh *namer = zor_doc_hooks.temp_namer;
+  return namer ? pidgnn(namer, 0) : -1;
+}
+
+void ShowPlainText(const char *text) {
+  if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(text);
+  else zorDocShowError(ERRSTR_UNSUPPORTED_FILE_FORMAT);
+}
+
+int RunExternalImporter(int number, const FILE_SPEC *file, int index) {
+  if (zor_open_hooks.run_external_importer)
+    return zor_open_hooks.run_external_importer(number, file, index);
+  // Converters of that kind are programs of another platform; none runs here.
+  ShowPlainText("External converter code has not been written for this platform");
+  return -1;
+}
+
+// The record's resources: embosser configuration, temporary paged file and
+// edit buffer.
+int AttachResources(zorWindSpecs *d) {
+  if (ZOREmb_Configuration_Create(&gEmbosserModels, &d->m_EmbosserConfiguration) != 0)
+    return ERRSTR_CANNOT_CREATE_EMB;
+  char name[51] = {};
+  std::strncpy(name, globalSettings.EmbosserConfiguration, 50);
+  ZOREmb_Configuration_Load(&gEmbosserModels, d->m_EmbosserConfiguration, name);
+
+  const pidh *namer = zor_doc_hooks.temp_namer;
+  int number = -1;
+  d->m_TempFile = namer ? pidctf(namer, &number) : nullptr;
+  if (!d->m_TempFile) return ERRSTR_CANT_CREATE_TMPFILE;
+  d->m_TempFileNumber = static_cast<uint32_t>(number);
+  d->m_PagedFile = edcopn(d->m_TempFile, 0, nullptr);
+  if (!d->m_PagedFile) return ERRSTR_EDCOCE_FAILED;
+
+  int size = prmval("ebwsize", nullptr, 2048);
+  if (size < EBW_MIN_SIZE) size = 2048;
+  int move = prmval("ebwmnmr", nullptr, 512);
+  if (move > size) move = size;
+  d->m_EditBufferText = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(size)));
+  if (!d->m_EditBufferText) return ERRSTR_CANT_CREATE_EBWBUFFER;
+  int marks = doemls(d->m_Kind, 0, 0);
+  d->m_EditBufferLines = static_cast<int64_t *>(std::calloc(static_cast<size_t>(marks), sizeof(int64_t)));
+  if (!d->m_EditBufferLines) return ERRSTR_EBWINI_FAILED;
+  d->m_EditBuffer = ebwini(d->m_PagedFile, 0, 0, 0, d->m_EditBufferText, size, 0,
+                           d->m_EditBufferLines, marks, 0, move);
+  return d->m_EditBuffer ? 0 : ERRSTR_EBWINI_FAILED;
+}
+
+// Method 19: the source's text, translated into the new record.
+int Translate(zorWindSpecs *d, zorWindSpecs *source, char *errText, unsigned long errTextSize) {
+  ebwh *from = source ? source->m_EditBuffer : nullptr;
+  if (!from || ebwgel(from) == 0) return ERRSTR_TRANS_EMPTY_FILE;
+  if (zor_open_hooks.copy_trans_doc_items) zor_open_hooks.copy_trans_doc_items(d, source);
+  else d->m_Kind = source->m_Kind == ZOR_WDT_PRINT ? ZOR_WDT_BRAILLE : ZOR_WDT_PRINT;
+  d->m_CaretFromMarker = false;
+
+  // The translation starts inside the style "initial", and the caret's
+  // marker shows where the translation of the caret falls.
+  int64_t caret = source->m_Editor ? source->m_Editor->cursor.offset : ebwgl(from);
+  ebwmca(from, 0);
+  ebwis(from, kInitialCode);
+  ebwmca(from, caret + kInitialLength);
+  ebwis(from, kCaretMarker);
+  int rc = ebwelm(from) == 0 ? 0 : ERRSTR_IOS_ACTIVATE_FAILURE;
+
+  zqerr__s_report report;
+  zqerr_report_create(&report);
+  zqios__s_stream out, in;
+  zqios_stream_create(&out, &report);
+  zqios_stream_create(&in, &report);
+  if (rc == 0 && (zqios_stream_activate_ebw(&out, ZQIOS_WRITE_BINARY, d->m_EditBuffer) != 0 ||
+                  zqios_stream_activate_edc(&in, source->m_PagedFile, ZQIOS_READ_BINARY, 0,
+                                            ebwgel(from)) != 0))
+    rc = ERRSTR_IOS_ACTIVATE_FAILURE;
+  if (rc == 0) {
+    bool flag = false;
+    rc = zor_open_hooks.call_trans_functions
+             ? zor_open_hooks.call_trans_functions(source, &in, &out, errText, errTextSize, &flag)
+             : ERRSTR_TRANS_ERROR;
+    if (rc == 0 && (zqios_stream_deactivate(&out, nullptr) != 0 ||
+                    zqios_stream_deactivate(&in, nullptr) != 0))
+      rc = ERRSTR_IOS_DEACTIVATE_FAILURE;
+  }
+
+  // The source comes back as it was, whatever happened.
+  ebwmca(from, caret + kInitialLength);
+  ebwds(from, 2);
+  zqios_stream_destroy(&out);
+  zqios_stream_destroy(&in);
+  for (ebwh *h : {from, d->m_EditBuffer}) {
+    int64_t at = ebwgl(h);
+    ebwmca(h, 0);
+    ebwds(h, kInitialLength < ebwgel(h) ? kInitialLength : ebwgel(h));
+    ebwmca(h, at > kInitialLength ? at - kInitialLength : 0);
+  }
+  ebwmca(from, caret);
+  if (rc) return rc;
+  if (zor_open_hooks.copy_styles) rc = zor_open_hooks.copy_styles(d, source);
+  d->m_NativeOpen = false;
+  return rc;
+}
+
+// The name of an imported or made document: its own, with the extension of
+// its kind, unique among the open documents.
+void NameStep(zorWindSpecs *d) {
+  wchar_t *name = d->m_FileSpec.name;
+  const wchar_t *ext = d->m_Kind == ZOR_WDT_BRAILLE ? L"zqb" : L"zqp";
+  if (name[0]) {
+    std::wstring s(name);
+    size_t dot = s.rfind(L'.');
+    if (dot != std::wstring::npos) {
+      s = s.substr(0, dot + 1) + ext;
+      if (s.size() > XVT_NAME_CHARS - 1) s.resize(XVT_NAME_CHARS - 1);
+      std::wmemset(name, 0, XVT_NAME_CHARS);
+      std::wmemcpy(name, s.data(), s.size());
+    }
+    zorEnsureUniqueFileName(d);
+  }
+  std::wcscpy(d->m_FileSpec.ext, ext);
+}
+
+// The clean-up of imported text; false when the text could not be kept whole.
+bool CleanUp(zorWindSpecs *d, doc_open_method method, bool importer) {
+  if (method == METHOD_IMPORT_DAISY || method == METHOD_IMPORT_OPENXML ||
+      method == METHOD_IMPORT_OPENDOCUMENT || method == METHOD_IMPORT_PAGES)
+    zorSplitEmptyStyleCodes(d);
+  int state = 1;
+  if (!zorScrubDocumentChecked(d, "fnxfdt.sbt", &state)) return false;
+  if (zor_open_hooks.force_doc_type) zor_open_hooks.force_doc_type(d, state);
+  if (!importer) {
+    if (!zorScrubDocumentChecked(d, "tblout.sbt", nullptr)) return false;
+    if (!zorScrubDocumentChecked(d, "altmath.sbt", nullptr)) return false;
+  }
+  if ((method == METHOD_IMPORT_WORD || method == METHOD_IMPORT_OPENXML) && zor_open_hooks.fix_notes)
+    zor_open_hooks.fix_notes(d);
+  if (zor_open_hooks.fix_hard_space_codes) zor_open_hooks.fix_hard_space_codes(d);
+  if (zor_open_hooks.fix_assisted_hyphen_codes) zor_open_hooks.fix_assisted_hyphen_codes(d);
+  return true;
+}
+
+// The caret marker a translation left: removed, and where it was is where
+// the caret goes.
+void TakeCaretMarker(zorWindSpecs *d) {
+  ebwh *h = d->m_EditBuffer;
+  int64_t end = ebwgel(h);
+  if (end >= 2 && ebwfsr(h, kCaretMarker, 1, 0, end - 2) == 1) {
+    int64_t at = ebwgl(h);
+    ebwds(h, 2);
+    d->m_CaretFromMarker = true;
+    d->m_CaretPosition = at;
+  }
+  ebwmca(h, 0);
+}
+
+int CreateModel(zorWindSpecs *d) {
+  int lines = 0, chars = 0;
+  zorDocModelGeometry(d, &lines, &chars);
+  bool print = d->m_Kind == ZOR_WDT_PRINT;
+  const zorDisplaySettings &s = globalSettings.display;
+  bool coded = d->m_CaretFromMarker ? d->m_CodesView
+                                    : (print ? s.PrintDisplayCodes : s.BrailleDisplayCodes) != 0;
+  int interpoint = zor_open_hooks.will_interpoint ? zor_open_hooks.will_interpoint(d) : 0;
+  zqerr__s_report report;
+  zqerr_report_create(&report);
+  d->m_Editor = doedci(0, print ? 65 : 42, 0, 0, 0, 0, 0, 0, &report, d->m_EditBuffer, 0, lines,
+                       chars, coded ? 1 : 0, zor_open_hooks.lookup_style_name, d,
+                       zor_open_hooks.option_string, zor_open_hooks.table_lookup,
+                       zorChooseHyphenTable(d), d->m_Kind, interpoint);
+  if (!d->m_Editor) return ERRSTR_INIT_DOC;
+  doeSetApplicationErrorHandler(d->m_Editor, zorReportDoeError, d);
+  pgigh *f = d->m_Editor->formatter;
+  if (f) {
+    f->graphics_flags = zor_open_hooks.requires_separate_graphics ? zor_open_hooks.requires_separate_graphics(d) : 0;
+    f->graphics_line_slop = zor_open_hooks.graphics_line_count_slop ? zor_open_hooks.graphics_line_count_slop(d) : 0;
+    f->embedded_file_name = zor_open_hooks.embedded_file_name;
+    f->graphics_use = zor_open_hooks.graphics_use;
+  }
+  if (!zorIsImporter()) {
+    const zorPageNumbering &p = d->m_PageNumbering;
+    // The model takes odd before even; the record keeps even first.
+    doeSetPageNumbering(d->m_Editor, p.m_BrailleOdd, p.m_BrailleEven, p.m_PrintOdd, p.m_PrintEven,
+                        p.m_FirstPageNumber);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int zorFreeDocumentIndex() {
+  int candidate = 0;
+  for (zorWindSpecs *d = open_docs_first; d;) {
+    if (d->m_DocumentIndex == candidate) {
+      ++candidate;
+      d = open_docs_first;  // again from the head: an earlier one may carry the new candidate
+    } else {
+      d = d->m_NextDocument;
+    }
+  }
+  return candidate;
+}
+
+int zorUnsupportedFileResult(const FILE_SPEC *file) {
+  wchar_t path[ZOR_FULLNAME_SIZE];
+  fullname_from_fs(path, file, ZOR_FULLNAME_SIZE);
+  auto check = zor_open_hooks.check_file_type;
+  int detail = 0;
+  if (check && check(ZOR_CHECK_EXCEL97, path, nullptr, &detail)) return ERRSTR_EXCEL_97_UNSUPPORTED;
+  int rc = ERRSTR_UNSUPPORTED_FILE_FORMAT;
+  if (FILE *f = zqios_search_fopen_w(path, nullptr, 0, L"rb", ZQIOS_BY_NAME)) {
+    if (check && check(ZOR_CHECK_RTF, path, f, &detail)) rc = ERRSTR_UNSUPPORTED_RTF;
+    std::fclose(f);
+  }
+  return rc;
+}
+
+void zorSplitEmptyStyleCodes(zorWindSpecs *d) {
+  ebwh *h = d->m_EditBuffer;
+  int64_t from = 1;
+  while (from < ebwgel(h) && ebwfsr(h, "/\x1F", 0, from, ebwgel(h) - 2) == 1) {
+    int64_t slash = ebwgl(h);
+    from = slash + 1;
+    // Back from the "/" to the code's start; a zero byte or the text's start
+    // without one leaves the code alone.
+    int64_t start = slash - 1;
+    unsigned char c = 0;
+    while (start >= 0 && ebwget(h, start, &c, 1) == 0 && c != 0x1C && c != 0) --start;
+    if (start < 0 || c != 0x1C) continue;
+    int64_t length = slash - start;  // from after 0x1C up to and including the "/"
+    if (length > 41) continue;
+    std::string code(static_cast<size_t>(length - 1), '\0');
+    ebwget(h, start + 1, code.data(), code.size());
+    if (code.size() < 3 || strncasecmp(code.c_str(), "es~", 3) != 0) continue;
+    ebwmca(h, slash);
+    ebwdc(h);
+    // The end code: the same text, its second letter an "e".
+    std::string end = "\x1C" + code + "\x1F";
+    end[2] = 'e';
+    ebwmca(h, slash + 1);
+    ebwis(h, end.c_str());
+    from = slash + 1 + static_cast<int64_t>(end.size()) + 1;
+  }
+  ebwmca(h, 0);
+}
+
+void zorDocModelGeometry(const zorWindSpecs *d, int *lines, int *chars) {
+  bool braille = d->m_Kind == ZOR_WDT_BRAILLE;
+  int l = zorDocLinesPerPage(d);
+  int c = zorDocCharsPerLine(d);
+  int most = braille ? 40 : 100;
+  if (l > most) l = most;
+  int least = zorMinPageDepth(braille);
+  if (l <= least) l = least;
+  if (c > 160) c = 160;
+  least = zorMinPageWidth(braille);
+  if (c <= least) c = least;
+  *lines = l;
+  *chars = c;
+}
+
+int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled, zor__e_wdt kind,
+                         const wchar_t *templateName, zorWindSpecs *source,
+                         doc_open_method method, int detail, const wchar_t *styleMap,
+                         char *errText, unsigned long errTextSize, wchar_t *description,
+                         unsigned long descriptionSize, int *line) {
+  if (method == METHOD_IMPORT_BRF_FOR_UEB) {
+    if (!zor_open_hooks.import_brf_for_ueb) return -1;
+    return zor_open_hooks.import_brf_for_ueb(out, file, untitled, kind, templateName, source, detail,
+                                             styleMap, errText, errTextSize, description,
+                                             descriptionSize, line);
+  }
+  if (method == METHOD_IMPORT_UNSUPPORTED) return zorUnsupportedFileResult(file);
+
+  zorWindSpecs *d;
+  try {
+    d = new zorWindSpecs(file, method, kind);
+  } catch (const std::bad_alloc &) {
+    return ERRSTR_LOWMEM_DOCWIN;
+  }
+  *out = d;
+  d->m_DocumentIndex = zorFreeDocumentIndex();
+
+  int rc = AttachResources(d);
+  if (rc) return rc;
+
+  zor__e_wdt made = d->m_Kind;
+  bool importer = HasImporter(method, &made);
+  int external = -1;  // the temporary file of a user-defined converter
+  if (importer) {
+    d->m_Kind = made;
+    rc = SetupFromTemplate(d, templateName, nullptr);
+    if (rc == 0) {
+      if (method == METHOD_IMPORT_BRF && globalSettings.formattedBraille.PreserveFormatting) {
+        zorPageNumbering &p = d->m_PageNumbering;
+        p.m_BrailleEven = p.m_BrailleOdd = p.m_PrintEven = p.m_PrintOdd = p.m_FirstPageNumber = 0;
+      }
+      rc = zor_open_hooks.import_file(d, method, detail, &d->m_FileSpec, FirstFreeTempNumber(),
+                                      styleMap);
+      d->m_NativeOpen = false;
+    }
+  } else {
+    long length = 0;
+    switch (method) {
+      case METHOD_IMPORT_TXX:
+        d->m_Kind = ZOR_WDT_PRINT;
+        rc = zorSetupTXXBRXDoc(d, &length, templateName);
+        d->m_NativeOpen = false;
+        if (rc == 0) ebwsmz(d->m_EditBuffer, length, length);
+        break;
+      case METHOD_IMPORT_OTHER:
+        // Native documents are read by the file reader, which is not here yet.
+        rc = -1;
+        break;
+      case METHOD_TRANSLATION:
+        rc = Translate(d, source, errText, errTextSize);
+        break;
+      case METHOD_NEW_FROM_TEMPLATE:
+        rc = SetupFromTemplate(d, templateName, &length);
+        d->m_NativeOpen = false;
+        if (rc == 0) ebwsmz(d->m_EditBuffer, length, length);
+        break;
+      case METHOD_EXTERNAL_IMPORTER:
+        external = FirstFreeTempNumber();
+        d->m_Kind = ZOR_WDT_PRINT;
+        rc = RunExternalImporter(external, &d->m_FileSpec, detail);
+        if (rc == 0) {
+          zorSetFileSpecFromPIDNumber(&d->m_FileSpec, external);
+          rc = zorSetupTXXBRXDoc(d, &length, templateName);
+          d->m_NativeOpen = false;
+          if (rc == 0) ebwsmz(d->m_EditBuffer, length, length);
+        }
+        break;
+      default:
+        rc = -1;
+        break;
+    }
+  }
+
+  if (method != METHOD_IMPORT_OTHER) {
+    NameStep(d);
+    if (external >= 0 && zor_doc_hooks.temp_namer) pidrtf(zor_doc_hooks.temp_namer, nullptr, external);
+  }
+  if (rc) return rc;
+
+  if (method != METHOD_IMPORT_OTHER && method != METHOD_TRANSLATION &&
+      method != METHOD_NEW_FROM_TEMPLATE && !CleanUp(d, method, importer))
+    return ERRSTR_EDCOCE_FAILED;
+
+  if (untitled) {
+    d->m_NativeOpen = false;
+    std::memset(&d->m_FileSpec, 0, sizeof d->m_FileSpec);
+  }
+  d->m_PendingChanges = d->m_ChangesInUpdate = d->m_ChangeState = 0;
+
+  if (method == METHOD_TRANSLATION) TakeCaretMarker(d);
+  rc = CreateModel(d);
+  if (rc) return rc;
+  if (method == METHOD_TRANSLATION) {
+    if (source->m_Editor && source->m_Editor->formatter && d->m_Editor->formatter)
+      pgiobj_duplicate(d->m_Editor->formatter, source->m_Editor->formatter);
+    if (zor_open_hooks.copy_embedded_files) zor_open_hooks.copy_embedded_files(d, source);
+  }
+  return 0;
+}

@@ -1,0 +1,343 @@
+// The document record for each open method: the text each method puts in,
+// names and kinds, the clean-up of imports, page figures of the model,
+// translation, and the failures with what they leave.
+#include "documents/zorDocInit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/zorSettings.h"
+#include "core/zqchi.h"
+#include "core/zqebw.h"
+#include "core/zqios.h"
+#include "documents/zorDocMessages.h"
+#include "devices/zorEmbosser.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorFileSpec.h"
+#include "embosser/zqemb_form.h"
+#include "tests/devices/devices_fixture.h"
+#include "tests/documents/doc_fixture.h"
+#include "tests/documents/open_fixture.h"
+#include "tests/support/zqtest.h"
+
+namespace {
+
+// What the importer of the tests does: it writes its text into the record
+// and declares the kind it was told.
+struct FakeImport {
+  static std::string &Text() { static std::string t; return t; }
+  static int &Kind() { static int k = ZOR_WDT_PRINT; return k; }
+  static std::vector<int> &Forced() { static std::vector<int> f; return f; }
+};
+
+class DocInit : public ::testing::Test {
+ protected:
+  DocInit() : readers_("TEMPLATE TEXT"), search_(dir_.path()) { chiini(nullptr); }
+  void SetUp() override {
+    hooks_ = zor_open_hooks;
+    ASSERT_TRUE(zorInitializeDocumentLists());
+    FakeImport::Text().clear();
+    FakeImport::Kind() = ZOR_WDT_PRINT;
+    FakeImport::Forced().clear();
+    zor_open_hooks.importer_exists = [](int32_t method, int32_t *kind) {
+      bool has = method <= METHOD_IMPORT_PAGES && method != METHOD_IMPORT_BRF_FOR_UEB;
+      if (has && kind) *kind = FakeImport::Kind();
+      return has ? 1 : 0;
+    };
+    zor_open_hooks.import_file = [](zorWindSpecs *d, int32_t, int, const FILE_SPEC *, int,
+                                    const wchar_t *) {
+      ebwmca(d->m_EditBuffer, 0);
+      for (char c : FakeImport::Text()) {
+        ebwic(d->m_EditBuffer, static_cast<unsigned char>(c));
+        ebwmcr(d->m_EditBuffer);
+      }
+      return 0;
+    };
+    zor_open_hooks.force_doc_type = [](zorWindSpecs *d, int state) {
+      FakeImport::Forced().push_back(state);
+      if (state == 3) {
+        d->m_Kind = ZOR_WDT_PRINT;
+        std::wcscpy(d->m_FileSpec.ext, L"zqp");
+        if (wchar_t *dot = std::wcsrchr(d->m_FileSpec.name, L'.')) std::wcscpy(dot, L".zqp");
+      }
+    };
+  }
+  void TearDown() override {
+    for (zorWindSpecs *d : made_) zorDestroyDocument(d);
+    zorDestroyDocumentLists();
+    zor_open_hooks = hooks_;
+  }
+  // A record by method; file names a file of the test's folder (or none).
+  int Make(zorWindSpecs **d, int method, const std::string &file = "", zor__e_wdt kind = ZOR_WDT_BRAILLE,
+           zorWindSpecs *source = nullptr) {
+    FILE_SPEC fs{};
+    if (!file.empty()) fs_from_fullname(&fs, wxString(dir_.file(file)).wc_str());
+    *d = nullptr;
+    char err[ZOR_INIT_ERROR_TEXT] = "";
+    wchar_t description[ZOR_INIT_DESCRIPTION] = L"";
+    int line = 0;
+    int rc = zorInitializeDocInfo(d, file.empty() ? nullptr : &fs, 0, kind, L"English", source,
+                                  method, 0, nullptr, err, sizeof err, description,
+                                  ZOR_INIT_DESCRIPTION, &line);
+    error_text_ = err;
+    if (*d) made_.push_back(*d);
+    return rc;
+  }
+  void Open(zorWindSpecs *d) { add_doc_to_doclist(d); }
+  std::string Name(zorWindSpecs *d) { return wxString(d->m_FileSpec.name).utf8_string(); }
+  std::string Type(zorWindSpecs *d) { return wxString(d->m_FileSpec.ext).utf8_string(); }
+
+  devtest::Stores stores_;
+  opentest::TempNamer temp_;
+  opentest::ReaderHooks readers_;
+  zqtest::TempDir dir_;
+  opentest::SearchFirst search_;
+  zor__open_hooks hooks_;
+  std::vector<zorWindSpecs *> made_;
+  std::string error_text_;
+};
+
+TEST_F(DocInit, MethodsFillTheText) {
+  struct Case { const char *name; int method; const char *file, *bytes, *text; int kind; };
+  const Case cases[] = {
+      {"template", METHOD_NEW_FROM_TEMPLATE, "", "", "TEMPLATE TEXT", ZOR_WDT_BRAILLE},
+      {"codes", METHOD_IMPORT_TXX, "in.txt", "  a   b", "a b", ZOR_WDT_PRINT},
+      {"codes with mark", METHOD_IMPORT_TXX, "in.txt", "\xEF\xBB\xBF" "a   b", "a   b", ZOR_WDT_PRINT},
+      {"empty codes", METHOD_IMPORT_TXX, "in.txt", "", "", ZOR_WDT_PRINT},
+      {"short codes", METHOD_IMPORT_TXX, "in.txt", "xy", "xy", ZOR_WDT_PRINT},
+  };
+  for (const Case &c : cases) {
+    if (*c.file) zqtest::WriteFile(dir_.file(c.file), c.bytes);
+    zorWindSpecs *d;
+    ASSERT_EQ(Make(&d, c.method, c.file), 0) << c.name;
+    EXPECT_EQ(doctest::Text(d), c.text) << c.name;
+    EXPECT_EQ(d->m_Kind, c.kind) << c.name;
+    EXPECT_FALSE(d->m_NativeOpen) << c.name;
+    ASSERT_NE(d->m_Editor, nullptr) << c.name;
+    EXPECT_NE(d->m_EmbosserConfiguration, nullptr) << c.name;
+    EXPECT_EQ(d->m_PendingChanges | d->m_ChangeState, 0) << c.name;
+  }
+}
+
+TEST_F(DocInit, ImportsAreNamedAfterTheirFileAndKind) {
+  zqtest::WriteFile(dir_.file("Report.docx"), "x");
+  zqtest::WriteFile(dir_.file("notes"), "x");
+  zorWindSpecs *first, *second, *third, *bare;
+  ASSERT_EQ(Make(&first, METHOD_IMPORT_OPENXML, "Report.docx"), 0);
+  EXPECT_EQ(Name(first), "Report.zqp");
+  EXPECT_EQ(Type(first), "zqp");
+  Open(first);
+  ASSERT_EQ(Make(&second, METHOD_IMPORT_OPENXML, "Report.docx"), 0);
+  EXPECT_EQ(Name(second), "Report.zqp (2)");
+  Open(second);
+  ASSERT_EQ(Make(&third, METHOD_IMPORT_OPENXML, "Report.docx"), 0);
+  EXPECT_EQ(Name(third), "Report.zqp (3)");
+  FakeImport::Kind() = ZOR_WDT_BRAILLE;
+  ASSERT_EQ(Make(&bare, METHOD_IMPORT_TXT, "notes"), 0);
+  // A name without a dot keeps its text; here that is the name of the file
+  // it came from, which exists, so saving must not take it.
+  EXPECT_EQ(Name(bare), "notes (2)");
+  EXPECT_EQ(Type(bare), "zqb");
+  EXPECT_EQ(bare->m_Kind, ZOR_WDT_BRAILLE);
+}
+
+TEST_F(DocInit, UnsupportedFilesMakeNoRecord) {
+  zqtest::WriteFile(dir_.file("a.rtf"), "{\\rtf1 x}");
+  zqtest::WriteFile(dir_.file("a.bin"), "\x01\x02");
+  zor_open_hooks.check_file_type = [](int check, const wchar_t *, FILE *f, int *) {
+    if (check != ZOR_CHECK_RTF || !f) return 0;
+    char head[6] = {};
+    return std::fread(head, 1, 5, f) == 5 && std::strcmp(head, "{\\rtf") == 0 ? 1 : 0;
+  };
+  zorWindSpecs *d;
+  EXPECT_EQ(Make(&d, METHOD_IMPORT_UNSUPPORTED, "a.rtf"), ERRSTR_UNSUPPORTED_RTF);
+  EXPECT_EQ(d, nullptr);
+  EXPECT_EQ(Make(&d, METHOD_IMPORT_UNSUPPORTED, "a.bin"), ERRSTR_UNSUPPORTED_FILE_FORMAT);
+  EXPECT_EQ(d, nullptr);
+}
+
+TEST_F(DocInit, ExternalConvertersDoNotRunHereAndLeaveNoFile) {
+  doctest::JournalSink sink;
+  zqtest::WriteFile(dir_.file("a.xyz"), "x");
+  zorWindSpecs *d;
+  EXPECT_EQ(Make(&d, METHOD_EXTERNAL_IMPORTER, "a.xyz"), -1);
+  EXPECT_EQ(sink.Shown(), "External converter code has not been written for this platform");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(Name(d), "a.zqp");
+  zorDestroyDocument(d);
+  made_.clear();
+  EXPECT_EQ(temp_.Count(), 0) << "no temporary file is left";
+}
+
+TEST_F(DocInit, IndicesAreTheSmallestFree) {
+  zorWindSpecs *a, *b, *c;
+  ASSERT_EQ(Make(&a, METHOD_NEW_FROM_TEMPLATE), 0);
+  Open(a);
+  ASSERT_EQ(Make(&b, METHOD_NEW_FROM_TEMPLATE), 0);
+  Open(b);
+  EXPECT_EQ(a->m_DocumentIndex, 0);
+  EXPECT_EQ(b->m_DocumentIndex, 1);
+  zorDestroyDocument(a);
+  made_.erase(made_.begin());
+  ASSERT_EQ(Make(&c, METHOD_NEW_FROM_TEMPLATE), 0);
+  EXPECT_EQ(c->m_DocumentIndex, 0);
+}
+
+TEST_F(DocInit, EmptyStyleCodesOfWordPackagesBecomeStartAndEnd) {
+  struct Case { const char *name; int method; std::string in, out; };
+  const std::string code = "\x1C" "es~h1./\x1F";
+  const std::string split = "\x1C" "es~h1.\x1F\x1C" "ee~h1.\x1F";
+  const std::string n37(37, 'n'), n38(38, 'n');
+  const Case cases[] = {
+      {"word 2007", METHOD_IMPORT_OPENXML, "A" + code + "Title", "A" + split + "Title"},
+      {"capitals", METHOD_IMPORT_OPENDOCUMENT, "A\x1C" "ES~X/\x1F", "A\x1C" "ES~X\x1F\x1C" "Ee~X\x1F"},
+      {"plain text", METHOD_IMPORT_TXT, "A" + code + "Title", "A" + code + "Title"},
+      {"41 bytes", METHOD_IMPORT_DAISY, "A\x1C" "es~" + n37 + "/\x1F",
+       "A\x1C" "es~" + n37 + "\x1F\x1C" "ee~" + n37 + "\x1F"},
+      {"42 bytes", METHOD_IMPORT_DAISY, "A\x1C" "es~" + n38 + "/\x1F", "A\x1C" "es~" + n38 + "/\x1F"},
+      {"two codes", METHOD_IMPORT_PAGES, "A" + code + code, "A" + split + split},
+      {"not a style", METHOD_IMPORT_OPENXML, "A\x1C" "xx/\x1F", "A\x1C" "xx/\x1F"},
+  };
+  zqtest::WriteFile(dir_.file("in.docx"), "x");
+  for (const Case &c : cases) {
+    FakeImport::Text() = c.in;
+    zorWindSpecs *d;
+    ASSERT_EQ(Make(&d, c.method, "in.docx"), 0) << c.name;
+    EXPECT_EQ(doctest::Text(d), c.out) << c.name;
+  }
+}
+
+TEST_F(DocInit, FormatScrubStateForcesTheKind) {
+  // A format scrub of the test's own that ends in state 3 at an "X".
+  zqtest::WriteFile(dir_.file("fnxfdt.sbt"), "X~X~0~3~\n");
+  zqtest::WriteFile(dir_.file("in.brf"), "x");
+  FakeImport::Kind() = ZOR_WDT_BRAILLE;
+  FakeImport::Text() = "brailleX";
+  zorWindSpecs *d;
+  ASSERT_EQ(Make(&d, METHOD_IMPORT_BRF, "in.brf"), 0);
+  EXPECT_EQ(FakeImport::Forced(), std::vector<int>{3});
+  EXPECT_EQ(d->m_Kind, ZOR_WDT_PRINT);
+  EXPECT_EQ(Type(d), "zqp");
+  EXPECT_EQ(Name(d), "in.zqp");
+  EXPECT_EQ(doctest::Text(d), "brailleX");
+}
+
+TEST_F(DocInit, AMissingFormatScrubForcesNothing) {
+  char saved[ZQC_PREFIX_AREA];
+  std::memcpy(saved, zqcprl, sizeof saved);
+  std::memset(zqcprl, 0, sizeof zqcprl);
+  std::string empty = dir_.file("none/");
+  std::memcpy(zqcprl, empty.c_str(), empty.size());
+  zqtest::WriteFile(dir_.file("in.brf"), "x");
+  FakeImport::Kind() = ZOR_WDT_BRAILLE;
+  FakeImport::Text() = "text";
+  zorWindSpecs *d;
+  int rc = Make(&d, METHOD_IMPORT_BRF, "in.brf");
+  std::memcpy(zqcprl, saved, sizeof saved);
+  // Without its tables the editor model cannot be made either.
+  EXPECT_EQ(rc, ERRSTR_INIT_DOC);
+  EXPECT_EQ(FakeImport::Forced(), std::vector<int>{-1});
+  EXPECT_EQ(d->m_Kind, ZOR_WDT_BRAILLE);
+  EXPECT_EQ(doctest::Text(d), "text");
+}
+
+TEST_F(DocInit, PreservedFormattingStartsWithoutPageNumbers) {
+  zqtest::WriteFile(dir_.file("in.brf"), "x");
+  int before = globalSettings.formattedBraille.PreserveFormatting;
+  for (int preserve : {0, 1}) {
+    globalSettings.formattedBraille.PreserveFormatting = preserve;
+    opentest::ReaderHooks::Prototype().numbering_ = {2, 1, 4, 3, 7};
+    zorWindSpecs *d;
+    ASSERT_EQ(Make(&d, METHOD_IMPORT_BRF, "in.brf"), 0);
+    const zorPageNumbering &p = d->m_PageNumbering;
+    std::vector<int> got{p.m_BrailleEven, p.m_BrailleOdd, p.m_PrintEven, p.m_PrintOdd, p.m_FirstPageNumber};
+    const std::vector<int> want = preserve ? std::vector<int>(5, 0) : std::vector<int>{2, 1, 4, 3, 7};
+    EXPECT_EQ(got, want);
+  }
+  globalSettings.formattedBraille.PreserveFormatting = before;
+}
+
+TEST_F(DocInit, ModelPagesAreCappedAndRaised) {
+  struct Case { zor__e_wdt kind; int lines, chars, wantLines, wantChars; };
+  const Case cases[] = {
+      {ZOR_WDT_PRINT, 300, 400, 100, 160},
+      {ZOR_WDT_PRINT, 50, 60, 50, 60},
+      {ZOR_WDT_PRINT, 2, 3, 5, 12},
+      {ZOR_WDT_BRAILLE, 80, 200, 40, 160},
+      {ZOR_WDT_BRAILLE, 25, 32, 25, 32},
+      {ZOR_WDT_BRAILLE, 1, 5, 5, 12},
+  };
+  // In the test's own settings store, which goes with the fixture.
+  gAppSettings.WriteOneA(nullptr, "MinPageDepth", "5", ZQCNF_USER, "s", 2);
+  gAppSettings.WriteOneA(nullptr, "MinPageWidth", "12", ZQCNF_USER, "s", 3);
+  zorWindSpecs *d;
+  ASSERT_EQ(Make(&d, METHOD_NEW_FROM_TEMPLATE), 0);
+  for (const Case &c : cases) {
+    d->m_Kind = c.kind;
+    d->m_PrintLinesPerPage = c.lines;
+    d->m_PrintCharsPerLine = c.chars;
+    if (s__zqemb_braille_dim *page = zorEmbosserBrailleDim(d->m_EmbosserConfiguration)) {
+      page->LinesPerPage = c.lines;
+      page->CharsPerLine = c.chars;
+    }
+    int lines = 0, chars = 0;
+    zorDocModelGeometry(d, &lines, &chars);
+    EXPECT_EQ(lines, c.wantLines) << c.kind << " " << c.lines;
+    EXPECT_EQ(chars, c.wantChars) << c.kind << " " << c.chars;
+  }
+}
+
+// The translator of the tests: capitals for small letters, everything else
+// as it comes; a table error when asked to fail.
+struct FakeTranslator {
+  static bool &Fail() { static bool f = false; return f; }
+  static int Translate(zorWindSpecs *, zqios__s_stream *in, zqios__s_stream *out, char *err,
+                       unsigned long size, bool *) {
+    if (Fail()) {
+      std::snprintf(err, size, "%s", "engbr.btb");
+      return 2199;
+    }
+    int c;
+    while ((c = zqios_stream_getc(in)) != EOF) zqios_stream_putc(c >= 'a' && c <= 'z' ? c - 32 : c, out);
+    return 0;
+  }
+};
+
+TEST_F(DocInit, TranslationKeepsTheCaretAndLeavesTheSourceAsItWas) {
+  zor_open_hooks.call_trans_functions = FakeTranslator::Translate;
+  FakeTranslator::Fail() = false;
+  zorWindSpecs *source;
+  ASSERT_EQ(Make(&source, METHOD_NEW_FROM_TEMPLATE, "", ZOR_WDT_PRINT), 0);
+  doeUpdateToLoc(source->m_Editor, 6);  // "TEMPLATE| TEXT" is 13 bytes; the caret after "TEMPLA"
+  std::string before = doctest::Text(source);
+  zorWindSpecs *d;
+  ASSERT_EQ(Make(&d, METHOD_TRANSLATION, "", ZOR_WDT_BRAILLE, source), 0);
+  EXPECT_EQ(doctest::Text(d), "TEMPLATE TEXT");
+  EXPECT_TRUE(d->m_CaretFromMarker) << "the document carries its own display settings";
+  EXPECT_EQ(d->m_CaretPosition, 6);
+  EXPECT_EQ(d->m_Kind, ZOR_WDT_BRAILLE);
+  EXPECT_EQ(doctest::Text(source), before);
+  EXPECT_EQ(source->m_Editor->cursor.offset, 6);
+  EXPECT_EQ(ebwgl(source->m_EditBuffer), 6);
+
+  FakeTranslator::Fail() = true;
+  zorWindSpecs *failed;
+  EXPECT_EQ(Make(&failed, METHOD_TRANSLATION, "", ZOR_WDT_BRAILLE, source), 2199);
+  EXPECT_EQ(error_text_, "engbr.btb");
+  EXPECT_NE(failed, nullptr) << "the record stays for the caller";
+  EXPECT_EQ(doctest::Text(source), before);
+  EXPECT_EQ(ebwgl(source->m_EditBuffer), 6);
+}
+
+TEST_F(DocInit, TranslatingAnEmptySourceFails) {
+  opentest::ReaderHooks empty("");
+  zorWindSpecs *source, *d;
+  ASSERT_EQ(Make(&source, METHOD_NEW_FROM_TEMPLATE, "", ZOR_WDT_PRINT), 0);
+  EXPECT_EQ(Make(&d, METHOD_TRANSLATION, "", ZOR_WDT_BRAILLE, source), ERRSTR_TRANS_EMPTY_FILE);
+}
+
+}  // namespace
