@@ -163,11 +163,6 @@ struct zor__open_hooks {
   // Checks the document's page against its embosser's paper, warning with
   // behaviour 2 (null: no check).
   int (*check_embosser_settings)(zorWindSpecs *document, int behaviour);
-
-  // A Word style map found in the template folders: its full path into
-  // out[size] (null: none is found).
-  bool (*find_style_map)(const wchar_t *name, const wchar_t *extension, wchar_t *out,
-                         unsigned long size);
 };
 extern zor__open_hooks zor_open_hooks;
 

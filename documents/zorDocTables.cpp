@@ -12,10 +12,12 @@
 #include "core/zqios.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocMessages.h"
+#include "documents/zorTemplates.h"
 #include "documents/zorTollip.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindSpecs_int.h"
 #include "editor/doe.h"
+#include "framework/zqwxXVTFile.h"
 #include "framework/zqwxXVTWin.h"
 
 namespace {
@@ -36,10 +38,10 @@ wxString DocumentMap(const zorWindSpecs *d) {
 }
 
 bool FindMap(const wxString &map, wxString *path) {
-  if (!zor_open_hooks.find_style_map) return false;
+  FILE_SPEC spec;
+  if (!zorFindStyleMap(&spec, map.wc_str(), L".mws")) return false;
   wchar_t out[1025] = L"";
-  if (!zor_open_hooks.find_style_map(map.wc_str(), L".mws", out, 1025)) return false;
-  *path = out;
+  *path = zq_xvt_fsys_get_full_path(&spec, out, static_cast<int>(sizeof out));
   return true;
 }
 

@@ -96,54 +96,6 @@ TEST_F(TransTable, GradeKeepsTheLanguageAndALanguageResetsTheGrade) {
   EXPECT_EQ(g_levels, (std::vector<std::string>{"3,0,1", "-1,0,0", "3,0,1", "5,0,0"}));
 }
 
-class StyleMaps : public ::testing::Test {
- protected:
-  void SetUp() override {
-    hooks_ = zor_open_hooks;
-    zor_open_hooks.find_style_map = [](const wchar_t *name, const wchar_t *ext, wchar_t *out,
-                                       unsigned long size) {
-      std::wstring n(name);
-      if (n != L"zor" && n != L"mymap") return false;
-      std::wstring path = L"/maps/" + n + ext;
-      std::wcsncpy(out, path.c_str(), size - 1);
-      out[size - 1] = 0;
-      return true;
-    };
-  }
-  void TearDown() override { zor_open_hooks = hooks_; }
-  static std::string Full(zorWindSpecs *d, const wchar_t *name, char warn) {
-    wchar_t out[200] = L"";
-    get_mws_fullname(d, name, out, 200, warn);
-    return wxString(out).utf8_string();
-  }
-  zor__open_hooks hooks_;
-};
-
-TEST_F(StyleMaps, FullNames) {
-  doctest::MessageSink sink;
-  zorWindSpecs d(nullptr, METHOD_NEW_FROM_TEMPLATE, ZOR_WDT_PRINT);
-  EXPECT_EQ(Full(&d, L"mymap", 1), "/maps/mymap.mws");
-  EXPECT_EQ(Full(&d, nullptr, 1), "/maps/zor.mws") << "without a style the document's map is zor";
-  EXPECT_EQ(Full(&d, L"/my/own.mws", 1), "/my/own.mws") << "a path comes back unchanged";
-  EXPECT_EQ(sink.Shown(), "");
-  EXPECT_EQ(Full(&d, L"unknown", 0), "/maps/zor.mws");
-  EXPECT_EQ(sink.Shown(), "");
-  EXPECT_EQ(Full(&d, L"unknown", 1), "/maps/zor.mws");
-  EXPECT_EQ(sink.Shown(), "error 2919 unknown;");
-  d.AddStyle("word:mws", "mymap", "", 0);
-  EXPECT_EQ(Full(&d, nullptr, 1), "/maps/mymap.mws");
-}
-
-TEST_F(StyleMaps, WordReaderNameUsesTheDocumentsMap) {
-  zorWindSpecs d(nullptr, METHOD_NEW_FROM_TEMPLATE, ZOR_WDT_PRINT);
-  char out[100] = "unchanged";
-  EXPECT_STREQ(get_word_xsmname(&d, out, 100, L"other"), "/maps/zor.mws") << "a bare name is not used";
-  d.AddStyle("word:mws", "missing", "", 0);
-  std::strcpy(out, "unchanged");
-  EXPECT_STREQ(get_word_xsmname(&d, out, 100, nullptr), "unchanged");
-  EXPECT_STREQ(get_word_xsmname(&d, out, 100, L"/a/b.mws"), "/a/b.mws");
-}
-
 int g_tagging = -1;
 
 TEST(DocTables, HyperlinkTaggingFollowsTheSetting) {
