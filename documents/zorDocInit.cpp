@@ -1,6 +1,7 @@
 // The document record for every open method.
 #include "documents/zorDocInit.h"
 
+#include <wx/intl.h>
 #include <wx/string.h>
 
 #include <cstdlib>
@@ -32,6 +33,7 @@
 #include "editor/doe.h"
 #include "editor/pgiobj.h"
 #include "files/zorReaderBase.h"
+#include "framework/zqwxXVTMessages.h"
 
 namespace {
 
@@ -60,8 +62,9 @@ int FirstFreeTempNumber() {
 }
 
 void ShowPlainText(const char *text) {
-  if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(text);
-  else zorDocShowError(ERRSTR_UNSUPPORTED_FILE_FORMAT);
+  wxString shown = wxGetTranslation(text);
+  if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(shown.utf8_str());
+  else zq_xvt_dm_post_formatted_error(shown.wc_str());
 }
 
 int RunExternalImporter(int number, const FILE_SPEC *file, int index) {
