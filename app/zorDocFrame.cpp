@@ -2,7 +2,10 @@
 #include "app/zorDocFrame.h"
 
 #include "app/zorMenus.h"
+#include "app/zorSettings.h"
 #include "documents/zorChangeFlags.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorDocHooks.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorWindSpecs.h"
@@ -42,10 +45,31 @@ long WIN_MAIN_eh(wxWindow *window, s_event *event) {
         }
         zorSetChangeFlag(document, ZOR_CHANGE_REPAINT);
         document->m_FrameLaidOut = 1;
+      } else {
+        zorDocSizeChildWindows(document);
       }
       break;
     default:
       break;
   }
   return 0;
+}
+
+void zorDocSizeChildWindows(zorWindSpecs *document) {
+  wxWindow *frame = document ? document->m_MainWindow : nullptr;
+  if (!frame || !document->m_DrawingWindow) return;
+  // Frames are always laid out by their sizer here.
+  if (wxWindow *line = document->m_TranslatedLineWindow) {
+    if (document->m_TextFont.font) line->SetFont(*document->m_TextFont.font);
+    wxSize extent = line->GetTextExtent("Test");
+    line->SetMinSize(wxSize(100 > extent.x ? 100 : extent.x, 20 > extent.y ? 20 : extent.y));
+  }
+  frame->Layout();
+  if (zor_open_hooks.set_scroll_bars) zor_open_hooks.set_scroll_bars(document);
+}
+
+void zorDocCreateInitial() {
+  if (zorWindSpecsBase::m_InstanceCount != 0) return;
+  zorCreateDocument(nullptr, 0, globalSettings.DefaultTemplate, nullptr, METHOD_NEW_FROM_TEMPLATE, 0, nullptr,
+                    ZOR_WDT_PRINT, false);
 }

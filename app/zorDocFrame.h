@@ -9,3 +9,13 @@
 // keyboard, the menus are rebuilt for the document) and the first size event
 // (the caret goes to its start place). Always 0.
 long WIN_MAIN_eh(wxWindow *window, s_event *event);
+
+class zorWindSpecs;
+
+// Lays out the frame's child windows: the translated line as high as one
+// line of the document's font, then the frame's sizer, then the scroll bars.
+// Nothing until the frame and its drawing window exist.
+void zorDocSizeChildWindows(zorWindSpecs *document);
+// The first empty document at start-up: a print document from the template
+// of "DefaultTemplate", unless a document record exists already.
+void zorDocCreateInitial();

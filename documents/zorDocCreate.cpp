@@ -1,8 +1,33 @@
 // Document creation: defaults, numbering, frame place and status fields.
 #include "documents/zorDocCreate.h"
 
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "app/zorDocFrame.h"
+#include "app/zorMenus.h"
 #include "app/zorSettings.h"
+#include "app/zorVersion.h"
+#include "documents/zorChangeFlags.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorDocInit.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorDocMessages.h"
+#include "documents/zorDocTables.h"
+#include "documents/zorFileSpec.h"
 #include "documents/zorWindSpecs.h"
+#include "editor/doe.h"
+#include "framework/zqwxParamUI.h"
+#include "framework/zqwxXVTApp.h"
+#include "framework/zqwxXVTMessages.h"
+#include "framework/zqwxXVTRes.h"
+#include "framework/zqwxXVTWin.h"
 
 int cnt_ubd = 0;
 int cnt_upd = 0;
@@ -44,4 +69,184 @@ void zorDestroyDocument(zorWindSpecs *document) {
   if (!document) return;
   document->RemoveFromDocList();
   zorWindSpecs::DeleteIfSafe(document);
+}
+
+// ---- Making a document with its windows ----
+
+zorWindSpecs *zorTopWindow() {
+  zorWindSpecs *last = nullptr;
+  for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument) {
+    auto *frame = dynamic_cast<wxTopLevelWindow *>(d->m_MainWindow);
+    if (frame && frame->IsActive()) return d;
+    last = d;
+  }
+  return last;
+}
+
+void zorShowCreateError(int rc, zorWindSpecs *document, const wchar_t *styleMap, const char *errText,
+                        const wchar_t *description, int line) {
+  switch (rc) {
+    case -1:
+      return;
+    case ERRSTR_WORD_IMPORT_FAILED:
+      return zorDocShowError(rc);
+    case ERRSTR_WORD_NO_FILE:
+      return zorDocShowError(rc, wxString(description ? description : L""));
+    case ERRSTR_WORD_TFP_SYNTAX:
+    case ERRSTR_WORD_UNKNOWN_BUILTIN: {
+      zqwxParamUI message(xvt_res_get_str_w);
+      if (rc == ERRSTR_WORD_TFP_SYNTAX) {
+        wchar_t path[ZOR_FULLNAME_SIZE] = L"";
+        get_mws_fullname(document, styleMap, path, ZOR_FULLNAME_SIZE, 0);
+        message.Message(rc, "file=%s line=%d", path, line);
+      } else {
+        message.Message(rc, "line=%d file=%s description=%s", line, styleMap ? styleMap : L"",
+                        description ? description : L"");
+      }
+      if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(message.utf8_str());
+      else zq_xvt_dm_post_formatted_error(message.wc_str());
+      return;
+    }
+    default: {
+      // The detail is 8-bit text of at most 29 characters.
+      std::string detail(errText ? errText : "");
+      if (detail.size() > 29) detail.resize(29);
+      return zorDocShowError(rc, wxString(detail.c_str(), wxConvLibc));
+    }
+  }
+}
+
+namespace {
+
+// The frame and the windows in it; 0 or the failure's string id.
+int MakeWindows(zorWindSpecs *d) {
+  RCT rect = zorDocFrameRect(d->m_DocumentIndex);
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  wxWindow *task = app ? app->m_taskWin : nullptr;
+  wxWindow *frame = xvt_win_create(W_DOC, &rect, "", 0, task, ZQ_XVT_WIN_HIDDEN, 0, WIN_MAIN_eh,
+                                   reinterpret_cast<long>(d));
+  if (!frame) return ERRSTR_WINDOW_FAILED;
+  d->m_MainWindow = frame;
+  if (!zorSetupMenuChanges(d, 99)) {
+    d->m_MainWindow = nullptr;
+    xvt_vobj_destroy(frame);
+    return ERRSTR_LOWMEM_DOCWIN;
+  }
+
+  auto *sizer = new wxBoxSizer(wxVERTICAL);
+  frame->SetSizer(sizer);
+  RCT none{0, 0, 0, 0};
+  d->m_ScrollWindow = xvt_win_create(W_DBL, &none, "", 0, frame, ZQ_XVT_WIN_HIDDEN | wxHSCROLL | wxVSCROLL |
+                                     wxALWAYS_SHOW_SB, 0, zor_open_hooks.scrollwin_eh, reinterpret_cast<long>(d));
+  if (d->m_ScrollWindow) d->m_ScrollWindow->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+  wxWindow *inside = d->m_ScrollWindow ? d->m_ScrollWindow : frame;
+  d->m_DrawingWindow = xvt_win_create(W_DBL, &none, "", 0, inside, ZQ_XVT_WIN_HIDDEN, 0,
+                                      zor_open_hooks.docwin_eh, reinterpret_cast<long>(d));
+  if (d->m_DrawingWindow) {
+    int width = 0;
+    gAppSettings.ReadIntA("Display", "CharWidth", &width, ZQCNF_USER, 0);
+    xvt_vobj_set_attr(d->m_DrawingWindow, 15, width);
+  }
+  if (zor_open_hooks.status_bar_create) {
+    zorStatusField fields[6];
+    int n = zorDocStatusFields(globalSettings.view.ShowOffsetOnStatus != 0, d->m_SixKeyEntry, fields);
+    d->m_StatusBar = zor_open_hooks.status_bar_create(d, frame, fields, n);
+    if (!d->m_StatusBar) return ERRSTR_WINDOW_FAILED;
+  }
+  if (zor_open_hooks.tlwin_create) {
+    d->m_TranslatedLineWindow = zor_open_hooks.tlwin_create(d, d->m_ShowTranslatedLine);
+    if (!d->m_TranslatedLineWindow) return ERRSTR_WINDOW_FAILED;
+  }
+  if (!d->m_DrawingWindow) return ERRSTR_WINDOW_FAILED;
+
+  if (d->m_ScrollWindow) {
+    // The drawing window fills the scroll window.
+    auto *inner = new wxBoxSizer(wxVERTICAL);
+    inner->Add(d->m_DrawingWindow, 1, wxEXPAND);
+    d->m_ScrollWindow->SetSizer(inner);
+  }
+  sizer->Add(d->m_ScrollWindow ? d->m_ScrollWindow : d->m_DrawingWindow, 1, wxEXPAND);
+  if (d->m_TranslatedLineWindow) {
+    d->m_TranslatedLineWindow->SetMinSize(wxSize(100, 20));
+    sizer->Add(d->m_TranslatedLineWindow, 0, wxEXPAND);
+  }
+  if (d->m_StatusBar) sizer->Add(d->m_StatusBar, 0, wxEXPAND);
+  if (d->m_ScrollWindow) d->m_ScrollWindow->Show();
+  d->m_DrawingWindow->Show();
+  return 0;
+}
+
+void FinishWindow(zorWindSpecs *d) {
+  if (zor_open_hooks.create_accessibility_helpers) zor_open_hooks.create_accessibility_helpers(d);
+  zorDocSizeChildWindows(d);
+  if (zor_open_hooks.set_window_title) zor_open_hooks.set_window_title(d);
+  if (zor_open_hooks.set_title_cursor_len) zor_open_hooks.set_title_cursor_len(d);
+  zorExecuteMenuChanges();
+  zorCheckMenuItems(d);
+  zorEnableAllMenus(d);
+  zorEnableMenus(d);
+  if (zor_open_hooks.set_view_mode) zor_open_hooks.set_view_mode(d, d->m_CodesView);
+  else if (d->m_Editor) d->m_CodesView ? doe_view_codes(d->m_Editor) : doe_view_formatted(d->m_Editor);
+  if (d->m_TranslatedLineWindow && d->m_ShowTranslatedLine && zor_open_hooks.start_translated_line)
+    zor_open_hooks.start_translated_line(d);
+  zorSetChangeFlag(d, ZOR_CHANGE_REPAINT);
+  if (zor_open_hooks.set_title_cursor_info) zor_open_hooks.set_title_cursor_info(d);
+  wxWindow *frame = d->m_MainWindow;
+  frame->Show();
+  if (d->m_ScrollWindow) d->m_ScrollWindow->Show();
+  d->m_DrawingWindow->Show();
+  frame->Raise();
+  d->m_DrawingWindow->SetFocus();
+}
+
+}  // namespace
+
+zorWindSpecs *zorCreateDocument(FILE_SPEC *file, int untitled, const wchar_t *templateName,
+                                zorWindSpecs *source, int32_t method, int detail,
+                                const wchar_t *styleMap, int32_t kind, bool hide) {
+  // The equation editor whose translators Word imports could use is not
+  // installed on this platform, so there is nothing to offer first.
+  xvt_scr_set_busy_cursor();
+  char errText[ZOR_INIT_ERROR_TEXT] = "";
+  wchar_t description[ZOR_INIT_DESCRIPTION] = L"";
+  int line = 0;
+  zorWindSpecs *d = nullptr;
+  int rc = zorInitializeDocInfo(&d, file, untitled, kind, templateName, source, method, detail, styleMap,
+                                errText, sizeof errText, description, ZOR_INIT_DESCRIPTION, &line);
+  if (rc) {
+    zorShowCreateError(rc, d, styleMap, errText, description, line);
+    zorDestroyDocument(d);
+    return nullptr;
+  }
+  if (zorIsImporter()) return d;
+
+  // A document that brings no display settings of its own shows those of its kind.
+  if (!d->m_CaretFromMarker) d->m_ScreenFont = 0;
+  zorApplyDisplayDefaults(d, hide);
+  d->m_PreferredCaretRow = INT_MAX;
+  d->m_MainWindow = d->m_ScrollWindow = d->m_DrawingWindow = d->m_StatusBar = nullptr;
+  d->m_TranslatedLineWindow = nullptr;
+  if (zor_doc_hooks.end_selection) zor_doc_hooks.end_selection(d);
+  d->m_SelectionActive = false;
+  d->m_HighlightMode = false;
+  d->m_MouseDown = false;
+  std::memset(&d->m_Find, 0, sizeof d->m_Find);
+  zorTakeUntitledNumber(d);
+  add_doc_to_doclist(d);
+  d->m_PendingChanges = d->m_ChangesInUpdate = 0;
+  d->m_UpdateCaretRow = d->m_UpdateLineCells = d->m_UpdateAboveCells = d->m_UpdateBelowCells = 0;
+
+  rc = MakeWindows(d);
+  if (rc) {
+    zorDocShowError(rc, wxString());
+    zorDestroyDocument(d);
+    return nullptr;
+  }
+  FinishWindow(d);
+  if (zor_open_hooks.set_scroll_bars) zor_open_hooks.set_scroll_bars(d);
+  if (method != METHOD_NEW_FROM_TEMPLATE && globalSettings.view.CaretLocOnCreate &&
+      zor_open_hooks.draw_caret_finder)
+    zor_open_hooks.draw_caret_finder(d, 0);
+  zorSetChangeFlag(d, ZOR_CHANGE_REPAINT);
+  return d;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class zorWindSpecs;
+struct FILE_SPEC;
 
 // The untitled documents made so far, per kind: set to 0 at start-up and
 // never lowered, so that numbers are not reused within a run.
@@ -43,3 +44,21 @@ int zorDocStatusFields(bool showOffset, bool sixKey, zorStatusField fields[6]);
 // Takes the record out of the open-document chain and deletes it (deferred
 // while back-translations refer to it). Null does nothing.
 void zorDestroyDocument(zorWindSpecs *document);
+
+// Makes a document as the open method asks (zorInitializeDocInfo), shows
+// the message of a failure, and gives it its frame with the drawing,
+// translated-line and status windows, in the open-document chain. The
+// document, or null after a failure that has been shown (nothing of the
+// document remains). In importer mode no window is made and the record is
+// not put in the chain. hideTranslatedLine keeps the translated line off.
+zorWindSpecs *zorCreateDocument(FILE_SPEC *file, int untitled, const wchar_t *templateName,
+                                zorWindSpecs *source, int32_t method, int detail,
+                                const wchar_t *styleMap, int32_t kind, bool hideTranslatedLine);
+// Shows the message of a failed zorInitializeDocInfo: its error detail (a
+// table's name), or for the Word style-map errors the map's full path, the
+// line and the description. Nothing for -1.
+void zorShowCreateError(int result, zorWindSpecs *document, const wchar_t *styleMap,
+                        const char *errText, const wchar_t *description, int line);
+// The document whose frame is the active window; without one the open
+// document made last; null when none is open.
+zorWindSpecs *zorTopWindow();

@@ -15,7 +15,10 @@ class zorReaderBase;
 struct pidh;
 struct zqios__s_stream;
 struct zqc_style;
+struct zorStatusField;
 struct zorImportSpec;
+struct zorNewDocumentSpec;
+struct s_event;
 struct FILE_SPEC;
 struct PRINT_RCD;
 class zorWindSpecs;
@@ -163,6 +166,33 @@ struct zor__open_hooks {
   // Checks the document's page against its embosser's paper, warning with
   // behaviour 2 (null: no check).
   int (*check_embosser_settings)(zorWindSpecs *document, int behaviour);
+
+  // The New Document and import dialogs, run modally over their records:
+  // false when the dialog could not be made (null: it cannot be made).
+  bool (*new_document_dialog)(zorNewDocumentSpec *spec);
+  bool (*import_dialog)(zorImportSpec *spec);
+
+  // The windows of a document's frame that other areas draw and handle.
+  // The handlers of the scroll and drawing windows (null: windows that draw
+  // nothing and take no events); the translated-line window and the status
+  // bar with its fields (null: the frame has none; a call that gives no
+  // window fails the creation).
+  long (*scrollwin_eh)(wxWindow *window, s_event *event);
+  long (*docwin_eh)(wxWindow *window, s_event *event);
+  wxWindow *(*tlwin_create)(zorWindSpecs *document, int shown);
+  wxWindow *(*status_bar_create)(zorWindSpecs *document, wxWindow *frame, const zorStatusField *fields,
+                                 int count);
+  // What a new window shows at once (null: nothing): accessibility, title
+  // and status texts, the view of the codes, the translated line at the
+  // caret, the scroll bars and the caret finder.
+  void (*create_accessibility_helpers)(zorWindSpecs *document);
+  void (*set_window_title)(zorWindSpecs *document);
+  void (*set_title_cursor_len)(zorWindSpecs *document);
+  void (*set_title_cursor_info)(zorWindSpecs *document);
+  void (*set_view_mode)(zorWindSpecs *document, bool codes);
+  void (*start_translated_line)(zorWindSpecs *document);
+  void (*set_scroll_bars)(zorWindSpecs *document);
+  void (*draw_caret_finder)(zorWindSpecs *document, int mode);
 };
 extern zor__open_hooks zor_open_hooks;
 

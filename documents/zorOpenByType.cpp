@@ -1,0 +1,218 @@
+// File > New and File > Open by file type.
+#include "documents/zorOpenByType.h"
+
+#include <wx/defs.h>
+#include <wx/string.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <strings.h>
+
+#include "app/zorApp.h"
+#include "app/zorAppUtil.h"
+#include "app/zorSettings.h"
+#include "app/zorVersion.h"
+#include "converters/zqmathtype.h"
+#include "core/zqgbf.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorDocMessages.h"
+#include "documents/zorFileSpec.h"
+#include "framework/zqwxXVTMessages.h"
+
+const wchar_t *const kZorPreUebLiteraryTemplates[2] = {
+    L"English (BANA Pre-UEB) - Literary Format",
+    L"English (BANA Pre-UEB Textbook DE) - Textbook Fmt",
+};
+const wchar_t kZorPreUebDaisyTemplate[] = L"English (BANA Pre-UEB) - XML (Daisy-NISO-NIMAS)";
+
+namespace {
+
+// Style of the reformat warning: OK and Cancel, with the warning sign.
+constexpr long kWarningStyle = wxOK | wxCANCEL | wxICON_WARNING;
+enum { kOk = 5100 };
+
+void CopyTemplate(wchar_t *out, const wchar_t *name) {
+  std::wmemset(out, 0, ZOR_TEMPLATE_NAME_SIZE);
+  std::wcsncpy(out, name ? name : L"", ZOR_TEMPLATE_NAME_SIZE - 1);
+}
+
+int Check(int check, const wchar_t *path, FILE *file, int *detail) {
+  if (!zor_open_hooks.check_file_type) return 0;
+  if (file) std::rewind(file);
+  return zor_open_hooks.check_file_type(check, path, file, detail);
+}
+
+// A braille-ready file is reformatted unless its formatting is kept: the
+// user may still say no (and may have said so for good).
+bool ReformatAccepted(const zorImportSpec *spec) {
+  if (spec->method != METHOD_IMPORT_BRF || globalSettings.formattedBraille.PreserveFormatting) return true;
+  return zqwxMutableMessageBox(gPackageNameW, L"Mutable", L"BrailleReformatWarning", kWarningStyle,
+                               WARNING_BRAILLE_REFORMAT) == kOk;
+}
+
+// The import dialog over spec: false when it could not be shown (after
+// ERRSTR_MEMORY_IMPORT).
+bool RunImportDialog(zorImportSpec *spec) {
+  if (!zor_open_hooks.import_dialog || !zor_open_hooks.import_dialog(spec)) {
+    zorDocShowError(ERRSTR_MEMORY_IMPORT);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int zorTextWithCodesMethod(const unsigned char *bytes, size_t count) {
+  if (std::memchr(bytes, 0, count)) return -1;
+  std::string text(reinterpret_cast<const char *>(bytes), count);
+  struct Pattern { const char *text; size_t step; };
+  static const Pattern kPatterns[] = {
+      {"\x1C" "l\x1F", 3}, {"\x1C" "L\x1F", 3}, {"\x1C" "<\x1F", 3}, {"es~", 4}, {"ES~", 4},
+  };
+  int total = 0;
+  for (const Pattern &p : kPatterns)
+    for (size_t at = text.find(p.text); at != std::string::npos; at = text.find(p.text, at + p.step))
+      ++total;
+  return total >= 2 ? METHOD_IMPORT_TXX : -1;
+}
+
+void zorSetFileOpenMethod(FILE_SPEC *file, zorImportSpec *spec) {
+  char ext[11] = {};
+  wxScopedCharBuffer type = wxString(file->ext).utf8_str();
+  std::strncpy(ext, type.data(), 10);
+  if (zor_open_hooks.map_user_import_type && zor_open_hooks.map_user_import_type(ext, spec)) {
+    CopyTemplate(spec->templateName, globalSettings.DefaultTemplate);
+    return;
+  }
+  spec->method = -1;
+  CopyTemplate(spec->templateName, globalSettings.DefaultTemplate);
+  wchar_t path[ZOR_FULLNAME_SIZE];
+  fullname_from_fs(path, file, ZOR_FULLNAME_SIZE);
+
+  // The packages and word-processor files, by their content: a package
+  // holding both an OpenDocument and a Word part is OpenDocument.
+  static const struct { int check, method; } kByPath[] = {
+      {ZOR_CHECK_WP, METHOD_IMPORT_WP},
+      {ZOR_CHECK_HWP, METHOD_IMPORT_HWP},
+      {ZOR_CHECK_WORD, METHOD_IMPORT_WORD},
+      {ZOR_CHECK_OPENDOCUMENT, METHOD_IMPORT_OPENDOCUMENT},
+      {ZOR_CHECK_OPENXML, METHOD_IMPORT_OPENXML},
+      {ZOR_CHECK_PAGES, METHOD_IMPORT_PAGES},
+      {ZOR_CHECK_EXCEL2007, METHOD_IMPORT_EXCEL2007},
+      {ZOR_CHECK_ORBIT, METHOD_IMPORT_OBF},
+  };
+  int detail = 0;
+  for (const auto &c : kByPath)
+    if (Check(c.check, path, nullptr, &detail)) {
+      spec->method = c.method;
+      return;
+    }
+
+  FILE *f = open_from_fs(file, "rb");
+  if (!f) return;
+  zq_gbf header{};
+  if (zqogbf(f, &header) && header.first == 2) {
+    // A native document or template: its kind is in the header.
+    spec->method = METHOD_IMPORT_OTHER;
+    spec->detail = header.second;
+    std::fclose(f);
+    return;
+  }
+  if (zorConfigFlagIsSet("TXX", 0)) {
+    unsigned char bytes[513];
+    size_t n = std::fread(bytes, 1, 512, f);
+    bytes[n] = 0;
+    if (zorTextWithCodesMethod(bytes, n) == METHOD_IMPORT_TXX) {
+      spec->method = METHOD_IMPORT_TXX;
+      std::fclose(f);
+      return;
+    }
+  }
+
+  int found = -1;
+  detail = 0;
+  if (Check(ZOR_CHECK_SGML_W, path, f, &detail)) {
+    found = METHOD_IMPORT_SGML;
+    detail = 3;
+  } else if (!Check(ZOR_CHECK_ASCII, path, f, &detail)) {
+    found = METHOD_IMPORT_UNSUPPORTED;  // binary data
+  } else if (Check(ZOR_CHECK_DAISY, path, f, &detail)) {
+    found = METHOD_IMPORT_DAISY;
+    for (const wchar_t *t : kZorPreUebLiteraryTemplates)
+      if (wcscasecmp(spec->templateName, t) == 0) CopyTemplate(spec->templateName, kZorPreUebDaisyTemplate);
+  } else {
+    static const struct { int check, method; } kByContent[] = {
+        {ZOR_CHECK_SGML, METHOD_IMPORT_SGML}, {ZOR_CHECK_TEX, METHOD_IMPORT_TEX},
+        {ZOR_CHECK_RTF, METHOD_IMPORT_UNSUPPORTED}, {ZOR_CHECK_TXT, METHOD_IMPORT_TXT},
+        {ZOR_CHECK_BRU, METHOD_IMPORT_BRU}, {ZOR_CHECK_BRF, METHOD_IMPORT_BRF},
+        {ZOR_CHECK_PIM, METHOD_IMPORT_FORMATTED_TEXT},
+    };
+    for (const auto &c : kByContent) {
+      detail = 0;
+      if (Check(c.check, path, f, &detail)) {
+        found = c.method;
+        break;
+      }
+    }
+  }
+  std::fclose(f);
+  spec->method = found >= 0 ? found : METHOD_IMPORT_UNSUPPORTED;
+  if (found >= 0) spec->detail = detail;
+}
+
+int zorDoImportDlg(zorImportSpec *spec) {
+  if (!RunImportDialog(spec) || !spec->confirmed) return 0;
+  if (!ReformatAccepted(spec)) return 0;
+  return spec->confirmed;
+}
+
+zorWindSpecs *zorCheckFileTypeAndOpen(FILE_SPEC *file, int noDialog, const wchar_t *styleMap,
+                                      bool hide) {
+  zorImportSpec spec;
+  std::memset(&spec, 0, sizeof spec);
+  spec.templateChoiceEnabled = 1;
+  FILE *f = open_from_fs(file, "rb");
+  if (!f) return nullptr;
+  std::fclose(f);
+  zorSetFileOpenMethod(file, &spec);
+  spec.confirmed = 0;
+
+  zorWindSpecs *document = nullptr;
+  if (spec.method == METHOD_IMPORT_OTHER)
+    document = zorCreateDocument(file, 0, nullptr, nullptr, METHOD_IMPORT_OTHER, spec.detail, styleMap,
+                                 ZOR_WDT_BRAILLE, hide);
+  if (!document) {
+    if (noDialog) {
+      document = zorCreateDocument(file, 0, spec.templateName, nullptr, spec.method, spec.detail,
+                                   styleMap, ZOR_WDT_BRAILLE, hide);
+      MathTypeShim::Shutdown();
+      return document;
+    }
+    // The kind given here is a placeholder: the file, the importer or the
+    // format scrub decides it.
+    if (RunImportDialog(&spec) && spec.confirmed && ReformatAccepted(&spec))
+      document = zorCreateDocument(file, 0, spec.templateName, nullptr, spec.method, spec.detail,
+                                   styleMap, ZOR_WDT_BRAILLE, hide);
+  }
+  if (!noDialog && !zorIsImporter() && zor_open_hooks.check_embosser_settings)
+    zor_open_hooks.check_embosser_settings(zorTopWindow(), 2);
+  MathTypeShim::Shutdown();
+  return document;
+}
+
+void zorNewDocumentDlg() {
+  zorNewDocumentSpec spec;
+  std::memset(&spec, 0, sizeof spec);
+  CopyTemplate(spec.templateName, globalSettings.DefaultTemplate);
+  spec.kind = ZOR_WDT_PRINT;
+  if (!zor_open_hooks.new_document_dialog || !zor_open_hooks.new_document_dialog(&spec)) {
+    zorDocShowError(ERRSTR_DLG_FAILED);
+    return;
+  }
+  if (spec.confirmed)
+    zorCreateDocument(nullptr, 0, spec.templateName, nullptr, METHOD_NEW_FROM_TEMPLATE, 0, nullptr,
+                      spec.kind, false);
+}
