@@ -81,7 +81,8 @@ int zorTextWithCodesMethod(const unsigned char *bytes, size_t count) {
 
 void zorSetFileOpenMethod(FILE_SPEC *file, zorImportSpec *spec) {
   char ext[11] = {};
-  wxScopedCharBuffer type = wxString(file->ext).utf8_str();
+  wxString typeText(file->ext);
+  wxScopedCharBuffer type = typeText.utf8_str();
   std::strncpy(ext, type.data(), 10);
   if (zor_open_hooks.map_user_import_type && zor_open_hooks.map_user_import_type(ext, spec)) {
     CopyTemplate(spec->templateName, globalSettings.DefaultTemplate);

@@ -33,7 +33,10 @@ struct FakeImport {
 
 class OpenDocs : public ::testing::Test {
  protected:
-  OpenDocs() : readers_("TEMPLATE TEXT"), search_(dir_.path()) { chiini(nullptr); }
+  OpenDocs() : readers_("TEMPLATE TEXT"), search_(dir_.path()) {
+    chiini(nullptr);
+    devtest::UseCatalogue();  // resource numbers (the menu bar) and messages
+  }
   void SetUp() override {
     hooks_ = zor_open_hooks;
     ASSERT_TRUE(zorInitializeDocumentLists());

@@ -1,0 +1,151 @@
+// Document creation with its frame: the cascade, untitled numbers, display
+// defaults, the status fields, the windows in the frame, and failures that
+// leave nothing behind.
+#include "documents/zorDocCreate.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <string>
+#include <vector>
+
+#include "app/zorDocFrame.h"
+#include "framework/zqwxXVTWin.h"
+#include "app/zorSettings.h"
+#include "documents/zorDocMessages.h"
+#include "tests/documents/doc_fixture.h"
+#include "tests/documents/open/open_docs_fixture.h"
+
+namespace {
+
+struct Windows {
+  static std::vector<std::string> &Fields() { static std::vector<std::string> f; return f; }
+  static bool &FailLine() { static bool f; return f; }
+};
+
+class CreateDocument : public opentest::OpenDocs {
+ protected:
+  void SetUp() override {
+    OpenDocs::SetUp();
+    saved_display_ = globalSettings.display;
+    saved_view_ = globalSettings.view;
+    Windows::Fields().clear();
+    Windows::FailLine() = false;
+    zor_open_hooks.status_bar_create = [](zorWindSpecs *, wxWindow *frame, const zorStatusField *fields,
+                                          int count) -> wxWindow * {
+      for (int i = 0; i < count; ++i)
+        Windows::Fields().push_back(std::to_string(fields[i].label) + "/" + std::to_string(fields[i].width));
+      return new wxWindow(frame, wxID_ANY);
+    };
+    zor_open_hooks.tlwin_create = [](zorWindSpecs *d, int) -> wxWindow * {
+      return Windows::FailLine() ? nullptr : new wxWindow(d->m_MainWindow, wxID_ANY);
+    };
+  }
+  void TearDown() override {
+    for (zorWindSpecs *d = open_docs_first; d; d = open_docs_first) zorDestroyDocument(d);
+    globalSettings.display = saved_display_;
+    globalSettings.view = saved_view_;
+    OpenDocs::TearDown();
+  }
+  zorWindSpecs *New(zor__e_wdt kind = ZOR_WDT_PRINT, bool hide = false) {
+    return zorCreateDocument(nullptr, 0, L"English", nullptr, METHOD_NEW_FROM_TEMPLATE, 0, nullptr, kind,
+                             hide);
+  }
+  static wxRect FrameOf(zorWindSpecs *d) { return d->m_MainWindow->GetScreenRect(); }
+  zorDisplaySettings saved_display_;
+  zorViewSettings saved_view_;
+};
+
+TEST_F(CreateDocument, FramesCascadeAndTheFirstPlaceIsTakenAgain) {
+  zorWindSpecs *a = New();
+  ASSERT_NE(a, nullptr);
+  zorWindSpecs *b = New();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->m_DocumentIndex, 0);
+  EXPECT_EQ(b->m_DocumentIndex, 1);
+  EXPECT_EQ(open_docs_first, a);
+  EXPECT_EQ(a->m_NextDocument, b);
+  EXPECT_TRUE(a->m_MainWindow->IsShown());
+  ASSERT_NE(a->m_DrawingWindow, nullptr);
+  EXPECT_EQ(a->m_DrawingWindow->GetParent(), a->m_ScrollWindow);
+  EXPECT_EQ(xvt_vobj_get_data(a->m_DrawingWindow), reinterpret_cast<long>(a));
+  RCT ra = zorDocFrameRect(0), rb = zorDocFrameRect(1);
+  EXPECT_EQ(rb.left - ra.left, 20);
+  EXPECT_EQ(rb.top - ra.top, 20);
+  wxRect fa = FrameOf(a), fb = FrameOf(b);
+  EXPECT_EQ(fb.x - fa.x, 20) << "the second frame is 20 pixels right of the first";
+  zorDestroyDocument(a);
+  zorWindSpecs *c = New();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->m_DocumentIndex, 0) << "the first place is free again";
+}
+
+TEST_F(CreateDocument, UntitledNumbersPerKindAreNotReused) {
+  int print = cnt_upd, braille = cnt_ubd;
+  zorWindSpecs *p = New(ZOR_WDT_PRINT);
+  zorWindSpecs *b = New(ZOR_WDT_BRAILLE);
+  ASSERT_TRUE(p && b);
+  EXPECT_EQ(p->m_UntitledNumber, print + 1);
+  EXPECT_EQ(b->m_UntitledNumber, braille + 1);
+  zorDestroyDocument(p);
+  zorWindSpecs *q = New(ZOR_WDT_PRINT);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->m_UntitledNumber, print + 2) << "closing does not lower the counter";
+}
+
+TEST_F(CreateDocument, DisplayDefaultsAndTheHideFlag) {
+  globalSettings.display.PrintShowTranslationLine = 1;
+  globalSettings.display.PrintDisplayCodes = 1;
+  zorWindSpecs *shown = New(ZOR_WDT_PRINT, false);
+  zorWindSpecs *hidden = New(ZOR_WDT_PRINT, true);
+  ASSERT_TRUE(shown && hidden);
+  EXPECT_TRUE(shown->m_ShowTranslatedLine);
+  EXPECT_FALSE(hidden->m_ShowTranslatedLine);
+  EXPECT_TRUE(shown->m_CodesView);
+  EXPECT_EQ(shown->m_ScreenFont, ZOR_FONT_PRINT);
+  EXPECT_EQ(shown->m_Editor->view, DOE_VIEW_CODES);
+}
+
+TEST_F(CreateDocument, StatusFieldsWithTheOffset) {
+  globalSettings.view.ShowOffsetOnStatus = 1;
+  ASSERT_NE(New(), nullptr);
+  EXPECT_EQ(Windows::Fields(), (std::vector<std::string>{"0/110", "1736/90", "1734/70", "1730/90", "-1/90", "1732/90"}));
+  Windows::Fields().clear();
+  globalSettings.view.ShowOffsetOnStatus = 0;
+  ASSERT_NE(New(), nullptr);
+  EXPECT_EQ(Windows::Fields().size(), 5u);
+}
+
+TEST_F(CreateDocument, FailuresLeaveNothing) {
+  doctest::MessageSink sink;
+  opentest::ReaderHooks::Prototype().missing_ = "[gone]";
+  EXPECT_EQ(zorCreateDocument(nullptr, 0, L"gone", nullptr, METHOD_NEW_FROM_TEMPLATE, 0, nullptr,
+                              ZOR_WDT_PRINT, false),
+            nullptr);
+  EXPECT_EQ(sink.Shown(), "error 2765 ;");
+  EXPECT_EQ(open_docs_first, nullptr);
+
+  sink.Shown().clear();
+  Windows::FailLine() = true;
+  EXPECT_EQ(New(), nullptr);
+  EXPECT_EQ(sink.Shown(), "error 2879 ;");
+  EXPECT_EQ(open_docs_first, nullptr) << "the record and its frame are gone";
+  zorDestroyDocument(nullptr);
+}
+
+TEST_F(CreateDocument, TheFirstDocumentAtStartUp) {
+  int count = zorWindSpecsBase::m_InstanceCount;
+  std::wcscpy(globalSettings.DefaultTemplate, L"English");
+  zorWindSpecsBase::m_InstanceCount = 0;
+  zorDocCreateInitial();
+  zorWindSpecsBase::m_InstanceCount += count;
+  ASSERT_NE(open_docs_first, nullptr);
+  EXPECT_EQ(open_docs_first->m_Kind, ZOR_WDT_PRINT);
+  EXPECT_EQ(open_docs_first->m_OpenMethod, METHOD_NEW_FROM_TEMPLATE);
+  EXPECT_EQ(doctest::Text(open_docs_first), "TEMPLATE TEXT");
+  zorDocCreateInitial();
+  EXPECT_EQ(open_docs_first->m_NextDocument, nullptr) << "only when no record exists";
+}
+
+}  // namespace
