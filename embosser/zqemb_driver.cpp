@@ -13,7 +13,11 @@
 #include "core/zqtxt.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_driver_bmp.h"
+#include "embosser/zqemb_driver_braillo.h"
 #include "embosser/zqemb_driver_elekul.h"
+#include "embosser/zqemb_driver_enabling.h"
+#include "embosser/zqemb_driver_gemini.h"
+#include "embosser/zqemb_driver_index.h"
 #include "embosser/zqemb_driver_openers.h"
 #include "embosser/zqemb_driver_tiger.h"
 #include "embosser/zqemb_job.h"
@@ -157,14 +161,67 @@ constexpr Emb_Driver__struct elekul() {
   return d;
 }
 
+constexpr Emb_Driver__struct enabling() {
+  Emb_Driver__struct d = generic("Emb_EnablingEmbosserDriver");
+  d.OnJobOpened = Emb_Enable_OnJobOpened;
+  d.FormValidateSettings = Emb_Enable_FormValidateSettings;
+  d.SendImage = Emb_Enable_SendImage;
+  return d;
+}
+
+constexpr Emb_Driver__struct index_family() {
+  Emb_Driver__struct d = generic("Emb_IndexEmbosserDriver");
+  d.OnJobOpening = Emb_Index_OnJobOpening;
+  d.OnJobOpened = Emb_Index_OnJobOpened;
+  d.OnJobClosed = Emb_Index_OnJobClosed;
+  d.OpenPage = Emb_Index_OpenPage;
+  d.SendLine = Emb_Index_SendLine;
+  d.SendInterlinePrint = Emb_Index_SendInterlinePrint;
+  d.ClosePage = Emb_Index_ClosePage;
+  d.SendImage = Emb_Index_SendImage;
+  return d;
+}
+
+// Besides its own slots the Braillo record frees its picture when a job is
+// closed before its last pass ended.
+constexpr Emb_Driver__struct braillo() {
+  Emb_Driver__struct d = generic("Emb_BrailloEmbosserDriver");
+  d.OnJobOpening = Emb_Braillo_OnJobOpening;
+  d.OnJobOpened = Emb_Braillo_OnJobOpened;
+  d.OnJobClosing = Emb_Braillo_OnJobClosing;
+  d.OnJobClosed = Emb_Braillo_OnJobClosed;
+  d.OrderPage = Emb_Braillo_OrderPage;
+  d.OpenCopy = Emb_Braillo_OpenCopy;
+  d.OpenPage = Emb_Braillo_OpenPage;
+  d.SendLine = Emb_Braillo_SendLine;
+  d.ClosePage = Emb_Braillo_ClosePage;
+  d.CloseCopy = Emb_Braillo_CloseCopy;
+  return d;
+}
+
+constexpr Emb_Driver__struct gemini() {
+  Emb_Driver__struct d = generic("Emb_Gemini_EmbosserDriver");
+  d.OnJobOpening = Emb_Gemini_OnJobOpening;
+  d.OnJobOpened = Emb_Gemini_OnJobOpened;
+  d.OnJobClosing = Emb_Gemini_OnJobClosing;
+  d.OnJobClosed = Emb_Gemini_OnJobClosed;
+  d.OrderPage = Emb_Gemini_OrderPage;
+  d.OpenPage = Emb_Gemini_OpenPage;
+  d.SendLine = Emb_Gemini_SendLine;
+  d.SendInterlinePrint = Emb_Gemini_SendInterlinePrint;
+  d.ClosePage = Emb_Gemini_ClosePage;
+  d.CloseCopy = Emb_Gemini_CloseCopy;
+  d.PassEnd = Emb_Gemini_PassEnd;
+  return d;
+}
+
 }  // namespace
 
-// The sixteen families. The Enabling family's paper-form check is the
-// generic one for now: its own rules come with its driver.
+// The sixteen families.
 const Emb_Driver__struct emb_driver_table[EMB_DRIVER_COUNT] = {
     generic(kGenericName),
-    family("Emb_EnablingEmbosserDriver", "Om"),
-    family("Emb_IndexEmbosserDriver", "oOCplPim"),
+    enabling(),
+    index_family(),
     opener("Emb_ThielEmbosserDriver", Emb_Thiel_OnJobOpened),
     opener("Emb_ThielAdvancedEmbosserDriver", Emb_ThielAdvanced_OnJobOpened,
            Emb_ThielAdvanced_OnJobClosing),
@@ -173,9 +230,9 @@ const Emb_Driver__struct emb_driver_table[EMB_DRIVER_COUNT] = {
     generic("Emb_PumaEmbosserDriver"),
     tiger(),
     dotnprint("Emb_DotnPrint_EmbosserDriver"),
-    family("Emb_BrailloEmbosserDriver", "oOcrypPlY"),
+    braillo(),
     bmp("Emb_BMP_EmbosserDriver"),
-    family("Emb_Gemini_EmbosserDriver", "oOcCrplPiYe"),
+    gemini(),
     elekul(),
     opener("Emb_MountbattenEmbosserDriver", Emb_Mountbatten_OnJobOpened),
     family("Emb_Typewriter_EmbosserDriver", "OplPs"),

@@ -131,7 +131,8 @@ int Emb_Generic_FormValidateSettings(Emb_Configuration__struct *c, const s__zqem
 }
 
 // The dummy dot-8 byte the Enabling family sends before the line end of an
-// empty 1.6 mm graphics line.
+// empty 1.6 mm graphics line, by the configuration's code page (the
+// Enabling unit).
 int Emb_Job_Write_DummyDot8(Emb_Job__struct *job);
 
 // The next free "dbg%04d.<extension>" of the "DebugCapturePath" folder,

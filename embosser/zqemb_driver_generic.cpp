@@ -55,13 +55,6 @@ bool has_graphics(const Emb_Model__struct *m) {
 
 }  // namespace
 
-int Emb_Job_Write_DummyDot8(Emb_Job__struct *job) {
-  // A cell of dot 8 alone: the Enabling embossers drop a line end that
-  // follows an empty graphics line, and a dot below the baseline marks it.
-  static const unsigned char kDot8 = 0x80;
-  return Emb_Job_Write(job, &kDot8, 1, 0);
-}
-
 extern "C" int Emb_Generic_OnJobOpening(Emb_Job__struct *job) {
   return Emb_Allocate_and_Populate_codepage(job);
 }

@@ -193,6 +193,7 @@ int zqemb_form_check(const Emb_Model__struct *model, const zqemb_form_check_in *
       max_cells = form->maxCells;
     }
     if (interpoint_ok && dim->Interpoint) max_lines -= model->LessLinesInterpoint;
+    if (in->lineLimit > 0) max_lines = in->lineLimit;
   }
   if (request) *request = req;
   if (lines) *lines = limit_bits(dim->TopMargin, dim->LinesPerPage, top_prog, max_lines);

@@ -59,6 +59,7 @@ struct zqemb_form_check_in {
   int leftProg;            // "LeftProg"
   int topProg;             // "TopProg"
   int ignoreForm;          // the form-check switch: no form, unlimited
+  int lineLimit;           // above 0: the page's line limit, whatever the form and sides
 };
 
 extern "C" {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 #include "core/zqpid.h"
 #include "embosser/zqemb_api.h"
@@ -168,13 +169,32 @@ int Emb_Job_StartCodes(Emb_Job__struct *job, int write, const char *name, const 
 int Emb_Job_StoreEscapeSequence(Emb_Job__struct *job, const char *name, const char *text);
 // Frees the job's stored sequences.
 void Emb_Job_FreeEscapeSequences(Emb_Job__struct *job);
+// The stored sequence named by text (up to and including its first '>'),
+// one wide character per byte; -1 and an empty result when none is stored.
+int Emb_Job_RetrieveEscapeSequence(Emb_Job__struct *job, const char *text, std::wstring *result);
 // Switches the embosser between text (1) and graphics lines (2, 4, 8).
 int zqemb_graphics_command(Emb_Job__struct *job, int lineKind);
+// Announces a count of copies on a model with VPmulti: ESC "(" and the count
+// in two digits (more when it is above 99); nothing on another model.
+int zqemb_Multi_command_start(Emb_Job__struct *job, int count);
+// 1 when the configuration's setup is automated for that kind (EMB_AUTOMATED_).
+int Emb_Have_Sent_Escape(Emb_Job__struct *job, int kind);
+// Called before a page when the embosser prompts for each sheet; nothing to do.
+void Emb_Job_Pause_For_PED(Emb_Job__struct *job);
+// Kinds of Emb_Job_IsControlChar: below 32, or above 128.
+enum zqEmbCtlCharType { EMB_CTL_BELOW_32 = 0, EMB_CTL_ABOVE_128 = 1 };
+bool Emb_Job_IsControlChar(int type, int character);
 // Lines one page of the job's form holds; -1 without a form.
 int zqemb_max_lines_per_page(Emb_Job__struct *job);
 // The job's character map and line buffer from the configuration's code page;
 // -1 when memory fails or the table is not found (the identity map stays).
 int Emb_Allocate_and_Populate_codepage(Emb_Job__struct *job);
+// Its two halves. An emptied 128-byte map and 256-byte buffer (each left as
+// it is when already there); -1 when either cannot be had.
+int Emb_Allocate_codepage(unsigned char **map, unsigned char **buffer);
+// Fills the job's existing map from the model's code-page table named by the
+// configuration; -1 (map unchanged) without a map or such a table.
+int EMB_Find_CodePage_Name(Emb_Job__struct *job);
 // The port type of the current pass: 0 device, 1 print queue, 2 file.
 int Emb_Job_PassPortType(Emb_Job__struct *job);
 // Records the error location (file name without folders) and the code; returns the code.

@@ -235,6 +235,17 @@ int Emb_JobWriteSequence(Emb_Job__struct *job, const char *text, int force) {
   return Emb_Job_Write(job, bytes.c_str(), static_cast<int>(strlen(bytes.c_str())), force);
 }
 
+int Emb_Job_RetrieveEscapeSequence(Emb_Job__struct *job, const char *text, std::wstring *result) {
+  if (result) result->clear();
+  if (!job || !text || !job->storedEscapes) return -1;
+  auto it = job->storedEscapes->find(escape_key(text));
+  if (it == job->storedEscapes->end()) return -1;
+  // One wide character per stored byte: the codes go back out unchanged.
+  if (result)
+    for (unsigned char b : it->second) result->push_back(static_cast<wchar_t>(b));
+  return 0;
+}
+
 int Emb_Job_StoreEscapeSequence(Emb_Job__struct *job, const char *name, const char *text) {
   if (!job || !name || !text) return -1;
   if (!job->storedEscapes) job->storedEscapes = new (std::nothrow) embStoredEscapeSequences;
@@ -260,8 +271,12 @@ int Emb_Job_StartCodes(Emb_Job__struct *job, int write, const char *name, const 
   if (n < 0) return -1;
   if (n >= static_cast<int>(sizeof codes)) n = sizeof codes - 1;
   const Emb_Configuration__struct *c = job->configuration;
-  if (c->UseCustomSetup && name && sisic(c->CustomSetupStart, name))
+  if (c->UseCustomSetup && name && sisic(c->CustomSetupStart, name)) {
+    // A family may name one code twice, or store its codes again later in
+    // the job: the first text stays, and that is no failure.
+    if (Emb_Job_RetrieveEscapeSequence(job, name, nullptr) == 0) return 0;
     return Emb_Job_StoreEscapeSequence(job, name, std::string(codes, n).c_str());
+  }
   return write ? Emb_Job_Write(job, codes, n, 0) : 0;
 }
 
@@ -331,11 +346,16 @@ int zqemb_max_lines_per_page(Emb_Job__struct *job) {
   return lines;
 }
 
+int Emb_Allocate_codepage(unsigned char **map, unsigned char **buffer) {
+  if (!map || !buffer) return -1;
+  if (!*map) *map = static_cast<unsigned char *>(calloc(128, 1));
+  if (!*buffer) *buffer = static_cast<unsigned char *>(calloc(256, 1));
+  return *map && *buffer ? 0 : -1;
+}
+
 int Emb_Allocate_and_Populate_codepage(Emb_Job__struct *job) {
   if (!job || !job->configuration) return -1;
-  if (!job->codePage) job->codePage = static_cast<unsigned char *>(calloc(128, 1));
-  if (!job->lineBuffer) job->lineBuffer = static_cast<unsigned char *>(calloc(256, 1));
-  if (!job->codePage || !job->lineBuffer) return -1;
+  if (Emb_Allocate_codepage(&job->codePage, &job->lineBuffer)) return -1;
   unsigned char *map = job->codePage;
   for (int i = 0; i < 128; i++) map[i] = static_cast<unsigned char>(i);
   const Emb_Configuration__struct *c = job->configuration;
@@ -354,6 +374,13 @@ int Emb_Allocate_and_Populate_codepage(Emb_Job__struct *job) {
     if (!c->defaults.BracketsCurly) map[127] = 95;
     return 0;
   }
+  return EMB_Find_CodePage_Name(job);
+}
+
+int EMB_Find_CodePage_Name(Emb_Job__struct *job) {
+  if (!job || !job->configuration || !job->codePage) return -1;
+  const Emb_Configuration__struct *c = job->configuration;
+  unsigned char *map = job->codePage;
   const Emb_CodePage__struct *table = nullptr;
   for (const Emb_CodePage__struct *t = c->model ? c->model->codePages : nullptr; t; t = t->next) {
     if (strcic(t->table, c->CodePageTableSection) != 0) continue;
@@ -363,6 +390,31 @@ int Emb_Allocate_and_Populate_codepage(Emb_Job__struct *job) {
   for (int ch = 32; ch < 96; ch++) map[ch] = table->codes[ZQEMB_USASCII_HEX[ch - 32]];
   for (int ch = 96; ch < 128; ch++) map[ch] = table->codes[ZQEMB_USASCII_HEX[ch - 64]];
   return 0;
+}
+
+int zqemb_Multi_command_start(Emb_Job__struct *job, int count) {
+  assert(job && job->configuration);
+  const Emb_Model__struct *m = job->configuration->model;
+  if (!m || !m->VPmulti) return 0;
+  char text[24];
+  // Two digits at least: a count of 10 is "10", not "010".
+  const int n = snprintf(text, sizeof text, "%c(%02d", 0x1B, count);
+  return Emb_Job_Write(job, text, n, 0);
+}
+
+int Emb_Have_Sent_Escape(Emb_Job__struct *job, int kind) {
+  if (!job || !job->configuration) return 0;
+  return Emb_Configuration_IsSetupAutomated(job->configuration, kind) ? 1 : 0;
+}
+
+void Emb_Job_Pause_For_PED(Emb_Job__struct *) {}
+
+bool Emb_Job_IsControlChar(int type, int character) {
+  switch (type) {
+    case EMB_CTL_BELOW_32: return character < 32;
+    case EMB_CTL_ABOVE_128: return character > 128;
+    default: return false;
+  }
 }
 
 int Emb_Job_PassPortType(Emb_Job__struct *job) {
