@@ -4,7 +4,6 @@
 #include "embosser/zqemb_driver_index.h"
 
 #include <cassert>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -89,7 +88,8 @@ bool read_dot(const std::string &text, int *x, int *y) {
   int a = -1, b = -1, c = -1, d = -1;
   if (sscanf(text.c_str(), "%d.%d:%d.%d", &a, &b, &c, &d) != 4) return false;
   if (a < 0 || b < 0 || c < 0 || d < 0 || b > 99 || d > 99) return false;
-  if (a > INT_MAX / 100 - 1 || c > INT_MAX / 100 - 1) return false;
+  // Far beyond any paper, but with room left for the page offsets.
+  if (a > 10000000 || c > 10000000) return false;
   *x = a * 100 + b;
   *y = c * 100 + d;
   return true;
