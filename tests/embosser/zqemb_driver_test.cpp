@@ -23,7 +23,7 @@ const char kElt[] =
     "\"Sides\" { NoMakeupSides Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
     "\"Thiel\" { Driver = \"Emb_ThielAdvancedEmbosserDriver\"\n"
     "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
-    "\"Idx\" { Driver = \"Emb_IndexEmbosserDriver\" Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
+    "\"Tw\" { Driver = \"Emb_Typewriter_EmbosserDriver\" Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
     "\"Lower\" { Encoding = \"display.cpt\", \"North American English Lower Case\"\n"
     "  Index16Graphics ManualInterpoint Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n";
 
@@ -201,7 +201,7 @@ TEST_F(EmbDriver, FailuresOfTheSlots) {
   EXPECT_EQ(-1, Emb_Generic_OnJobClosing(&j.job));  // the tables are already gone
 
   // A family not built yet refuses its own slots instead of sending generic bytes.
-  Config idx(&defs.set, defs.Index("Idx"));
+  Config idx(&defs.set, defs.Index("Tw"));
   Job i(idx.c, Port(), 1);
   EXPECT_NE(0, i.Run({{"A"}}));
   EXPECT_EQ("", i.Bytes());
