@@ -35,6 +35,14 @@ int zqcepl;
 int zqcdmo;
 int zqcmel;
 int zqcumf;
+char zqcmpa[ZQCMPA_SIZE];
+
+void zqcmpa_set(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(zqcmpa, sizeof zqcmpa, format, args);
+  va_end(args);
+}
 
 // ---- Catalogue reader ----
 //

@@ -30,6 +30,16 @@ extern int zqcdmo;      // run mode: 0 before zqcini, 1 batch, 2 interactive, 3 
 extern int zqcmel;      // highest level passed to erm so far
 extern int zqcumf;      // 1 once zqcini ran: catalogues are consulted
 
+enum { ZQCMPA_SIZE = 81 };
+// The message parameter: a text a later message can show (a reader's
+// diagnostic). Set with zqcmpa_set, cut to fit and always terminated.
+extern char zqcmpa[ZQCMPA_SIZE];
+void zqcmpa_set(const char *format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
 // Writes message number of component name to the error output with its
 // severity mark, then extra (may be null). A level of 200 or more, or 100 to
 // 199 outside interactive mode, ends the process with exit code 4, unless a
