@@ -4,7 +4,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -74,6 +74,20 @@ const Emb_Form_Paper__struct *form_of(Emb_Job__struct *job) {
   return job ? zqemb_get_right_form(job) : nullptr;
 }
 
+// The document's text, appended to one string: a memory stream grows its
+// buffer by what each write needs, which copies a long job's text over and
+// over.
+class TextOutput : public wxOutputStream {
+ public:
+  std::string text;
+
+ protected:
+  size_t OnSysWrite(const void *buffer, size_t size) override {
+    text.append(static_cast<const char *>(buffer), size);
+    return size;
+  }
+};
+
 embX55 *output_of(Emb_Job__struct *job) { return static_cast<embX55 *>(job->driverData); }
 
 bool file_exists(const char *path) {
@@ -82,24 +96,29 @@ bool file_exists(const char *path) {
 
 }  // namespace
 
-bool Emb_Sheet_ColumnBytes(const wxImage &image, int x, unsigned char out[EMB_SHEET_COLUMN_BYTES]) {
-  memset(out, 0, EMB_SHEET_COLUMN_BYTES);
-  if (!image.IsOk() || x < 0 || x >= image.GetWidth()) return false;
-  const int width = image.GetWidth();
+void Emb_Sheet_Columns(const wxImage &image, std::vector<unsigned char> *columns,
+                       std::vector<char> *raised) {
+  const int width = image.IsOk() ? image.GetWidth() : 0;
+  columns->assign(static_cast<size_t>(width) * EMB_SHEET_COLUMN_BYTES, 0);
+  raised->assign(static_cast<size_t>(width), 0);
+  if (!width) return;
   const int rows = std::min(image.GetHeight(), static_cast<int>(EMB_SHEET_COLUMN_ROWS));
   const unsigned char *rgb = image.GetData();
-  bool any = false;
+  // Row by row through the image, as it lies in memory.
   for (int r = 0; r < rows; r++) {
-    const unsigned char *p = rgb + (static_cast<size_t>(r) * width + x) * 3;
-    // The picture's own rule: a grey dot is as high as it is dark, any
-    // other colour by its darkest of red and green, or by its blue.
-    const bool grey = p[0] == p[1] && p[1] == p[2];
-    const int height = grey ? 255 - p[0] : std::max({255 - p[0], 255 - p[1], static_cast<int>(p[2])});
-    if (height == 0) continue;
-    out[r / 8] |= static_cast<unsigned char>(1u << (r % 8));
-    any = true;
+    const unsigned char *p = rgb + static_cast<size_t>(r) * width * 3;
+    const unsigned char bit = static_cast<unsigned char>(1u << (r % 8));
+    for (int x = 0; x < width; x++, p += 3) {
+      if (p[0] == 255 && p[1] == 255 && p[2] == 255) continue;  // white: no dot
+      // The picture's own rule: a grey dot is as high as it is dark, any
+      // other colour by its darkest of red and green, or by its blue.
+      const bool grey = p[0] == p[1] && p[1] == p[2];
+      const int height = grey ? 255 - p[0] : std::max({255 - p[0], 255 - p[1], static_cast<int>(p[2])});
+      if (height == 0) continue;
+      (*columns)[static_cast<size_t>(x) * EMB_SHEET_COLUMN_BYTES + r / 8] |= bit;
+      (*raised)[static_cast<size_t>(x)] = 1;
+    }
   }
-  return any;
 }
 
 // ---- the XML form ----
@@ -244,14 +263,17 @@ wxXmlNode *embX55::AddDotColumns(wxXmlNode *side, wxXmlNode *after,
   wxImage *image = nullptr;
   picture.TakeSnapshot(&image);  // read whole, not dot by dot
   if (!image) return after;
-  const int width = image->GetWidth();
-  unsigned char bytes[EMB_SHEET_COLUMN_BYTES];
+  std::vector<unsigned char> columns;
+  std::vector<char> raised;
+  Emb_Sheet_Columns(*image, &columns, &raised);
+  delete image;
+  const int width = static_cast<int>(raised.size());
   for (int i = 0; i < width; i++) {
     const int x = reversed ? width - 1 - i : i;
-    if (!Emb_Sheet_ColumnBytes(*image, x, bytes)) continue;
-    after = append(side, after, column_node(first + i, hex_of(bytes)));
+    if (!raised[static_cast<size_t>(x)]) continue;
+    after = append(side, after,
+                   column_node(first + i, hex_of(&columns[static_cast<size_t>(x) * EMB_SHEET_COLUMN_BYTES])));
   }
-  delete image;
   return after;
 }
 
@@ -263,6 +285,7 @@ int embX55::SendLine(const Emb_Form_Paper__struct *form, const char *cells, int 
   if (length <= 0 || !cells || !form) return 0;
   Emb_Job__struct *job = m_job;
   zqwxBumpyPicBase *picture = GetPageImage(job->pagesInCopy);
+  m_drawn[picture - m_pictures] = true;
   const bool back = job->interpoint && !(job->pagesInCopy & 1);
   const int column = back ? form->maxCells - job->leftMargin - job->charsPerLine : job->leftMargin;
   const int y = kLineRows * (job->linesOnPage + job->topMargin) + job->driverPosition;
@@ -285,18 +308,25 @@ void embX55::BuildSheet() {
   sheet->AddChild(recto);
   sheet->InsertChildAfter(verso, recto);
 
-  wxXmlNode *last = AddDotColumns(recto, nullptr, m_pictures[1], kRectoStart, true);
-  AddDotColumns(recto, last, m_pictures[0], m_folio ? W + kFolioGap + kRectoStart : kRectoStart,
-                true);
-  last = AddDotColumns(verso, nullptr, m_pictures[3], kVersoStart, false);
+  // A picture nothing was drawn in has no columns to look for.
+  wxXmlNode *last = nullptr;
+  if (m_drawn[1]) last = AddDotColumns(recto, last, m_pictures[1], kRectoStart, true);
+  if (m_drawn[0])
+    AddDotColumns(recto, last, m_pictures[0], m_folio ? W + kFolioGap + kRectoStart : kRectoStart,
+                  true);
+  last = m_drawn[3] ? AddDotColumns(verso, nullptr, m_pictures[3], kVersoStart, false) : nullptr;
   if (m_folio) {
     // The fold: every dot of one column raised.
     last = append(verso, last, column_node(FoldLinePos(W), wxString('F', 32)));
   }
-  AddDotColumns(verso, last, m_pictures[2], kVersoStart + (m_folio ? W + kFolioGap : 0), false);
+  if (m_drawn[2])
+    AddDotColumns(verso, last, m_pictures[2], kVersoStart + (m_folio ? W + kFolioGap : 0), false);
 
   m_lastSheet = append(m_sheets, m_lastSheet, sheet);
-  for (zqwxBumpyPicBase &p : m_pictures) p.Clear();
+  for (int i = 0; i < 4; i++) {
+    if (m_drawn[i]) m_pictures[i].Clear();
+    m_drawn[i] = false;
+  }
 }
 
 int embX55::ClosePage() {
@@ -323,14 +353,22 @@ int embX55::CloseCopy(const Emb_Form_Paper__struct *form) {
 int embX55::FormatOutput(std::string *out) {
   out->clear();
   if (!IsOk()) return 0;  // no template: nothing to send
-  wxMemoryOutputStream stream;
+  TextOutput stream;
   if (!Save(stream, 0)) return 0;
-  const size_t size = stream.GetSize();
-  std::string text(size, '\0');
-  if (size) stream.CopyTo(&text[0], size);
+  std::string text = std::move(stream.text);
+  // Each replacement builds the text anew: one in place would move the
+  // rest of a long text every time.
   auto replace_all = [&text](const std::string &from, const std::string &to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-      text.replace(at, from.size(), to);
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+      out.append(text, start, at - start);
+      out += to;
+      start = at + from.size();
+    }
+    out.append(text, start, std::string::npos);
+    text.swap(out);
   };
   // The embosser's reader wants both tags of an empty side, and the
   // encoding's name in lower case.

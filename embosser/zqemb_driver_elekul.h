@@ -25,9 +25,11 @@ enum { EMB_SHEET_COLUMN_ROWS = 128, EMB_SHEET_COLUMN_BYTES = 16 };
 
 class wxImage;
 
-// Column x of a dot picture's image as 16 bytes, dot row r in bit r mod 8
-// of byte r / 8; false when no dot of the column is raised.
-bool Emb_Sheet_ColumnBytes(const wxImage &image, int x, unsigned char out[EMB_SHEET_COLUMN_BYTES]);
+// Every column of a dot picture's image as 16 bytes, dot row r in bit
+// r mod 8 of byte r / 8 (rows past 128 left out), and in raised whether any
+// dot of the column is.
+void Emb_Sheet_Columns(const wxImage &image, std::vector<unsigned char> *columns,
+                       std::vector<char> *raised);
 
 // The sheets of a job in the XML form.
 class embX55 : public wxXmlDocument {
@@ -95,6 +97,7 @@ class embX55 : public wxXmlDocument {
   int m_pageHeight = 0;
   std::string m_output;
   zqwxBumpyPicBase m_pictures[4];  // numbered 1 to 4
+  bool m_drawn[4] = {};            // a cell was drawn in the picture since its sheet was built
   std::map<wxString, wxString> m_settings;
   int m_closedPages = 0;
 
