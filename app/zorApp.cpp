@@ -13,6 +13,8 @@
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorTableSearchPath.h"
+#include "app/zorFolders.h"
+#include "files/zorEmbedded.h"
 #include "framework/zqwxXVTMaps.h"
 #include "framework/zqwxDialog.h"
 #include "framework/zqwxMacServices.h"
@@ -199,6 +201,8 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   // importer mode and, once made below, the temporary-file namer.
   zor_doc_hooks.set_change_flag = zorSetChangeFlag;
   zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
+  zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
+  zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
 
   zqcinf = 1;   // no banner on the standard error stream
   zqcini(pg_name, "12.7", 1975, 2023, 0, nullptr);

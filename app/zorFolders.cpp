@@ -2,8 +2,12 @@
 #include "app/zorFolders.h"
 
 #include "app/zorVersion.h"
+#include "core/zqebw.h"
 #include "core/zqpid.h"
 #include "core/zqslistr.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorWindSpecs.h"
+#include "files/zorNativeFile.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTFile.h"
 #include "framework/zqwxXVTMessages.h"
@@ -269,6 +273,8 @@ bool zorCopyFile(FILE *destination, FILE *source) {
   return !ferror(source) && feof(source);
 }
 
+void (*zorSaveFileStageHook)(int stage) = nullptr;
+
 namespace {
 
 // A new file beside target, with target's permissions (or the usual ones of a
@@ -307,7 +313,18 @@ bool ReplaceSafely(const std::string &target, Writer write) {
   ok = (fflush(out) == 0) && ok;
   ok = (fsync(fileno(out)) == 0) && ok;
   ok = (fclose(out) == 0) && ok;
-  if (ok && rename(temp.c_str(), target.c_str()) == 0) return true;
+  if (ok && zorSaveFileStageHook) zorSaveFileStageHook(1);
+  if (ok && rename(temp.c_str(), target.c_str()) == 0) {
+    if (zorSaveFileStageHook) zorSaveFileStageHook(2);
+    // The rename itself reaches the disk only with its folder.
+    std::string folder = target.find('/') == std::string::npos ? "." : target.substr(0, target.rfind('/') + 1);
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+      fsync(dir);
+      close(dir);
+    }
+    return true;
+  }
   int saved = errno;
   unlink(temp.c_str());
   errno = saved;
@@ -367,3 +384,40 @@ wxString zorGetPackageDate(bool formatted) {
 }
 
 bool zorIsUSB() { return false; }
+
+namespace {
+
+struct NativeJob {
+  zorWindSpecs *doc;
+  int version;
+};
+
+bool write_native(wxFFile &file, void *data) {
+  auto *job = static_cast<NativeJob *>(data);
+  return job->doc->WriteFile(file, ZOR_WRITE_CONTENT, job->version);
+}
+
+}  // namespace
+
+bool zorOpenOutputFile(zorWindSpecs *doc, int version) {
+  if (!doc) return false;
+  wxFileName name;
+  if (!zorConvertToFileName(name, &doc->m_FileSpec)) return false;
+  NativeJob job{doc, version};
+  if (!zorSaveFileWith(name.GetFullPath(), write_native, &job)) return false;
+  doc->m_NativeOpen = true;
+  return true;
+}
+
+void zorSavePanicCopy(zorWindSpecs *doc, const char *reason) {
+  if (!doc) return;
+  NativeJob job{doc, zorGetPreferredFileVersion(doc)};
+  long caret = doc->m_Editor ? static_cast<long>(doc->m_Editor->cursor.offset)
+                             : (doc->m_EditBuffer ? static_cast<long>(ebwgl(doc->m_EditBuffer)) : 0);
+  const long marks[4] = {static_cast<long>(doc->m_SelectionMark.start.offset),
+                         static_cast<long>(doc->m_SelectionMark.end.offset),
+                         static_cast<long>(doc->m_SecondMark.start.offset),
+                         static_cast<long>(doc->m_SecondMark.end.offset)};
+  // The process's namer (zor_pid), given to the records at start-up.
+  zorSavePanicCopyWith(zor_doc_hooks.temp_namer, write_native, &job, caret, marks, reason, nullptr, 0);
+}

@@ -15,6 +15,7 @@ struct DIRECTORY;
 struct FILE_SPEC;
 struct pidh;
 struct s_zq_slistr_sl_def;
+class zorWindSpecs;
 
 // Characters of a folder or file path, terminator included.
 enum { ZOR_PATH_CHARS = 1025 };
@@ -111,8 +112,22 @@ bool zorCopyFile(FILE *destination, FILE *source);
 
 // Saves through write into a new file beside path (with path's permissions),
 // which replaces path only when write reports success; on failure path is
-// untouched and the new file removed.
+// untouched and the new file removed. The new file is made exclusively,
+// flushed to the disk before the rename, and the folder after it, so that a
+// crash at any moment leaves either the old file or the new one whole.
 bool zorSaveFileWith(const wxString &path, zorDocWriter write, void *data);
+// Called, when set, with 1 once the new file is written and on the disk
+// (before the rename) and with 2 after the rename. For tests that stop a
+// save half-way; null in the program.
+extern void (*zorSaveFileStageHook)(int stage);
+
+// Writes the document into its own file in the native form of version
+// through zorSaveFileWith; on success the document has its native file.
+// False (the old file untouched) when it cannot be written.
+bool zorOpenOutputFile(zorWindSpecs *doc, int version);
+// Writes the document in the version it needs into a new numbered temporary
+// file and, with a reason, tells the user where, with the caret and marks.
+void zorSavePanicCopy(zorWindSpecs *doc, const char *reason);
 
 // The package date of "version.xml"; formatted, a 14-digit stamp becomes the
 // locale's date (and time, for an "autobuild" package).

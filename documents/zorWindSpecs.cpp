@@ -99,7 +99,7 @@ zorWindSpecsBase::~zorWindSpecsBase() {
   // Always the first id: each deletion takes it out of the array.
   while (m_EmbeddedFileCount > 0 && m_EmbeddedFiles && zor_doc_hooks.delete_embedded_file) {
     int32_t before = m_EmbeddedFileCount;
-    zor_doc_hooks.delete_embedded_file(this, m_EmbeddedFiles[0]);
+    zor_doc_hooks.delete_embedded_file(this, m_EmbeddedFiles[0].id);
     if (m_EmbeddedFileCount >= before) break;  // a deletion that removed nothing would loop
   }
   std::free(m_EmbeddedFiles);

@@ -23,6 +23,7 @@
 #include "documents/zorFont.h"
 #include "documents/zorScrollTracker.h"
 #include "editor/doe.h"
+#include "files/zorEmbedded.h"
 #include "files/zorToc.h"
 #include "framework/zqwxXVTFile.h"
 
@@ -32,6 +33,9 @@ struct s_zq_slistr_sl_def;
 struct Emb_Configuration__struct;
 struct PRINT_RCD;
 struct ZOR_UNDO_INFO;
+struct zq_gbf;
+class wxFFile;
+class wxOutputStream;
 class wxWindow;
 class zorReaderBase;
 class zorAccessibilityHelper;
@@ -146,6 +150,19 @@ class zorWindSpecsBase {
                         const char *forward_input, const char *backward_rules,
                         const char *backward_input);
 
+  // ---- The native file (written by files/) ----
+  // The 10-byte header at offset 0, then the document information; sets
+  // *contentLength (the text's length with ZOR_WRITE_CONTENT, else 0).
+  // Nonzero on success.
+  int WriteHeader(wxOutputStream &stream, int flags, zq_gbf *header, long *contentLength, long caret,
+                  unsigned long archiveSize, int version);
+  // The 224 bytes of document information at offset 10; nonzero when all
+  // were written.
+  int WriteDocInfo(wxOutputStream &stream, long headerLength, long contentLength, long caret,
+                   unsigned long archiveSize, int flags, int version);
+  // Both style lists at 234 + contentLength; nonzero on success.
+  int WriteStyles(wxOutputStream &stream, zq_gbf *header, long contentLength);
+
   static int m_InstanceCount;  // records constructed since start; never decreased
 
   bool m_NativeOpen;                // constructed with a file and method 18
@@ -176,7 +193,7 @@ class zorWindSpecsBase {
   PRINT_RCD *m_PrintRecord;         // owned; null: the program's record applies
   int32_t m_PrintLinesPerPage;      // 0: 54
   int32_t m_PrintCharsPerLine;      // 0: 65
-  int32_t *m_EmbeddedFiles;         // ids, std::malloc'ed
+  zorEmbeddedFileEntry *m_EmbeddedFiles;  // std::malloc'ed, in steps of 32 entries
   int32_t m_EmbeddedFileCount;
   int32_t m_EmbeddedFileNextId;
   uint32_t m_EmbeddedFileFolder;
@@ -202,6 +219,10 @@ class zorWindSpecs : public zorWindSpecsBase {
   void WritePrintRcdHeader(char *descriptor, long &offset, long &record_offset) override;
   bool WritePrintRcdHeader(char *descriptor, long offset) override;
   void DisplayError(int string_id) override;
+  // Writes the whole native file into file, open for binary writing and
+  // empty (the caller closes it); flags ZOR_WRITE_. False, with the message
+  // shown, when any part could not be written.
+  bool WriteFile(wxFFile &file, int flags, int version);
   // Reached only through DeleteIfSafe and CompleteBackTrans.
   virtual ~zorWindSpecs();
 

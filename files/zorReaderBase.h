@@ -3,14 +3,21 @@
 // record's paged file. Binary and text readers derive from it.
 #pragma once
 
+#include <cstdio>
+
 struct edch;
 class zorWindSpecsBase;
+class zorTemplateFinderBase;
 
 class zorReaderBase {
  public:
   enum FileFormat { FILE_FORMAT_BINARY = 0, FILE_FORMAT_TEXT = 1 };
 
   explicit zorReaderBase(FileFormat format = FILE_FORMAT_BINARY) : m_FileFormat(format) {}
+  zorReaderBase(zorTemplateFinderBase &finder, FileFormat format)
+      : m_FileFormat(format), m_Finder(&finder) {}
+  zorReaderBase(const zorReaderBase &) = delete;
+  zorReaderBase &operator=(const zorReaderBase &) = delete;
 
   // Low byte 1 when the file opened and is of the reader's kind.
   virtual long Open(const wchar_t *name) = 0;
@@ -21,8 +28,13 @@ class zorReaderBase {
   // 0, or the string id of the failure; the base copies nothing.
   virtual int CopyContent(edch *paged_file) { return 0; }
 
-  FileFormat m_FileFormat;  // binary or text
+  FileFormat m_FileFormat;                   // binary or text
+  FILE *m_File = nullptr;                    // the open file; owned
+  zorTemplateFinderBase *m_Finder = nullptr; // opens files by name; not owned
 
  protected:
-  ~zorReaderBase() = default;  // readers live on their caller's stack
+  // Readers live on their caller's stack; the file goes with them.
+  ~zorReaderBase() {
+    if (m_File) std::fclose(m_File);
+  }
 };

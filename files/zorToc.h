@@ -60,3 +60,9 @@ inline zorTocDefault toc_default_right_hdr(int kind, const char *forward_rules) 
   if (toc_default_is_french(forward_rules)) return {"Page", ""};
   return {"Page", kind == 0 ? ",page" : "Page"};
 }
+
+// The contents style (template number) a document gets by default: 2 for
+// French, 1 otherwise.
+inline int toc_default_style(const char *forward_rules) {
+  return toc_default_is_french(forward_rules) ? 2 : 1;
+}

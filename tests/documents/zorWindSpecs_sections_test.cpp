@@ -126,13 +126,14 @@ TEST(Release, EmbeddedFilesAreDeletedFirstIdFirst) {
   zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) {
     deleted.push_back(id);
     std::memmove(d->m_EmbeddedFiles, d->m_EmbeddedFiles + 1,
-                 sizeof(int32_t) * static_cast<size_t>(--d->m_EmbeddedFileCount));
+                 sizeof(zorEmbeddedFileEntry) * static_cast<size_t>(--d->m_EmbeddedFileCount));
   };
   zorWindSpecs *d = NewDocument("");
-  d->m_EmbeddedFiles = static_cast<int32_t *>(std::malloc(3 * sizeof(int32_t)));
-  d->m_EmbeddedFiles[0] = 5;
-  d->m_EmbeddedFiles[1] = 9;
-  d->m_EmbeddedFiles[2] = 2;
+  d->m_EmbeddedFiles =
+      static_cast<zorEmbeddedFileEntry *>(std::calloc(3, sizeof(zorEmbeddedFileEntry)));
+  d->m_EmbeddedFiles[0].id = 5;
+  d->m_EmbeddedFiles[1].id = 9;
+  d->m_EmbeddedFiles[2].id = 2;
   d->m_EmbeddedFileCount = 3;
   Release(d);
   EXPECT_EQ(deleted, (std::vector<int>{5, 9, 2}));
@@ -141,8 +142,9 @@ TEST(Release, EmbeddedFilesAreDeletedFirstIdFirst) {
   zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *, int32_t id) { deleted.push_back(id); };
   deleted.clear();
   zorWindSpecs *e = NewDocument("");
-  e->m_EmbeddedFiles = static_cast<int32_t *>(std::malloc(sizeof(int32_t)));
-  e->m_EmbeddedFiles[0] = 4;
+  e->m_EmbeddedFiles =
+      static_cast<zorEmbeddedFileEntry *>(std::calloc(1, sizeof(zorEmbeddedFileEntry)));
+  e->m_EmbeddedFiles[0].id = 4;
   e->m_EmbeddedFileCount = 1;
   Release(e);
   EXPECT_EQ(deleted, (std::vector<int>{4}));
