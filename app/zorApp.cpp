@@ -15,6 +15,8 @@
 #include "documents/zorTableSearchPath.h"
 #include "app/zorFolders.h"
 #include "files/zorEmbedded.h"
+#include "files/zorTemplateFinder.h"
+#include "files/zorTemplateReader.h"
 #include "framework/zqwxXVTMaps.h"
 #include "framework/zqwxDialog.h"
 #include "framework/zqwxMacServices.h"
@@ -39,6 +41,24 @@ wchar_t gPackageNameW[ZOR_PACKAGE_TEXT];
 int gServiceRelease = 0;
 int pid_result = 0;
 pidh zor_pid;
+
+namespace {
+
+// The template reader that opening asks for: through the template folders,
+// text templates accepted. The readers have no virtual destructor, so the
+// hooks make and delete this one exact class.
+class ProgramTemplateReader final : public zorTemplateReader {
+ public:
+  ProgramTemplateReader() : zorTemplateReader(Finder(), true) {}
+
+ private:
+  static zorTemplateFinder &Finder() {
+    static zorTemplateFinder finder;
+    return finder;
+  }
+};
+
+}  // namespace
 const char pg_name[] = "zor";
 
 // The title is filled from the product name before the task window exists.
@@ -203,6 +223,8 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
   zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
   zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
+  zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new ProgramTemplateReader; };
+  zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
 
   zqcinf = 1;   // no banner on the standard error stream
   zqcini(pg_name, "12.7", 1975, 2023, 0, nullptr);

@@ -16,8 +16,14 @@ class zorReaderBase {
   explicit zorReaderBase(FileFormat format = FILE_FORMAT_BINARY) : m_FileFormat(format) {}
   zorReaderBase(zorTemplateFinderBase &finder, FileFormat format)
       : m_FileFormat(format), m_Finder(&finder) {}
-  zorReaderBase(const zorReaderBase &) = delete;
-  zorReaderBase &operator=(const zorReaderBase &) = delete;
+  // A copy takes the kind and the finder, never the file: a file has one
+  // owner, which closes it.
+  zorReaderBase(const zorReaderBase &other) : m_FileFormat(other.m_FileFormat), m_Finder(other.m_Finder) {}
+  zorReaderBase &operator=(const zorReaderBase &other) {
+    m_FileFormat = other.m_FileFormat;
+    m_Finder = other.m_Finder;
+    return *this;
+  }
 
   // Low byte 1 when the file opened and is of the reader's kind.
   virtual long Open(const wchar_t *name) = 0;

@@ -12,6 +12,7 @@
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
 #include "tests/files/files_fixture.h"
+#include "tests/support/zqtest_dialogs.h"
 
 using filetest::Get;
 using filetest::Put;
@@ -217,6 +218,31 @@ TEST_F(EmbeddedFiles, ObjectsAreCountedInTheCollection) {
   objects.Collection()->Add(new filetest::TestPicture("one", 5));
   objects.Collection()->Add(new filetest::TestPicture("two", 5));
   EXPECT_EQ(zorEmbeddedObjectCount(d), 2);
+  objects.Detach();
+  doctest::Release(d);
+}
+
+}  // namespace
+
+namespace {
+
+// The warning before a save, on a real box: shown only for a document with
+// objects.
+TEST(EmbeddedObjectSaveWarning, ShownOnlyWithObjects) {
+  std::string titles;
+  zqtest::DialogCatcher catcher([&](wxDialog *d) {
+    titles += "box;";
+    return wxID_OK;
+  });
+  zorWindSpecs *d = doctest::NewDocument("");
+  zorEmbeddedObjectSaveWarning(d);
+  EXPECT_EQ(catcher.shown, 0);
+  filetest::ObjectsFor objects(d);
+  zorEmbeddedObjectSaveWarning(d);
+  EXPECT_EQ(catcher.shown, 0) << "an empty collection is no reason";
+  objects.Collection()->Add(new filetest::TestPicture("pic", 5));
+  zorEmbeddedObjectSaveWarning(d);
+  EXPECT_EQ(catcher.shown, 1);
   objects.Detach();
   doctest::Release(d);
 }

@@ -410,3 +410,57 @@ TEST(NativeIds, TheStringNumbersAreTheProgramsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SectionDescriptors, ChecksAndReads) {
+  char at[ZOR_OPSEC_SIZE];
+  zorOpSecWriteHeader(at, 4, 20, 5);
+  EXPECT_EQ(std::string(at, 10), std::string("\0\4\0\0\0\x14\0\0\0\5", 10));
+  const struct {
+    int tag;
+    long size;
+    int flags, ok;
+  } checks[] = {{4, 0, 1, 1}, {3, 0, 1, 0}, {0, 5, 2, 1}, {0, 6, 2, 0}, {0, 4, 2, 0},
+                {0, 5, 4, 1}, {0, 4, 4, 1}, {0, 6, 4, 0}, {3, 9, 0, 1}, {4, 5, 7, 1}};
+  for (const auto &c : checks) {
+    ZOR_DOC_OPSEC s;
+    EXPECT_EQ(zorOpSecReadHeader(&s, at, c.tag, c.size, c.flags), c.ok) << c.tag << " " << c.size << " " << c.flags;
+    EXPECT_EQ(s.tag, 4);
+    EXPECT_EQ(s.offset, 20u);
+    EXPECT_EQ(s.size, 5u);
+  }
+
+  FILE *f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  std::fputs("ABCDEFGHIJKLMNOPQRSTUVWXYZ", f);
+  std::fseek(f, 3, SEEK_SET);
+  void *data = nullptr;
+  ZOR_DOC_OPSEC s;
+  ASSERT_EQ(zorOpSecRead(f, at, 4, 5, 3, &s, &data), 1);
+  EXPECT_EQ(std::string(static_cast<char *>(data), 5), "UVWXY");
+  EXPECT_EQ(std::ftell(f), 3) << "the position comes back";
+  std::free(data);
+
+  // Sections outside the file are refused before anything is allocated.
+  const struct {
+    uint32_t offset, size;
+    int ok;
+  } places[] = {{21, 5, 1}, {22, 5, 0}, {0, 0, 1}, {0xFFFFFFFF, 2, 0}, {0, 0xFFFFFFFF, 0}};
+  for (const auto &p : places) {
+    ZOR_DOC_OPSEC section{4, p.offset, p.size};
+    void *out = nullptr;
+    EXPECT_EQ(zorOpSecReadData(&section, f, &out), p.ok) << p.offset << "+" << p.size;
+    EXPECT_EQ(out == nullptr, p.size == 0 || !p.ok);
+    std::free(out);
+    EXPECT_EQ(std::ftell(f), 3);
+  }
+  char buffer[4] = "xyz";
+  void *given = buffer;
+  ZOR_DOC_OPSEC tail{4, 23, 3};
+  EXPECT_EQ(zorOpSecReadData(&tail, f, &given), 1);
+  EXPECT_EQ(std::string(buffer, 3), "XYZ");
+  std::fclose(f);
+}
+
+}  // namespace
