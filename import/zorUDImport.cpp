@@ -142,33 +142,14 @@ void zorUDImportFinish() {
   g_extensions.clear();
 }
 
-void zorUDImportInitialize() {
+int zorUDImportRead(zqios__s_stream *stream, int *line, std::string *text) {
   zqtfpParseInitialize();
   zorUDImportFinish();
-  zqerr__s_report report;
-  zqerr_report_create(&report);
-  zqios__s_stream s;
-  zqios_stream_create(&s, &report);
-  char found[256];
-  if (zqios_stream_activate_filename_search(&s, kFile, found, sizeof found, ZQIOS_READ_TEXT,
-                                            ZQIOS_BY_PREFIX) != 0) {
-    xdDisplayError(ERRSTR_UDI_NO_FILE, kFileW);
-    zqios_stream_destroy(&s);
-    return;
-  }
-  int line = 1, result = kOk;
+  *line = 1;
+  text->clear();
   std::string duplicate;
-  try {
-    result = ReadEntries(&s, &line, &duplicate);
-  } catch (const std::bad_alloc &) {
-    zqios_stream_destroy(&s);
-    zorUDImportFinish();
-    xdDisplayError(ERRSTR_UDI_MEMORY, kFileW);
-    return;
-  }
-  zqios_stream_destroy(&s);
-  if (result == kSyntax) SyntaxError(line);
-  if (result == kDuplicate) xdDisplayError(ERRSTR_UDI_DUPLICATE, Widen(duplicate).c_str(), kFileW);
+  int result = ReadEntries(stream, line, &duplicate);
+  if (result == kDuplicate) *text = duplicate;
 
   // Identifiers resolve only now: an entry may name a method declared
   // further down the file.
@@ -187,8 +168,45 @@ void zorUDImportInitialize() {
         strcasecmp(e.methodIdentifier.c_str(), "METHOD_IMPORT_MIDI"))
       undefined = e.methodIdentifier;
   }
-  if (result == kOk && !undefined.empty())
-    xdDisplayError(ERRSTR_UDI_UNDEF, Widen(undefined).c_str(), kFileW);
+  if (result == kSyntax) return ZOR_UDI_READ_SYNTAX;
+  if (result == kDuplicate) return ZOR_UDI_READ_DUPLICATE;
+  if (!undefined.empty()) {
+    *text = undefined;
+    return ZOR_UDI_READ_UNDEFINED;
+  }
+  return ZOR_UDI_READ_OK;
+}
+
+void zorUDImportInitialize() {
+  zqtfpParseInitialize();
+  zorUDImportFinish();
+  zqerr__s_report report;
+  zqerr_report_create(&report);
+  zqios__s_stream s;
+  zqios_stream_create(&s, &report);
+  char found[256];
+  if (zqios_stream_activate_filename_search(&s, kFile, found, sizeof found, ZQIOS_READ_TEXT,
+                                            ZQIOS_BY_PREFIX) != 0) {
+    xdDisplayError(ERRSTR_UDI_NO_FILE, kFileW);
+    zqios_stream_destroy(&s);
+    return;
+  }
+  int line = 1, result;
+  std::string text;
+  try {
+    result = zorUDImportRead(&s, &line, &text);
+  } catch (const std::bad_alloc &) {
+    zqios_stream_destroy(&s);
+    zorUDImportFinish();
+    xdDisplayError(ERRSTR_UDI_MEMORY, kFileW);
+    return;
+  }
+  zqios_stream_destroy(&s);
+  if (result == ZOR_UDI_READ_SYNTAX) SyntaxError(line);
+  if (result == ZOR_UDI_READ_DUPLICATE)
+    xdDisplayError(ERRSTR_UDI_DUPLICATE, Widen(text).c_str(), kFileW);
+  if (result == ZOR_UDI_READ_UNDEFINED)
+    xdDisplayError(ERRSTR_UDI_UNDEF, Widen(text).c_str(), kFileW);
 }
 
 int zorUDImportMapFileType(const char *extension, zorImportSpec *spec) {

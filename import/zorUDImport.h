@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 struct FILE_SPEC;
+struct zqios__s_stream;
 struct zorImportSpec;
 
 // String numbers of the messages shown here.
@@ -29,6 +31,16 @@ enum { ZOR_UDI_DISPLAY_NAME = 150 };
 // is shown with its message and the program goes on; entries read before a
 // syntax error or a duplicate are resolved as at the end of the file.
 void zorUDImportInitialize();
+// Results of zorUDImportRead.
+enum {
+  ZOR_UDI_READ_OK = 0,
+  ZOR_UDI_READ_SYNTAX = 1,     // *line: where
+  ZOR_UDI_READ_DUPLICATE = 2,  // *text: the extension or method given twice
+  ZOR_UDI_READ_UNDEFINED = 3,  // *text: the last identifier neither built in nor declared
+};
+// The reading of zorUDImportInitialize over an open stream, without its
+// messages: the lists are emptied, filled and resolved.
+int zorUDImportRead(zqios__s_stream *stream, int *line, std::string *text);
 // Empties both lists.
 void zorUDImportFinish();
 // 1 when extension (without the dot, compared without case) is listed: the

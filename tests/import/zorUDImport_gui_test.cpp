@@ -168,3 +168,36 @@ TEST_F(UDImport, ExternalConverterNeverRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UDImportRead, ResultsWithoutMessages) {
+  struct {
+    const char *text;
+    int result, line;
+    const char *what;
+  } cases[] = {
+      {"", ZOR_UDI_READ_OK, 1, ""},
+      {"\"a\" : A;\nA : \"n\" \"c\";", ZOR_UDI_READ_OK, 2, ""},
+      // The list holds the latest read first: the last one met is the earliest.
+      {"\"a\" : B;\n\"b\" : C;", ZOR_UDI_READ_UNDEFINED, 2, "B"},
+      {"A : \"n\" \"c\";\na : \"m\" \"d\";", ZOR_UDI_READ_DUPLICATE, 2, "a"},
+      {"\n\n\"a\" : ;", ZOR_UDI_READ_SYNTAX, 3, ""},
+  };
+  for (const auto &c : cases) {
+    std::string copy = c.text;
+    zqios__s_stream in;
+    zqios_stream_create(&in, nullptr);
+    zqios_stream_activate_buf(&in, ZQIOS_READ_TEXT, copy.empty() ? nullptr : &copy[0],
+                              copy.size());
+    int line = 0;
+    std::string what = "stale";
+    EXPECT_EQ(c.result, zorUDImportRead(&in, &line, &what)) << c.text;
+    EXPECT_EQ(c.line, line) << c.text;
+    EXPECT_EQ(c.what, what) << c.text;
+    zqios_stream_destroy(&in);
+  }
+  zorUDImportFinish();
+}
+
+}  // namespace
