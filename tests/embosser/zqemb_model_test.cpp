@@ -301,8 +301,11 @@ TEST(EmbModel, ShippedDefinitions) {
   EXPECT_STREQ("Emb_IndexEmbosserDriver", basic->Driver);
   EXPECT_EQ(1, basic->CanDoInterpoint);
   EXPECT_EQ(1, basic->YesUSB);
+  // One block for each firmware generation.
   EXPECT_EQ(5, basic->IndexVersionLow);
-  EXPECT_EQ(6, basic->IndexVersionHigh);
+  EXPECT_EQ(5, basic->IndexVersionHigh);
+  ASSERT_NE(nullptr, find("Index Basic-D", 6));
+  EXPECT_EQ(6, find("Index Basic-D", 6)->defaults.IndexModel);
   ASSERT_NE(nullptr, find("Index Basic-D", 4));
   EXPECT_EQ(4, find("Index Basic-D", 4)->defaults.IndexModel);
 
