@@ -19,6 +19,7 @@
 #include "devices/zorEmbosser.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorTableStatus.h"
+#include "documents/zorTemplates.h"
 #include "documents/zorTollip.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorUndo.h"
@@ -147,6 +148,7 @@ static void Shutdown(int reached) {
         g_print_rcd = nullptr;
         break;
       case 6:
+        zorDestroyTemplateList();
         zorDestroyDocumentLists();
         break;
       case 7:   // the short-buffer translator's table

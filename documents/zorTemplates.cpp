@@ -5,6 +5,7 @@
 #include "app/zorSettings.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
+#include "files/zorIntl.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTFile.h"
 
@@ -125,6 +126,9 @@ s_zq_slistr_sl_def *NewWideList() {
 
 bool zorGetUserFavoritesDir(DIRECTORY *out, int create) { return zorGetUserDir(out, L"Favorites", create); }
 bool zorGetContractionSetsDir(DIRECTORY *out, int create) { return zorGetDefaultDir(out, L"ContractionSets", create); }
+bool zorGetInternationalUIDir(DIRECTORY *out, int create) {
+  return zorGetDefaultDir(out, zorIntlGetCurrentLanguageISO().wc_str(), create);
+}
 bool zorGetUserSpellDictDir(DIRECTORY *out, int create) { return zorGetUserDir(out, nullptr, create); }
 bool zorGetUserTemplateDir(DIRECTORY *out, int create) { return zorGetUserDir(out, kTemplatesFolder, create); }
 bool zorGetCommonTemplateDir(DIRECTORY *out, int create) { return zorGetCommonDir(out, kTemplatesFolder, create); }

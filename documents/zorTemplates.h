@@ -32,6 +32,7 @@ enum {
 // (with its parents) when create is set.
 bool zorGetUserFavoritesDir(DIRECTORY *out, int create);     // user "Favorites"
 bool zorGetContractionSetsDir(DIRECTORY *out, int create);   // default "ContractionSets"
+bool zorGetInternationalUIDir(DIRECTORY *out, int create);   // default, the interface language's code
 bool zorGetUserSpellDictDir(DIRECTORY *out, int create);     // the user tree itself
 bool zorGetUserTemplateDir(DIRECTORY *out, int create);      // "Templates" of each tree
 bool zorGetCommonTemplateDir(DIRECTORY *out, int create);
@@ -77,10 +78,25 @@ FILE *zorOpenUserSpellDict(const wchar_t *mode, FILE *reopen);
 
 // ---- Lists ----
 
+// The sorted template names of the folders in folderMask, one entry per name
+// without regard to case (the user's copy first, then the common, then the
+// default), each with its region mask as data word. The list is kept and
+// belongs to this file; every call scans the folders again, so new
+// templates appear, while removed ones stay until the list is invalidated.
+// A call with another mask builds the list anew. Null without memory.
+s_zq_slistr_sl_def *zorCreateTemplateList(int folderMask);
+// After templates were added or removed, and at shutdown: the kept list is
+// destroyed and its mask forgotten.
+void zorInvalidateTemplateList();
+void zorDestroyTemplateList();
 // A new list (the caller destroys it) of the names of list that the setting
 // "HiddenTemplates" does not hide, in order with their data words; empty for
 // a null list. Null without memory.
 s_zq_slistr_sl_def *zorGetFilteredTemplateList(s_zq_slistr_sl_def *list);
+// The region mask of one template file (fileName with its extension) of
+// folder: the catalogue mask of its translation tables, -1 when it cannot be
+// read or no language has its tables. The filter of the template list.
+long zorGetRegionMaskAsAppData(const DIRECTORY *folder, const wchar_t *fileName, const wchar_t *extension);
 // A new list (the caller destroys it) of the style-map names of the three
 // style-map folders, one entry per name, data word 0; null without memory.
 s_zq_slistr_sl_def *zorCreateStyleMapList();

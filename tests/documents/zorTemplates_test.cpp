@@ -6,8 +6,10 @@
 #include "app/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqios.h"
+#include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "documents/zorTableSearchPath.h"
+#include "documents/zorTollip.h"
 #include "framework/zqwxXVTFile.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/zqtest.h"
@@ -85,6 +87,7 @@ TEST_F(Trees, SubfoldersAndWhenTheyAreMade) {
   const Case kCases[] = {
       {"favourites", zorGetUserFavoritesDir, true, "Favorites"},
       {"contraction sets", zorGetContractionSetsDir, false, "ContractionSets"},
+      {"interface language", zorGetInternationalUIDir, false, "en"},
       {"spelling root", zorGetUserSpellDictDir, true, ""},
       {"user templates", zorGetUserTemplateDir, true, "Templates"},
       {"default templates", zorGetDefaultTemplateDir, false, "Templates"},
@@ -97,6 +100,7 @@ TEST_F(Trees, SubfoldersAndWhenTheyAreMade) {
     if (!want.empty() && want.back() == '/') want.pop_back();
     fs::remove_all(User());
     fs::remove_all(Default("ContractionSets"));
+    fs::remove_all(Default("en"));
     fs::remove_all(Default("Templates"));
     DIRECTORY out;
     EXPECT_FALSE(c.getter(&out, 0));
@@ -287,6 +291,10 @@ TEST_F(Trees, OpeningAFileRecord) {
   fclose(f);
   FILE_SPEC none{};
   EXPECT_EQ(qws_fsys_open_file(&none, L"rb"), nullptr);       // no name
+  FILE_SPEC folder = spec;
+  wcscpy(folder.name, L"sub");
+  fs::create_directories(Default("f/sub"));
+  EXPECT_EQ(qws_fsys_open_file(&folder, L"rb"), nullptr);     // a folder is no file
   EXPECT_EQ(qws_fsys_open_file(nullptr, L"rb"), nullptr);
   EXPECT_EQ(qws_fsys_open_file(&spec, L"r\u00e9"), nullptr);  // not a C mode
   EXPECT_EQ(qws_fsys_open_file(&spec, nullptr), nullptr);
@@ -382,6 +390,108 @@ TEST_F(Trees, StyleMapListOneEntryPerName) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(Entries(list), (std::vector<Entry>{{"Alpha", 0}, {"beta", 0}, {"Styles", 0}}));
   zq_xvtr_swlist_destroy(list);
+}
+
+// A text template whose translation tables are "forward rules+forward
+// input/backward rules+backward input".
+std::string TextTemplate(const std::string &tables) {
+  return "| a template of the tests\n-zorzqt 1\nTranslationTables: " + tables + "\nHyphenation: None\nStyles:\n";
+}
+
+// Template lists over a catalogue of two languages: Asia (4) and Europe with
+// Africa (0x0A), whose teaching steps name other first tables.
+class TemplateLists : public Trees {
+ protected:
+  void SetUp() override {
+    std::string catalogue = resources_.file("tollip.tlq");
+    ASSERT_TRUE(zqtest::WriteFile(catalogue, "Asian\nAsia\nas/ asia + asin / asib + asbi\n"
+                                             "Grades\nEurope Africa\ngr/ full + std / back + bstd\n"
+                                             "unc: Uncontracted Lesson 1\n"));
+    int line = 0;
+    ASSERT_EQ(zorReadLanguageFile(catalogue.c_str(), &line), 0);
+  }
+  void TearDown() override {
+    zorInvalidateTemplateList();
+    zorFreeLanguageList();
+  }
+  // Only the names the test made: the machine's common folder may hold more.
+  std::vector<Entry> Mine(s_zq_slistr_sl_def *list) const {
+    static const std::vector<std::string> kMine = {"apple", "Junk", "Letter", "Memo", "New", "Other"};
+    std::vector<Entry> out;
+    for (const Entry &e : Entries(list))
+      for (const std::string &m : kMine)
+        if (e.name == m) out.push_back(e);
+    return out;
+  }
+};
+
+TEST_F(TemplateLists, OneEntryPerNameWithItsRegionMask) {
+  Put(User("Templates/Letter.zqt"), TextTemplate("ASIA+ASIN/ASIB+ASBI"));   // other letter case
+  Put(Default("Templates/Letter.zqt"), TextTemplate("FULL+STD/BACK+BSTD"));
+  Put(Default("Templates/Memo.zqt"), TextTemplate("UNC+STD/BACK+BSTD"));     // a teaching step
+  Put(Default("Templates/apple.zqt"), TextTemplate("full+std/back+bstd"));
+  Put(Default("Templates/Junk.zqt"), "not a template at all\n");
+  Put(Default("Templates/Other.zqt"), TextTemplate("XX+YY/ZZ+WW"));          // no language has them
+  Put(Default("Templates/Styles.mws"), "style map");
+  s_zq_slistr_sl_def *all = zorCreateTemplateList(ZOR_TEMPLATES_ALL);
+  ASSERT_NE(all, nullptr);
+  // Sorted without regard to case; "Letter" once, with the user copy's mask.
+  EXPECT_EQ(Mine(all), (std::vector<Entry>{{"apple", 0x0A}, {"Junk", -1}, {"Letter", ZOR_REGION_ASIA},
+                                           {"Memo", 0x0A}, {"Other", -1}}));
+
+  // Without the default folder: built anew, only the user's template.
+  s_zq_slistr_sl_def *mine = zorCreateTemplateList(ZOR_TEMPLATES_USER | ZOR_TEMPLATES_COMMON);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(Mine(mine), (std::vector<Entry>{{"Letter", ZOR_REGION_ASIA}}));
+}
+
+TEST_F(TemplateLists, RescannedOnEveryCallUntilInvalidated) {
+  Put(Default("Templates/Letter.zqt"), TextTemplate("asia+asin/asib+asbi"));
+  Put(Default("Templates/Memo.zqt"), TextTemplate("asia+asin/asib+asbi"));
+  s_zq_slistr_sl_def *first = zorCreateTemplateList(ZOR_TEMPLATES_ALL);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Mine(first).size(), 2u);
+
+  Put(Default("Templates/New.zqt"), TextTemplate("full+std/back+bstd"));
+  fs::remove(Default("Templates/Memo.zqt"));
+  s_zq_slistr_sl_def *second = zorCreateTemplateList(ZOR_TEMPLATES_ALL);
+  EXPECT_EQ(second, first);   // the kept list
+  // The new one at once; the removed one until the list is invalidated.
+  EXPECT_EQ(Mine(second), (std::vector<Entry>{{"Letter", 4}, {"Memo", 4}, {"New", 0x0A}}));
+
+  zorInvalidateTemplateList();
+  EXPECT_EQ(Mine(zorCreateTemplateList(ZOR_TEMPLATES_ALL)), (std::vector<Entry>{{"Letter", 4}, {"New", 0x0A}}));
+}
+
+TEST_F(TemplateLists, NoListWithoutMemory) {
+  zqc_alloc_fail_at(1);
+  EXPECT_EQ(zorCreateTemplateList(ZOR_TEMPLATES_ALL), nullptr);
+  zqc_alloc_fail_at(1);
+  EXPECT_EQ(zorCreateStyleMapList(), nullptr);
+  zqc_alloc_fail_at(1);
+  EXPECT_EQ(zorGetFilteredTemplateList(nullptr), nullptr);
+  zqc_alloc_fail_at(0);
+  EXPECT_NE(zorCreateTemplateList(ZOR_TEMPLATES_ALL), nullptr);
+}
+
+TEST_F(TemplateLists, RegionMaskOfOneFile) {
+  Put(Default("t/Letter.zqt"), TextTemplate("asia+asin/asib+asbi"));
+  DIRECTORY dir = Dir(Default("t"));
+  EXPECT_EQ(zorGetRegionMaskAsAppData(&dir, L"Letter.zqt", L".zqt"), ZOR_REGION_ASIA);
+  // The file name is taken whole: no extension is added.
+  EXPECT_EQ(zorGetRegionMaskAsAppData(&dir, L"Letter", L".zqt"), -1);
+  EXPECT_EQ(zorGetRegionMaskAsAppData(&dir, L"Missing.zqt", L".zqt"), -1);
+  EXPECT_EQ(zorGetRegionMaskAsAppData(nullptr, L"Letter.zqt", L".zqt"), -1);
+}
+
+// The program's own default template under the program's own catalogue.
+TEST(ShippedTemplate, BelongsToEveryRegion) {
+  int line = 0;
+  ASSERT_EQ(zorReadLanguageFile((zqtest::ResourcesDir() + "tollip.tlq").c_str(), &line), 0);
+  DIRECTORY dir{};
+  xvt_fsys_convert_str_to_dir(wxString::FromUTF8(zqtest::ResourcesDir() + "Templates").wc_str(), &dir);
+  EXPECT_EQ(zorGetRegionMaskAsAppData(&dir, L"English (UEB) - basic.zqt", L".zqt"), 0x1F);
+  zorFreeLanguageList();
 }
 
 // ---- The table search path ----
