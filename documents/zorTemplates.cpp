@@ -5,6 +5,7 @@
 #include "app/zorSettings.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
+#include "documents/zorFileSpec.h"
 #include "files/zorIntl.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTFile.h"
@@ -208,7 +209,9 @@ FILE *zorOpenUserSpellDict(const wchar_t *mode, FILE *reopen) {
   wmemcpy(spec.name, ZOR_USER_SPELL_DICT_NAME, wcslen(ZOR_USER_SPELL_DICT_NAME) + 1);
   wxString path;
   if (!FullName(&spec, &path)) return nullptr;
-  return OpenPath(path, mode, reopen);
+  FILE *file = OpenPath(path, mode, reopen);
+  if (file && zorOpenModeImpliesCreate(mode)) zorSetFileType(&spec, "ZORC");
+  return file;
 }
 
 // ---- Lists ----
