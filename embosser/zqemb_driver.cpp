@@ -13,6 +13,7 @@
 #include "core/zqtxt.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_driver_bmp.h"
+#include "embosser/zqemb_driver_ebt.h"
 #include "embosser/zqemb_driver_braillo.h"
 #include "embosser/zqemb_driver_elekul.h"
 #include "embosser/zqemb_driver_enabling.h"
@@ -48,53 +49,6 @@ constexpr Emb_Driver__struct generic(const char *name) {
           0,
           nullptr,
           nullptr};
-}
-
-// Slots of the families whose drivers this library does not have: they fail,
-// so that a job for such an embosser stops with an error instead of sending
-// the generic bytes its machine would misread.
-int unbuilt(Emb_Job__struct *job) { return Emb_Job_SetError(job, __FILE__, __LINE__, -1); }
-int unbuilt_order(Emb_Job__struct *job, int, int *page) {
-  if (page) *page = -1;
-  return unbuilt(job);
-}
-int unbuilt_page(Emb_Job__struct *job, int) { return unbuilt(job); }
-int unbuilt_line(Emb_Job__struct *job, const char *, int, int, int) { return unbuilt(job); }
-int unbuilt_interline(Emb_Job__struct *job, const wchar_t *, int, int, int) { return unbuilt(job); }
-int unbuilt_image(Emb_Job__struct *job, const char *, int, int, int, int *, int *) {
-  return unbuilt(job);
-}
-int unbuilt_label(Emb_Job__struct *job, int, int, int, const wchar_t *) { return unbuilt(job); }
-int unbuilt_port(structZOR_DEVICE_THREAD_DATA *) { return -1; }
-
-// The slots a family replaces, by letter: o OnJobOpening, O OnJobOpened,
-// c OnJobClosing, C OnJobClosed, r OrderPage, y OpenCopy, p OpenPage,
-// l SendLine, i SendInterlinePrint, P ClosePage, Y CloseCopy, e PassEnd,
-// m SendImage, b SendLabel, s PreSend and PostSend.
-constexpr Emb_Driver__struct family(const char *name, const char *own, int use_dc = 0) {
-  Emb_Driver__struct d = generic(name);
-  for (const char *k = own; *k; k++) {
-    switch (*k) {
-      case 'o': d.OnJobOpening = unbuilt; break;
-      case 'O': d.OnJobOpened = unbuilt; break;
-      case 'c': d.OnJobClosing = unbuilt; break;
-      case 'C': d.OnJobClosed = unbuilt; break;
-      case 'r': d.OrderPage = unbuilt_order; break;
-      case 'y': d.OpenCopy = unbuilt; break;
-      case 'p': d.OpenPage = unbuilt_page; break;
-      case 'l': d.SendLine = unbuilt_line; break;
-      case 'i': d.SendInterlinePrint = unbuilt_interline; break;
-      case 'P': d.ClosePage = unbuilt; break;
-      case 'Y': d.CloseCopy = unbuilt; break;
-      case 'e': d.PassEnd = unbuilt; break;
-      case 'm': d.SendImage = unbuilt_image; break;
-      case 'b': d.SendLabel = unbuilt_label; break;
-      case 's': d.PreSend = d.PostSend = unbuilt_port; break;
-      default: break;
-    }
-  }
-  d.UseDC = use_dc;
-  return d;
 }
 
 const char kGenericName[] = "Emb_GenericEmbosserDriver";
@@ -215,6 +169,19 @@ constexpr Emb_Driver__struct gemini() {
   return d;
 }
 
+// The Velloc typewriter: its own frames on the direct device, lines handed
+// to the registered connection otherwise.
+constexpr Emb_Driver__struct typewriter() {
+  Emb_Driver__struct d = generic("Emb_Typewriter_EmbosserDriver");
+  d.OnJobOpened = Emb_Typewriter_OnJobOpened;
+  d.OpenPage = Emb_Typewriter_OpenPage;
+  d.SendLine = Emb_Typewriter_SendLine;
+  d.ClosePage = Emb_Typewriter_ClosePage;
+  d.PreSend = Emb_Typewriter_PreSend;
+  d.PostSend = Emb_Typewriter_PostSend;
+  return d;
+}
+
 }  // namespace
 
 // The sixteen families.
@@ -235,7 +202,7 @@ const Emb_Driver__struct emb_driver_table[EMB_DRIVER_COUNT] = {
     gemini(),
     elekul(),
     opener("Emb_MountbattenEmbosserDriver", Emb_Mountbatten_OnJobOpened),
-    family("Emb_Typewriter_EmbosserDriver", "OplPs"),
+    typewriter(),
 };
 
 const Emb_Driver__struct *find_driver_map(const Emb_Configuration__struct *c) {

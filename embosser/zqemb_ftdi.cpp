@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "embosser/zqemb_config.h"
+#include "embosser/zqemb_driver.h"
 #include "embosser/zqemb_job.h"
 #include "embosser/zqemb_model.h"
 
@@ -66,6 +67,10 @@ Loaded &loaded() {
     bind(l.find_all, "ftdi_usb_find_all");
     bind(l.list_free, "ftdi_list_free");
     bind(l.get_strings, "ftdi_usb_get_strings");
+    // The line properties are enumerations in libftdi: plain ints in its ABI.
+    bind(l.api.ftdi_set_baudrate, "ftdi_set_baudrate");
+    bind(l.api.ftdi_set_line_property, "ftdi_set_line_property");
+    bind(l.api.ftdi_read_data, "ftdi_read_data");
     l.api.list = list_devices;
     l.ok = ok;
   });
@@ -144,4 +149,35 @@ bool Emb_FtdiWrite(Emb_Job__struct *job, const unsigned char *bytes, int length)
     length -= n;
   }
   return true;
+}
+
+bool Emb_FtdiUsable() { return api() != nullptr; }
+
+std::vector<std::string> Emb_FtdiDescriptions(int vendor, int product) {
+  std::vector<std::string> found;
+  const Emb_FtdiApi *a = api();
+  if (a && a->list && !a->list(vendor, product, &found)) found.clear();
+  return found;
+}
+
+bool Emb_FtdiSetLine(structZOR_DEVICE_THREAD_DATA *port, int baud, int bits, int stop, int parity) {
+  const Emb_FtdiApi *a = api();
+  if (!a || !port || !port->ftdi || !a->ftdi_set_baudrate || !a->ftdi_set_line_property)
+    return false;
+  return a->ftdi_set_baudrate(port->ftdi, baud) >= 0 &&
+         a->ftdi_set_line_property(port->ftdi, bits, stop, parity) >= 0;
+}
+
+int Emb_FtdiRead(structZOR_DEVICE_THREAD_DATA *port, unsigned char *buffer, int length) {
+  const Emb_FtdiApi *a = api();
+  if (!a || !port || !port->ftdi || !a->ftdi_read_data) return -1;
+  const int n = a->ftdi_read_data(port->ftdi, buffer, length);
+  return n < 0 ? -1 : n;
+}
+
+int Emb_FtdiWriteOnce(structZOR_DEVICE_THREAD_DATA *port, const unsigned char *bytes, int length) {
+  const Emb_FtdiApi *a = api();
+  if (!a || !port || !port->ftdi) return -1;
+  const int n = a->ftdi_write_data(port->ftdi, bytes, length);
+  return n < 0 ? -1 : n;
 }

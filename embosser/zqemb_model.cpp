@@ -31,6 +31,7 @@
 #include "core/zqtok.h"
 #include "core/zqtxt.h"
 #include "embosser/zqemb_codepage.h"
+#include "embosser/zqemb_driver_ebt.h"
 #include "platform/zqpaths.h"
 
 const char *const emb_token_list[99] = {
@@ -432,6 +433,9 @@ int Emb_Build_Blobs(Emb_Model_Set *set, int *line, const char *folder, const cha
   // The character tables beside the definitions, or the default ones; a
   // library that shares the program's tables finds them loaded already.
   chiini(folder && *folder ? join(folder, "chitab.txt").c_str() : nullptr);
+  // The typewriter's FTDI library is loaded once, with the definitions;
+  // without it the typewriter is reached through the program's connection only.
+  Emb_Typewriter_Init();
   if (zqios__s_stream *user = open_user_definitions(folder)) {
     *line = 0;
     int rc = Emb_Build_Blobs_main(set, line, folder, user);

@@ -24,6 +24,7 @@
 
 #include "core/zqtxt.h"
 #include "embosser/zqemb_config.h"
+#include "embosser/zqemb_driver_ebt.h"
 #include "embosser/zqemb_driver.h"
 #include "embosser/zqemb_job.h"
 #include "embosser/zqemb_model.h"
@@ -351,6 +352,12 @@ int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, i
     }
   } else {
     std::string device;
+    if (type == 0 && Emb_CanUseGlobalEBTConnection(name, job)) {
+      // The application's own connection to the typewriter takes the job.
+      port.typewriter = Emb_GlobalEBTConnection();
+      port.state = EMB_PORT_TYPEWRITER;
+      return 0;
+    }
     if (type == 0 && Emb_FtdiDeviceInList(job, name, &device)) {
       // The bytes go to the device itself; the name is no path.
       if (Emb_FtdiOpen(job, device.c_str()) != 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct Emb_Job__struct;
+struct structZOR_DEVICE_THREAD_DATA;
 
 // Opens the port of the current pass: 0, 1 when the user cancelled the
 // "Emboss To" dialog, -1 on failure (the outputs, each may be null, then
@@ -95,6 +96,11 @@ struct Emb_FtdiApi {
   // The descriptions of the attached devices of that vendor and product;
   // built from ftdi_usb_find_all and ftdi_usb_get_strings.
   bool (*list)(int vendor, int product, std::vector<std::string> *descriptions);
+  // The line of the device; libftdi's values (bits 8, stop bit 1 is 0, no parity 0).
+  int (*ftdi_set_baudrate)(struct ftdi_context *, int baudrate);
+  int (*ftdi_set_line_property)(struct ftdi_context *, int bits, int stop, int parity);
+  // Bytes read (0 when none has come), or a negative failure.
+  int (*ftdi_read_data)(struct ftdi_context *, unsigned char *buf, int size);
 };
 // Replaces the FTDI functions; null goes back to "libftdi1.so.2". For tests.
 void Emb_FtdiSetApi(const Emb_FtdiApi *api);
@@ -109,3 +115,14 @@ int Emb_FtdiOpen(Emb_Job__struct *job, const char *description);
 int Emb_FtdiClose(Emb_Job__struct *job);
 // Writes all bytes; true when the device took them all.
 bool Emb_FtdiWrite(Emb_Job__struct *job, const unsigned char *bytes, int length);
+// Whether the FTDI library (or a test's table) is there.
+bool Emb_FtdiUsable();
+// The descriptions of the attached devices of that vendor and product; empty
+// without the library.
+std::vector<std::string> Emb_FtdiDescriptions(int vendor, int product);
+// Sets the port's device to that speed and line (libftdi's values); false
+// when either fails or the port has no device.
+bool Emb_FtdiSetLine(structZOR_DEVICE_THREAD_DATA *port, int baud, int bits, int stop, int parity);
+// One read or one write on the port's device: the bytes moved, -1 on failure.
+int Emb_FtdiRead(structZOR_DEVICE_THREAD_DATA *port, unsigned char *buffer, int length);
+int Emb_FtdiWriteOnce(structZOR_DEVICE_THREAD_DATA *port, const unsigned char *bytes, int length);

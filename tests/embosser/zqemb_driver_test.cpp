@@ -200,9 +200,11 @@ TEST_F(EmbDriver, FailuresOfTheSlots) {
   EXPECT_EQ(0, Emb_Generic_OnJobClosing(&j.job));
   EXPECT_EQ(-1, Emb_Generic_OnJobClosing(&j.job));  // the tables are already gone
 
-  // A family not built yet refuses its own slots instead of sending generic bytes.
-  Config idx(&defs.set, defs.Index("Tw"));
-  Job i(idx.c, Port(), 1);
+  // A family's opened slot that fails stops the job before a byte is sent:
+  // the typewriter's direct device that is not open.
+  Config tw(&defs.set, defs.Index("Tw"));
+  Job i(tw.c, Port(), 1);
+  i.job.port.state = EMB_PORT_FTDI;
   EXPECT_NE(0, i.Run({{"A"}}));
   EXPECT_EQ("", i.Bytes());
 }

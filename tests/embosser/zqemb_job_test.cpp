@@ -35,8 +35,8 @@ const char kElt[] =
     "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
     "\"Odd\" { Driver = \"emb_genericembosserdriver\"\n"
     "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
-    "\"Typewriter\" { Driver = \"Emb_Typewriter_EmbosserDriver\"\n"
-    "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n";
+    "\"Bmp\" { Driver = \"Emb_BMP_EmbosserDriver\"\n"
+    "  Form \"11_w\" = 110 x 115; SinglePage; 32 x 22; 32 x 22 }\n";
 
 // A print server in front of CUPS: the queues it lists and what it was given.
 struct Printed { std::string printer, title, bytes; bool raw; };
@@ -236,10 +236,12 @@ TEST_F(EmbJob, RefusedOpens) {
   // A model whose Driver differs from a family name in case has no family.
   EXPECT_EQ(-1, Open(&job, File("Odd", Out("odd.brf")), 4, Dims()));
   EXPECT_EQ(nullptr, job);
-  // A family not built yet says so: its opened slot fails the pass.
-  ASSERT_EQ(0, Open(&job, File("Typewriter", Out("typewriter.brf")), 4, Dims()));
+  // A family's opened slot that fails fails the pass: interline print on
+  // paper the BMP embosser has no layout for.
+  ASSERT_EQ(0, Open(&job, File("Bmp", Out("bmp.brf")), 4, Dims(0, 1)));
   EXPECT_NE(0, Emb_Job_PassStart(job));
   Emb_Job_Close(&job);
+  EXPECT_EQ("", zqtest::ReadFile(Out("bmp.brf")));
 }
 
 TEST_F(EmbJob, FilePortIsSafe) {
@@ -574,6 +576,9 @@ const Emb_FtdiApi FakeFtdi::kApi = {
       out->push_back("Velloc BT");
       return true;
     },
+    nullptr,  // the line set-up, reading: not a plain port's
+    nullptr,
+    nullptr,
 };
 }  // namespace
 
