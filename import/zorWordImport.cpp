@@ -1,0 +1,95 @@
+// The Word and WordPerfect readers as import steps use them.
+#include "import/zorWordImport.h"
+
+#include "converters/zqwrd.h"
+#include "converters/zqwrd_equation.h"
+#include "core/zqerr.h"
+#include "core/zqslistr.h"
+#include "documents/zorWindSpecs.h"
+#include "framework/zqwxXVTMessages.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void CopyCut(char *target, size_t size, const char *source) {
+  size_t n = source ? strlen(source) : 0;
+  if (n > size - 1) n = size - 1;
+  memcpy(target, source ? source : "", n);
+  target[n] = 0;
+}
+
+}  // namespace
+
+int32_t zorWPIndent(int indent, const wchar_t *units) {
+  int hundredths = indent;
+  if (units && !wcscmp(units, L"Centimeters")) hundredths = indent * 100 / 254;
+  return (hundredths * 1200 + 50) / 100;
+}
+
+void zorFillWPDateTexts(s_zq_slistr_sl_def *list, zorWPDateTexts *t) {
+  memset(t, 0, sizeof *t);
+  int count = zq_xvtr_slist_count(list);
+  auto item = [&](int n) -> const char * {  // n counts from 1
+    return n <= count ? zq_xvtr_slist_get_elt(list, n - 1, nullptr) : nullptr;
+  };
+  CopyCut(t->text1, sizeof t->text1, item(1));
+  CopyCut(t->text2, sizeof t->text2, item(2));
+  CopyCut(t->text3, sizeof t->text3, item(3));
+  CopyCut(t->text4, sizeof t->text4, item(4));
+  for (int m = 0; m < 12; m++) {
+    CopyCut(t->months[m], sizeof t->months[m], item(5 + 2 * m));
+    CopyCut(t->monthAbbreviations[m], sizeof t->monthAbbreviations[m], item(6 + 2 * m));
+  }
+  for (int d = 0; d < 7; d++) {
+    CopyCut(t->weekdays[d], sizeof t->weekdays[d], item(29 + 2 * d));
+    CopyCut(t->weekdayAbbreviations[d], sizeof t->weekdayAbbreviations[d], item(30 + 2 * d));
+  }
+}
+
+int zorWordDocumentEncrypted(const wchar_t *path) {
+  zqerr__s_report report;
+  zqerr_report_create(&report);
+  zqwrd__s_document *doc = zqwrd_document_malloc();
+  if (!doc) return 0;
+  zqwrd_document_create(doc, &report);
+  int encrypted = 0;
+  if (path && zqwrd_document_activate_w(doc, path) == 0) {
+    zqwrd__s_stream *stream = zqwrd_document_main_stream(doc);
+    if (zqwrd_stream_activate(stream, doc, "WordDocument") == 0) {
+      encrypted = zqwrd_read_header(doc) == ZQWRD_E_ENCRYPTED;
+      zqwrd_stream_deactivate(stream, doc);
+    }
+    zqwrd_document_deactivate(doc);
+  }
+  zqwrd_document_destroy(doc);
+  free(doc);
+  return encrypted;
+}
+
+int zorWordConversionResult(int code) {
+  switch (code) {
+    case 0: return 0;
+    case 2: return ERRSTR_WORD_TFP_SYNTAX;
+    case 160: return ERRSTR_WORD_NO_FILE;
+    case 180: return ERRSTR_WORD_UNKNOWN_BUILTIN;
+    case 190: return ERRSTR_WORD_DOC_ENCRYPTED;
+    case -2:
+      xdDisplayWarning(ERRSTR_WORD_CANNOT_INVOKE_PAGEBREAK_MACRO);
+      return 0;
+  }
+  return ERRSTR_WORD_IMPORT_FAILED;
+}
+
+void zorWordEquationWarning(int firstFailure) {
+  if (firstFailure == ZQWRD_MT_NOT_FOUND) xdDisplayWarning(ERRSTR_WORD_MATHTYPE_NOT_FOUND);
+  else if (firstFailure != 0) xdDisplayWarning(ERRSTR_WORD_MATHTYPE_FAILURE);
+}
+
+int include_style(zorWindSpecs *doc, const char *styleName) {
+  if (!styleName) return 0;
+  size_t n = strlen(styleName);
+  if (n > 0 && styleName[n - 1] == '.') return 1;
+  return doc && doc->StyleExists(styleName) ? 1 : 0;
+}
