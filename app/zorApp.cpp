@@ -3,6 +3,7 @@
 #include "app/zorApp.h"
 
 #include "app/zorMenus.h"
+#include "app/zorOpenServices.h"
 #include "app/zorSettings.h"
 #include "app/zorTask.h"
 #include "app/zorVersion.h"
@@ -225,6 +226,8 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
   zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new ProgramTemplateReader; };
   zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
+
+  zorInstallOpenServices();
 
   zqcinf = 1;   // no banner on the standard error stream
   zqcini(pg_name, "12.7", 1975, 2023, 0, nullptr);

@@ -1,6 +1,7 @@
 // The document frame window's handler.
 #include "app/zorDocFrame.h"
 
+#include "app/zorAppUtil.h"
 #include "app/zorMenus.h"
 #include "app/zorSettings.h"
 #include "documents/zorChangeFlags.h"
@@ -10,6 +11,7 @@
 #include "documents/zorDocLists.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
+#include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTWin.h"
 
 #include <wx/window.h>
@@ -48,6 +50,10 @@ long WIN_MAIN_eh(wxWindow *window, s_event *event) {
       } else {
         zorDocSizeChildWindows(document);
       }
+      break;
+    case XVT_EV_UPDATE:
+      xvt_dwin_clear(window, static_cast<COLOR>(zorGetBackColor()));
+      if (zor_open_hooks.set_scroll_bars) zor_open_hooks.set_scroll_bars(document);
       break;
     default:
       break;

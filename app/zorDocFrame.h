@@ -7,7 +7,9 @@
 // open list, a document with a file joins the recent files, the last one
 // leaves the menus without a document), focus (the drawing window takes the
 // keyboard, the menus are rebuilt for the document) and the first size event
-// (the caret goes to its start place). Always 0.
+// (the caret goes to its start place), later size events (the child
+// windows are laid out) and updates (the frame cleared, the scroll bars
+// set). Always 0.
 long WIN_MAIN_eh(wxWindow *window, s_event *event);
 
 class zorWindSpecs;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/zorOpenServices.h"
 #include "app/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
@@ -138,6 +139,15 @@ TEST_F(DocInit, EmptyStyleCodesOfWordPackagesBecomeStartAndEnd) {
     ASSERT_EQ(Make(&d, c.method, "in.docx"), 0) << c.name;
     EXPECT_EQ(doctest::Text(d), c.out) << c.name;
   }
+}
+
+TEST_F(DocInit, TheProgramsFixUpsRunAfterImports) {
+  zorInstallOpenServices();
+  zqtest::WriteFile(dir_.file("in.docx"), "x");
+  FakeImport::Text() = "a\x1C'\x1F" "b\x1C-\x1F" "c";
+  zorWindSpecs *d;
+  ASSERT_EQ(Make(&d, METHOD_IMPORT_OPENXML, "in.docx"), 0);
+  EXPECT_EQ(doctest::Text(d), "a\x1E" "b\x1D" "c");
 }
 
 TEST_F(DocInit, FormatScrubStateForcesTheKind) {

@@ -1,0 +1,7 @@
+// The services of other areas that opening documents reaches through the
+// document layer's hooks, installed once at start-up.
+#pragma once
+
+// Installs the import fix-ups, the hyperlink pass and the editor's option
+// text into zor_open_hooks.
+void zorInstallOpenServices();
