@@ -134,6 +134,28 @@ TEST_F(CreateDocument, FailuresLeaveNothing) {
   zorDestroyDocument(nullptr);
 }
 
+int g_scroll_bars = 0;
+
+TEST_F(CreateDocument, LaterSizeEventsAndUpdatesOfTheFrame) {
+  g_scroll_bars = 0;
+  zor_open_hooks.set_scroll_bars = [](zorWindSpecs *) { ++g_scroll_bars; };
+  zorWindSpecs *d = New();
+  ASSERT_NE(d, nullptr);
+  int after_create = g_scroll_bars;
+  EXPECT_GE(after_create, 1) << "a new window sets its scroll bars";
+  s_event size{};
+  size.type = XVT_EV_SIZE;
+  WIN_MAIN_eh(d->m_MainWindow, &size);  // the first only places the caret
+  EXPECT_EQ(d->m_FrameLaidOut, 1);
+  int before = g_scroll_bars;
+  WIN_MAIN_eh(d->m_MainWindow, &size);
+  EXPECT_EQ(g_scroll_bars, before + 1) << "a later size event lays the windows out";
+  s_event update{};
+  update.type = XVT_EV_UPDATE;
+  WIN_MAIN_eh(d->m_MainWindow, &update);
+  EXPECT_EQ(g_scroll_bars, before + 2);
+}
+
 TEST_F(CreateDocument, TheFirstDocumentAtStartUp) {
   int count = zorWindSpecsBase::m_InstanceCount;
   std::wcscpy(globalSettings.DefaultTemplate, L"English");
