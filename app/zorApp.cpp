@@ -226,7 +226,6 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
   zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new ProgramTemplateReader; };
   zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
-
   zorInstallOpenServices();
 
   zqcinf = 1;   // no banner on the standard error stream

@@ -3,10 +3,50 @@
 
 #include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs.h"
+#include "files/zorTemplateFinder.h"
+#include "files/zorTemplateReader.h"
 #include "import/zorFixups.h"
 #include "import/zqxmlHyperlinks.h"
 
+namespace {
+
+zorTemplateFinder &Finder() {
+  static zorTemplateFinder finder;   // holds nothing of its own
+  return finder;
+}
+
+// The readers of the native open: the document's file, and the template
+// whose styles may replace the file's.
+class FileReading final : public zorNativeReading {
+ public:
+  FileReading() : m_Document(Finder()), m_Template(Finder(), true) {}
+  bool OpenDocument(const FILE_SPEC *file) override { return (m_Document.Open(file) & 0xFF) != 0; }
+  int ReadDocumentHeader(zorWindSpecsBase *d, char warn, pgiEmbeddedObjectCollection **objects) override {
+    return m_Document.ReadHeader(d, warn, objects);
+  }
+  bool DocumentIsTextTemplate() const override { return m_Document.IsTextTemplate(); }
+  int DocumentKind() const override { return m_Document.DocumentKind(); }
+  bool DisplaySettingsValid() const override { return m_Document.DisplaySettingsValid(); }
+  long ContentSize() override { return m_Document.GetFileSize(); }
+  int CopyContent(edch *paged_file) override { return m_Document.CopyContent(paged_file); }
+  int ReadDocumentStyles(zorWindSpecsBase *d) override { return m_Document.ReadStyles(d); }
+  bool OpenTemplate(const wchar_t *name, int *kind) override {
+    return (m_Template.Open(name, kind) & 0xFF) != 0;
+  }
+  int ReadTemplateHeader(zorWindSpecsBase *d, char warn, pgiEmbeddedObjectCollection **objects) override {
+    return m_Template.ReadHeader(d, warn, objects);
+  }
+  int ReadTemplateStyles(zorWindSpecsBase *d) override { return m_Template.ReadStyles(d); }
+
+ private:
+  zorNativeDocumentReader m_Document;
+  zorTemplateReader m_Template;
+};
+
+}  // namespace
+
 void zorInstallOpenServices() {
+  zor_open_hooks.new_native_reading = []() -> zorNativeReading * { return new FileReading; };
   zor_open_hooks.fix_notes = zorFixNotes;
   zor_open_hooks.fix_hard_space_codes = zorFixHardSpaceCodes;
   zor_open_hooks.fix_assisted_hyphen_codes = zorFixAssistedHyphenCodes;

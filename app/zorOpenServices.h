@@ -2,6 +2,6 @@
 // document layer's hooks, installed once at start-up.
 #pragma once
 
-// Installs the import fix-ups, the hyperlink pass and the editor's option
-// text into zor_open_hooks.
+// Installs the readers of native documents, the import fix-ups, the
+// hyperlink pass and the editor's option text into zor_open_hooks.
 void zorInstallOpenServices();

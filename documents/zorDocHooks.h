@@ -12,6 +12,8 @@
 class wxString;
 class wxWindow;
 class zorReaderBase;
+class pgiEmbeddedObjectCollection;
+struct edch;
 struct pidh;
 struct zqios__s_stream;
 struct zqc_style;
@@ -82,6 +84,29 @@ struct zor__doc_hooks {
 };
 extern zor__doc_hooks zor_doc_hooks;
 
+// What the native open needs of the readers of document files: one reader
+// of the native document, one of templates (text templates accepted),
+// both through the template folders.
+class zorNativeReading {
+ public:
+  virtual ~zorNativeReading() = default;
+  // The document's file: true when it opened as a native file.
+  virtual bool OpenDocument(const FILE_SPEC *file) = 0;
+  // Its header and document information into d (0 or a string id); with
+  // objects, its embedded-object collection (the caller's, or null).
+  virtual int ReadDocumentHeader(zorWindSpecsBase *d, char warn, pgiEmbeddedObjectCollection **objects) = 0;
+  virtual bool DocumentIsTextTemplate() const = 0;
+  virtual int DocumentKind() const = 0;
+  virtual bool DisplaySettingsValid() const = 0;
+  virtual long ContentSize() = 0;
+  virtual int CopyContent(edch *paged_file) = 0;
+  virtual int ReadDocumentStyles(zorWindSpecsBase *d) = 0;
+  // A template by name: true when it opened, with its document kind.
+  virtual bool OpenTemplate(const wchar_t *name, int *kind) = 0;
+  virtual int ReadTemplateHeader(zorWindSpecsBase *d, char warn, pgiEmbeddedObjectCollection **objects) = 0;
+  virtual int ReadTemplateStyles(zorWindSpecsBase *d) = 0;
+};
+
 // Entry points through which documents are opened, imported and
 // translated: the readers of templates and native documents, the importers
 // with their fix-ups, the file-type checks and the translation of one
@@ -94,6 +119,9 @@ struct zor__open_hooks {
   // ERRSTR_TEMPLATE_OPEN_FAILED).
   zorReaderBase *(*new_template_reader)();
   void (*free_reader)(zorReaderBase *reader);
+  // The readers of the native open, deleted by the caller (null: native
+  // files cannot be read; the opening gives -1).
+  zorNativeReading *(*new_native_reading)();
 
   // Recipe importers: whether method has one (and the kind it makes), and
   // the import of file through it into the document (0 or a string id).

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <new>
 #include <string>
 #include <strings.h>
@@ -32,6 +33,7 @@
 #include "documents/zorScrub.h"
 #include "editor/doe.h"
 #include "editor/pgiobj.h"
+#include "documents/zorUndo.h"
 #include "files/zorReaderBase.h"
 #include "framework/zqwxXVTMessages.h"
 
@@ -212,6 +214,64 @@ void TakeCaretMarker(zorWindSpecs *d) {
   ebwmca(h, 0);
 }
 
+// Method 18: a native document, or a template opened as one; with a
+// template name, that template's styles replace the file's. The text
+// length on success; the file's embedded objects go to *objects.
+int OpenNative(zorWindSpecs *d, const wchar_t *templateName, long *length,
+               pgiEmbeddedObjectCollection **objects) {
+  *objects = nullptr;
+  if (!zor_open_hooks.new_native_reading) return -1;
+  std::unique_ptr<zorNativeReading> readers(zor_open_hooks.new_native_reading());
+  if (!readers) return -1;
+  if (check_open_docs(&d->m_FileSpec, nullptr)) return ERRSTR_FILE_ALREADY_OPEN;
+  if (!readers->OpenDocument(&d->m_FileSpec)) return -1;
+  int rc = readers->ReadDocumentHeader(d, templateName ? 0 : 1, objects);
+  if (rc == 0 && templateName && !readers->OpenTemplate(templateName, nullptr)) rc = ERRSTR_TEMPLATE_OPEN_FAILED;
+  if (rc == 0) {
+    d->m_Kind = readers->DocumentIsTextTemplate() ? ZOR_WDT_PRINT : readers->DocumentKind();
+    d->m_NativeOpen = true;
+    rc = readers->CopyContent(d->m_PagedFile);
+    *length = readers->ContentSize();
+  }
+  if (rc == 0 && templateName) {
+    // The template's header goes into a scratch record, so that only its
+    // embedded objects (when it has some) are taken.
+    zorWindSpecsBase scratch;
+    if (ZOREmb_Configuration_Create(&gEmbosserModels, &scratch.m_EmbosserConfiguration) != 0) {
+      rc = ERRSTR_CANNOT_CREATE_EMB;
+    } else {
+      pgiEmbeddedObjectCollection *own = nullptr;
+      rc = readers->ReadTemplateHeader(&scratch, 0, &own);
+      if (own) {
+        delete *objects;
+        *objects = own;
+      }
+    }
+    if (rc == 0 && readers->ReadTemplateStyles(d) != 0) rc = ERRSTR_READ_STYLE_INFO;
+  } else if (rc == 0 && readers->ReadDocumentStyles(d) != 0) {
+    rc = ERRSTR_READ_STYLE_INFO;
+  }
+  if (rc == 0) {
+    // A file reopened from the recent list shows as it was left; any other
+    // shows the defaults of its kind.
+    if (check_recent_docs(&d->m_FileSpec)) {
+      rem_recent_doc(&d->m_FileSpec);
+      d->m_CaretFromMarker = readers->DisplaySettingsValid();
+    } else {
+      d->m_CaretFromMarker = false;
+    }
+  }
+  readers.reset();
+  d->m_NativeOpen = true;
+  d->CheckTranslationTables(1, 1);
+  zorUndoDestroy(d);
+  if (rc) {
+    delete *objects;
+    *objects = nullptr;
+  }
+  return rc;
+}
+
 int CreateModel(zorWindSpecs *d) {
   int lines = 0, chars = 0;
   zorDocModelGeometry(d, &lines, &chars);
@@ -345,6 +405,7 @@ int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled
   zor__e_wdt made = d->m_Kind;
   bool importer = HasImporter(method, &made);
   int external = -1;  // the temporary file of a user-defined converter
+  pgiEmbeddedObjectCollection *objects = nullptr;  // of a native file, until the model takes them
   if (importer) {
     d->m_Kind = made;
     rc = SetupFromTemplate(d, templateName, nullptr);
@@ -367,8 +428,8 @@ int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled
         if (rc == 0) ebwsmz(d->m_EditBuffer, length, length);
         break;
       case METHOD_IMPORT_OTHER:
-        // Native documents are read by the file reader, which is not here yet.
-        rc = -1;
+        rc = OpenNative(d, templateName, &length, &objects);
+        if (rc == 0) ebwsmz(d->m_EditBuffer, length, length);
         break;
       case METHOD_TRANSLATION:
         rc = Translate(d, source, errText, errTextSize);
@@ -413,7 +474,14 @@ int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled
 
   if (method == METHOD_TRANSLATION) TakeCaretMarker(d);
   rc = CreateModel(d);
-  if (rc) return rc;
+  if (rc) {
+    delete objects;
+    return rc;
+  }
+  if (objects) {
+    if (d->m_Editor->formatter) objects->SetDoc(d->m_Editor->formatter);
+    else delete objects;
+  }
   if (method == METHOD_TRANSLATION) {
     if (source->m_Editor && source->m_Editor->formatter && d->m_Editor->formatter)
       pgiobj_duplicate(d->m_Editor->formatter, source->m_Editor->formatter);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <strings.h>
 
@@ -111,6 +112,16 @@ void zorSetFileOpenMethod(FILE_SPEC *file, zorImportSpec *spec) {
       spec->method = c.method;
       return;
     }
+
+  if (zor_open_hooks.new_native_reading) {
+    std::unique_ptr<zorNativeReading> readers(zor_open_hooks.new_native_reading());
+    int kind = 0;
+    if (readers && readers->OpenTemplate(path, &kind)) {
+      spec->method = METHOD_IMPORT_OTHER;
+      spec->detail = kind;
+      return;
+    }
+  }
 
   FILE *f = open_from_fs(file, "rb");
   if (!f) return;

@@ -80,7 +80,9 @@ class OpenDocs : public ::testing::Test {
     char err[ZOR_INIT_ERROR_TEXT] = "";
     wchar_t description[ZOR_INIT_DESCRIPTION] = L"";
     int line = 0;
-    int rc = zorInitializeDocInfo(d, file.empty() ? nullptr : &fs, 0, kind, L"English", source,
+    // Native files are opened without a template, as File > Open does.
+    const wchar_t *templateName = method == METHOD_IMPORT_OTHER ? nullptr : L"English";
+    int rc = zorInitializeDocInfo(d, file.empty() ? nullptr : &fs, 0, kind, templateName, source,
                                   method, 0, nullptr, err, sizeof err, description,
                                   ZOR_INIT_DESCRIPTION, &line);
     error_text_ = err;

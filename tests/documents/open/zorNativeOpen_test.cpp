@@ -1,0 +1,91 @@
+// Native documents and templates opened as documents: the file's text and
+// kind as they were saved, no name step, a file open twice refused, and
+// opening by type without the import dialog.
+#include "documents/zorDocInit.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/ffile.h>
+
+#include <string>
+
+#include "documents/zorDocMessages.h"
+#include "documents/zorOpenByType.h"
+#include "app/zorOpenServices.h"
+#include "files/zorNativeFile.h"
+#include "tests/documents/doc_fixture.h"
+#include "tests/documents/open/open_docs_fixture.h"
+
+namespace {
+
+int g_imports = 0;
+
+class NativeOpen : public opentest::OpenDocs {
+ protected:
+  void SetUp() override {
+    OpenDocs::SetUp();
+    g_imports = 0;
+    zor_open_hooks.import_dialog = [](zorImportSpec *) {
+      ++g_imports;
+      return true;  // shown and cancelled
+    };
+  }
+  void TearDown() override {
+    for (zorWindSpecs *d = open_docs_first; d; d = open_docs_first) zorDestroyDocument(d);
+    OpenDocs::TearDown();
+  }
+  // A native file of kind with text, written as Save writes it; then the
+  // program's own readers.
+  FILE_SPEC Saved(const std::string &name, zor__e_wdt kind, const std::string &text) {
+    opentest::ReaderHooks::Prototype().content_ = text;
+    zorWindSpecs *d;
+    EXPECT_EQ(Make(&d, METHOD_NEW_FROM_TEMPLATE, "", kind), 0);
+    wxFFile file(dir_.file(name), "w+b");
+    EXPECT_TRUE(d->WriteFile(file, ZOR_WRITE_CONTENT, 1));
+    file.Close();
+    zorInstallOpenServices();
+    FILE_SPEC fs{};
+    fs_from_fullname(&fs, wxString(dir_.file(name)).wc_str());
+    return fs;
+  }
+};
+
+TEST_F(NativeOpen, TheFileComesBackAsItWasSaved) {
+  Saved("Letter.zqb", ZOR_WDT_BRAILLE, "braille text");
+  zorWindSpecs *d;
+  ASSERT_EQ(Make(&d, METHOD_IMPORT_OTHER, "Letter.zqb", ZOR_WDT_PRINT), 0);
+  EXPECT_EQ(doctest::Text(d), "braille text");
+  EXPECT_EQ(d->m_Kind, ZOR_WDT_BRAILLE) << "the kind of the file's header";
+  EXPECT_TRUE(d->m_NativeOpen);
+  EXPECT_EQ(wxString(d->m_FileSpec.name), "Letter.zqb") << "no name step";
+  ASSERT_NE(d->m_Editor, nullptr);
+}
+
+TEST_F(NativeOpen, AFileOpenAsANativeDocumentIsNotOpenedTwice) {
+  FILE_SPEC fs = Saved("a.zqp", ZOR_WDT_PRINT, "print");
+  // An imported document of that name does not count.
+  auto *imported = new zorWindSpecs(&fs, METHOD_IMPORT_TXT, ZOR_WDT_PRINT);
+  add_doc_to_doclist(imported);
+  zorWindSpecs *first, *second;
+  ASSERT_EQ(Make(&first, METHOD_IMPORT_OTHER, "a.zqp"), 0);
+  add_doc_to_doclist(first);
+  made_.pop_back();
+  EXPECT_EQ(Make(&second, METHOD_IMPORT_OTHER, "a.zqp"), ERRSTR_FILE_ALREADY_OPEN);
+}
+
+TEST_F(NativeOpen, ByTypeWithoutTheDialogAndThenTheDialogWhenOpen) {
+  doctest::MessageSink sink;
+  FILE_SPEC fs = Saved("b.zqp", ZOR_WDT_PRINT, "print");
+  zorImportSpec spec{};
+  zorSetFileOpenMethod(&fs, &spec);
+  EXPECT_EQ(spec.method, METHOD_IMPORT_OTHER);
+  EXPECT_EQ(spec.detail, ZOR_WDT_PRINT);
+  zorWindSpecs *d = zorCheckFileTypeAndOpen(&fs, 0, nullptr, false);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(g_imports, 0) << "a native document needs no import dialog";
+  EXPECT_EQ(zorCheckFileTypeAndOpen(&fs, 0, nullptr, false), nullptr);
+  EXPECT_NE(sink.Shown().find("error 2377 ;"), std::string::npos) << sink.Shown();
+  EXPECT_EQ(g_imports, 1) << "the dialog follows the refusal";
+}
+
+}  // namespace
