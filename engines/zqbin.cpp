@@ -320,6 +320,12 @@ void reset_reading(zqbin__s_engine *e) {
   e->deliver_ahead = -1;
 }
 
+// A character getc passes straight from the stream.
+bool plain(const zqbin__s_engine *e, int c) {
+  return c > 0x20 && c != e->code_start && c != 0x17 && !(c == '-' && e->hyphens >= 1) &&
+         !(_vemsi[c].flags & ZQCHI_LEAD);
+}
+
 }  // namespace
 
 void zqbin_engine_create(zqbin__s_engine *e, zqerr__s_report *report) {
@@ -341,6 +347,13 @@ int zqbin_engine_reactivate(zqbin__s_engine *e, zqios__s_stream *input) {
   return zqbin_engine_activate(e, input, e->mode == -1 ? 0 : e->mode);
 }
 
+// Whether getc's plain-text path applies now: nothing pending at any level.
+bool plain_reading(const zqbin__s_engine *e) {
+  return e->scan_state == 0 && !e->line_start && e->stack_len == 0 && e->ws_ahead < 0 && e->ws_ff < 0 &&
+         e->deliver_ahead < 0 && e->escape_count == 0 && e->pend_pos >= e->pend_len &&
+         e->pend_hard == 0 && !e->ended && !e->draining;
+}
+
 int zqbin_engine_getc(zqbin__s_engine *e) {
   assert(e);
   if (!e->input) return ZQBIN_END;
@@ -353,17 +366,28 @@ int zqbin_engine_getc(zqbin__s_engine *e) {
   // Most characters are plain text with nothing pending: they pass every
   // level unchanged, so they are taken straight from the stream. Anything
   // else goes back to the stream and through the levels.
-  if (e->scan_state == 0 && !e->line_start && e->stack_len == 0 && e->ws_ahead < 0 &&
-      e->ws_ff < 0 && e->deliver_ahead < 0 && e->escape_count == 0 &&
-      e->pend_pos >= e->pend_len && e->pend_hard == 0 && !e->ended && !e->draining) {
+  if (plain_reading(e)) {
     int c = zqios_stream_getc(e->input);
-    if (c > 0x20 && c != e->code_start && c != 0x17 && !(c == '-' && e->hyphens >= 1) &&
-        !(_vemsi[c].flags & ZQCHI_LEAD)) {
+    if (plain(e, c)) {
       e->drop_run = 0;
       e->after_code_end = c == e->code_end;
       return e->last = c;
     }
-    if (c >= 0) zqios_stream_ungetc(c, e->input);
+    // A single space between plain characters is a run of one blank, which
+    // the levels deliver as the space itself.
+    if (c == ' ' && e->space_runs != 3 && !e->drop_run) {
+      int n = zqios_stream_getc(e->input);
+      if (plain(e, n)) {
+        zqios_stream_ungetc(n, e->input);
+        e->after_code_end = ' ' == e->code_end;
+        return e->last = ' ';
+      }
+      // Both go back (two reads leave both pushed-back places empty).
+      e->input->unget1 = c;
+      e->input->unget2 = n;
+    } else if (c >= 0) {
+      zqios_stream_ungetc(c, e->input);
+    }
   }
   int v = deliver(e);
   if (v == ZQBIN_EOS) v = ZQBIN_END;

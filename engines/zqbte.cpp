@@ -331,39 +331,52 @@ bool context_holds(zqbte__s_engine *e, const zqbte__s_entry &x, int p) {
 // Links: a positive one names the next alternative at the same position when
 // the first literal character did not match; zero ends; -D falls back to
 // position D (see the table compiler for the layout that gives priority).
-int search(zqbte__s_engine *e, int g) {
+int search_entries(zqbte__s_engine *e, int g) {
   const zqbte__s_table &t = e->table;
   int en = t.group_first[g];
   e->found_code = -1;
   if (en <= 0) return 0;
   int d = 1;
   bool skip = false;
+  // The chain and run of the entry reached, when the step that reached it
+  // knew them (saves a load that waits on the one before).
+  constexpr int kUnknown = -2;
+  int known_chain = kUnknown, known_run = kUnknown;
   // A damaged table could link in circles; a search never needs more steps
   // than a few passes over the entries.
   for (long steps = 4L * t.entries + 64; steps > 0; --steps) {
     if (en < 1 || en > t.entries) return 0;
+    int run = known_run;
     if (!skip) {
       // Alternatives whose first literal character is not the one at d are
       // passed by their links: most of a search, kept to a small array.
       const int c = ctx(e, d);
-      const int chain = e->quick[en].chain;
+      const int chain = known_chain != kUnknown ? known_chain : e->quick[en].chain;
       if (chain >= 0) {
         const short *cc = e->chain_char + chain;
         int k = 0;
         while (cc[k] >= 0 && cc[k] != c) ++k;
-        en = e->chain_entry[chain + k];
+        en = e->chain_entry[chain + k].entry;
+        run = e->chain_entry[chain + k].run;
       }
       if (en < 1 || en > t.entries) return 0;
     }
-    if (e->quick[en].run >= 0) {
-      // Entries without a literal whose states do not hold pass to their
-      // links: most entries a search visits, scanned here in one array.
-      const zqbte__s_engine::zqbte__s_run *r = e->runs + e->quick[en].run;
+    known_chain = known_run = kUnknown;
+    if (run == kUnknown) run = e->quick[en].run;
+    if (run >= 0) {
+      // Entries without a literal whose states do not hold, or whose context
+      // cannot start with the character at d, pass to their links: most
+      // entries a search visits, scanned here in one array.
+      const zqbte__s_engine::zqbte__s_run *r = e->runs + run;
+      const int c = ctx(e, d);
+      const int w = c >= 0 && c <= 255 ? c >> 6 : 4, b = c & 63;
       while ((((e->state[0] ^ r->expected[0]) & r->mask[0]) |
-              ((e->state[1] ^ r->expected[1]) & r->mask[1])) != 0)
+              ((e->state[1] ^ r->expected[1]) & r->mask[1])) != 0 ||
+             !((e->ctx_sets[r->ctx_set].set[w] >> b) & 1))
         ++r;
       if (r->entry < 0) {
         en = -r->entry;
+        known_chain = r->chain;
         continue;
       }
       en = r->entry;
@@ -393,7 +406,11 @@ int search(zqbte__s_engine *e, int g) {
         ok = ok && context_holds(e, x, p);
       }
     }
-    if (ok) return en;
+    if (ok) {
+      // Only the applied entry's own pattern may leave a code found.
+      if (e->decoded[en].context_pattern < 0) e->found_code = -1;
+      return en;
+    }
     int k = q.link;
     if (k > 0) {
       if (p == d) {
@@ -440,6 +457,62 @@ int search(zqbte__s_engine *e, int g) {
     }
   }
   return 0;
+}
+
+// A search is a function of its group, the states and the characters it
+// reads, unless a pattern found a code, nested too deep or read injected
+// text (side effects, or characters the window does not keep). Most
+// searches read one to three characters: their results are remembered by
+// those. The window holds at least what the search read, so its length
+// after the search bounds the key. A slot for the first k characters holds
+// the result, or says that the next character matters too.
+inline zqbte__s_engine::zqbte__s_memo &memo_slot(zqbte__s_engine *e, int g, uint64_t s0, uint64_t s1,
+                                                 const int *c, int k) {
+  uint64_t h = (s0 ^ (s1 * 0x9E3779B97F4A7C15u)) + (uint64_t(g) << 32) + uint64_t(k);
+  for (int i = 1; i <= k; ++i) h = (h ^ uint64_t(c[i] + 1)) * 0xBF58476D1CE4E5B9u;
+  h ^= h >> 31;
+  return e->memo[h & (ZQBTE_MEMO - 1)];
+}
+
+inline bool memo_is(const zqbte__s_engine::zqbte__s_memo &m, int g, uint64_t s0, uint64_t s1, const int *c,
+                    int k) {
+  if (m.group != g || m.len != k || m.state[0] != s0 || m.state[1] != s1) return false;
+  for (int i = 1; i <= k; ++i)
+    if (m.c[i - 1] != c[i]) return false;
+  return true;
+}
+
+int search(zqbte__s_engine *e, int g) {
+  const uint64_t s0 = e->state[0], s1 = e->state[1];
+  int c[ZQBTE_MEMO_CHARS + 1];
+  c[1] = ctx(e, 1);
+  for (int k = 1;; ++k) {
+    const zqbte__s_engine::zqbte__s_memo &m = memo_slot(e, g, s0, s1, c, k);
+    if (!memo_is(m, g, s0, s1, c, k)) break;
+    if (!m.more) {
+      e->found_code = -1;
+      return m.result;
+    }
+    if (k == ZQBTE_MEMO_CHARS) break;
+    c[k + 1] = ctx(e, k + 1);
+  }
+  const int deep = e->too_deep.count;
+  const int en = search_entries(e, g);
+  const int len = e->ctx_len;
+  if (e->found_code >= 0 || e->too_deep.count != deep || e->ctx_saved || len > ZQBTE_MEMO_CHARS || len < 1)
+    return en;
+  for (int k = 1; k <= len; ++k) {
+    c[k] = e->ctx[k];
+    zqbte__s_engine::zqbte__s_memo &m = memo_slot(e, g, s0, s1, c, k);
+    m.group = short(g);
+    m.len = (unsigned char)k;
+    m.state[0] = s0;
+    m.state[1] = s1;
+    for (int i = 1; i <= k; ++i) m.c[i - 1] = short(c[i]);
+    m.more = k < len;
+    m.result = en;
+  }
+  return en;
 }
 
 // ---- Output of unknown characters as their codes ----
@@ -846,7 +919,8 @@ bool make_chains(zqbte__s_engine *e) {
   }
   if (total == 0) return true;
   e->chain_char = static_cast<short *>(malloc(sizeof(short) * total));
-  e->chain_entry = static_cast<int *>(malloc(sizeof(int) * total));
+  e->chain_entry = static_cast<zqbte__s_engine::zqbte__s_target *>(
+      malloc(sizeof(zqbte__s_engine::zqbte__s_target) * total));
   if (!e->chain_char || !e->chain_entry) return false;
   int off = 0;
   for (int i = 1; i <= n; ++i) {
@@ -855,10 +929,10 @@ bool make_chains(zqbte__s_engine *e) {
     int len = 1, en = i;
     for (; len <= n && en >= 1 && en <= n && member(en); en = e->quick[en].link, ++len) {
       e->chain_char[off] = short(e->quick[en].first);
-      e->chain_entry[off++] = en;
+      e->chain_entry[off++].entry = en;
     }
     e->chain_char[off] = -1;
-    e->chain_entry[off++] = en;
+    e->chain_entry[off++].entry = en;
   }
   return true;
 }
@@ -895,10 +969,57 @@ bool make_runs(zqbte__s_engine *e) {
       const zqbte__s_engine::zqbte__s_cond &k = e->cond[en];
       for (int w = 0; w < 2; ++w) r.mask[w] = k.mask[w], r.expected[w] = k.expected[w];
       r.entry = en;
+      r.ctx_set = e->ctx_set_of[en];
     }
-    e->runs[off++].entry = -en;  // no condition: the scan stops
+    e->runs[off].ctx_set = 0;  // no condition, any character: the scan stops
+    e->runs[off].chain = en >= 1 && en <= n ? e->quick[en].chain : -1;
+    e->runs[off++].entry = -en;
   }
   return true;
+}
+
+// The characters each entry's context can start with, for the scan over
+// runs (where the context starts at the entry's own position). Set 0 takes
+// every character and the fifth word stands for characters beyond 0..255
+// (the end of the text): only set 0 has it. Entries share the sets of their
+// kind of context.
+bool make_ctx_sets(zqbte__s_engine *e) {
+  const zqbte__s_table &t = e->table;
+  const int n = t.entries;
+  e->ctx_set_of = static_cast<int *>(calloc(size_t(n) + 1, sizeof(int)));
+  // Set 0, then one per pattern, then one per class bit.
+  const int sets = 1 + t.patterns + 64;
+  e->ctx_sets = static_cast<zqbte__s_engine::zqbte__s_ctxset *>(calloc(size_t(sets), sizeof(zqbte__s_engine::zqbte__s_ctxset)));
+  if (!e->ctx_set_of || !e->ctx_sets) return false;
+  for (int w = 0; w < 5; ++w) e->ctx_sets[0].set[w] = ~uint64_t(0);
+  for (int p = 0; p < t.patterns; ++p)
+    for (int c = 0; c < 256; ++c)
+      if (has_group(e, c) && may_start(e->pat_first[p], c))
+        e->ctx_sets[1 + p].set[c >> 6] |= uint64_t(1) << (c & 63);
+  for (int bit = 0; bit < 64; ++bit)
+    for (int c = 0; c < 256; ++c)
+      if (has_class(e, c, bit)) e->ctx_sets[1 + t.patterns + bit].set[c >> 6] |= uint64_t(1) << (c & 63);
+  for (int i = 1; i <= n; ++i) {
+    const zqbte__s_entry &x = e->decoded[i];
+    if (x.context_kind == ZQBTE_CTX_NONE) e->ctx_set_of[i] = 0;
+    else if (x.context_pattern >= 0) e->ctx_set_of[i] = 1 + x.context_pattern;
+    else if (x.context_class[0] >= 0 && x.context_class[0] < 64) e->ctx_set_of[i] = 1 + t.patterns + x.context_class[0];
+    else e->ctx_set_of[i] = 0;  // a context that never holds: context_holds says so
+  }
+  return true;
+}
+
+// The runs of the entries chains lead to, once both are laid out.
+void link_chains_to_runs(zqbte__s_engine *e) {
+  const int n = e->table.entries;
+  for (int i = 1; i <= n; ++i) {
+    if (e->quick[i].chain < 0) continue;
+    for (int k = e->quick[i].chain;; ++k) {
+      const int en = e->chain_entry[k].entry;
+      e->chain_entry[k].run = en >= 1 && en <= n ? e->quick[en].run : -1;
+      if (e->chain_char[k] < 0) break;
+    }
+  }
 }
 
 // Frees the loaded table and what activation made of it.
@@ -913,6 +1034,12 @@ void release_rules(zqbte__s_engine *e) {
   e->chain_char = nullptr;
   free(e->runs);
   e->runs = nullptr;
+  free(e->ctx_set_of);
+  e->ctx_set_of = nullptr;
+  free(e->ctx_sets);
+  e->ctx_sets = nullptr;
+  free(e->memo);
+  e->memo = nullptr;
   free(e->chain_entry);
   e->chain_entry = nullptr;
   free(e->alt_first);
@@ -969,10 +1096,6 @@ int load_rules(zqbte__s_engine *e, zqios__s_stream *rules) {
       e->cond[i].expected[w] = e->table.cond_expected[2 * k + w];
     }
   }
-  if (!make_chains(e) || !make_runs(e)) {
-    release_rules(e);
-    return ZQBTE_E_DAMAGED;
-  }
   e->alt_first = static_cast<first_set *>(calloc(size_t(e->table.alternatives) + 1, sizeof(first_set)));
   e->pat_first = static_cast<first_set *>(calloc(size_t(e->table.patterns) + 1, sizeof(first_set)));
   if (!e->alt_first || !e->pat_first) {
@@ -980,6 +1103,16 @@ int load_rules(zqbte__s_engine *e, zqios__s_stream *rules) {
     return ZQBTE_E_DAMAGED;
   }
   make_first_sets(e);
+  if (!make_chains(e) || !make_ctx_sets(e) || !make_runs(e)) {
+    release_rules(e);
+    return ZQBTE_E_DAMAGED;
+  }
+  link_chains_to_runs(e);
+  e->memo = static_cast<zqbte__s_engine::zqbte__s_memo *>(calloc(ZQBTE_MEMO, sizeof(zqbte__s_engine::zqbte__s_memo)));
+  if (!e->memo) {
+    release_rules(e);
+    return ZQBTE_E_DAMAGED;
+  }
   e->words = e->table.words;
   return 0;
 }
@@ -1129,7 +1262,7 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
     }
     int en = g ? search(e, g) : 0;
     if (en) {
-      const zqbte__s_entry x = e->decoded[en];
+      const zqbte__s_entry &x = e->decoded[en];  // its table stays while a switch runs
       const uint64_t taken = e->taken, s0 = e->state[0], s1 = e->state[1];
       const int inject = e->inject;
       const uint64_t before_consume = e->taken;

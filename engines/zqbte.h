@@ -25,6 +25,8 @@ enum {
   ZQBTE_LEVELS = 8,          // table-switch levels kept in a state record
   ZQBTE_PATTERN_DEPTH = 69,  // nested pattern calls
   ZQBTE_DIAG = 15,           // entries kept in each diagnostic list
+  ZQBTE_MEMO = 8192,         // remembered searches: the keys that recur in prose
+  ZQBTE_MEMO_CHARS = 3,      // window characters a remembered search may read
   // What an input reader can hold read ahead: its character store as bytes
   // (two per two-byte character) and the indicators of its queued words.
   ZQBTE_REPLAY = 2 * ZQNIN_STORE + 64 * ZQNIN_WORDS + ZQBTE_RING,
@@ -105,12 +107,29 @@ struct zqbte__s_engine {
     uint64_t expected[2];    // must equal these
   } *cond;
   short *chain_char;         // chains of alternatives: first literal characters,
-  int *chain_entry;          // -1 at the entry that ends the chain; their entries
+  struct zqbte__s_target {   // -1 at the entry that ends the chain; their entries
+    int entry;
+    int run;                 // the entry's run (its offset in runs, -1 none)
+  } *chain_entry;
   struct zqbte__s_run {      // runs of entries without a literal: their conditions
     uint64_t mask[2];        // (none at the run's end, which stops every scan)
     uint64_t expected[2];
     int entry;               // the entry; at the run's end, minus the entry after it
+    int ctx_set;             // characters its context can start with
+    int chain;               // at the run's end: the chain of the entry after it
   } *runs;
+  struct zqbte__s_ctxset {   // bit c % 64 of word c / 64; word 4: beyond 0..255
+    uint64_t set[5];
+  } *ctx_sets;
+  int *ctx_set_of;           // [E+1] each entry's set
+  struct zqbte__s_memo {     // a remembered search (see search in zqbte.cpp)
+    uint64_t state[2];
+    short group;             // 0: an empty slot
+    short c[ZQBTE_MEMO_CHARS];  // the first len window characters
+    unsigned char len;
+    unsigned char more;      // the next character matters too: see its slot
+    int result;
+  } *memo;                   // [ZQBTE_MEMO]
   struct zqbte__s_first {    // characters a pattern or an alternative can start on
     uint64_t set[4];         // bit c % 64 of word c / 64 for characters 0..255
     int always;              // an empty alternative: it matches anywhere

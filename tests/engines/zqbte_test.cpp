@@ -507,6 +507,10 @@ TEST_F(Engines, RuleSearchAndCommands) {
       {"g a", "<g>a"},
   };
   for (const Case &c : cases) EXPECT_EQ(t.run(c.text), std::string(c.want) + "\n") << c.text;
+  // The translator remembers searches: the second and third time round give
+  // the same, the code a pattern found included.
+  for (int round = 0; round < 2; ++round)
+    for (const Case &c : cases) EXPECT_EQ(t.run(c.text), std::string(c.want) + "\n") << c.text;
 }
 
 TEST_F(Engines, TwoStateWordsAndTheNestingLimit) {
@@ -519,6 +523,9 @@ TEST_F(Engines, TwoStateWordsAndTheNestingLimit) {
   EXPECT_EQ(t.e.too_deep.count, 0);
   EXPECT_EQ(t.run("xaa"), "XAA\n");              // the second alternative still matches
   EXPECT_GT(t.e.too_deep.count, 0);               // the endless call was stopped and listed
+  const int first = t.e.too_deep.count;
+  EXPECT_EQ(t.run("xaa"), "XAA\n");              // searched again, not remembered
+  EXPECT_GT(t.e.too_deep.count, first);
 }
 
 TEST_F(Engines, CopyWithoutConsumingEnds) {
