@@ -109,13 +109,17 @@ bool zorExportStyles(zorWindSpecs *doc, FILE *file, bool xml, bool escapeBracket
                           ? zq_xvtr_slist_get_elt(codes, static_cast<int>(2 * pair + 1), nullptr)
                           : "";
     auto text = [&](const char *s) { return write_style_map_file_string(file, xml, escapeBrackets, s); };
+    // Names are read back as they stand (only code lines are unescaped), so
+    // they are written without bracket escapes: a name with a bracket or a
+    // backslash comes back unchanged.
+    auto label = [&](const char *s) { return write_style_map_file_string(file, xml, false, s); };
     if (xml) {
-      ok = put(file, "  <style name=\"") && text(name) && put(file, "\">\n") && ok;
+      ok = put(file, "  <style name=\"") && label(name) && put(file, "\">\n") && ok;
       ok = put(file, "    <startcodes>") && text(start) && put(file, "</startcodes>\n") && ok;
       ok = put(file, "    <endcodes>") && text(end) && put(file, "</endcodes>\n") && ok;
       ok = put(file, "  </style>\n") && ok;
     } else {
-      ok = text(name) && put(file, "\n  ") && text(start) && put(file, "\n  ") && text(end) && put(file, "\n") && ok;
+      ok = label(name) && put(file, "\n  ") && text(start) && put(file, "\n  ") && text(end) && put(file, "\n") && ok;
     }
   }
   if (xml) ok = put(file, "</zorstyledump>\n") && ok;

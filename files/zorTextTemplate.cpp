@@ -102,7 +102,10 @@ int zorTextTemplateReader::ReadStyles(zorWindSpecsBase *doc) {
     end.Trim(true).Trim(false);
     ConvertTextCodesToBinary(start);
     ConvertTextCodesToBinary(end);
-    doc->AddStyle(narrow(name).c_str(), narrow(start).c_str(), narrow(end).c_str(), 0);
+    // A name that is empty as 8-bit text (a NUL first) names no style.
+    std::string label = narrow(name);
+    if (label.c_str()[0] == 0) continue;
+    doc->AddStyle(label.c_str(), narrow(start).c_str(), narrow(end).c_str(), 0);
   }
   doc->AddMissingRequiredStyles();
   return 0;

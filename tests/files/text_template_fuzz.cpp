@@ -70,6 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     bool plain = true;
     for (zq_slistr_elt *e = zq_xvtr_slist_get_first(d->m_StyleCodes); e; e = zq_xvtr_slist_get_next(d->m_StyleCodes, e))
       plain = plain && Plain(zq_xvtr_slist_get(d->m_StyleCodes, e, nullptr));
+    // A delimiter byte in a name is written as a bracket.
+    for (zq_slistr_elt *e = zq_xvtr_slist_get_first(d->m_StyleNames); e; e = zq_xvtr_slist_get_next(d->m_StyleNames, e)) {
+      std::string name = zq_xvtr_slist_get(d->m_StyleNames, e, nullptr);
+      plain = plain && name.find_first_of("\x1C\x1F") == std::string::npos;
+    }
     if (plain && zorExportTemplateFile(d, wxString(out).wc_str(), false) == 0) {
       zorWindSpecs *again = doctest::NewDocument("", ZOR_WDT_PRINT);
       if (Read(out, again) != 0 || Styles(again) != Styles(d)) __builtin_trap();

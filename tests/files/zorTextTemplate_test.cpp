@@ -171,6 +171,7 @@ TEST_F(TextTemplates, AWrittenTemplateReadsBackEqual) {
   d->AddStyle("heading", "\x1C" "es~h1\x1F", "\x1C" "ee~h1\x1F", 0);
   d->AddStyle("odd", "\\\x1C" "x\x1F[lit]\\", "\xE9\xFF & <b>", 0);
   d->AddStyle("empty", "", "", 0);
+  d->AddStyle("br[a]c\\ket", "[", "]", 0);
   std::string path = dir.file("out.zqt");
   ASSERT_EQ(zorExportTemplateFile(d, wxString(path).wc_str(), true), 0);
   std::string text = zqtest::ReadFile(path);
@@ -180,6 +181,7 @@ TEST_F(TextTemplates, AWrittenTemplateReadsBackEqual) {
   EXPECT_NE(text.find("\nHyphenation: French\n"), std::string::npos);
   EXPECT_NE(text.find("\nStyles: \n"), std::string::npos);
   EXPECT_NE(text.find("\nheading\n  [es~h1]\n  [ee~h1]\n"), std::string::npos);
+  EXPECT_NE(text.find("\nbr[a]c\\ket\n  \\[\n  \\]\n"), std::string::npos) << "names as they stand";
 
   zorWindSpecs *b;
   ASSERT_EQ(Read(text, &b), 0);
