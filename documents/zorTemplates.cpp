@@ -10,6 +10,8 @@
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTFile.h"
 
+#include <wx/log.h>
+
 #include <sys/stat.h>
 
 #include <climits>
@@ -111,7 +113,10 @@ bool FindIn(const FolderGetter (&folders)[3], FILE_SPEC *spec, const wchar_t *fi
 FILE *OpenInTemplates(FolderGetter folder, bool mayCreate, const wchar_t *name, const wchar_t *mode,
                       wxString *path) {
   DIRECTORY dir;
-  if (!folder(&dir, mayCreate && zorOpenModeImpliesCreate(mode))) return nullptr;
+  {
+    wxLogNull quiet;   // a folder that cannot be made is answered with null, not a message
+    if (!folder(&dir, mayCreate && zorOpenModeImpliesCreate(mode))) return nullptr;
+  }
   return zorOpenTemplateInDir(&dir, name, mode, path);
 }
 
@@ -205,7 +210,10 @@ FILE *zorOpenDefaultTemplate(const wchar_t *name, const wchar_t *mode, wxString 
 FILE *zorOpenUserSpellDict(const wchar_t *mode, FILE *reopen) {
   if (!mode) return nullptr;
   FILE_SPEC spec{};
-  if (!zorGetUserSpellDictDir(&spec.dir, zorOpenModeImpliesCreate(mode))) return nullptr;
+  {
+    wxLogNull quiet;   // as for the templates: null, not a message
+    if (!zorGetUserSpellDictDir(&spec.dir, zorOpenModeImpliesCreate(mode))) return nullptr;
+  }
   wmemcpy(spec.name, ZOR_USER_SPELL_DICT_NAME, wcslen(ZOR_USER_SPELL_DICT_NAME) + 1);
   wxString path;
   if (!FullName(&spec, &path)) return nullptr;

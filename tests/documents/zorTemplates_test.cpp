@@ -227,6 +227,17 @@ TEST_F(Trees, OpeningTemplates) {
   EXPECT_EQ(path.utf8_string(), Default("Templates/Letter.zqt"));
 }
 
+// A user tree that cannot be made (its parent is a file): null, and no
+// message, for a template and for the spelling list.
+TEST_F(Trees, AFolderThatCannotBeMadeGivesNullSilently) {
+  Put(home_.data() + "blocked", "a file");
+  setenv("XDG_DATA_HOME", (home_.data() + "blocked").c_str(), 1);
+  apptest::LogCatcher log;
+  EXPECT_EQ(zorOpenUserTemplate(L"Letter.zqt", L"wb", nullptr), nullptr);
+  EXPECT_EQ(zorOpenUserSpellDict(L"w", nullptr), nullptr);
+  EXPECT_TRUE(log.entries.empty()) << log.entries.front().text;
+}
+
 TEST_F(Trees, ATemplateInAFolderWithOrWithoutItsExtension) {
   Put(Default("t/Letter.zqt"), "with");
   DIRECTORY dir = Dir(Default("t"));
