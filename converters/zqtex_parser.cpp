@@ -325,7 +325,9 @@ tagTNODE *Parser::RunToList(uint64_t start, uint64_t *end, uint16_t maxCount,
             break;
           }
           Adopt(node, parts, true);
-          node->end = node->start + parsed;
+          // The token itself is always consumed, also by a template that
+          // does not begin with it: else the run would read it for ever.
+          node->end = std::max(node->end, node->start + parsed);
         }
         break;
       case 999:
@@ -408,7 +410,7 @@ tagTNODE *Parser::Alternation(TmplIterater &it, const char *context, uint64_t *a
             return nullptr;
           }
           Adopt(tok, parts, true);
-          tok->end = tok->start + parsed;
+          tok->end = std::max(tok->end, tok->start + parsed);
         }
         *at = tok->end;
         it.EndAlternation();

@@ -108,6 +108,7 @@ const ShapeCase kShapes[] = {
     {"AlternationDefault", "$\\op y$", "1.2.0 5.53.0[5.90.0(0.2.2)] 2.2.0"},
     {"AtomVariable", "$\\var x$", "1.2.0 5.54.0[5.54.1] 2.2.0"},
     {"LiteralOptions", "$\\lit y\\any +$", "1.2.0 5.55.0 5.56.0 2.2.0"},
+    {"ATemplateWithoutItsTokenStillConsumesIt", "$\\nop\\nop$", "1.2.0 5.57.0 5.57.0 2.2.0"},
     {"EmptyGroupAndUndefined", "a{}\\zzz", "888.0.0 9.1.10 999.0.0"},
     {"EnvironmentBucket", "\\begin{quote}a b\\end{quote}",
      "5.401.0[5.401.1(888.0.0 9.1.1 888.0.0)]"},
