@@ -625,14 +625,32 @@ int zqmav_private_use(uint32_t v, zqmav__s_private_output *o) {
   }
 }
 
+// The answer for the last node asked, so that a long run of scripts is
+// walked back once rather than once per script. Only its address is kept,
+// never followed; the walk forgets it at each tree.
+static struct {
+  const tagTNODE *node;
+  int result;
+} gLimitsSeen = {nullptr, 0};
+
 int context_is_limits(const tagTNODE *node) {
   if (!node) return 0;
   Uid u = Read(node->zuID);
-  const tagTNODE *n = node;
-  if (u.i == 1 && node->parent) n = node->parent;
-  for (; n; n = n->prev)
-    if (Is(n, "15.2.1")) return 1;
-  return 0;
+  const tagTNODE *start = node;
+  if (u.i == 1 && node->parent) start = node->parent;
+  int result = 0;
+  for (const tagTNODE *n = start; n; n = n->prev) {
+    if (n == gLimitsSeen.node) {
+      result = gLimitsSeen.result;
+      break;
+    }
+    if (Is(n, "15.2.1")) {
+      result = 1;
+      break;
+    }
+  }
+  gLimitsSeen = {start, result};
+  return result;
 }
 
 int CheckTechEnd(const tagTNODE *node, int first) {
@@ -907,6 +925,7 @@ void QuorTranslateNode(ZQMAV_STREAM *s, tagTNODE *node, const char *uidText,
 }
 
 void QuorTranslateTree(ZQMAV_STREAM *s, tagTNODE *first, ZQMAV_STATUS status) {
+  if (status.depth == 0) gLimitsSeen = {nullptr, 0};
   status.depth += 1;
   for (tagTNODE *node = first; node; node = node->next) {
     const Uid u = Read(node->zuID);

@@ -51,7 +51,7 @@ class Grammar {
   // Limits that keep a hostile source from expanding without end: expansions
   // at one place, and in all while one source paragraph is read.
   enum { kExpansionsAtOnePlace = 256, kExpansionsPerLoad = 4096 };
-  enum { kExpansionGrowthPerLoad = 256 * 1024 };
+  enum { kExpansionGrowthPerLoad = 64 * 1024 };
   // Macro calls inside the parameters of macro calls expand to this depth.
   enum { kParamDepth = 32 };
 
