@@ -11,6 +11,7 @@
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqios.h"
+#include "engines/zqscb.h"
 #include "tests/support/zqtest.h"
 #include "tests/support/zqtest_streams.h"
 
@@ -367,6 +368,28 @@ TEST_F(TexMath, EveryCharacterOfTheGrammarIsInTheCharacterTable) {
     for (int k = 0; k < o.count; k++)
       EXPECT_NE('*', chdiu(int(o.chars[k]))) << std::hex << v;
   }
+}
+
+// The two scrub tables of an equation: the companion's LaTeX becomes inline
+// mathematics, and the translation's wrapping codes go.
+TEST_F(TexMath, TheEquationScrubTablesLoadAndRewrite) {
+  auto scrub = [](const char *table, const std::string &text) {
+    zqerr__s_report report;
+    zqerr_report_create(&report);
+    zqscb__s_engine engine;
+    zqscb_engine_create(&engine, &report);
+    EXPECT_EQ(0, zqscb_engine_activate_tablename(&engine, table)) << table;
+    zqtest::In in(text);
+    zqtest::Out out;
+    EXPECT_EQ(0, zqscb_engine_process(&engine, &out.s, &in.s));
+    zqscb_engine_destroy(&engine);
+    return out.str();
+  };
+  const std::string latex = scrub("mtlpp.sbt", "x^2\n+1");
+  EXPECT_EQ("$x^2 +1$", latex);
+  std::string codes = Convert(latex, 0);
+  EXPECT_EQ("\x1C" "ts\x1F" "x\x1C" "ps\x1F" "2\x1C" "pe\x1F" "+1\x1C" "te\x1F",
+            scrub("mtltxx.sbt", codes));
 }
 
 }  // namespace
