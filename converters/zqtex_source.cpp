@@ -342,40 +342,48 @@ tagTNODE *Grammar::GetTNODE(const char *context, uint64_t offset, const char **d
     std::string token;
     if (UidClass(node) == 20) {
       // "\begin" or "\end" and a braced name: one token with the whole name.
-      const uint64_t start = node->start;
-      token.assign(GetSrcPtr(offset + node->start), size_t(node->end - node->start));
+      const uint64_t start = node->start, prefixEnd = node->end;
+      const std::string prefix(GetSrcPtr(offset + node->start), size_t(node->end - node->start));
+      token = prefix;
       uint64_t at = offset + node->end;
       DisposeTNode(node);
+      node = nullptr;
       const char *unused = nullptr;
       tagTNODE *t = ReadToken(context, at, &unused);
-      if (!IsUid(t, ZQTEX_UID_OPEN_BRACE)) {
-        DisposeTNode(t);
-        return nullptr;
+      bool composed = IsUid(t, ZQTEX_UID_OPEN_BRACE);
+      if (composed) {
+        token.append(GetSrcPtr(at + t->start), size_t(t->end - t->start));
+        at += t->end;
       }
-      token.append(GetSrcPtr(at + t->start), size_t(t->end - t->start));
-      at += t->end;
       DisposeTNode(t);
-      for (;;) {
+      while (composed) {
         t = ReadToken(context, at, &unused);
-        if (!t) return nullptr;
-        const bool close = IsUid(t, ZQTEX_UID_CLOSE_BRACE);
-        if (close || UidClass(t) != 9) {
-          token.append(GetSrcPtr(at + t->start), size_t(t->end - t->start));
-          if (token.size() > 125) {
-            DisposeTNode(t);
-            return nullptr;
-          }
+        if (!t) {
+          composed = false;
+          break;
         }
+        const bool close = IsUid(t, ZQTEX_UID_CLOSE_BRACE);
+        if (close || UidClass(t) != 9)
+          token.append(GetSrcPtr(at + t->start), size_t(t->end - t->start));
         at += t->end;
         DisposeTNode(t);
+        if (token.size() > 125) composed = false;
         if (close) break;
       }
-      const char *uid = nullptr;
       d = nullptr;
-      bool found = GetGrammarDataFromName(token.data(), uint16_t(token.size()), context, &uid, &d);
-      node = MakeTNode(start, at - offset, 0, found ? uid : ZQTEX_UID_UNDEFINED);
-      if (!found) d = nullptr;
-      if (tokenizer_) tokenizer_->SetPrevTokenOwnsSpace(at, 0);
+      if (composed) {
+        const char *uid = nullptr;
+        bool found =
+            GetGrammarDataFromName(token.data(), uint16_t(token.size()), context, &uid, &d);
+        node = MakeTNode(start, at - offset, 0, found ? uid : ZQTEX_UID_UNDEFINED);
+        if (!found) d = nullptr;
+        if (tokenizer_) tokenizer_->SetPrevTokenOwnsSpace(at, 0);
+      } else {
+        // A name that cannot be composed leaves the prefix an undefined
+        // token, and reading goes on after it: the rest of the source stays.
+        node = MakeTNode(start, prefixEnd, 0, ZQTEX_UID_UNDEFINED);
+        token = prefix;
+      }
     } else {
       token.assign(GetSrcPtr(offset + node->start),
                    size_t(std::min<uint64_t>(node->end - node->start, 31)));

@@ -149,7 +149,26 @@ TEST_F(TexSource, ComposedEnvironmentNames) {
   EXPECT_STREQ("5.401.1", t->zuID);
   at += t->end;
   DisposeTNode(t);
-  EXPECT_EQ(nullptr, grammar_->GetTNODE("TEXT", at, &def));   // a name over 125 bytes
+  // A name over 125 bytes, or a prefix without its brace, is an undefined
+  // token of its own, and what follows is read on.
+  t = grammar_->GetTNODE("TEXT", at, &def);
+  ASSERT_TRUE(t);
+  EXPECT_STREQ("999.0.0", t->zuID);
+  EXPECT_STREQ("\\begin", t->atom);
+  EXPECT_EQ(6u, t->end - t->start);
+  DisposeTNode(t);
+  ByteArray bare;
+  bare += "\\end x";
+  grammar_->SetSrcBA(bare);
+  t = grammar_->GetTNODE("TEXT", 0, &def);
+  ASSERT_TRUE(t);
+  EXPECT_STREQ("999.0.0", t->zuID);
+  at = t->end;
+  DisposeTNode(t);
+  t = grammar_->GetTNODE("TEXT", at, &def);
+  ASSERT_TRUE(t);
+  EXPECT_STREQ("888.0.0", t->zuID);
+  DisposeTNode(t);
 }
 
 TEST_F(TexSource, MacrosExpandInTheBufferAndTheLineMapFollows) {
