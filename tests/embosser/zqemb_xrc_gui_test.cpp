@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
+#include <wx/intl.h>
 #include <wx/notebook.h>
+#include <wx/translation.h>
 #include <wx/xrc/xmlres.h>
 
 #include <string>
@@ -43,4 +45,18 @@ TEST(EmbSetupResourceGui, BuildsEveryPage) {
                            "wxID_OK", "wxID_Cancel"})
     EXPECT_NE(nullptr, dialog.FindWindow(XRCID(name))) << name;
   EXPECT_NE(nullptr, dialog.FindWindow(wxID_OK));
+}
+
+TEST(EmbSetupResourceGui, MessagesOfOkHaveTexts) {
+  // The dialog's messages are catalogue keys: each has its text.
+  auto *translations = new wxTranslations;
+  wxTranslations::Set(translations);
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(zqtest::ResourcesDir());
+  translations->SetLanguage("en");
+  ASSERT_TRUE(translations->AddCatalog("zindle"));
+  for (const char *key : {"ZQEMB_ERRSTR_NAME_BLANK", "ZQEMB_ERRSTR_NAME_NOT_UNIQUE",
+                          "ZQEMB_ERRSTR_NO_INDEX_VERSION"})
+    EXPECT_NE(wxString(key), wxGetTranslation(key)) << key;
+  EXPECT_NE(wxNOT_FOUND, wxGetTranslation("ZQEMB_ERRSTR_NAME_NOT_UNIQUE").Find("%s"));
+  wxTranslations::Set(nullptr);
 }
