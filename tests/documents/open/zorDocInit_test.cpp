@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
+#include "core/zqedc.h"
 #include "core/zqios.h"
 #include "documents/zorDocMessages.h"
 #include "devices/zorEmbosser.h"
@@ -148,6 +150,43 @@ TEST_F(DocInit, TheProgramsFixUpsRunAfterImports) {
   zorWindSpecs *d;
   ASSERT_EQ(Make(&d, METHOD_IMPORT_OPENXML, "in.docx"), 0);
   EXPECT_EQ(doctest::Text(d), "a\x1E" "b\x1D" "c");
+}
+
+// Page buffers of paged files run out once the count passes a limit, which
+// the importer of the test sets after it wrote its text.
+int g_pages = 0;
+int g_page_limit = 1 << 30;
+void *CountingAllocate(void *block, size_t size) {
+  if (!block && size == EDC_PAGE) {
+    if (g_pages >= g_page_limit) return nullptr;
+    ++g_pages;
+  }
+  return std::realloc(block, size);
+}
+
+TEST_F(DocInit, AScrubThatCannotPutTheTextBackFailsTheOpening) {
+  // A format scrub that makes the text eight times as long: the scrubbed
+  // copy still fits, putting it back into the document does not.
+  zqtest::WriteFile(dir_.file("fnxfdt.sbt"), "a~aaaaaaaa~\n");
+  zqtest::WriteFile(dir_.file("in.docx"), "x");
+  FakeImport::Text() = std::string(3000, 'a');
+  auto import = zor_open_hooks.import_file;
+  static decltype(import) s_import;
+  s_import = import;
+  zor_open_hooks.import_file = [](zorWindSpecs *d, int32_t m, int detail, const FILE_SPEC *f, int n,
+                                  const wchar_t *map) {
+    int rc = s_import(d, m, detail, f, n, map);
+    g_page_limit = g_pages + 60;
+    return rc;
+  };
+  zqedc_callbacks saved = zqedc_defaults;
+  zqedc_defaults.allocate = CountingAllocate;
+  zorWindSpecs *d;
+  int rc = Make(&d, METHOD_IMPORT_OPENXML, "in.docx");
+  zqedc_defaults = saved;
+  g_page_limit = 1 << 30;
+  EXPECT_EQ(rc, ERRSTR_EDCOCE_FAILED) << "a cut text is not kept as the document";
+  EXPECT_EQ(zqtest::ReadFile(dir_.file("in.docx")), "x") << "the file is untouched";
 }
 
 TEST_F(DocInit, FormatScrubStateForcesTheKind) {
