@@ -2,8 +2,10 @@
 #include "app/zorDocFrame.h"
 
 #include "app/zorAppUtil.h"
+#include "app/zorDocUtil.h"
 #include "app/zorMenus.h"
 #include "app/zorSettings.h"
+#include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHooks.h"
@@ -51,6 +53,13 @@ long WIN_MAIN_eh(wxWindow *window, s_event *event) {
         zorDocSizeChildWindows(document);
       }
       break;
+    case XVT_EV_VSCROLL:
+      zorDocHandleVScroll(document, event->v.scroll.what,
+                          static_cast<long>(event->v.scroll.pos) << document->m_ScrollScaled);
+      break;
+    case XVT_EV_HSCROLL:
+      zorDocHandleHScroll(document, event->v.scroll.what, event->v.scroll.pos);
+      break;
     case XVT_EV_UPDATE:
       xvt_dwin_clear(window, static_cast<COLOR>(zorGetBackColor()));
       if (zor_open_hooks.set_scroll_bars) zor_open_hooks.set_scroll_bars(document);
@@ -78,4 +87,97 @@ void zorDocCreateInitial() {
   if (zorWindSpecsBase::m_InstanceCount != 0) return;
   zorCreateDocument(nullptr, 0, globalSettings.DefaultTemplate, nullptr, METHOD_NEW_FROM_TEMPLATE, 0, nullptr,
                     ZOR_WDT_PRINT, false);
+}
+
+// The update a scroll ends with (none until the window update is installed).
+static void UpdateAfterScroll(zorWindSpecs *document) {
+  if (zor_doc_hooks.update_window) zor_doc_hooks.update_window(document);
+}
+
+void zorDocHandleHScroll(zorWindSpecs *document, int kind, long position) {
+  if (!document) return;
+  zorSetChangeFlag(document, ZOR_CHANGE_HSCROLL);
+  int unit = document->m_TextFont.charWidth[0];
+  int width = document->m_DrawingWindow ? document->m_DrawingWindow->GetClientSize().x : 0;
+  zorScrollTracker &columns = document->m_ScreenColumns;
+  switch (kind) {
+    case SC_LINE_UP: columns.Move(-unit); break;
+    case SC_LINE_DOWN: columns.Move(unit); break;
+    case SC_PAGE_UP: columns.Move(unit - width); break;
+    case SC_PAGE_DOWN: columns.Move(width - unit); break;
+    case SC_THUMB:
+    case SC_THUMBTRACK: columns.GoTo(position, true); break;
+    default: break;
+  }
+  UpdateAfterScroll(document);
+}
+
+// Whether the view has row r: a line of the coded view, or a page holding
+// that row of the formatted view.
+static bool RowExists(zorWindSpecs *document, long r) {
+  doeh *model = document->m_Editor;
+  if (!model || r < 0) return false;
+  if (model->view == DOE_VIEW_CODES) return doeCodesGetLineByRow(model, r) != nullptr;
+  if (model->view == DOE_VIEW_FORMATTED) return doePagesGetPageByRow(model, zor_row_to_doe_row(document, r)) != nullptr;
+  return false;
+}
+
+static void ScrollRows(zorWindSpecs *document, long rows) {
+  document->m_ViewScrolled = 1;
+  zorSetChangeFlag(document, ZOR_CHANGE_REDRAW);
+  document->m_ScreenRows.Move(rows);
+  UpdateAfterScroll(document);
+}
+
+void zorDocHandleVScroll(zorWindSpecs *document, int kind, long position) {
+  if (!document || !document->m_Editor) return;
+  long first = static_cast<long>(document->m_ScreenRows.m_Position);
+  long shown = document->m_ScreenRows.m_Extent;  // the rows the drawing window shows
+  switch (kind) {
+    case SC_LINE_UP:
+      if (RowExists(document, first - 1)) ScrollRows(document, -1);
+      break;
+    case SC_LINE_DOWN:
+      if (RowExists(document, first + shown)) ScrollRows(document, 1);
+      break;
+    case SC_PAGE_UP:
+      if (shown < 2) break;
+      for (long k = shown - 1; k >= 1; --k)
+        if (RowExists(document, first - k)) {
+          ScrollRows(document, -k);
+          break;
+        }
+      break;
+    case SC_PAGE_DOWN:
+      if (shown < 2) break;
+      for (long k = shown - 1; k >= 1; --k)
+        if (RowExists(document, first + k + shown - 1)) {
+          ScrollRows(document, k);
+          break;
+        }
+      break;
+    case SC_THUMB: {
+      // The whole document is laid out to count its rows; the caret stays.
+      doeh *model = document->m_Editor;
+      s__doeLocator cursor = model->cursor;
+      int goal = model->goalColumn;
+      doeUpdateToLoc(model, ebwgel(model->ebw));
+      model->cursor = cursor;
+      model->goalColumn = goal;
+      ebwmca(model->ebw, cursor.offset);
+      int estimated = 0;
+      long rows = static_cast<long>(doeGetDocumentRows(model, 1, &estimated));
+      long range = document->m_ScrollScale > 0 ? document->m_ScrollScale : 1;
+      long n = static_cast<long>(static_cast<int64_t>(position) * rows / range);
+      while (n > 0 && !RowExists(document, n - 1 + shown)) --n;
+      if (n == first) break;
+      document->m_ViewScrolled = 1;
+      zorSetChangeFlag(document, ZOR_CHANGE_REDRAW);
+      document->m_ScreenRows.GoTo(n, true);
+      UpdateAfterScroll(document);
+      break;
+    }
+    default:
+      break;
+  }
 }

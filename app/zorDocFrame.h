@@ -18,6 +18,13 @@ class zorWindSpecs;
 // line of the document's font, then the frame's sizer, then the scroll bars.
 // Nothing until the frame and its drawing window exist.
 void zorDocSizeChildWindows(zorWindSpecs *document);
+// Scroll-bar events of the frame: kind 1 line back, 2 line on, 3 page
+// back, 4 page on, 5 thumb released at position, 6 thumb moving. The
+// horizontal view moves by character widths and pages of the drawing
+// window; the vertical view by rows that exist, never past the end.
+void zorDocHandleHScroll(zorWindSpecs *document, int kind, long position);
+void zorDocHandleVScroll(zorWindSpecs *document, int kind, long position);
+
 // The first empty document at start-up: a print document from the template
 // of "DefaultTemplate", unless a document record exists already.
 void zorDocCreateInitial();

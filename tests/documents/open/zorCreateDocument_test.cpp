@@ -7,6 +7,9 @@
 
 #include <wx/frame.h>
 
+#include "core/zqebw.h"
+#include "editor/doe.h"
+
 #include <string>
 #include <vector>
 
@@ -154,6 +157,71 @@ TEST_F(CreateDocument, LaterSizeEventsAndUpdatesOfTheFrame) {
   update.type = XVT_EV_UPDATE;
   WIN_MAIN_eh(d->m_MainWindow, &update);
   EXPECT_EQ(g_scroll_bars, before + 2);
+}
+
+// A document of words in the coded view with 20 rows on the screen.
+zorWindSpecs *Scrollable(CreateDocument *, int words) {
+  std::string text;
+  for (int i = 0; i < words; ++i) text += "word ";
+  opentest::ReaderHooks::Prototype().content_ = text;
+  zorWindSpecs *d = zorCreateDocument(nullptr, 0, L"English", nullptr, METHOD_NEW_FROM_TEMPLATE, 0, nullptr,
+                                      ZOR_WDT_PRINT, false);
+  if (!d) return nullptr;
+  doe_view_codes(d->m_Editor);
+  d->m_ScreenRows.m_Extent = 20;
+  d->m_ScreenRows.GoTo(0, false);
+  return d;
+}
+
+long Rows(zorWindSpecs *d) {
+  doeUpdateToLoc(d->m_Editor, ebwgel(d->m_EditBuffer));
+  int estimated = 0;
+  long rows = static_cast<long>(doeGetDocumentRows(d->m_Editor, 1, &estimated));
+  doeUpdateToLoc(d->m_Editor, 0);
+  return rows;
+}
+
+TEST_F(CreateDocument, ScrollingStaysWithinTheRows) {
+  zorWindSpecs *d = Scrollable(this, 600);
+  ASSERT_NE(d, nullptr);
+  long rows = Rows(d);
+  ASSERT_GT(rows, 40) << "a document longer than two screens";
+  zorScrollTracker &view = d->m_ScreenRows;
+  struct Case { const char *name; long from; int kind; long position, to; };
+  const Case cases[] = {
+      {"page up at the top", 0, SC_PAGE_UP, 0, 0},
+      {"page up from row 3", 3, SC_PAGE_UP, 0, 0},
+      {"line up at the top", 0, SC_LINE_UP, 0, 0},
+      {"line down", 0, SC_LINE_DOWN, 0, 1},
+      {"page down", 0, SC_PAGE_DOWN, 0, 19},
+      {"thumb moving", 5, SC_THUMBTRACK, 50, 5},
+  };
+  for (const Case &c : cases) {
+    view.GoTo(c.from, false);
+    zorDocHandleVScroll(d, c.kind, c.position);
+    EXPECT_EQ(view.m_Position, c.to) << c.name;
+  }
+  // A thumb released at the bottom shows the last screenful.
+  d->m_ScrollScale = 100;
+  view.GoTo(0, false);
+  zorDocHandleVScroll(d, SC_THUMB, 100);
+  EXPECT_EQ(view.m_Position, rows - 20);
+  EXPECT_EQ(d->m_ViewScrolled, 1);
+  // Page down at the end stays.
+  zorDocHandleVScroll(d, SC_PAGE_DOWN, 0);
+  EXPECT_EQ(view.m_Position, rows - 20);
+}
+
+TEST_F(CreateDocument, AShortDocumentDoesNotScroll) {
+  zorWindSpecs *d = Scrollable(this, 30);
+  ASSERT_NE(d, nullptr);
+  ASSERT_LT(Rows(d), 20);
+  for (int kind : {SC_PAGE_DOWN, SC_LINE_DOWN, SC_PAGE_UP}) {
+    zorDocHandleVScroll(d, kind, 0);
+    EXPECT_EQ(d->m_ScreenRows.m_Position, 0) << kind;
+  }
+  zorDocHandleHScroll(d, SC_THUMB, 40);
+  EXPECT_EQ(d->m_ScreenColumns.m_Position, 40);
 }
 
 TEST_F(CreateDocument, TheFirstDocumentAtStartUp) {
