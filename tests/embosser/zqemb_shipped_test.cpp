@@ -217,6 +217,16 @@ TEST_F(Shipped, OtherFamiliesWithDrivers) {
   }
   for (const Emb_Model__struct *m : Family("Emb_MountbattenEmbosserDriver"))
     EXPECT_TRUE(m->VPGraphics) << m->name;
+  // The typewriter is reached over its own USB connection only, and one
+  // emboss frame carries at most 60 cells: a longer line would lose cells.
+  const auto typewriters = Family("Emb_Typewriter_EmbosserDriver");
+  EXPECT_FALSE(typewriters.empty());
+  for (const Emb_Model__struct *m : typewriters) {
+    EXPECT_TRUE(m->YesFTDI) << m->name;
+    EXPECT_TRUE(m->NoSerial && m->NoParallel) << m->name;
+    EXPECT_LE(m->AbsMaxCells, 60) << m->name;
+    for (const Emb_Form_Paper__struct *f : Forms(m)) EXPECT_LE(f->maxCells, 60) << m->name << " " << f->name;
+  }
   // A debug capture of the dot-column family is a ".p55" file by its name.
   for (const Emb_Model__struct *m : Family("Emb_ElekulEmbosserDriver"))
     EXPECT_TRUE(sisic(m->name, "elekul 55")) << m->name;
