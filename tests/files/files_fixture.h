@@ -112,7 +112,13 @@ class TestPicture : public pgiEmbeddedObject {
     element->AddAttribute("height", wxString::FromCDouble(height));
     return true;
   }
+  bool Edit(pgiEmbeddedObjectCollection *, s__zqemb_braille_dim *) override {
+    edited++;
+    return editResult;
+  }
   double height = 0;
+  int edited = 0;           // calls of Edit
+  bool editResult = false;  // what Edit answers: changed or not
   static bool failSave;
 };
 

@@ -7,6 +7,10 @@
 
 #include <cstring>
 
+#include "core/zqchi.h"
+#include "core/zqcini.h"
+#include "core/zqerr.h"
+#include "editor/doe.h"
 #include "files/zorEmbedded.h"
 #include "files/zorNativeFile.h"
 #include "files/zorTemplateFinder.h"
@@ -244,6 +248,51 @@ TEST(EmbeddedObjectSaveWarning, ShownOnlyWithObjects) {
   zorEmbeddedObjectSaveWarning(d);
   EXPECT_EQ(catcher.shown, 1);
   objects.Detach();
+  doctest::Release(d);
+}
+
+}  // namespace
+
+namespace {
+
+// Objects under a real editor model.
+class EmbeddedObjects : public filetest::Scratch {
+ protected:
+  void SetUp() override {
+    filetest::Scratch::SetUp();
+    ASSERT_EQ(0, zqcsp(zqtest::ResourcesDir().c_str()));
+    ASSERT_EQ(0, chiini(nullptr));
+  }
+  zorWindSpecs *WithModel(const std::string &text) {
+    zorWindSpecs *d = doctest::NewDocument(text);
+    zqerr_report_create(&report);
+    d->m_Editor = doedci(20, 40, 0, 100, 40, 0, 160, 160, &report, d->m_EditBuffer, 0, 25, 40, 1, nullptr, nullptr,
+                         nullptr, nullptr, "none.hct", 0, 0);
+    EXPECT_NE(d->m_Editor, nullptr);
+    return d;
+  }
+  zqerr__s_report report;
+};
+
+TEST_F(EmbeddedObjects, EditingTheObjectAtTheCaretMarksTheDocument) {
+  zorWindSpecs *d = WithModel("\x1Cpi~pic\x1F text\n");
+  ASSERT_NE(d->m_Editor, nullptr);
+  auto *pic = new filetest::TestPicture("pic", 10);
+  pgiobj(d->m_Editor->formatter)->Add(pic);
+  doeUpdateToLoc(d->m_Editor, 0);
+  for (bool changed : {false, true}) {
+    pic->editResult = changed;
+    d->m_PendingChanges = 0;
+    int before = pic->edited;
+    zorEmbeddedObjectEdit(d);
+    EXPECT_EQ(pic->edited, before + 1);
+    EXPECT_EQ(d->m_PendingChanges & 0x20, changed ? 0x20 : 0);
+  }
+  // Without an object at the caret nothing is edited.
+  doeUpdateToLoc(d->m_Editor, 9);
+  int before = pic->edited;
+  zorEmbeddedObjectEdit(d);
+  EXPECT_EQ(pic->edited, before);
   doctest::Release(d);
 }
 
