@@ -52,8 +52,6 @@ class Grammar {
   // at one place, and in all while one source paragraph is read.
   enum { kExpansionsAtOnePlace = 256, kExpansionsPerLoad = 4096 };
   enum { kExpansionGrowthPerLoad = 64 * 1024 };
-  // Macro calls inside the parameters of macro calls expand to this depth.
-  enum { kParamDepth = 32 };
 
   // Reads the grammar file; the caller closes it afterwards. Nothing in the
   // file is an error: what matches no rule is an entry.
@@ -182,5 +180,5 @@ class Grammar {
   int documentEnded_ = 0;         // "\end{document}" seen: nothing more loads
   int expansions_ = 0;            // since the last paragraph was loaded
   uint64_t expansionGrowth_ = 0;  // bytes the expansions added since then
-  int paramDepth_ = 0;            // nesting of macro parameter reading
+  int paramDepth_ = 0;            // 1 while macro parameters are read
 };

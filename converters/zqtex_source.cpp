@@ -393,11 +393,13 @@ tagTNODE *Grammar::GetTNODE(const char *context, uint64_t offset, const char **d
       int16_t params = 0;
       const char *body = macros_.GetMacroDef(token.c_str(), &params);
       // A macro whose body starts with its own call, or a flood of calls,
-      // stops expanding and stays an undefined token.
+      // stops expanding and stays an undefined token. Parameters are read
+      // unexpanded, as TeX collects them: the calls in them expand when the
+      // instance is read, and reading one parameter never reads ahead again.
       const bool budget = expandedHere < kExpansionsAtOnePlace &&
                           expansions_ < kExpansionsPerLoad &&
                           expansionGrowth_ < uint64_t(kExpansionGrowthPerLoad) &&
-                          paramDepth_ < kParamDepth;
+                          paramDepth_ == 0;
       if (body && budget) {
         const uint64_t tokStart = offset + node->start, tokEnd = offset + node->end;
         params = std::min<int16_t>(std::max<int16_t>(params, 0), 9);
