@@ -452,8 +452,8 @@ void PostProcessor::Opening(const Tag &tag, bool closed) {
   memset(&e, 0, sizeof e);
   CopyCut(e.element, tag.name, sizeof e.element);
   if (continuation) {
-    std::string style = std::string("tmp:") + klass;
-    CopyCut(e.style, style.c_str(), sizeof e.style);
+    memcpy(e.style, "tmp:", 4);
+    CopyCut(e.style + 4, klass, sizeof e.style - 4);
     e.kind = kStyle;
   } else {
     CopyCut(e.klass, klass, sizeof e.klass);
@@ -518,14 +518,14 @@ void PostProcessor::StartEntry(Entry &e, const Tag &tag) {
   }
 
   if (!strcasecmp(tag.name, "text")) {
-    struct { const char *attr, *code; char *current; } kinds[] = {
-        {"lng", "lng", language}, {"font", "font", font}};
+    struct { const char *attr, *code, *prefix; char *current; } kinds[] = {
+        {"lng", "lng", "lng~", language}, {"font", "font", "font~", font}};
     for (auto &k : kinds) {
       char value[20];
       Attr(tag, k.attr, value, sizeof value);
       if (char *dash = strchr(value, '-')) *dash = 0;
       if (!strcasecmp(value, k.current)) continue;
-      if (value[0]) out.Code((std::string(k.code) + "~").c_str(), value);
+      if (value[0]) out.Code(k.prefix, value);
       else out.Code(k.code);
       CopyCut(k.current, value, 20);
     }
