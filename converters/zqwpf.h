@@ -229,3 +229,41 @@ int wpss_push_record(wp_styleset *set, uint32_t record);
 int wpss_push_context(wp_styleset *set, int context);
 void wpss_pop(wp_styleset *set);
 uint32_t wpss_current(const wp_styleset *set);
+
+// ---- Conversion into coded text ----
+
+struct zqerr__s_report;
+struct ebwh;
+
+// Results of wpbri other than 0 and a failed open's own result.
+enum {
+  WPBRI_E_STYLES = -1,       // "wpstyles.wsc" missing or damaged; style stack too deep
+  WPBRI_E_NOMEM = 1010,
+  WPBRI_E_HEADER = 1040,     // wrong signature or a short header
+  WPBRI_E_NOT_WP = 1050,     // not a WordPerfect document
+  WPBRI_E_VERSION = 1060,    // no reader for this file type and version
+  WPBRI_E_READ = 1080,       // seek, tell or a packet failed
+  WPBRI_E_NEST = 1120,       // an embedded text cannot be pushed
+  WPBRI_E_PASSWORD = 1170,
+  WPBRI_E_NO_ZERO = 1180,    // 5.x embedded text without its separating zero
+  WPBRI_E_NOTE = 1190,       // 6.x note packet unreadable
+};
+
+// Converts the document at path into coded text at the cursor of buffer:
+// 0, or an error number above (what was written so far stays). Everything
+// allocated is freed on both paths; not re-entrant.
+int wpbri(zqerr__s_report *report, const wchar_t *path, ebwh *buffer, const wpbri_options *options,
+          const wp_datestr *default_dates, wp_datestr *date_work);
+
+// The character sets 1..12 as ".csm" line tables on the search path.
+enum { WPEC_SETS = 12, WPEC_TEXT = 32 };
+// The highest code of a set (0 outside 1..12).
+int wpec_hival(int set);
+// Allocates the tables: 0, or 1 without memory (nothing left allocated).
+int wpecin();
+void wpecfn();
+// Loads one set's table (a missing file leaves its texts empty).
+void wpecrd(zqerr__s_report *report, int set);
+// The text of a character: set 0 the byte itself for 32..126, else
+// "ASCII Code %d"; sets 1..12 their table's text; empty outside them.
+void wpechr(zqerr__s_report *report, int set, int code, char *text, int size);

@@ -1,0 +1,341 @@
+// WordPerfect documents converted into coded text: the entry and its
+// failures, function codes, characters and layout.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "converters/zqwpf.h"
+#include "core/zqcini.h"
+#include "core/zqebw.h"
+#include "core/zqedc.h"
+#include "tests/support/zqtest.h"
+#include "tests/support/zqtest_wpgen.h"
+#include "tools/zq_wsc.h"
+
+namespace {
+
+using zqtest::WpPut16;
+
+// Points the search path at one folder for the life of the object.
+class SearchPath {
+ public:
+  explicit SearchPath(const std::string &dir) : saved_(zqcprl, zqcprl + sizeof zqcprl) { zqcsp(dir.c_str()); }
+  ~SearchPath() { std::memcpy(zqcprl, saved_.data(), saved_.size()); }
+
+ private:
+  std::string saved_;
+};
+
+const char kPlainSet[] = "set default\n  flags 0\n  default-output 0 none\nend\n";
+
+// Options as the import step fills them, with paragraph tagging off and an
+// indent step of a quarter inch.
+wpbri_options Options() {
+  wpbri_options o{};
+  o.grade2 = 1;
+  o.preserve_hard_pages = 1;
+  o.compress_skipped = 1;
+  o.indent_unit = 300;
+  return o;
+}
+
+// A 5.x fixed-length function: the lead byte, its bytes, the lead again.
+std::string Fixed5(int lead, const std::string &bytes) {
+  return std::string(1, static_cast<char>(lead)) + bytes + std::string(1, static_cast<char>(lead));
+}
+
+std::string Tab5(int flags, int position) {
+  std::string b(1, static_cast<char>(flags));
+  b += std::string(2, '\0');
+  WpPut16(b, static_cast<uint32_t>(position));
+  b += std::string(2, '\0');
+  return Fixed5(0xC1, b);
+}
+
+std::string Extended5(int set, int code) {
+  return Fixed5(0xC0, std::string{static_cast<char>(code), static_cast<char>(set)});
+}
+
+std::string Extended6(int set, int code) {
+  std::string f("\xF0", 1);
+  f += static_cast<char>(code);
+  f += static_cast<char>(set);
+  f += '\xF0';
+  return f;
+}
+
+// Data of a 5.x function with bytes placed at buffer offsets (data starts at 4).
+std::string At(size_t size, std::initializer_list<std::pair<size_t, std::string>> parts) {
+  std::string d(size - 4, '\0');
+  for (const auto &p : parts) d.replace(p.first - 4, p.second.size(), p.second);
+  return d;
+}
+
+std::string U16(uint32_t v) {
+  std::string s;
+  WpPut16(s, v);
+  return s;
+}
+
+// Codes shown as <code>, the byte 6 as "|".
+std::string Show(const std::string &raw) {
+  std::string s;
+  for (char c : raw) s += c == '\x1C' ? "<" : c == '\x1F' ? ">" : c == '\x06' ? "|" : std::string(1, c);
+  return s;
+}
+
+class Convert : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    default_dates.code[0] = 'U', default_dates.code[1] = 'S';
+    WriteStyles(kPlainSet);
+  }
+  void WriteStyles(const std::string &source) {
+    std::string bytes, error;
+    ASSERT_TRUE(zq_wsc_compile(source, &bytes, &error)) << error;
+    ASSERT_TRUE(zqtest::WriteFile(dir.file("wpstyles.wsc"), bytes));
+  }
+  // Converts document bytes: the result and the text written.
+  std::pair<int, std::string> Run(const std::string &document, const wpbri_options &options = Options()) {
+    const std::string path = dir.file("doc.wp");
+    EXPECT_TRUE(zqtest::WriteFile(path, document));
+    return RunPath(std::wstring(path.begin(), path.end()), options);
+  }
+  std::pair<int, std::string> RunPath(const std::wstring &path, const wpbri_options &options) {
+    FILE *file = std::tmpfile();
+    edch *pf = edcopn(file, 0, nullptr);
+    std::vector<unsigned char> buffer(1 << 16);
+    int64_t marks[8] = {};
+    ebwh *h = ebwini(pf, 0, 0, 0, buffer.data(), static_cast<int>(buffer.size()), 0, marks, 8, 0, 1024);
+    const int rc = wpbri(nullptr, path.c_str(), h, &options, &default_dates, &work);
+    std::string text(static_cast<size_t>(ebwgel(h)), '\0');
+    ebwget(h, 0, text.data(), text.size());
+    ebwfin(h, 0);
+    edccla(pf);
+    std::fclose(file);
+    return {rc, text};
+  }
+  std::string Text(const std::string &document, const wpbri_options &options = Options()) {
+    auto r = Run(document, options);
+    EXPECT_EQ(r.first, 0);
+    return Show(r.second);
+  }
+
+  zqtest::TempDir dir;
+  SearchPath path{dir.path()};
+  wp_datestr default_dates{}, work{};
+};
+
+std::string Doc5(const std::string &text) { return zqtest::Wp5Document(1, {}, text); }
+std::string Doc6(const std::string &text, const std::vector<zqtest::WpPacket> &packets = {}) {
+  return zqtest::Wp6Document(packets, text);
+}
+std::string Doc3(const std::string &text) { return zqtest::WpHeader(16, 44, 2, 0, 0) + text; }
+
+// ---- The entry ----
+
+TEST_F(Convert, ACompoundFileConvertsAsThePlainDocument) {
+  const std::string doc = Doc6("Hello\x80world\xCC" "Again\xCC");
+  const std::string plain = Text(doc);
+  EXPECT_EQ(plain, "<g2>Hello world<l>Again<l>");
+  EXPECT_EQ(Text(zqtest::WpInCompound(doc)), plain);
+}
+
+TEST_F(Convert, APasswordWritesNothing) {
+  std::string doc = Doc5("Secret\n");
+  doc[12] = 0x34;
+  auto r = Run(doc);
+  EXPECT_EQ(r.first, WPBRI_E_PASSWORD);
+  EXPECT_EQ(r.second, "");
+}
+
+TEST_F(Convert, WithoutTheStyleSetEveryVersionFails) {
+  std::remove(dir.file("wpstyles.wsc").c_str());
+  for (const std::string &doc : {Doc5("a\n"), Doc6("a\xCC"), Doc3("a\x80")}) {
+    auto r = Run(doc);
+    EXPECT_EQ(r.first, WPBRI_E_STYLES);
+    EXPECT_EQ(r.second, "");
+  }
+}
+
+TEST_F(Convert, AnEmptyDocumentWritesTheGradeOnly) {
+  EXPECT_EQ(Text(Doc5("")), "<g2>");
+  wpbri_options o = Options();
+  o.grade2 = 0;
+  EXPECT_EQ(Text(Doc6(""), o), "<g1>");
+}
+
+TEST_F(Convert, NotesFollowTheirParagraph) {
+  auto note = [](int number, const std::string &text) {
+    return zqtest::Wp5Function(0xD6, 0, At(19, {{4, "\x02"}, {5, U16(number)}}) + text);
+  };
+  EXPECT_EQ(Text(Doc5("Text" + note(1, "First note.") + note(2, "Second.") + "\nNext\n")),
+            "<g2>Text12<l><ind5><tab7>1First note.<l><tab7>2Second.<l><ind>Next<l>");
+  // A note longer than the notes buffer is kept whole.
+  const std::string long_text(5000, 'x');
+  const std::string out = Text(Doc5("A" + note(1, long_text) + note(2, "B") + "\n"));
+  EXPECT_EQ(out, "<g2>A12<l><ind5><tab7>1" + long_text + "<l><tab7>2B<l><ind>");
+}
+
+TEST_F(Convert, PageOneIsMarkedBeforeTheFirstText) {
+  WriteStyles("set default\n  override pagemarks 2\n  default-output 0 none\nend\n");
+  EXPECT_EQ(Text(Doc5("Hello\n")), "<g2><lea>1<l>Hello<l>");
+  EXPECT_EQ(Text(Doc5("\nHello\n")), "<g2>Hello<l>");
+}
+
+TEST_F(Convert, DamagedDocumentsGiveTheirErrorAndTheNextConverts) {
+  std::string bad_signature = Doc5("a\n");
+  bad_signature[1] = 'X';
+  std::string product = Doc5("a\n");
+  product[8] = 2;
+  const std::string version = zqtest::WpHeader(16, 10, 1, 0, 0) + "a\n";
+  // A 6.x header whose text packet does not exist.
+  const std::string header = Doc6(zqtest::Wp6Function(0xD6, 0, std::string("\x00\x01\x09\x00\x00\x00\x01", 7)));
+  // A 5.x text function with no zero byte before its text.
+  const std::string no_zero = Doc5(zqtest::Wp5Function(0xD7, 7, "\x01text"));
+  // A 6.x footnote naming a packet that is not there.
+  const std::string note6 = Doc6("a" + zqtest::Wp6Function(0xD7, 0, std::string("\x00\x01\x07\x00", 4)));
+  const struct {
+    std::string doc;
+    int error;
+  } cases[] = {{bad_signature, WPBRI_E_HEADER}, {product, WPBRI_E_NOT_WP}, {version, WPBRI_E_VERSION},
+               {header, WPBRI_E_NEST},          {no_zero, WPBRI_E_NO_ZERO}, {note6, WPBRI_E_NOTE},
+               {std::string("\xFF\x57\x50", 3), WPBRI_E_HEADER}};
+  for (const auto &c : cases) {
+    EXPECT_EQ(Run(c.doc).first, c.error) << Show(c.doc);
+    EXPECT_EQ(Text(Doc5("fine\n")), "<g2>fine<l>");
+  }
+  const std::wstring missing = std::wstring(L"/nonexistent/wp.doc");
+  EXPECT_NE(RunPath(missing, Options()).first, 0);
+}
+
+// ---- Function codes ----
+
+TEST_F(Convert, FunctionCodes) {
+  const std::string header = [] {
+    return zqtest::Wp5Function(0xD5, 0, At(14, {{11, "\x01"}}) + "Head");
+  }();
+  const std::string no_header = zqtest::Wp5Function(0xD5, 0, At(14, {}) + "Head");
+  const std::string cell = zqtest::Wp5Function(0xDC, 0, "");
+  const std::string row = zqtest::Wp5Function(0xDC, 1, "");
+  const std::string margin1 = zqtest::Wp5Function(0xD0, 1, At(12, {{8, U16(1200)}}));
+  const std::string margin2 = zqtest::Wp5Function(0xD0, 1, At(12, {{8, U16(1800)}}));
+  const struct {
+    std::string doc, text;
+  } cases[] = {
+      {Doc5("word\n"), "<g2>word<l>"},
+      {Doc5("a\n\nb\n"), "<g2>a<l><cp1><sc1:0>b<l>"},
+      {Doc5(Tab5(0x48, 2400) + "word\n"), "<g2><tas5R>word<l>"},
+      {Doc5(Tab5(0x48, 2400) + "two words\n"), "<g2><tas5R><:>two words<;><l>"},
+      {Doc5(header + "Body\n"), "<g2><tls>Head<tle>Body<l>"},
+      {Doc5(no_header + "Body\n"), "<g2>Body<l>"},
+      {Doc5(zqtest::Wp5Function(0xD2, 11, "") + row + cell + "A" + cell + "B" + row + cell + "C" + cell + "D" +
+            zqtest::Wp5Function(0xDC, 2, "") + "\n"),
+       "<g2><es~outline.><hl1>A<hl2>B<hl1>C<hl2>D<ee~outline.><l>"},
+      {Doc5(zqtest::Wp5Function(0xD9, 0, std::string("\0$pg", 4)) + "\n"), "<g2><pg>"},
+      // A code that would break the framing is not written.
+      {Doc5("a" + zqtest::Wp5Function(0xD9, 0, std::string("\0$p\x1Fg", 5)) + "\n"), "<g2>a<l>"},
+      {Doc5(margin1 + "a" + margin2 + "b\n"), "<g2>a<inm3><rm0>b<l>"},
+      {Doc3("word\x80"), "<g2>word<l>"},
+      {Doc6("word\xCC"), "<g2>word<l>"},
+      {Doc5("end\x0C" "next\n"), "<g2>end<pg>next<l>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Text(c.doc), c.text) << Show(c.doc);
+}
+
+TEST_F(Convert, StylesBasedImportWritesOneCodeAtEachEnd) {
+  wpbri_options o = Options();
+  o.styles_based = 1;
+  // A 6.x outline style (packet value 182) around a title.
+  std::string outline = U16(182);
+  outline.resize(80, '\0');
+  const std::string pid = std::string("\x00\x01", 2) + U16(1);
+  const std::string doc = Doc6(zqtest::Wp6Function(0xDD, 0, pid) + "Title" + zqtest::Wp6Function(0xDD, 1, pid) +
+                                   zqtest::Wp6Function(0xDD, 2, pid) + zqtest::Wp6Function(0xDD, 3, pid) + "\xCC",
+                               {{48, outline}});
+  EXPECT_EQ(Text(doc, o), "<g2><es~outline.><hl3>Title <ee~outline.><l>");
+  // A 5.x named style: one start code and one end code, spaces as "_".
+  const std::string on = zqtest::Wp5Function(0xDB, 0, At(16, {}) + std::string("My style\0", 9));
+  const std::string off = zqtest::Wp5Function(0xDB, 1, At(22, {}) + std::string("My style\0", 9));
+  const std::string end = zqtest::Wp5Function(0xDB, 3, "");
+  EXPECT_EQ(Text(Doc5(on + end + "x" + off + end + "\n"), o), "<g2><es~My_style>x<ee~My_style><l>");
+  // A damaged document without the function that ends the style still ends.
+  EXPECT_EQ(Text(Doc5("a" + on + "rest\n"), o), "<g2>a<es~My_style><l>");
+}
+
+// ---- Characters and layout ----
+
+TEST_F(Convert, CharactersAndLayout) {
+  wpbri_options skip = Options(), tag = Options();
+  skip.paragraph_style = 1;
+  tag.paragraph_style = 2;
+  const struct {
+    std::string doc;
+    wpbri_options options;
+    std::string text;
+  } cases[] = {
+      {Doc5("a   b\n"), Options(), "<g2>a b<l>"},
+      {Doc5("a\x0D" "b\n"), Options(), "<g2>a b<l>"},
+      {Doc5("a\n\nb\n"), skip, "<g2>a<l><p>b<l>"},
+      {Doc5("a\n\n\n\nb\n"), skip, "<g2>a<l><cp1><sc1:0><p>b<l>"},
+      {Doc5(Tab5(0x00, 1800) + "b\n"), tag, "<g2><p>b<l>"},
+      {Doc5(Tab5(0x48, 3000) + "x\n"), Options(), "<g2><tas7R>x<l>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Text(c.doc, c.options), c.text) << Show(c.doc);
+}
+
+TEST_F(Convert, CourierBetweenBrailleTextIsComputerBraille) {
+  wpbri_options o = Options();
+  o.courier_computer = 1;
+  auto font = [](int n) {
+    return zqtest::Wp5Function(0xD1, 1, At(30, {{29, std::string(1, static_cast<char>(n))}}));
+  };
+  const std::string doc = zqtest::Wp5Document(1, zqtest::Wp51Fonts({"Braille Six", "Courier 10cpi"}),
+                                              font(0) + "x" + font(1) + "y" + font(0) + "z\n");
+  EXPECT_EQ(Text(doc, o), "<g2><cz>x<cb><wbcb>y<wb><cz>z<l>");
+}
+
+TEST_F(Convert, QuotesPairAndClosingMarksInsideWordsAreApostrophes) {
+  // Without the set-4 table only the quotes give text.
+  EXPECT_EQ(Text(Doc5(Extended5(4, 27) + "Hi" + Extended5(4, 28) + Extended5(4, 5) + "\n")), "<g2>`Hi<l>");
+  EXPECT_EQ(Text(Doc5(Extended5(4, 28) + "\n")), "<g2>'<l>");
+  std::string table = "-for csm 1\n";
+  for (int code = 0; code <= wpec_hival(4); ++code) table += code == 28 ? "}\n" : code == 5 ? "#\n" : "?\n";
+  table += "***\n";
+  ASSERT_TRUE(zqtest::WriteFile(dir.file("wpset004.csm"), table));
+  EXPECT_EQ(Text(Doc5(Extended5(4, 27) + "Hi" + Extended5(4, 28) + Extended5(4, 5) + "\n")), "<g2>`Hi}#<l>");
+  EXPECT_EQ(Text(Doc6(Extended6(4, 27) + "don" + Extended6(4, 28) + "t" + Extended6(4, 28) + "\xCC")),
+            "<g2>`don't}<l>");
+}
+
+TEST_F(Convert, BlocksAreFramedByTheStyleSet) {
+  WriteStyles(
+      "set default\n  default-output 0 0\n  text \"[\" \"<\" \"-\" \">\" \"]\" 2\n"
+      "  blocks none none none none none none none none none none none none none none none none none none 0\nend\n");
+  const std::string on = Fixed5(0xC3, "\x12"), off = Fixed5(0xC4, "\x12");
+  // Above the threshold: the first and last lines get their texts, the
+  // middle loses its mark; at or below it every line gets the same text.
+  EXPECT_EQ(Text(Doc5(on + "one\x0Dtwo\x0Dthree" + off + "\n")), "<g2>[<one two >three]<l>");
+  EXPECT_EQ(Text(Doc5(on + "one\x0Dtwo" + off + "\n")), "<g2>[-one -two]<l>");
+  // A block never closed leaves no line marks behind.
+  EXPECT_EQ(Text(Doc5(on + "one\x0Dtwo\n")), "<g2>one two<l>");
+}
+
+TEST_F(Convert, LineNumbersAndPages) {
+  // 6.x line numbering every line from 1; an interval of 0 numbers nothing.
+  auto numbering = [](int interval) {
+    return zqtest::Wp6Function(0xD3, 18, At(20, {{14, "\x01"}, {17, "\x01"}, {19, std::string(1, static_cast<char>(interval))}}));
+  };
+  EXPECT_EQ(Text(Doc6(numbering(1) + "a\xCC" "b\xCC")), "<g2>a<l>1<>>b<l>2<>>");
+  EXPECT_EQ(Text(Doc6(numbering(0) + "a\xCC" "b\xCC")), "<g2>a<l>b<l>");
+  wpbri_options marks = Options();
+  marks.mark_print_pages = 1;
+  EXPECT_EQ(Text(Doc5("one\x0C" "two\n"), marks), "<g2>one<l><sl-1><lea>2<l>two<l>");
+  marks.preserve_hard_pages = 0;
+  EXPECT_EQ(Text(Doc5("one\x0C" "two\n"), marks), "<g2>one<lea>2<l>two<l>");
+}
+
+}  // namespace
