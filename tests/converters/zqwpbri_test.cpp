@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -336,6 +337,58 @@ TEST_F(Convert, LineNumbersAndPages) {
   EXPECT_EQ(Text(Doc5("one\x0C" "two\n"), marks), "<g2>one<l><sl-1><lea>2<l>two<l>");
   marks.preserve_hard_pages = 0;
   EXPECT_EQ(Text(Doc5("one\x0C" "two\n"), marks), "<g2>one<lea>2<l>two<l>");
+}
+
+TEST_F(Convert, NotesOfEachVersion) {
+  // 6.x: the note's text is its packet's; no number is written.
+  const std::string pid = std::string("\x00\x01", 2) + U16(1);
+  EXPECT_EQ(Text(Doc6("Text" + zqtest::Wp6Function(0xD7, 0, pid) + "\xCC", {zqtest::Wp6Text("Note\x80text")})),
+            "<g2>Text<l><ind5><tab7>Note text<l><ind>");
+  // 3.x: the number big-endian at 13, the text from 43.
+  std::string data3(39, '\0');
+  data3[0] = 2;
+  data3[10] = 3;
+  EXPECT_EQ(Text(Doc3("A" + zqtest::Wp3Function(0xD6, 0, data3 + "Three") + "\x80")),
+            "<g2>A3<l><ind5><tab7>3Three<l><ind>");
+  // A 5.x endnote's text starts at 11.
+  EXPECT_EQ(Text(Doc5("E" + zqtest::Wp5Function(0xD6, 1, At(11, {{5, U16(4)}}) + "End") + "\n")),
+            "<g2>E4<l><ind5><tab7>4End<l><ind>");
+  // A text offset past the function's end gives no note, only the reference.
+  EXPECT_EQ(Text(Doc5("B" + zqtest::Wp5Function(0xD6, 0, At(19, {{5, U16(1)}, {7, "\xC8"}}) + "lost") + "\n")),
+            "<g2>B1<l>");
+}
+
+TEST_F(Convert, LanguagesSwitchTheGrade) {
+  auto language = [](const char *code) { return zqtest::Wp5Function(0xD3, 17, At(8, {{6, code}})); };
+  wpbri_options g1 = Options();
+  g1.grade2 = 0;
+  const struct {
+    const char *code;
+    bool grade2;
+    std::string text;
+  } cases[] = {
+      {"ES", true, "<g2>a<fl-span><g1>b<l>"}, {"FR", true, "<g2>a<fl-lifg><g1>b<l>"},
+      {"UK", true, "<g2>a<g2>b<l>"},          {"ES", false, "<g1>a<fl-span>b<l>"},
+      {"OZ", false, "<g1>ab<l>"},             {"DE", false, "<g1>a<fl-lifg>b<l>"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(Text(Doc5("a" + language(c.code) + "b\n"), c.grade2 ? Options() : g1), c.text) << c.code;
+}
+
+// Whole documents of each version against their saved conversions.
+TEST_F(Convert, WholeDocumentsMatchTheirGoldenFiles) {
+  WriteStyles(
+      "set default\n  default-output 0 0\n  text \"[\" \"<\" \"-\" \">\" \"]\" 2\n"
+      "  blocks none none none none none none none none none none none none none none none none none none 0\nend\n");
+  for (const char *name : {"v3-mixed", "v5-mixed", "v6-mixed"}) {
+    const std::string doc = zqtest::ReadFile(zqtest::DataPath(std::string("converters/zqwpbri-fuzz/") + name));
+    ASSERT_FALSE(doc.empty()) << name;
+    const std::string golden = zqtest::DataPath(std::string("converters/zqwpbri/") + name + ".txt");
+    auto r = Run(doc);
+    EXPECT_EQ(r.first, 0) << name;
+    if (std::getenv("ZQ_WRITE_GOLDEN")) zqtest::WriteFile(golden, Show(r.second) + "\n");
+    EXPECT_EQ(Show(r.second) + "\n", zqtest::ReadFile(golden)) << name;
+  }
 }
 
 }  // namespace
