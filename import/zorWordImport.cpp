@@ -28,23 +28,23 @@ int32_t zorWPIndent(int indent, const wchar_t *units) {
   return (hundredths * 1200 + 50) / 100;
 }
 
-void zorFillWPDateTexts(s_zq_slistr_sl_def *list, zorWPDateTexts *t) {
+void zorFillWPDateTexts(s_zq_slistr_sl_def *list, wp_datestr *t) {
   memset(t, 0, sizeof *t);
   int count = zq_xvtr_slist_count(list);
   auto item = [&](int n) -> const char * {  // n counts from 1
     return n <= count ? zq_xvtr_slist_get_elt(list, n - 1, nullptr) : nullptr;
   };
-  CopyCut(t->text1, sizeof t->text1, item(1));
-  CopyCut(t->text2, sizeof t->text2, item(2));
-  CopyCut(t->text3, sizeof t->text3, item(3));
-  CopyCut(t->text4, sizeof t->text4, item(4));
+  CopyCut(t->code, sizeof t->code, item(1));
+  CopyCut(t->name, sizeof t->name, item(2));
+  CopyCut(t->am, sizeof t->am, item(3));
+  CopyCut(t->pm, sizeof t->pm, item(4));
   for (int m = 0; m < 12; m++) {
     CopyCut(t->months[m], sizeof t->months[m], item(5 + 2 * m));
-    CopyCut(t->monthAbbreviations[m], sizeof t->monthAbbreviations[m], item(6 + 2 * m));
+    CopyCut(t->month_abbrevs[m], sizeof t->month_abbrevs[m], item(6 + 2 * m));
   }
   for (int d = 0; d < 7; d++) {
     CopyCut(t->weekdays[d], sizeof t->weekdays[d], item(29 + 2 * d));
-    CopyCut(t->weekdayAbbreviations[d], sizeof t->weekdayAbbreviations[d], item(30 + 2 * d));
+    CopyCut(t->weekday_abbrevs[d], sizeof t->weekday_abbrevs[d], item(30 + 2 * d));
   }
 }
 

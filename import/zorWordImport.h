@@ -4,6 +4,8 @@
 // program's messages for the readers' results.
 #pragma once
 
+#include "converters/zqwpf.h"
+
 #include <cstdint>
 #include <cwchar>
 
@@ -27,32 +29,9 @@ enum {
   WPBRI_DATE_STR_RES_FIRST = 3657,
 };
 
-// The options the WordPerfect reader takes, in its order.
-struct zorWPOptions {
-  int32_t zero;                    // always 0
-  int32_t one;                     // always 1
-  int32_t cbcForCourier;           // "CBCForCourier"
-  int32_t markPrintPageBreaks;     // "MarkPrintPageBreaks"
-  int32_t preserveHardPageBreaks;  // "PreserveHardPageBreaks"
-  int32_t compressSkippedLines;    // "CompressSkippedLines"
-  int32_t paragraphStyle;          // 0 None, 1 SkipLine, 2 NewlineTag, 3 SkipAndTag
-  int32_t indent;                  // in 1/1200 inch
-  uint8_t stylesBasedImport;       // "StylesBasedImport"
-};
-
-// The date texts of the WordPerfect reader: 8-bit texts, each cut to its
-// field and terminated.
-struct zorWPDateTexts {
-  char text1[4];
-  char text2[52];
-  char text3[22];
-  char text4[22];
-  char months[12][52];
-  char monthAbbreviations[12][12];
-  char weekdays[7][52];
-  char weekdayAbbreviations[7][12];
-};
-static_assert(sizeof(zorWPDateTexts) == 1316, "the reader takes 1316 bytes");
+// The options the WordPerfect reader takes are its wpbri_options, and its
+// date texts a wp_datestr (converters/zqwpf.h): one record each, shared with
+// the reader, so that the two never disagree on a field.
 
 // The indent option from "Indent" (hundredths of an inch, or of a
 // centimetre when units is "Centimeters").
@@ -60,7 +39,7 @@ int32_t zorWPIndent(int indent, const wchar_t *units);
 // Fills texts (cleared first) from the items of list in order: four texts,
 // twelve month name and abbreviation pairs, seven weekday pairs. Missing
 // items stay empty.
-void zorFillWPDateTexts(s_zq_slistr_sl_def *list, zorWPDateTexts *texts);
+void zorFillWPDateTexts(s_zq_slistr_sl_def *list, wp_datestr *texts);
 
 // 1 when the Word document at path opens and its header reports it
 // encrypted, else 0. The reader used is destroyed in every case.

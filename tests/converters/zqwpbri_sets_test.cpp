@@ -51,15 +51,7 @@ std::vector<std::string> Lines(const std::string &text, const std::string &end) 
   return lines;
 }
 
-std::string Theirs(const std::string &path) {
-  std::string out;
-  FILE *p = popen(("wpd2text '" + path + "' 2>/dev/null").c_str(), "r");
-  char chunk[4096];
-  size_t n;
-  while (p && (n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
-  if (p) pclose(p);
-  return out;
-}
+std::string Theirs(const std::string &path) { return zqtest::Wpd2Text(path); }
 
 std::string Ours(const std::string &path) {
   const std::string saved(zqcprl, zqcprl + sizeof zqcprl);
@@ -85,7 +77,7 @@ std::string Ours(const std::string &path) {
 }
 
 TEST(WpCharacterSets, ConvertAsAnIndependentReaderReadsThem) {
-  if (std::system("command -v wpd2text >/dev/null 2>&1") != 0) GTEST_SKIP() << "wpd2text is not installed";
+  if (!zqtest::HaveWpd2Text()) GTEST_SKIP() << "wpd2text is not installed";
   if (zqtest::ReadFile(zqtest::ResourcesDir() + "wpset001.csm").empty()) GTEST_SKIP() << "no character-set tables";
   ASSERT_EQ(chiini((zqtest::ResourcesDir() + "chitab.txt").c_str()), 0);
   zqtest::TempDir dir;

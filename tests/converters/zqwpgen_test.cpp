@@ -17,17 +17,6 @@
 
 namespace {
 
-std::string Output(const std::string &command) {
-  std::string out;
-  FILE *p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char chunk[256];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
-  pclose(p);
-  return out;
-}
-
 // The text characters the reader finds (5.x: token 64; 6.x: token 66).
 std::string Characters(const std::string &bytes, int reader) {
   std::string copy = bytes;
@@ -52,7 +41,7 @@ std::string Characters(const std::string &bytes, int reader) {
 }
 
 TEST(WpGenerator, AnotherReaderReadsTheSameText) {
-  if (std::system("command -v wpd2text >/dev/null 2>&1") != 0) GTEST_SKIP() << "wpd2text is not installed";
+  if (!zqtest::HaveWpd2Text()) GTEST_SKIP() << "wpd2text is not installed";
   zqtest::TempDir dir;
   const std::string v5 = zqtest::Wp5Document(1, zqtest::Wp51Fonts({"Courier 10cpi"}), "Hello world\nSecond line\n");
   // 6.x spaces are function 0x80 and hard returns 0xCC.
@@ -60,7 +49,7 @@ TEST(WpGenerator, AnotherReaderReadsTheSameText) {
   for (const auto &file : {std::make_pair(v5, 1), std::make_pair(v6, 2)}) {
     const std::string path = dir.file(file.second == 1 ? "five.wpd" : "six.wpd");
     ASSERT_TRUE(zqtest::WriteFile(path, file.first));
-    std::string theirs = Output("wpd2text '" + path + "' 2>/dev/null");
+    std::string theirs = zqtest::Wpd2Text(path);
     std::string ours = Characters(file.first, file.second);
     EXPECT_EQ(ours, "Hello world\nSecond line\n");
     EXPECT_EQ(theirs, ours) << path;

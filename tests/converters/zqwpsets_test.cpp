@@ -95,7 +95,7 @@ TEST_F(WpSets, CodesGiveTheQuoricodesOfTheirCharacters) {
 }
 
 TEST(WpSixTextBytes, StandForTheLettersTheyMapTo) {
-  if (std::system("command -v wpd2text >/dev/null 2>&1") != 0) GTEST_SKIP() << "wpd2text is not installed";
+  if (!zqtest::HaveWpd2Text()) GTEST_SKIP() << "wpd2text is not installed";
   zqtest::TempDir dir;
   std::string six, five;
   for (int b = 1; b <= 0x20; ++b) {
@@ -107,13 +107,7 @@ TEST(WpSixTextBytes, StandForTheLettersTheyMapTo) {
   auto read = [&](const std::string &name, const std::string &bytes) {
     std::string path = dir.file(name);
     EXPECT_TRUE(zqtest::WriteFile(path, bytes));
-    std::string out;
-    FILE *p = popen(("wpd2text '" + path + "' 2>/dev/null").c_str(), "r");
-    char chunk[256];
-    size_t n;
-    while (p && (n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
-    if (p) pclose(p);
-    return out;
+    return zqtest::Wpd2Text(path);
   };
   std::string theirs6 = read("six.wpd", zqtest::Wp6Document({}, six));
   std::string theirs5 = read("five.wpd", zqtest::Wp5Document(1, {}, five));

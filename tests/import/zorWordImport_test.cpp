@@ -25,14 +25,14 @@ TEST(WPDateTexts, FieldsInTheReadersOrder) {
     const char *field;
     size_t offset, size;
   } layout[] = {
-      {"text1", offsetof(zorWPDateTexts, text1), 4},
-      {"text2", offsetof(zorWPDateTexts, text2), 52},
-      {"text3", offsetof(zorWPDateTexts, text3), 22},
-      {"text4", offsetof(zorWPDateTexts, text4), 22},
-      {"months", offsetof(zorWPDateTexts, months), 12 * 52},
-      {"monthAbbreviations", offsetof(zorWPDateTexts, monthAbbreviations), 12 * 12},
-      {"weekdays", offsetof(zorWPDateTexts, weekdays), 7 * 52},
-      {"weekdayAbbreviations", offsetof(zorWPDateTexts, weekdayAbbreviations), 7 * 12},
+      {"code", offsetof(wp_datestr, code), 4},
+      {"name", offsetof(wp_datestr, name), 52},
+      {"am", offsetof(wp_datestr, am), 22},
+      {"pm", offsetof(wp_datestr, pm), 22},
+      {"months", offsetof(wp_datestr, months), 12 * 52},
+      {"month_abbrevs", offsetof(wp_datestr, month_abbrevs), 12 * 12},
+      {"weekdays", offsetof(wp_datestr, weekdays), 7 * 52},
+      {"weekday_abbrevs", offsetof(wp_datestr, weekday_abbrevs), 7 * 12},
   };
   size_t expected = 0;
   for (const auto &f : layout) {
@@ -51,16 +51,16 @@ TEST(WPDateTexts, FieldsInTheReadersOrder) {
   }
   zq_xvtr_slist_add_at_elt(&list, nullptr, "Sunday", 0);
   zq_xvtr_slist_add_at_elt(&list, nullptr, "Sun", 0);
-  zorWPDateTexts t;
+  wp_datestr t;
   memset(&t, 'x', sizeof t);
   zorFillWPDateTexts(&list, &t);
-  EXPECT_STREQ("abc", t.text1);  // cut to its field
-  EXPECT_STREQ("fourth", t.text4);
+  EXPECT_STREQ("abc", t.code);  // cut to its field
+  EXPECT_STREQ("fourth", t.pm);
   EXPECT_STREQ("Month1", t.months[0]);
   EXPECT_STREQ("Month12", t.months[11]);
-  EXPECT_STREQ("M12-abbrevi", t.monthAbbreviations[11]);
+  EXPECT_STREQ("M12-abbrevi", t.month_abbrevs[11]);
   EXPECT_STREQ("Sunday", t.weekdays[0]);
-  EXPECT_STREQ("Sun", t.weekdayAbbreviations[0]);
+  EXPECT_STREQ("Sun", t.weekday_abbrevs[0]);
   EXPECT_STREQ("", t.weekdays[6]);  // items missing from the list stay empty
   zq_xvtr_slist_destroy(&list);
 }
@@ -147,15 +147,15 @@ TEST(WPDateTexts, ShippedDefaults) {
     zq_xvtr_slist_add_at_elt(&list, nullptr, text.substr(start, nl - start).c_str(), 0);
   zq_xvtr_slist_add_at_elt(&list, nullptr, text.substr(start).c_str(), 0);
   EXPECT_EQ(42, zq_xvtr_slist_count(&list));
-  zorWPDateTexts t;
+  wp_datestr t;
   zorFillWPDateTexts(&list, &t);
-  EXPECT_STREQ("US", t.text1);
-  EXPECT_STREQ("am", t.text3);
-  EXPECT_STREQ("pm", t.text4);
+  EXPECT_STREQ("US", t.code);
+  EXPECT_STREQ("am", t.am);
+  EXPECT_STREQ("pm", t.pm);
   EXPECT_STREQ("January", t.months[0]);
-  EXPECT_STREQ("Dec", t.monthAbbreviations[11]);
+  EXPECT_STREQ("Dec", t.month_abbrevs[11]);
   EXPECT_STREQ("Sunday", t.weekdays[0]);
-  EXPECT_STREQ("Sat", t.weekdayAbbreviations[6]);
+  EXPECT_STREQ("Sat", t.weekday_abbrevs[6]);
   zq_xvtr_slist_destroy(&list);
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,21 @@ inline WpPacket Wp6Text(const std::string &text) {
 
 // A 3.x document: the header (file type 44) and the text.
 inline std::string Wp3Document(const std::string &text) { return WpHeader(16, 44, 1, 0, 0) + text; }
+
+// Whether the independent reader of the format, wpd2text, is installed.
+inline bool HaveWpd2Text() { return std::system("command -v wpd2text >/dev/null 2>&1") == 0; }
+
+// The text wpd2text reads out of the document at path.
+inline std::string Wpd2Text(const std::string &path) {
+  std::string out;
+  FILE *p = popen(("wpd2text '" + path + "' 2>/dev/null").c_str(), "r");
+  if (!p) return out;
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, p)) > 0) out.append(chunk, n);
+  pclose(p);
+  return out;
+}
 
 // A document kept as the stream "PerfectOffice_MAIN" of a compound file.
 inline std::string WpInCompound(const std::string &document) {
