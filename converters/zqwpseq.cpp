@@ -178,13 +178,16 @@ void newpage() {
 void bp_on() {
   wpbri_state &s = S();
   ebwh *h = s.out;
-  const int here = ebwdm(h);
-  if (here < 0 || s.line_mark < 0) return;
+  if (s.line_mark < 0) return;
+  // Back to where we were by position: a mark at the insertion point
+  // itself would not move past the code.
+  const int64_t here = ebwgl(h);
   ebwgm(h, s.line_mark);
   ebwmcr(h);
+  const int64_t at = ebwgl(h);
   insert_code("kps");
-  ebwgm(h, here);
-  ebwfm(h, here);
+  const int64_t inserted = ebwgl(h) - at;
+  ebwmca(h, at <= here ? here + inserted : here);
   s.block_protect = 1;
 }
 

@@ -391,4 +391,23 @@ TEST_F(Convert, WholeDocumentsMatchTheirGoldenFiles) {
   }
 }
 
+TEST_F(Convert, ProtectionCentringAndTabsOfEachVersion) {
+  const std::string protect = Fixed5(0xC5, std::string(3, '\0')), unprotect = Fixed5(0xC5, std::string("\x01\0\0", 3));
+  auto justify = [](int value) { return zqtest::Wp5Function(0xD0, 6, At(6, {{5, std::string(1, static_cast<char>(value))}})); };
+  auto tab6 = [](int kind) { return zqtest::Wp6Function(0xE0, kind << 3, At(9, {{7, U16(2400)}})); };
+  const struct {
+    std::string doc, text;
+  } cases[] = {
+      // The block's start goes after the last line end, its end to the next one.
+      {Doc5("a\n" + protect + "b\n" + unprotect + "c\n"), "<g2>a<l><kps>b<l>c<kpe><l>"},
+      {Doc5(justify(2) + "Title\n" + justify(0) + "x\n"), "<g2><l><hds>Title<l><hde><l>x<l>"},
+      {Doc6(tab6(10) + "mid\xCC"), "<g2><tas5C>mid<l>"},
+      {Doc6(tab6(16) + "two\x80words\xCC"), "<g2><fr><:>two words<;><l>"},
+      {Doc6(tab6(18) + "right\xCC"), "<g2><tas5R>right<l>"},
+      // 3.x: a centred entry opens with "hds" and closes with "hde" at its end.
+      {Doc3(std::string("\xC1\x01\x01\0\0\0\0\xC1", 8) + "mid\x80"), "<g2><hds>mid<hde><l>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Text(c.doc), c.text) << Show(c.doc);
+}
+
 }  // namespace
