@@ -4,6 +4,7 @@
 #include "app/zorApp.h"
 #include "app/zorAppUtil.h"
 #include "app/zorDlgUtil.h"
+#include "app/zorDocFrame.h"
 #include "app/zorMenus.h"
 #include "app/zorResStrings.h"
 #include "app/zorSettings.h"
@@ -26,6 +27,7 @@
 #include "documents/zorWindSpecs.h"
 #include "editor/pgict.h"
 #include "embosser/zqemb_settings.h"
+#include "files/zorTemplateNames.h"
 #include "framework/zqwxAccessibility.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDialog.h"
@@ -100,6 +102,7 @@ void InstallReadingHooks() {
     set_rest_rd_array();
   };
   zorTableReadResStringsHook = zorTableReadResStrings;
+  gSettingsHooks.crossCheckDefaultTemplate = zorCrossCheckDefaultTemplate;
 }
 
 }  // namespace
@@ -366,6 +369,9 @@ static void FinishStartup(wxWindow *task) {
   const char *tag = tagText.data() && *tagText.data() ? tagText.data() : nullptr;
   bool installed = Emb_Is_Installed(ZQEMB_ALL_USERS, tag) != 0 || Emb_Is_Installed(ZQEMB_USER, tag) != 0;
   (void)installed;
+  // "DefaultTemplate" names an installed template by now (the settings were
+  // read through the cross-check).
+  zorDocCreateInitial();
   // Without a document the task frame shows itself with the menu bar, so
   // that the program's menus stay within reach.
   if (!open_docs_first)

@@ -28,6 +28,7 @@
 #include "framework/zqwxXVTTaskWin.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/app/box_recorder.h"
+#include "files/zorTemplateNames.h"
 #include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,18 @@ wxFrame *TaskFrame() {
   return app ? dynamic_cast<wxFrame *>(app->m_taskWin) : nullptr;
 }
 
+// Closes the first empty document that start-up made, as its frame's close
+// would, for the tests of a program without documents.
+void CloseStartupDocument() {
+  while (zorWindSpecs *doc = open_docs_first) {
+    wxWindow *frame = doc->m_MainWindow;
+    doc->m_MainWindow = nullptr;
+    if (frame) xvt_vobj_destroy(frame);
+    zorDestroyDocument(doc);
+  }
+  for (int i = 0; i < 5; i++) wxYield();   // frames are deleted at idle time
+}
+
 TEST(Running, ReachedTheRunningStage) {
   zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
   ASSERT_NE(app, nullptr);
@@ -86,6 +99,26 @@ TEST(Running, ReachedTheRunningStage) {
   EXPECT_STREQ(gPackageName, "Zindle 12.7 (B1)");
   EXPECT_EQ(gServiceRelease, 0);
   EXPECT_TRUE(zqwxAccessibility::IsInited());  // dialogs are described from the start
+}
+
+// The shipped setup starts with its first empty document, made from the
+// default template that the settings were checked against.
+TEST(Running, StartsWithTheFirstEmptyDocumentInItsFrame) {
+  EXPECT_TRUE(zqtest::ErrorTexts().empty());   // never "The template could not be opened."
+  EXPECT_STREQ(globalSettings.DefaultTemplate, L"English (UEB) - basic");
+  ASSERT_NE(open_docs_first, nullptr);
+  zorWindSpecs *doc = open_docs_first;
+  EXPECT_EQ(doc->m_NextDocument, nullptr);
+  EXPECT_EQ(zq_xvtr_slist_count(open_doc_list), 1);
+  EXPECT_EQ(doc->m_Kind, ZOR_WDT_PRINT);
+  EXPECT_EQ(doc->m_OpenMethod, METHOD_NEW_FROM_TEMPLATE);
+  EXPECT_EQ(doc->m_FileSpec.name[0], L'\0');   // untitled
+  EXPECT_GT(zq_xvtr_slist_count(doc->m_StyleNames), 0);   // the template's styles
+  ASSERT_NE(doc->m_MainWindow, nullptr);
+  EXPECT_TRUE(doc->m_MainWindow->IsShown());
+  ASSERT_NE(doc->m_DrawingWindow, nullptr);
+  EXPECT_EQ(wxGetTopLevelParent(doc->m_DrawingWindow), doc->m_MainWindow);
+  EXPECT_FALSE(TaskFrame()->IsShown());   // the document's frame carries the menus
 }
 
 // What start-up installs before it reads the settings and texts, and the
@@ -107,6 +140,7 @@ TEST(Running, HooksInstalledAndTheLockHeld) {
   EXPECT_EQ(rec_doc_structs[0].next, &rec_doc_structs[1]);
   EXPECT_EQ(rec_doc_structs[4].next, nullptr);
   EXPECT_EQ(zorTableReadResStringsHook, &zorTableReadResStrings);
+  EXPECT_EQ(gSettingsHooks.crossCheckDefaultTemplate, &zorCrossCheckDefaultTemplate);
   EXPECT_EQ(zorOtherZORRunning(1), 0);
   std::string lock = gHome.dir + "/data/zindle/instance.lock";
   int fd = open(lock.c_str(), O_RDWR | O_CLOEXEC);
@@ -116,6 +150,7 @@ TEST(Running, HooksInstalledAndTheLockHeld) {
 }
 
 TEST(Running, TaskWindowMenusCarryTheMenuNumbers) {
+  CloseStartupDocument();
   wxFrame *task = TaskFrame();
   ASSERT_NE(task, nullptr);
   EXPECT_TRUE(task->IsShown());   // no document: the task frame with its menus
@@ -341,6 +376,7 @@ void CloseFrame(zorWindSpecs *doc) {
 }
 
 TEST(Running, ClosingFramesLeavesRecentFilesAndTheTaskFrame) {
+  CloseStartupDocument();
   int before = rec_doc_count;
   zorWindSpecs *untitled = nullptr, *titled = nullptr;
   FramedDocument(nullptr, untitled);
@@ -487,7 +523,9 @@ class Fatal : public ::testing::Test {
     eDestroyReceived = 0;
     zorShutdownEntryRun = 0;
     zqwxXVTApp::GetXVTApp()->m_run = 1;
-    // As at a fresh start: the task frame shows itself only after start-up.
+    // As at a fresh start: no document yet, and the task frame shows itself
+    // only after start-up.
+    CloseStartupDocument();
     if (auto *task = dynamic_cast<zqwxXVTTaskWin *>(zqwxXVTApp::GetXVTApp()->m_taskWin)) task->ShowMenuFrame(false);
     zqtest::Boxes().clear();
     pid_result = PID_OK;
