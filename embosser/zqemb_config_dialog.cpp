@@ -101,6 +101,21 @@ wxArrayString (*g_queues)() = cups_queues;
 #define C_JOB_START L"ZQEMB_DLG_ADVANCED_JOB_START"
 #define C_JOB_END_LABEL L"ZQEMB_DLG_ADVANCED_JOB_END_LABEL"
 #define C_JOB_END L"ZQEMB_DLG_ADVANCED_JOB_END"
+#define C_MANAGE_SPEAKS L"ZQEMB_DLG_DEVICE_SETTINGS_MANAGE_ET_SPEAKS"
+#define C_LEAVE_SPEAKS L"ZQEMB_DLG_DEVICE_SETTINGS_LEAVE_ET_SPEAKS_ON"
+#define C_SEEK_TOF L"ZQEMB_DLG_DEVICE_SETTINGS_SEND_SEEK_TOF"
+#define C_GFX_START L"ZQEMB_DLG_DEVICE_SETTINGS_GRAPHICS_START_PAGE"
+#define C_GFX_END L"ZQEMB_DLG_DEVICE_SETTINGS_GRAPHICS_END_PAGE"
+#define C_PAGE1_DOWN L"ZQEMB_DLG_DEVICE_SETTINGS_BRAILLO_PAGE1_DOWN"
+#define C_SERIALNO L"ZQEMB_DLG_DEVICE_SETTINGS_SERIALNO"
+#define C_DOUBLE L"ZQEMB_DLG_DEVICE_SETTINGS_BRAILLO_DOUBLE"
+#define C_VSHIFT L"ZQEMB_DLG_DEVICE_SETTINGS_VSHIFT_LISTBUTTON"
+#define C_EOL L"ZQEMB_DLG_ADVANCED_EOL"
+#define C_EOL_FULL L"ZQEMB_DLG_ADVANCED_RB_EOL_FULL"
+#define C_EOP L"ZQEMB_DLG_ADVANCED_EOP"
+#define C_EOP_FULL L"ZQEMB_DLG_ADVANCED_RB_EOP_FULL"
+#define C_PAD L"ZQEMB_DLG_ADVANCED_RB_PAD"
+#define C_PROMPT L"ZQEMB_DLG_ADVANCED_PROMPT_NEW_PAGE"
 #define C_ONE_BY_ONE L"ZQEMB_DLG_ADVANCED_TIMING_RB_1BY1"
 #define C_ADD_DELAY_LABEL L"ZQEMB_DLG_ADVANCED_TIMING_LABEL_ADDITIONAL_DELAY"
 #define C_ADD_DELAY L"ZQEMB_DLG_ADVANCED_TIMING_EDIT_ADDITIONAL_DELAY"
@@ -220,6 +235,45 @@ zqembConfigDialog::zqembConfigDialog(wxWindow *parent, Emb_Model_Set *set,
   bindName(C_INTERPOINT, wxEVT_CHECKBOX, &zqembConfigDialog::OnInterpoint);
   bindName(C_ENCODING, wxEVT_CHOICE, &zqembConfigDialog::OnOutputEncoding);
   bindName(C_FORM, wxEVT_CHOICE, &zqembConfigDialog::OnDefaultForm);
+  bindName(C_DATA_BITS, wxEVT_CHOICE, &zqembConfigDialog::OnDataBits);
+  bindName(C_STOP_BITS, wxEVT_CHOICE, &zqembConfigDialog::OnStopBits);
+  bindName(C_PARITY, wxEVT_CHOICE, &zqembConfigDialog::OnParity);
+  bindName(C_HANDSHAKING, wxEVT_CHOICE, &zqembConfigDialog::OnHandshaking);
+  bindName(C_WHERE, wxEVT_CHOICE, &zqembConfigDialog::OnStoreWhere);
+  bindName(C_MANAGE_SPEAKS, wxEVT_CHECKBOX, &zqembConfigDialog::OnManageETSpeaks);
+  bindName(C_LEAVE_SPEAKS, wxEVT_CHECKBOX, &zqembConfigDialog::OnLeaveETSpeaksOn);
+  bindName(C_SEEK_TOF, wxEVT_CHECKBOX, &zqembConfigDialog::OnSendSeekTOF);
+  bindName(C_GFX_START, wxEVT_CHECKBOX, &zqembConfigDialog::OnGraphicsStartPage);
+  bindName(C_GFX_END, wxEVT_CHECKBOX, &zqembConfigDialog::OnGraphicsEndPage);
+  bindName(C_PAGE1_DOWN, wxEVT_CHECKBOX, &zqembConfigDialog::OnBrailloPage1Down);
+  bindName(C_SERIALNO, wxEVT_CHECKBOX, &zqembConfigDialog::OnBrailloSerialNumber);
+  bindName(C_DOUBLE, wxEVT_CHOICE, &zqembConfigDialog::OnBrailloDouble);
+  bindName(C_TIGER, wxEVT_CHECKBOX, &zqembConfigDialog::OnTigerLegacy);
+  bindName(C_ZFOLD, wxEVT_CHECKBOX, &zqembConfigDialog::OnZfold);
+  bindName(C_CASE, wxEVT_CHOICE, &zqembConfigDialog::OnLetterCase);
+  bindName(C_PUNCT, wxEVT_CHOICE, &zqembConfigDialog::OnPunctuation);
+  bindName(C_PRINT55, wxEVT_TEXT, &zqembConfigDialog::OnPrint55);
+  bindName(C_X55, wxEVT_CHECKBOX, &zqembConfigDialog::OnX55PageReverse);
+  bindName(C_SEP_SHEET, wxEVT_CHECKBOX, &zqembConfigDialog::OnBrailloSepSheet);
+  bindName(C_VSHIFT, wxEVT_CHOICE, &zqembConfigDialog::OnVShift);
+  bindName(C_JOB_CUSTOM, wxEVT_CHECKBOX, &zqembConfigDialog::OnCustomJobCodes);
+  bindName(C_JOB_START, wxEVT_TEXT, &zqembConfigDialog::OnCustomJobStart);
+  bindName(C_JOB_END, wxEVT_TEXT, &zqembConfigDialog::OnCustomJobEnd);
+  bindName(C_EOL, wxEVT_CHOICE, &zqembConfigDialog::OnEOL);
+  bindName(C_EOL_FULL, wxEVT_CHECKBOX, &zqembConfigDialog::OnEOLFull);
+  bindName(C_EOP, wxEVT_CHOICE, &zqembConfigDialog::OnEOP);
+  bindName(C_EOP_FULL, wxEVT_CHECKBOX, &zqembConfigDialog::OnEOPFull);
+  bindName(C_PAD, wxEVT_CHECKBOX, &zqembConfigDialog::OnPad);
+  bindName(C_PROMPT, wxEVT_CHECKBOX, &zqembConfigDialog::OnPromptNewPage);
+  bindName(C_ONE_BY_ONE, wxEVT_CHECKBOX, &zqembConfigDialog::OnOneByOne);
+  bindName(C_ADD_DELAY, wxEVT_TEXT, &zqembConfigDialog::OnCharacterDelay);
+  bindName(C_SER_DELAY, wxEVT_TEXT, &zqembConfigDialog::OnControlDelay);
+  bindName(C_TS_FILTER, wxEVT_CHOICE, &zqembConfigDialog::OnTranSendDriverFilter);
+  bindName(C_TS_PRINTER, wxEVT_LISTBOX, &zqembConfigDialog::OnTranSendDriver);
+  bindName(C_TS_FONT, wxEVT_LISTBOX, &zqembConfigDialog::OnTranSendFont);
+  bindName(C_TS_FONTSIZE, wxEVT_RADIOBOX, &zqembConfigDialog::OnTranSendFontSize);
+  bindName(C_TS_ADJUST_V, wxEVT_SPINCTRL, &zqembConfigDialog::OnInterlineAdjustV);
+  bindName(C_TS_ADJUST_H, wxEVT_SPINCTRL, &zqembConfigDialog::OnInterlineAdjustH);
 }
 
 zqembConfigDialog::~zqembConfigDialog() {
@@ -319,20 +373,12 @@ void zqembConfigDialog::initialize_dialog() {
     if (at != wxNOT_FOUND) fonts->SetSelection(at);
   }
   if (wxChoice *filter = FindChoice(C_TS_FILTER)) filter->SetSelection(m_work.TranSendSEFilter);
-  // populate_transend_printer_list
-  if (wxListBox *printers = FindListBox(C_TS_PRINTER)) {
-    printers->Clear();
-    for (const wxString &q : g_queues()) {
-      bool pass = m_work.TranSendSEFilter == 2 ||
-                  (m_work.TranSendSEFilter == 1 ? Emb_Transend_Match_To_List(q, m_compatible, true)
-                                                : Emb_Transend_Match_To_List(q, m_supported, false));
-      if (pass) printers->Append(q);
-    }
+  populate_transend_printer_list();
+  if (wxListBox *printers = FindListBox(C_TS_PRINTER))
     if (m_work.TranSendInkPrinter[0]) {
       int at = printers->FindString(local_text(m_work.TranSendInkPrinter));
       if (at != wxNOT_FOUND) printers->SetSelection(at);
     }
-  }
   if (wxRadioBox *size = FindRadioBox(C_TS_FONTSIZE)) size->SetSelection(m_work.TranSendFontSize);
   if (wxSpinCtrl *v = FindSpinCtrl(C_TS_ADJUST_V)) v->SetValue(m_work.InterlineInkAdjustV);
   if (wxSpinCtrl *h = FindSpinCtrl(C_TS_ADJUST_H)) h->SetValue(m_work.InterlineInkAdjustH);
@@ -442,9 +488,34 @@ void zqembConfigDialog::on_model_change(bool regeneratePorts, int take) {
       groups[2] = true;
     } else if (driver_is("Emb_EnablingEmbosserDriver")) {
       if (wxCheckBox *e = FindCheckBox(C_ESCAPE)) e->SetValue(m_work.defaults.ETCAllowEscapeCodes != 0);
+      const bool allow = m_work.defaults.ETCAllowEscapeCodes != 0, speaks = m->ETSpeaks != 0;
+      const bool managed = m_work.ETSpeaksManaged != 0;
+      if (wxCheckBox *b = FindCheckBox(C_MANAGE_SPEAKS)) {
+        b->Enable(escape && speaks);
+        b->SetValue(escape && speaks && managed);
+      }
+      if (wxCheckBox *b = FindCheckBox(C_LEAVE_SPEAKS)) {
+        b->Enable(escape && speaks && managed);
+        b->SetValue(allow && managed && m_work.ETSpeaksOn);
+      }
+      if (wxCheckBox *b = FindCheckBox(C_SEEK_TOF)) {
+        b->Enable(escape && m->AllowSeekTOF);
+        b->SetValue(escape && m_work.SendSeekTOF);
+      }
+      if (wxCheckBox *b = FindCheckBox(C_GFX_START)) {
+        b->Enable();
+        b->SetValue((m_work.defaults.SeparateGraphics & 1) != 0);
+      }
+      if (wxCheckBox *b = FindCheckBox(C_GFX_END)) {
+        b->Enable();
+        b->SetValue((m_work.defaults.SeparateGraphics & 2) != 0);
+      }
       groups[0] = groups[6] = true;
       margins = interpoint = !m_work.defaults.ETCAllowEscapeCodes;
     } else if (driver_is("Emb_BrailloEmbosserDriver")) {
+      if (wxCheckBox *b = FindCheckBox(C_PAGE1_DOWN)) b->SetValue(m_work.defaults.BrailloPage1Down != 0);
+      if (wxCheckBox *b = FindCheckBox(C_SERIALNO)) b->SetValue(m_work.defaults.BrailloSerialNo != 0);
+      if (wxChoice *d = FindChoice(C_DOUBLE)) d->SetSelection(m_work.BrailloDouble);
       if (wxCheckBox *s = FindCheckBox(C_SIGNATURE)) s->SetValue(m_work.defaults.SignatureSheets != 0);
       set_text_quietly(FindTextCtrl(C_SPACING), wxString::Format("%d", m_work.BrailloSpacing));
       set_text_quietly(FindTextCtrl(C_SIG_TARGET),
@@ -476,6 +547,21 @@ void zqembConfigDialog::on_model_change(bool regeneratePorts, int take) {
     if (wxCheckBox *cj = FindCheckBox(C_JOB_CUSTOM)) cj->SetValue(m_work.UseCustomSetup != 0);
     set_text_quietly(FindTextCtrl(C_JOB_START), local_text(m_work.CustomSetupStart));
     set_text_quietly(FindTextCtrl(C_JOB_END), local_text(m_work.CustomSetupEnd));
+    long cr = 0, lf = 0, end = 0;
+    Emb_Configuration_GetInt(&m_work, EMB_ITEM_CrMac, &cr);
+    Emb_Configuration_GetInt(&m_work, EMB_ITEM_LfUnix, &lf);
+    if (wxChoice *eol = FindChoice(C_EOL)) eol->SetSelection(cr && !lf ? 1 : lf && !cr ? 2 : 0);
+    if (wxChoice *eop = FindChoice(C_EOP))
+      if (Emb_Configuration_GetInt(&m_work, EMB_ITEM_EndofPage, &end) == 0) eop->SetSelection(end);
+    auto boxItem = [&](const wchar_t *name, int item, bool inverted) {
+      long value = 0;
+      if (wxCheckBox *b = FindCheckBox(name))
+        if (Emb_Configuration_GetInt(&m_work, item, &value) == 0) b->SetValue(inverted ? !value : value != 0);
+    };
+    boxItem(C_EOL_FULL, EMB_ITEM_LineWrap, true);
+    boxItem(C_PAD, EMB_ITEM_LinesPadded, false);
+    boxItem(C_EOP_FULL, EMB_ITEM_PageWrap, true);
+    boxItem(C_PROMPT, EMB_ITEM_PromptNewPage, false);
     long oneByOne = 0, add = 0, control = 0;
     if (Emb_Configuration_GetInt(&m_work, EMB_ITEM_OneByOne, &oneByOne) == 0 &&
         Emb_Configuration_GetInt(&m_work, EMB_ITEM_AdditionalDelay, &add) == 0 &&
@@ -894,6 +980,202 @@ void zqembConfigDialog::OnInterpoint(wxCommandEvent &) {
   if (wxCheckBox *box = FindCheckBox(C_INTERPOINT))
     Emb_Configuration_SetInt(&m_work, EMB_ITEM_Interpoint, box->GetValue() ? 1 : 0);
   on_device_format_change();
+}
+
+// ---------------------------------------------------------------------------
+// Handlers that store one control's state
+
+void zqembConfigDialog::OnDataBits(wxCommandEvent &) {
+  long value = 0;
+  if (wxChoice *c = FindChoice(C_DATA_BITS))
+    if (read_long(c->GetStringSelection(), &value))
+      Emb_Configuration_SetInt(&m_work, EMB_ITEM_DataBits, static_cast<int>(value));
+}
+
+void zqembConfigDialog::OnStopBits(wxCommandEvent &) {
+  if (wxChoice *c = FindChoice(C_STOP_BITS))
+    Emb_Configuration_SetInt(&m_work, EMB_ITEM_StopBits, c->GetSelection() + 1);
+}
+
+void zqembConfigDialog::OnParity(wxCommandEvent &) {
+  if (wxChoice *c = FindChoice(C_PARITY)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_Parity, c->GetSelection());
+}
+
+void zqembConfigDialog::OnHandshaking(wxCommandEvent &) {
+  if (wxChoice *c = FindChoice(C_HANDSHAKING))
+    Emb_Configuration_SetInt(&m_work, EMB_ITEM_Handshaking, c->GetSelection());
+}
+
+void zqembConfigDialog::OnStoreWhere(wxCommandEvent &) {
+  if (wxChoice *c = FindChoice(C_WHERE)) m_work.StoreWhere = c->GetSelection() != 0 ? ZQEMB_ALL_USERS : ZQEMB_USER;
+}
+
+void zqembConfigDialog::OnOneByOne(wxCommandEvent &) {
+  if (wxCheckBox *b = FindCheckBox(C_ONE_BY_ONE))
+    Emb_Configuration_SetInt(&m_work, EMB_ITEM_OneByOne, b->GetValue() ? 1 : 0);
+  recompute_timing(false);
+  bool delays = (m_work.PortType == 0 || m_work.PortType == 2) && m_work.defaults.OneByOne;
+  EnableControls(delays, C_ADD_DELAY_LABEL, C_ADD_DELAY, C_SER_DELAY_LABEL, C_SER_DELAY, nullptr);
+}
+
+void zqembConfigDialog::OnCharacterDelay(wxCommandEvent &) {
+  long value = 0;
+  if (wxTextCtrl *t = FindTextCtrl(C_ADD_DELAY))
+    if (read_long(t->GetValue(), &value))
+      Emb_Configuration_SetInt(&m_work, EMB_ITEM_AdditionalDelay, static_cast<int>(value));
+}
+
+void zqembConfigDialog::OnControlDelay(wxCommandEvent &) {
+  long value = 0;
+  if (wxTextCtrl *t = FindTextCtrl(C_SER_DELAY))
+    if (read_long(t->GetValue(), &value))
+      Emb_Configuration_SetInt(&m_work, EMB_ITEM_ControlDelay, static_cast<int>(value));
+}
+
+void zqembConfigDialog::populate_transend_printer_list() {
+  wxListBox *printers = FindListBox(C_TS_PRINTER);
+  if (!printers) return;
+  printers->Clear();
+  for (const wxString &q : g_queues()) {
+    bool pass = m_work.TranSendSEFilter == 2 ||
+                (m_work.TranSendSEFilter == 1 ? Emb_Transend_Match_To_List(q, m_compatible, true)
+                                              : Emb_Transend_Match_To_List(q, m_supported, false));
+    if (pass) printers->Append(q);
+  }
+}
+
+void zqembConfigDialog::OnTranSendDriverFilter(wxCommandEvent &) {
+  if (wxChoice *c = FindChoice(C_TS_FILTER))
+    Emb_Configuration_SetInt(&m_work, EMB_ITEM_TranSendSEFilter, c->GetSelection());
+  populate_transend_printer_list();
+}
+
+void zqembConfigDialog::OnTranSendDriver(wxCommandEvent &) {
+  if (wxListBox *l = FindListBox(C_TS_PRINTER))
+    Emb_Configuration_SetString(&m_work, EMB_ITEM_TranSendInkPrinter, to_local(l->GetStringSelection()).c_str());
+}
+
+void zqembConfigDialog::OnTranSendFont(wxCommandEvent &) {
+  if (wxListBox *l = FindListBox(C_TS_FONT))
+    Emb_Configuration_SetString(&m_work, EMB_ITEM_InterlineFont, to_local(l->GetStringSelection()).c_str());
+}
+
+void zqembConfigDialog::OnTranSendFontSize(wxCommandEvent &) {
+  if (wxRadioBox *r = FindRadioBox(C_TS_FONTSIZE))
+    Emb_Configuration_SetInt(&m_work, EMB_ITEM_TranSendFontSize, r->GetSelection());
+}
+
+void zqembConfigDialog::OnInterlineAdjustV(wxSpinEvent &) {
+  if (wxSpinCtrl *s = FindSpinCtrl(C_TS_ADJUST_V))
+    Emb_Configuration_SetInt(&m_work, EMB_ITEM_InterlineInkAdjustV, s->GetValue());
+}
+
+void zqembConfigDialog::OnInterlineAdjustH(wxSpinEvent &) {
+  if (wxSpinCtrl *s = FindSpinCtrl(C_TS_ADJUST_H))
+    Emb_Configuration_SetInt(&m_work, EMB_ITEM_InterlineInkAdjustH, s->GetValue());
+}
+
+void zqembConfigDialog::OnCustomJobCodes(wxCommandEvent &) {
+  wxCheckBox *b = FindCheckBox(C_JOB_CUSTOM);
+  bool on = b && b->GetValue();
+  Emb_Configuration_SetInt(&m_work, EMB_ITEM_UseCustomSetup, on ? 1 : 0);
+  EnableControls(on, C_JOB_START, C_JOB_START_LABEL, C_JOB_END, C_JOB_END_LABEL, nullptr);
+}
+
+void zqembConfigDialog::OnCustomJobStart(wxCommandEvent &) {
+  if (wxTextCtrl *t = FindTextCtrl(C_JOB_START))
+    Emb_Configuration_SetString(&m_work, EMB_ITEM_CustomSetupStart, to_local(t->GetValue()).c_str());
+}
+
+void zqembConfigDialog::OnCustomJobEnd(wxCommandEvent &) {
+  if (wxTextCtrl *t = FindTextCtrl(C_JOB_END))
+    Emb_Configuration_SetString(&m_work, EMB_ITEM_CustomSetupEnd, to_local(t->GetValue()).c_str());
+}
+
+void zqembConfigDialog::OnEOL(wxCommandEvent &) {
+  wxChoice *c = FindChoice(C_EOL);
+  if (!c) return;
+  int s = c->GetSelection();
+  Emb_Configuration_SetInt(&m_work, EMB_ITEM_CrMac, s != 2);
+  Emb_Configuration_SetInt(&m_work, EMB_ITEM_LfUnix, s != 1);
+}
+
+void zqembConfigDialog::OnEOLFull(wxCommandEvent &) {
+  if (wxCheckBox *b = FindCheckBox(C_EOL_FULL)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_LineWrap, !b->GetValue());
+}
+
+void zqembConfigDialog::OnEOP(wxCommandEvent &) {
+  if (wxChoice *c = FindChoice(C_EOP)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_EndofPage, c->GetSelection());
+}
+
+void zqembConfigDialog::OnEOPFull(wxCommandEvent &) {
+  if (wxCheckBox *b = FindCheckBox(C_EOP_FULL)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_PageWrap, !b->GetValue());
+}
+
+void zqembConfigDialog::OnPad(wxCommandEvent &) {
+  if (wxCheckBox *b = FindCheckBox(C_PAD)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_LinesPadded, b->GetValue());
+}
+
+void zqembConfigDialog::OnPromptNewPage(wxCommandEvent &) {
+  if (wxCheckBox *b = FindCheckBox(C_PROMPT)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_PromptNewPage, b->GetValue());
+}
+
+void zqembConfigDialog::OnLetterCase(wxCommandEvent &) {
+  if (wxChoice *c = FindChoice(C_CASE))
+    Emb_Configuration_SetInt(&m_work, EMB_ITEM_LettersUpperCase, c->GetSelection() == 0);
+}
+
+void zqembConfigDialog::OnPunctuation(wxCommandEvent &) {
+  if (wxChoice *c = FindChoice(C_PUNCT)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_BracketsCurly, c->GetSelection() == 0);
+}
+
+void zqembConfigDialog::OnTigerLegacy(wxCommandEvent &) {
+  m_work.defaults.TigerLegacyMode = !m_work.defaults.TigerLegacyMode;
+  on_model_change(false, 0);
+}
+
+void zqembConfigDialog::OnManageETSpeaks(wxCommandEvent &) {
+  m_work.ETSpeaksManaged = !m_work.ETSpeaksManaged;
+  bool codes = m_work.defaults.ETCAllowEscapeCodes != 0;
+  EnableControls(m_work.ETSpeaksManaged && codes, C_LEAVE_SPEAKS, nullptr);
+  wxCheckBox *leave = FindCheckBox(C_LEAVE_SPEAKS);
+  if (m_work.ETSpeaksManaged) {
+    m_work.ETSpeaksOn = 1;
+    if (leave && codes) leave->SetValue(true);
+  } else if (leave) {
+    leave->SetValue(false);
+  }
+}
+
+void zqembConfigDialog::OnLeaveETSpeaksOn(wxCommandEvent &) { m_work.ETSpeaksOn = !m_work.ETSpeaksOn; }
+void zqembConfigDialog::OnSendSeekTOF(wxCommandEvent &) { m_work.SendSeekTOF = !m_work.SendSeekTOF; }
+void zqembConfigDialog::OnGraphicsStartPage(wxCommandEvent &) { m_work.defaults.SeparateGraphics ^= 1; }
+void zqembConfigDialog::OnGraphicsEndPage(wxCommandEvent &) { m_work.defaults.SeparateGraphics ^= 2; }
+
+void zqembConfigDialog::OnBrailloPage1Down(wxCommandEvent &) {
+  if (wxCheckBox *b = FindCheckBox(C_PAGE1_DOWN)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_BrailloPage1Down, b->GetValue());
+}
+void zqembConfigDialog::OnBrailloSerialNumber(wxCommandEvent &) {
+  if (wxCheckBox *b = FindCheckBox(C_SERIALNO)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_BrailloSerialNo, b->GetValue());
+}
+void zqembConfigDialog::OnBrailloDouble(wxCommandEvent &) {
+  if (wxChoice *c = FindChoice(C_DOUBLE)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_BrailloDouble, c->GetSelection());
+}
+void zqembConfigDialog::OnBrailloSepSheet(wxCommandEvent &) {
+  if (wxCheckBox *b = FindCheckBox(C_SEP_SHEET)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_BrailloSepSheet, b->GetValue());
+}
+void zqembConfigDialog::OnX55PageReverse(wxCommandEvent &) {
+  if (wxCheckBox *b = FindCheckBox(C_X55)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_X55Ordering, b->GetValue());
+}
+void zqembConfigDialog::OnZfold(wxCommandEvent &) {
+  if (wxCheckBox *b = FindCheckBox(C_ZFOLD)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_SetForZfold, b->GetValue());
+}
+void zqembConfigDialog::OnVShift(wxCommandEvent &) {
+  if (wxChoice *c = FindChoice(C_VSHIFT)) Emb_Configuration_SetInt(&m_work, EMB_ITEM_VShift, c->GetSelection());
+}
+void zqembConfigDialog::OnPrint55(wxCommandEvent &) {
+  if (wxTextCtrl *t = FindTextCtrl(C_PRINT55))
+    Emb_Configuration_SetString(&m_work, EMB_ITEM_Print55Path, to_local(t->GetValue()).c_str());
 }
 
 // ---------------------------------------------------------------------------

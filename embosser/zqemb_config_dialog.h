@@ -13,6 +13,7 @@
 #include <vector>
 
 class wxBookCtrlEvent;
+class wxSpinEvent;
 class wxNotebook;
 class wxXmlResource;
 
@@ -115,6 +116,46 @@ class zqembConfigDialog : public zqwxDialog {
   void OnInterpoint(wxCommandEvent &event);
   void OnOutputEncoding(wxCommandEvent &event);
   void OnDefaultForm(wxCommandEvent &event);
+  void populate_transend_printer_list();
+  void OnDataBits(wxCommandEvent &event);
+  void OnStopBits(wxCommandEvent &event);
+  void OnParity(wxCommandEvent &event);
+  void OnHandshaking(wxCommandEvent &event);
+  void OnStoreWhere(wxCommandEvent &event);
+  void OnOneByOne(wxCommandEvent &event);
+  void OnCharacterDelay(wxCommandEvent &event);
+  void OnControlDelay(wxCommandEvent &event);
+  void OnTranSendDriverFilter(wxCommandEvent &event);
+  void OnTranSendDriver(wxCommandEvent &event);
+  void OnTranSendFont(wxCommandEvent &event);
+  void OnTranSendFontSize(wxCommandEvent &event);
+  void OnInterlineAdjustV(wxSpinEvent &event);
+  void OnInterlineAdjustH(wxSpinEvent &event);
+  void OnCustomJobCodes(wxCommandEvent &event);
+  void OnCustomJobStart(wxCommandEvent &event);
+  void OnCustomJobEnd(wxCommandEvent &event);
+  void OnEOL(wxCommandEvent &event);
+  void OnEOLFull(wxCommandEvent &event);
+  void OnEOP(wxCommandEvent &event);
+  void OnEOPFull(wxCommandEvent &event);
+  void OnPad(wxCommandEvent &event);
+  void OnPromptNewPage(wxCommandEvent &event);
+  void OnLetterCase(wxCommandEvent &event);
+  void OnPunctuation(wxCommandEvent &event);
+  void OnTigerLegacy(wxCommandEvent &event);
+  void OnManageETSpeaks(wxCommandEvent &event);
+  void OnLeaveETSpeaksOn(wxCommandEvent &event);
+  void OnSendSeekTOF(wxCommandEvent &event);
+  void OnGraphicsStartPage(wxCommandEvent &event);
+  void OnGraphicsEndPage(wxCommandEvent &event);
+  void OnBrailloPage1Down(wxCommandEvent &event);
+  void OnBrailloSerialNumber(wxCommandEvent &event);
+  void OnBrailloDouble(wxCommandEvent &event);
+  void OnBrailloSepSheet(wxCommandEvent &event);
+  void OnX55PageReverse(wxCommandEvent &event);
+  void OnZfold(wxCommandEvent &event);
+  void OnVShift(wxCommandEvent &event);
+  void OnPrint55(wxCommandEvent &event);
 
   Emb_Configuration__struct *m_config;
   Emb_Configuration__struct m_work;

@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -394,6 +395,56 @@ TEST_F(ConfigDialog, TranSendPageFollowsTheModel) {
   ASSERT_EQ(4u, Notebook()->GetPageCount());
   EXPECT_EQ(Translated("RizuRedi RA"), Notebook()->GetPageText(2).ToStdString());
   EXPECT_NE(nullptr, Notebook()->GetPage(2)->FindWindow("ZQEMB_DLG_TRANSEND_PRINTER"));
+}
+
+TEST_F(ConfigDialog, PrinterFilterListsQueues) {
+  zqtest::WriteFile(defs.path() + "tsedrvrs.txt",
+                    "-TranSendSE 1\nSupported:\nInk Jet 4\nCompatible:\nWord 5\n***\n");
+  for (const char *q : {"Ink Jet 4", "Word 7", "Office"}) g_queueNames.Add(q);
+  Config c(&defs.set, defs.Index("ET"));
+  c->TranSendSEFilter = 2;
+  Open(c.c, 0, 4);
+  auto *printers = Get<wxListBox>("ZQEMB_DLG_TRANSEND_PRINTER");
+  EXPECT_EQ(3u, printers->GetCount());
+  struct Case {
+    int filter;
+    std::vector<std::string> shown;
+  } cases[] = {{0, {"Ink Jet 4"}}, {1, {"Word 7"}}, {2, {"Ink Jet 4", "Word 7", "Office"}}};
+  for (const Case &k : cases) {
+    Select("ZQEMB_DLG_TRANSEND_PRINTER_FILTER", k.filter);
+    EXPECT_EQ(k.filter, Work()->TranSendSEFilter);
+    std::vector<std::string> shown;
+    for (unsigned i = 0; i < printers->GetCount(); i++) shown.push_back(printers->GetString(i).ToStdString());
+    EXPECT_EQ(k.shown, shown) << k.filter;
+  }
+}
+
+TEST_F(ConfigDialog, AdvancedControlsWriteTheWorkingCopy) {
+  Config c(&defs.set, defs.Index("Alpha"));
+  Open(c.c);
+  struct Case {
+    int item;
+    long crMac, lfUnix;
+  } eol[] = {{0, 1, 1}, {1, 1, 0}, {2, 0, 1}};
+  for (const Case &k : eol) {
+    Select("ZQEMB_DLG_ADVANCED_EOL", k.item);
+    long cr = -1, lf = -1;
+    Emb_Configuration_GetInt(Work(), EMB_ITEM_CrMac, &cr);
+    Emb_Configuration_GetInt(Work(), EMB_ITEM_LfUnix, &lf);
+    EXPECT_EQ(k.crMac, cr) << k.item;
+    EXPECT_EQ(k.lfUnix, lf) << k.item;
+  }
+  Select("ZQEMB_DLG_ADVANCED_EOP", 4);
+  long v = -1;
+  Emb_Configuration_GetInt(Work(), EMB_ITEM_EndofPage, &v);
+  EXPECT_EQ(4, v);
+  Click("ZQEMB_DLG_ADVANCED_JOB_CUSTOM");
+  EXPECT_TRUE(Enabled("ZQEMB_DLG_ADVANCED_JOB_START"));
+  Type("ZQEMB_DLG_ADVANCED_JOB_START", "start");
+  EXPECT_STREQ("start", Work()->CustomSetupStart);
+  Press("wxID_OK");
+  EXPECT_STREQ("start", c->CustomSetupStart);
+  EXPECT_EQ(1, c->UseCustomSetup);
 }
 
 TEST(ConfigDialogEdit, WithoutTheResourceAnswersOneAndShowsNothing) {
