@@ -410,4 +410,24 @@ TEST_F(Convert, ProtectionCentringAndTabsOfEachVersion) {
   for (const auto &c : cases) EXPECT_EQ(Text(c.doc), c.text) << Show(c.doc);
 }
 
+TEST_F(Convert, KeptLinesAndSoftPages) {
+  const std::string keep = zqtest::Wp5Function(0xD9, 1, At(6, {{4, "\x02"}}));
+  wpbri_options marks = Options();
+  marks.mark_print_pages = 1;
+  const struct {
+    std::string doc;
+    wpbri_options options;
+    std::string text;
+  } cases[] = {
+      {Doc5("a\n\n" + keep + "b\n"), Options(), "<g2>a<l><cp3><sc1:0>b<l>"},
+      {Doc5("a\n" + keep + "b\n"), Options(), "<g2>a<l><cp3>b<l>"},
+      // A hard return at a soft page, and a soft page between words.
+      {Doc5("one\x8Ctwo\n"), Options(), "<g2>one<l>two<l>"},
+      {Doc5("one\x8Ctwo\n"), marks, "<g2>one<lea>2<l>two<l>"},
+      {Doc5("one\x0Btwo\n"), Options(), "<g2>one two<l>"},
+      {Doc5("one\x0Btwo\n"), marks, "<g2>one<lea>2<l>two<l>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Text(c.doc, c.options), c.text) << Show(c.doc);
+}
+
 }  // namespace
