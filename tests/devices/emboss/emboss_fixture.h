@@ -1,0 +1,179 @@
+// The fixture of the emboss-job tests: a braille document of the test's own
+// text, made as the program makes documents, whose configuration writes to
+// a file in the test's folder; message boxes and questions are answered by
+// the test and recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/zorApp.h"
+#include "core/zqpid.h"
+#include "devices/zorEmbossJob.h"
+#include "devices/zorEmbosser.h"
+#include "devices/zorPrintingInfo.h"
+#include "documents/zorWindSpecs.h"
+#include "embosser/zqemb_config.h"
+#include "embosser/zqemb_port.h"
+#include "tests/documents/open/open_docs_fixture.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+namespace embosstest {
+
+// Words enough for the given number of full lines of 40 cells.
+inline std::string Words(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "l%03d abcdefghij klmnopqrst uvwxyz ab ", i);
+    text += line;
+  }
+  return text;
+}
+
+// A pseudo-terminal standing in for an embosser's serial line.
+struct Terminal {
+  int master = -1, slave = -1;
+  char name[128] = "";
+  Terminal() { EXPECT_EQ(0, openpty(&master, &slave, name, nullptr, nullptr)); }
+  ~Terminal() {
+    close(master);
+    close(slave);
+  }
+  // The configuration's port becomes the line, without handshaking.
+  void Use(Emb_Configuration__struct *c) {
+    EXPECT_EQ(0, Emb_Configuration_SetInt(c, EMB_ITEM_PortType, 0));
+    EXPECT_EQ(0, Emb_Configuration_SetString(c, EMB_ITEM_PortName, name));
+    c->defaults.Baud = 9600;
+    c->Parity = 0;
+    c->defaults.DataBits = 8;
+    c->defaults.StopBits = 1;
+    c->defaults.Handshaking = 0;
+  }
+  // What reached the far end: up to size bytes, or what came before the
+  // line stayed silent for a while.
+  std::string Read(size_t size) {
+    std::string got;
+    for (int tries = 0; got.size() < size && tries < 50; ++tries) {
+      struct pollfd p = {master, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  }
+};
+
+// A print server in place of CUPS with one raw queue; what it printed.
+struct FakeServer {
+  static std::vector<std::string> &Printed() { static std::vector<std::string> p; return p; }
+  static const Emb_PrintServer *Get() {
+    static const Emb_PrintServer server = {
+        [](std::vector<std::string> *names) { *names = {"Braille_Queue"}; return true; },
+        [](const char *) { return true; },
+        [](const char *, const char *path, const char *, bool) {
+          Printed().push_back(zqtest::ReadFile(path));
+          return true;
+        },
+        [](const char *, const wchar_t *, bool, int, int, bool) -> void * { return nullptr; },
+        [](void *, bool) {},
+    };
+    return &server;
+  }
+};
+
+class EmbossDocs : public opentest::OpenDocs {
+ protected:
+  void SetUp() override {
+    OpenDocs::SetUp();
+    saved_pid_ = zor_pid;
+    const char *old = std::getenv("TMPDIR");
+    old_tmp_ = old ? old : "";
+    setenv("TMPDIR", temp_.dir.path().c_str(), 1);
+    ASSERT_EQ(pidini(&zor_pid, "ZQE"), PID_OK);
+    FakeServer::Printed().clear();
+    Emb_SetPrintServer(FakeServer::Get());
+  }
+  void TearDown() override {
+    Emb_SetPrintServer(nullptr);
+    zor_pid = saved_pid_;
+    setenv("TMPDIR", old_tmp_.c_str(), 1);
+    OpenDocs::TearDown();
+  }
+
+  // A braille document of text on the model "Fix" (form f25, 40 x 25) whose
+  // bytes go to the file out.
+  zorWindSpecs *Braille(const std::string &text, const std::string &out = "out.brf") {
+    zqtest::WriteFile(dir_.file("in.brf"), "x");
+    opentest::FakeImport::Kind() = ZOR_WDT_BRAILLE;
+    opentest::FakeImport::Text() = text;
+    zorWindSpecs *d = nullptr;
+    EXPECT_EQ(Make(&d, METHOD_IMPORT_BRF, "in.brf"), 0);
+    if (!d) return nullptr;
+    Emb_Configuration__struct *c = d->m_EmbosserConfiguration;
+    EXPECT_EQ(0, Emb_Configuration_SetInt(c, EMB_ITEM_PortType, 2));
+    EXPECT_EQ(0, Emb_Configuration_SetString(c, EMB_ITEM_PortName, dir_.file(out).c_str()));
+    return d;
+  }
+
+  // Puts a configuration of the named model with the document's record and
+  // port in place of the document's own.
+  void UseModel(zorWindSpecs *d, const char *model) {
+    Emb_Configuration__struct *old = d->m_EmbosserConfiguration, *c = nullptr;
+    ASSERT_EQ(0, Emb_Configuration_Create_Specific_Model(&gEmbosserModels, &c, stores_.Model(model),
+                                                         ZOR_BRAILLE_DIM_SIZE));
+    *zorEmbosserBrailleDim(c) = *zorEmbosserBrailleDim(old);
+    char port[256] = "";
+    Emb_Configuration_GetString(old, EMB_ITEM_PortName, port, sizeof port, nullptr);
+    ASSERT_EQ(0, Emb_Configuration_SetInt(c, EMB_ITEM_PortType, 2));
+    ASSERT_EQ(0, Emb_Configuration_SetString(c, EMB_ITEM_PortName, port));
+    Emb_Configuration_Destroy(reinterpret_cast<void **>(&old));
+    d->m_EmbosserConfiguration = c;
+  }
+
+  // A job record as the job set-up fills it for a skipped dialog.
+  void Fill(zorPrintingInfo *job, zorWindSpecs *d, int copies = 1, const char *range = nullptr) {
+    *job = zorPrintingInfo{};
+    job->owner = job;
+    job->document = d;
+    job->copies = copies;
+    job->emboss = 1;
+    job->dialogId = 1039;
+    job->jobOptions = 255;
+    std::strcpy(job->title, "Doc");
+    int pages = doe_create_internal_page_map(d->m_Editor, &job->pageMap);
+    job->pageCount = pages;
+    int warning = 0;
+    if (range)
+      EXPECT_EQ(0, zorPageRangeSet(job->range, range, job->pageMap, pages, ZOR_PAGE_RANGE_POSITIONS,
+                                   &warning));
+    else
+      zorPageRangeSetFromTo(job->range, 1, pages, pages, &warning);
+  }
+  void Free(zorPrintingInfo *job) { doe_destroy_internal_page_map(&job->pageMap); }
+
+  // Embosses with every modal box handed to answer; the texts of the boxes
+  // in boxes_.
+  bool Emboss(zorPrintingInfo *job, std::function<int(wxDialog *)> answer = nullptr) {
+    devtest::DialogCatcher catcher([&](wxDialog *dlg) {
+      boxes_.push_back(devtest::TextOf(dlg));
+      return answer ? answer(dlg) : wxID_OK;
+    });
+    return zorEmbossDocument(job);
+  }
+  std::string Out(const std::string &out = "out.brf") { return zqtest::ReadFile(dir_.file(out)); }
+
+  std::vector<std::string> boxes_;
+  pidh saved_pid_{};
+  std::string old_tmp_;
+};
+
+}  // namespace embosstest
