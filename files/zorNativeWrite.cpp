@@ -28,7 +28,7 @@ unsigned char *put(unsigned char *block, int offset, int width, int64_t value) {
   return spis(block + offset, width, value);
 }
 
-// An empty list stands in for a document without styles, so that the file
+// A document without styles writes an empty list, so that the file
 // always has both lists.
 struct ListOrEmpty {
   s_zq_slistr_sl_def empty;
