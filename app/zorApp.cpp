@@ -13,6 +13,7 @@
 #include "core/zqerr.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocHooks.h"
+#include "documents/zorSelection.h"
 #include "documents/zorTableSearchPath.h"
 #include "app/zorFolders.h"
 #include "files/zorEmbedded.h"
@@ -224,6 +225,8 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
   zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
   zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
+  zor_doc_hooks.start_selection = zorStartSel;
+  zor_doc_hooks.end_selection = zorEndSel;
   zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new ProgramTemplateReader; };
   zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
   zorInstallOpenServices();
