@@ -1,13 +1,16 @@
 #include "app/zorSettings.h"
 
+#include "core/zqcini.h"
 #include "core/zqslistr.h"
 #include "embosser/zqemb_model.h"
 #include "framework/zqwxXVTPrint.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <string>
@@ -263,8 +266,21 @@ TEST_F(SettingsTest, TheProgramGetsTheDefaultPrintRecord) {
 }
 
 TEST_F(SettingsTest, CodePageIndexSelectsTheDisplayCodePage) {
+  // The shipped code pages on the search path: the third is loaded, a fourth
+  // does not exist and the built-in table stands in.
+  zqtest::TempDir tables;
+  char prefixes[ZQC_PREFIX_AREA];
+  std::memcpy(prefixes, zqcprl, sizeof prefixes);
+  ASSERT_TRUE(zqtest::WriteFile(tables.file("display.cpt"), zqtest::ReadFile(zqtest::ResourcesDir() + "display.cpt")));
+  ASSERT_EQ(0, zqcsp(tables.path().c_str()));
+  Read(std::string(kCurrent) + "CodePageIndex=2\n");
+  EXPECT_EQ(2, globalSettings.displayCodePage.GetIndex());
+  gAppSettings.SetPackage(wxEmptyString);
+  wxLogNull quiet;
   Read(std::string(kCurrent) + "CodePageIndex=3\n");
-  EXPECT_EQ(3, globalSettings.displayCodePage.GetIndex());
+  EXPECT_EQ(0, globalSettings.displayCodePage.GetIndex());
+  EXPECT_EQ(static_cast<uint32_t>('a'), globalSettings.displayCodePage.displayChars[1]);
+  std::memcpy(zqcprl, prefixes, sizeof prefixes);
 }
 
 TEST_F(SettingsTest, MigrateUserConfigurationsChangesNothing) {
