@@ -1,12 +1,303 @@
-// A document's screen fonts: release.
+// A document's screen fonts, their metrics, sizes and the key modes.
 #include "documents/zorFont.h"
 
 #include <wx/font.h>
+#include <wx/window.h>
 
 #include <cstring>
 
+#include "app/zorAppUtil.h"
+#include "app/zorDocFrame.h"
+#include "app/zorDocUtil.h"
+#include "app/zorMenus.h"
+#include "app/zorSettings.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorScreenGeometry.h"
+#include "documents/zorTitleStatus.h"
+#include "documents/zorWindSpecs.h"
+#include "documents/zorWindowUpdate.h"
+#include "editor/doe.h"
+#include "framework/zqwxXVTApp.h"
+#include "framework/zqwxXVTDraw.h"
+#include "framework/zqwxXVTWin.h"
+
+bool (*zorMoonFaceAvailable)() = zorIsMoonFontAvailable;
+
+namespace {
+
+bool IsBrailleId(int id) {
+  return id == ZOR_FONTID_BRAILLE || id == ZOR_FONTID_SIMBRAILLE || id == ZOR_FONTID_PRINTER_BRAILLE ||
+         id == ZOR_FONTID_PRINTER_SIMBRAILLE;
+}
+
+bool NamesAFont(int id) {
+  return id == ZOR_FONTID_INTERFACE || id == ZOR_FONTID_PRINT || id == ZOR_FONTID_MOON || IsBrailleId(id);
+}
+
+bool StartsWithNoCase(const char *text, const char *prefix) {
+  for (; *prefix; ++text, ++prefix) {
+    char c = *text;
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != *prefix) return false;
+  }
+  return true;
+}
+
+// Puts the font on the window and keeps what it measures there.
+int Measure(wxWindow *window, zorFont *font) {
+  if (!font->font) return 0;
+  font->size = xvt_font_get_size(font->font);
+  xvt_dwin_set_font(window, font->font);
+  int leading = 0, ascent = 0, descent = 0;
+  xvt_dwin_get_font_metrics(window, &leading, &ascent, &descent);
+  font->leading = leading;
+  font->ascent = ascent;
+  font->descent = descent;
+  int width = xvt_dwin_get_text_width(window, "x", 1);
+  font->charWidth[0] = font->charWidth[1] = width;
+  return width;
+}
+
+int SettingOr(int value, int fallback) { return value > ZOR_FONT_MIN_SIZE ? value : fallback; }
+
+// The window every font of a document is measured in: its frame.
+wxWindow *MeasureWindowOf(zorWindSpecs *doc) {
+  if (doc->m_MainWindow) return doc->m_MainWindow;
+  if (doc->m_DrawingWindow) return doc->m_DrawingWindow;
+  return zorCreateFontMeasureWindow();
+}
+
+}  // namespace
+
+int zorResFontId(const zorWindSpecsBase *doc, int id) {
+  if (doc && IsBrailleId(id) && StartsWithNoCase(doc->m_TableNames[ZOR_TABLE_FORWARD_RULES], "ENMOCP") &&
+      zorMoonFaceAvailable && zorMoonFaceAvailable())
+    return ZOR_FONTID_MOON;
+  return id;
+}
+
+wxFont *zorResGetFont(const zorWindSpecsBase *doc, int id) {
+  int real = zorResFontId(doc, id);
+  return NamesAFont(real) ? xvt_res_get_font(real) : nullptr;
+}
+
 void zorFontDestroy(zorFont *font) {
   if (!font) return;
-  delete font->font;
+  xvt_font_destroy(font->font);
   std::memset(font, 0, sizeof *font);
+}
+
+void zorFontReset(wxWindow *window, zorFont *font) {
+  zorFontDestroy(font);
+  font->font = xvt_font_create();
+  font->styleMask = ~0;
+  Measure(window, font);
+}
+
+int zorFontLoad(const zorWindSpecsBase *doc, wxWindow *window, zorFont *font, int id, int noStyles) {
+  zorFontDestroy(font);
+  font->font = zorResGetFont(doc, id);
+  font->styleMask = noStyles ? 0 : ~0;
+  if (!font->font) return 0;
+  if (id == ZOR_FONTID_PRINT) xvt_font_set_family(font->font, globalSettings.fonts.PrintFont);
+  return Measure(window, font);
+}
+
+int zorFontSizeSet(wxWindow *window, zorFont *font, int size) {
+  if (!font->font) return 0;
+  xvt_font_set_size(font->font, size);
+  return Measure(window, font);
+}
+
+void zorFontSizeToMaxHeight(wxWindow *window, zorFont *font, int start, int maxHeight) {
+  if (!font->font) return;
+  for (int size = start > ZOR_FONT_MIN_SIZE ? start : ZOR_FONT_MIN_SIZE;; --size) {
+    zorFontSizeSet(window, font, size);
+    if (font->ascent + font->descent <= maxHeight || size <= ZOR_FONT_MIN_SIZE) return;
+  }
+}
+
+void zorFontSizeToMax(wxWindow *window, zorFont *font, int start, int maxAscent, int maxDescent) {
+  if (!font->font) return;
+  for (int size = start > ZOR_FONT_MIN_SIZE ? start : ZOR_FONT_MIN_SIZE;; --size) {
+    zorFontSizeSet(window, font, size);
+    if ((font->ascent <= maxAscent && font->descent <= maxDescent) || size <= ZOR_FONT_MIN_SIZE) return;
+  }
+}
+
+void zorFontSetPGIStyles(zorFont *font, int styles) {
+  int effective = styles & font->styleMask;
+  if (effective == font->styleBits) return;
+  font->styleBits = effective;
+  xvt_font_set_style(font->font, static_cast<unsigned long>(styles & 7));
+}
+
+// ---- Metrics ----
+
+void zorSetCodeBoxMetrics(zorWindSpecs *doc) {
+  int m = doc->m_LineHeight < 0 ? 0 : doc->m_LineHeight / 20;
+  doc->m_CodeBoxMetrics[0] = m;
+  doc->m_CodeBoxMetrics[1] = doc->m_CodeBoxMetrics[2] = 2 * m + 1;
+}
+
+int zorCaretWidth(int lineHeight) {
+  if (lineHeight < 10) return 1;
+  if (lineHeight >= 60) return 5;
+  return lineHeight / 10;
+}
+
+int zorGetFontMetrics(wxWindow *window, int which) {
+  int leading = 0, ascent = 0, descent = 0;
+  xvt_dwin_get_font_metrics(window, &leading, &ascent, &descent);
+  return (which & 1 ? ascent : 0) + (which & 2 ? descent : 0) + (which & 4 ? leading : 0);
+}
+
+void zorSetFontMetricsForWindow(wxWindow *window, int *lineHeight, int *charWidth) {
+  if (lineHeight) *lineHeight = zorGetFontMetrics(window, 7);
+  if (charWidth) *charWidth = xvt_dwin_get_text_width(window, "a", 1);
+}
+
+// ---- Sizes ----
+
+int zorGetDisplayFontSize(int id, zorWindSpecs *doc, wxWindow *window, int fullPage) {
+  bool inDrawing = doc && window && window == doc->m_DrawingWindow;
+  if (id == ZOR_FONTID_BRAILLE || id == ZOR_FONTID_SIMBRAILLE) {
+    if (fullPage && inDrawing)
+      return zorGetFontSizeForFullPageDisplay(doc, id, zorDocCharsPerLine(doc), zorDocLinesPerPage(doc));
+    return SettingOr(globalSettings.fonts.BrailleDisplaySize, ZOR_BRAILLE_DISPLAY_SIZE);
+  }
+  if (id == ZOR_FONTID_INTERFACE) return ZOR_INTERFACE_SIZE;
+  if (fullPage && inDrawing && !doc->m_CodesView)
+    return zorGetFontSizeForFullPageDisplay(doc, id, zorDocCharsPerLine(doc), zorDocLinesPerPage(doc));
+  return SettingOr(globalSettings.fonts.PrintDisplaySize, ZOR_PRINT_DISPLAY_SIZE);
+}
+
+int zorGetFontSizeForFullPageDisplay(zorWindSpecs *doc, int id, int cellsPerLine, int linesPerPage) {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  wxWindow *task = app ? app->m_taskWin : nullptr;
+  RCT area{0, 0, 0, 0};
+  if (task) xvt_vobj_get_client_rect(task, &area);
+  int available = area.right - area.left;
+  wxFont *font = zorResGetFont(doc, id);
+  if (!font) return 6;
+  if (id == ZOR_FONTID_PRINT) xvt_font_set_family(font, globalSettings.fonts.PrintFont);
+  wxWindow *drawing = doc->m_DrawingWindow ? doc->m_DrawingWindow : MeasureWindowOf(doc);
+  RCT client{0, 0, 0, 0};
+  if (drawing) xvt_vobj_get_client_rect(drawing, &client);
+  int height = client.bottom - client.top;
+  int n = ZOR_FULLPAGE_MIN;
+  for (;; ++n) {
+    xvt_font_set_size(font, n);
+    xvt_dwin_set_font(drawing, font);
+    int width = 0, line = 0;
+    zorSetFontMetricsForWindow(drawing, &line, &width);
+    // A face that measures nothing would never stop the search but at its end.
+    int fit = available / (width > 0 ? width : 1);
+    if (fit <= cellsPerLine) break;
+    int rows = height / (line > 0 ? line : 1);
+    if (n - 1 > ZOR_FULLPAGE_MAX - 1) break;
+    if (rows <= linesPerPage) break;
+  }
+  xvt_font_destroy(font);
+  return n - 1 < ZOR_FULLPAGE_MIN ? ZOR_FULLPAGE_MIN : n - 1;
+}
+
+// ---- The document's fonts ----
+
+void zorSetupFonts(zorWindSpecs *doc) {
+  wxWindow *frame = MeasureWindowOf(doc);
+  bool braille = doc->m_Kind == ZOR_WDT_BRAILLE;
+  int lineId = braille ? ZOR_FONTID_PRINT : globalSettings.display.dftrans;
+  zorFontLoad(doc, frame, &doc->m_TextFont, doc->m_ScreenFont, braille);
+  zorFontLoad(doc, frame, &doc->m_PictureFont, ZOR_FONTID_PRINT, 0);
+  zorFontLoad(doc, frame, &doc->m_TranslatedLineFont, lineId, !braille);
+  if (!doc->m_TextFont.font) return;
+
+  zorFontSizeSet(frame, &doc->m_TextFont,
+                 zorGetDisplayFontSize(doc->m_ScreenFont, doc, doc->m_DrawingWindow, doc->m_FullPage));
+  int lineSize;
+  if (lineId == ZOR_FONTID_BRAILLE || lineId == ZOR_FONTID_SIMBRAILLE)
+    lineSize = SettingOr(globalSettings.fonts.BrailleDisplaySize, ZOR_BRAILLE_DISPLAY_SIZE);
+  else if (lineId == ZOR_FONTID_INTERFACE)
+    lineSize = ZOR_INTERFACE_SIZE;
+  else
+    lineSize = SettingOr(globalSettings.fonts.PrintDisplaySize, ZOR_PRINT_DISPLAY_SIZE);
+  zorFontSizeSet(frame, &doc->m_TranslatedLineFont, lineSize);
+
+  const zorFont &text = doc->m_TextFont;
+  doc->m_LineHeight = text.leading + text.ascent + text.descent;
+  zorSetCodeBoxMetrics(doc);
+  int inset = doc->m_CodeBoxMetrics[2];
+
+  zorFontReset(frame, &doc->m_CodeBoxFont);
+  zorFontSizeToMaxHeight(frame, &doc->m_CodeBoxFont, text.size, text.ascent + text.descent - 2 * inset);
+  const zorFont &code = doc->m_CodeBoxFont;
+  doc->m_CodeBoxTextOffset = (text.ascent + text.descent - code.ascent - code.descent) / 2 - inset;
+
+  const zorFont &line = doc->m_TranslatedLineFont;
+  zorFontReset(frame, &doc->m_TranslatedLineFitFont);
+  if (line.font) zorFontSizeToMax(frame, &doc->m_TranslatedLineFitFont, line.size, line.ascent, line.descent);
+
+  wxWindow *drawing = doc->m_DrawingWindow;
+  if (!drawing) return;
+  xvt_dwin_set_font(drawing, text.font);
+  xvt_win_set_caret_size(drawing, zorCaretWidth(doc->m_LineHeight), doc->m_LineHeight);
+
+  if (xvt_vobj_get_data(drawing) != reinterpret_cast<long>(doc)) return;
+  if (doc->m_SelectionActive && doc->m_Editor && zor_display_hooks.drop_mark) {
+    // The marks hold screen places measured in the old font: drop them again
+    // where they are.
+    doeh *model = doc->m_Editor;
+    int64_t caret = model->cursor.offset;
+    doeUpdateToLoc(model, doc->m_SelectionMark.start.offset);
+    zor_display_hooks.drop_mark(doc, &doc->m_SelectionMark, 2);
+    zor_display_hooks.drop_mark(doc, &doc->m_SecondMark, 1);
+    doeUpdateToLoc(model, caret);
+  }
+  zorPlaceCursor(doc);
+}
+
+void zorSetCurrentFont(zorWindSpecs *doc, short id) {
+  wxWindow *drawing = doc->m_DrawingWindow;
+  if (drawing) xvt_win_set_caret_visible(drawing, false);
+  doc->m_ScreenFont = id;
+  zorCheckMenuFont(doc);
+  zorSetupFonts(doc);
+  if (zor_display_hooks.tlwin_autosize) zor_display_hooks.tlwin_autosize(doc, doc->m_StatusBar);
+  wxWindow *below = doc->m_ShowTranslatedLine ? doc->m_TranslatedLineWindow : doc->m_StatusBar;
+  if (zor_display_hooks.docwin_autosize) zor_display_hooks.docwin_autosize(doc, below);
+  else zorDocSizeChildWindows(doc);
+  // The full-page size depends on the drawing window's new size.
+  zorSetupFonts(doc);
+  // Placing the caret decides whether it shows (not off screen, not while
+  // selecting); without that, it shows again as it did.
+  if (zor_display_hooks.set_screen_cursor) zor_display_hooks.set_screen_cursor(doc);
+  else if (drawing) xvt_win_set_caret_visible(drawing, true);
+}
+
+int zorCheckWindowFont(zorWindSpecs *doc, short id) {
+  short kept = doc->m_ScreenFont;
+  zorSetCurrentFont(doc, id);
+  int fits = doc->m_DrawingWindow && zorGetWindowDrawingHeight(doc) >= doc->m_LineHeight ? 1 : 0;
+  zorSetCurrentFont(doc, kept);
+  return fits;
+}
+
+// ---- Key modes ----
+
+int zorDocumentKeyMode(zorWindSpecs *doc) {
+  if (doc->m_Kind == ZOR_WDT_PRINT) return 0;
+  return doc->m_SixKeyEntry ? 2 : 1;
+}
+
+void zorToggleHighlightMode(zorWindSpecs *doc) {
+  doc->m_HighlightMode = !doc->m_HighlightMode;
+  if (doc->m_HighlightMode) {
+    if (zor_doc_hooks.start_selection) zor_doc_hooks.start_selection(doc);
+    else doc->m_SelectionActive = true;
+  } else {
+    if (zor_doc_hooks.end_selection) zor_doc_hooks.end_selection(doc);
+    else doc->m_SelectionActive = false;
+  }
+  zorShowKeyMode(doc);
 }

@@ -304,6 +304,7 @@ class zorWindSpecs : public zorWindSpecsBase {
   int64_t m_BackTranslationCount;   // handed out and not yet completed
   bool m_DeletePending;             // deletion waits for the back-translations
   int32_t m_UndoChainCount;         // chains started
+  bool m_LmaPanicSaved = false;     // the status bar saved a panic copy for a bad margin adjustment
 };
 
 // The head of the open-document chain.

@@ -147,7 +147,7 @@ TEST_F(MessagesTest, CachedStringsAreRead) {
   EXPECT_STREQ("<", zorResStrCodeReturn);
   EXPECT_STREQ(">", zorResStrCodeTab);
   EXPECT_STREQ("pv%d", zorResStrCodeSetPage);
-  EXPECT_STREQ(L"Page", zorResStrCursorInfoPage);
+  EXPECT_STREQ(L"Page:", zorResStrCursorInfoPage);
   EXPECT_STREQ(L"Style: %ls (%d)", zorResStrStyleInfoTemplateN);
   EXPECT_STREQ("(no style)", zorResStrStyleInfoNoStyle);
   EXPECT_STREQ(L"(no style)", zorResStrStyleInfoNoStyleUnicode);
