@@ -201,6 +201,9 @@ class zorWindSpecsBase {
   int32_t m_HasCompInline;          // 1 when a style "compinline" exists
 };
 
+// The start codes of a style of document, compared without case, or null.
+const char *zorDocStyleStartCodes(const zorWindSpecsBase *document, const char *name);
+
 class zorWindSpecs : public zorWindSpecsBase {
  public:
   // Takes the lock as a new document: the creating thread holds it until the

@@ -1,12 +1,17 @@
 // The Word and WordPerfect readers as import steps use them.
 #include "import/zorWordImport.h"
 
+#include "app/zorSettings.h"
 #include "converters/zqwrd.h"
+#include "core/zqebw.h"
 #include "converters/zqwrd_equation.h"
 #include "core/zqerr.h"
 #include "core/zqslistr.h"
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxXVTMessages.h"
+#include "framework/zqwxXVTRes.h"
+
+#include <memory>
 
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +71,31 @@ int zorWordDocumentEncrypted(const wchar_t *path) {
   zqwrd_document_destroy(doc);
   free(doc);
   return encrypted;
+}
+int zorConvertWPFile(ebwh *editBuffer, const wchar_t *path, long *length) {
+  const zorWordPerfectSettings &s = globalSettings.wordPerfect;
+  wpbri_options options{};
+  options.output = 0;
+  options.grade2 = 1;
+  options.courier_computer = s.CBCForCourier ? 1 : 0;
+  options.mark_print_pages = s.MarkPrintPageBreaks ? 1 : 0;
+  options.preserve_hard_pages = s.PreserveHardPageBreaks ? 1 : 0;
+  options.compress_skipped = s.CompressSkippedLines ? 1 : 0;
+  options.paragraph_style = s.ParagraphStyle;
+  options.indent_unit = zorWPIndent(s.Indent, s.Units == 1 ? L"Centimeters" : L"Inches");
+  options.styles_based = s.StylesBasedImport ? 1 : 0;
+  std::unique_ptr<wp_datestr> dates(new (std::nothrow) wp_datestr());
+  std::unique_ptr<wp_datestr> work(new (std::nothrow) wp_datestr());
+  if (!dates || !work) return ERRSTR_WPBRI_DR_MEMORY;
+  s_zq_slistr_sl_def *list = xvt_res_get_str_as_list(WPBRI_DATE_STR_RES_FIRST);
+  if (!list) return ERRSTR_WPBRI_DR_RDERROR;
+  zorFillWPDateTexts(list, dates.get());
+  zq_xvtr_slist_destroy(list);
+  zqerr__s_report report;
+  zqerr_report_create(&report);
+  if (wpbri(&report, path, editBuffer, &options, dates.get(), work.get()) != 0) return ERRSTR_WPBRI_FAILED;
+  if (length) *length = long(ebwgel(editBuffer));
+  return 0;
 }
 
 int zorWordConversionResult(int code) {

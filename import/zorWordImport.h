@@ -41,6 +41,13 @@ int32_t zorWPIndent(int indent, const wchar_t *units);
 // items stay empty.
 void zorFillWPDateTexts(s_zq_slistr_sl_def *list, wp_datestr *texts);
 
+// Converts the WordPerfect file at path into editBuffer with the reader's
+// options from the settings; *length gets the end of the text. 0, or
+// ERRSTR_WPBRI_DR_MEMORY, ERRSTR_WPBRI_DR_RDERROR (no date texts) or
+// ERRSTR_WPBRI_FAILED.
+struct ebwh;
+int zorConvertWPFile(ebwh *editBuffer, const wchar_t *path, long *length);
+
 // 1 when the Word document at path opens and its header reports it
 // encrypted, else 0. The reader used is destroyed in every case.
 int zorWordDocumentEncrypted(const wchar_t *path);

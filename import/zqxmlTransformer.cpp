@@ -194,7 +194,8 @@ zqxmlTransformer::zqxmlTransformer(const wxString &stepsFileName)
       loaded(false),
       reloadWhenModified(false),
       stepsFileTime(INT64_MIN),
-      steps(nullptr) {}
+      steps(nullptr),
+      stylesheetFailed(false) {}
 
 zqxmlTransformer::~zqxmlTransformer() { FreeSteps(); }
 
@@ -444,6 +445,7 @@ bool zqxmlTransformer::ApplySteps(zqxmlPackage &package, zqxmlDocImpl &doc,
   wxStopWatch watch;
   Log(provider, package, doc, nullptr, watch, true);
   bool ok = true;
+  stylesheetFailed = false;
   for (zqxmlTransformerStep *step = steps; step; step = step->next) {
     package.SetProgressText(step->GetProgressText());
     watch.Start();
@@ -451,6 +453,7 @@ bool zqxmlTransformer::ApplySteps(zqxmlPackage &package, zqxmlDocImpl &doc,
     bool stepOk = true;
     if (provider.GetParams(*step, params)) stepOk = step->Apply(package, doc, provider, params);
     if (!stepOk) ok = false;
+    if (!stepOk && dynamic_cast<zqxmlTransformerXSLStep *>(step)) stylesheetFailed = true;
     watch.Pause();
     Log(provider, package, doc, step, watch, stepOk);
     package.TallyProgress(step->GetProgressTally());

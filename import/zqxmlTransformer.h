@@ -196,6 +196,8 @@ class zqxmlTransformer : public wxObject {
                                    const wxString &fileName);
 
   zqxmlTransformerStep *GetSteps() const { return steps; }
+  // Whether a stylesheet step of the last ApplySteps failed.
+  bool StylesheetStepFailed() const { return stylesheetFailed; }
   const wxString &GetFoundPath() const { return foundPath; }
   bool IsLoaded() const { return loaded; }
 
@@ -206,4 +208,5 @@ class zqxmlTransformer : public wxObject {
   bool reloadWhenModified;   // a derived class may switch it on
   int64_t stepsFileTime;     // of the found file at the last load
   zqxmlTransformerStep *steps;  // owned, in file order
+  bool stylesheetFailed;        // of the last ApplySteps
 };

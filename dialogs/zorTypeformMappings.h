@@ -1,0 +1,24 @@
+// The Word importer's typeform rules as the Word package stylesheet uses
+// them: each placeholder call of the stylesheet becomes the call of its
+// rule, and each rule's value reaches the stylesheet as a string parameter.
+#pragma once
+
+#include <wx/string.h>
+
+class zqxmlTransformParams;
+
+// The placeholder of slot k (0 to 5, typeform S, 1 ... 5): "ftss()", "fts1()" ...
+wxString zorTypeformPlaceholder(int slot);
+// The parameter that carries slot k's value: "typeform_s", "typeform_1" ...
+wxString zorTypeformParamName(int slot);
+// Rewrites the stylesheet text with the program's rules: true when a
+// placeholder was replaced. A rule "name:value" becomes "name($typeform_k)",
+// a rule "name" becomes "name()" (the stylesheet writes the prefix); a rule
+// whose name is not a plain name is left out, so that settings can never
+// make the stylesheet do more than call one of its own functions.
+bool zorImporterApplyTypeformMappingsToXSL(wxString &text);
+// The same over given rules (six narrow texts), for callers with their own.
+bool zorApplyTypeformRules(wxString &text, const char *const rules[6]);
+// Adds the six value parameters (empty for a slot without value) as quoted
+// string parameters.
+void zorAddTypeformParams(zqxmlTransformParams &params);

@@ -1,0 +1,567 @@
+// Import jobs, the importer factory and the import of a file into a new
+// document.
+#include "import/zorImporter.h"
+
+#include "app/zorFolders.h"
+#include "app/zorSettings.h"
+#include "app/zorVemsi.h"
+#include "app/zorVersion.h"
+#include "core/zqebw.h"
+#include "core/zqedc.h"
+#include "core/zqios.h"
+#include "dialogs/zorTypeformMappings.h"
+#include "documents/zorDocTables.h"
+#include "documents/zorFileSpec.h"
+#include "documents/zorWindSpecs.h"
+#include "framework/zqwxAppleScript.h"
+#include "framework/zqwxParamUI.h"
+#include "framework/zqwxXVTMessages.h"
+#include "import/zorImportSteps.h"
+#include "import/zqflc.h"
+#include "import/zqxmlDoc.h"
+#include "import/zqxmlStyleMap.h"
+#include "import/zqxmlXSL.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/ffile.h>
+#include <wx/intl.h>
+#include <wx/progdlg.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+enum { kPrintPagesScanned = 2, kPrintPagesPublishers = 3 };
+enum { kStyleMapPath = 1020, kSourcePath = 1023, kNoteStyle = 100 };
+
+bool StyleExists(const zorImportJob &job, const char *name) {
+  return job.doc && job.doc->StyleExists(name);
+}
+
+void CopyTrigger(char *out, size_t size, const char *text) {
+  std::strncpy(out, text, size - 1);
+  out[size - 1] = 0;
+}
+
+}  // namespace
+
+// ---- zorImportJob ----
+
+wxIMPLEMENT_DYNAMIC_CLASS(zorImportJob, zqxmlTransformParams);
+
+zorImportJob::zorImportJob() : zorImportJob(wxString(), nullptr, 0, false) {}
+
+zorImportJob::zorImportJob(const wxString &styleMapName, zorWindSpecs *doc, int encodingIndex,
+                           bool wordFlag)
+    : zqxmlTransformParams(globalSettings.word.CBC != 0, globalSettings.word.BrailleFonts != 0),
+      styleMapName(styleMapName),
+      doc(doc),
+      encodingIndex(encodingIndex),
+      wordFlag(wordFlag) {
+  std::memset(&equationFailure, 0, sizeof equationFailure);
+}
+
+zorImportJob::~zorImportJob() {}
+
+int zorImportJob::GetHanHandling() const {
+  int setting = globalSettings.importOptions.HanScriptLanguage;
+  if (!globalSettings.importOptions.HanScriptAuto) return setting;
+  if (!doc) return setting;
+  static const struct { const char *table; int han; } kTables[] = {
+      {"zhmpcp", 0}, {"zhyjcp", 1}, {"jakncp", 2}, {"korecp", 3}, {"zhtwcp", 4},
+  };
+  for (const auto &t : kTables)
+    if (strcasecmp(doc->m_TableNames[ZOR_TABLE_FORWARD_RULES], t.table) == 0) return t.han;
+  return setting;
+}
+
+int zorImportJob::GetInitialScrubState(const wxString &stepName, zqios__s_stream *input) {
+  if (stepName.Lower() != "han2zor.sbt" || !input) return 1;
+  // The scrub reads the same stream afterwards: look, then go back.
+  int64_t at = 0;
+  if (zqios_stream_tell(input, &at) != 0) return 1;
+  std::string bytes;
+  char block[4096];
+  for (size_t n; (n = zqios_stream_read(block, 1, sizeof block, input)) > 0;) bytes.append(block, n);
+  zqios_stream_seek_set(input, at);
+  wxString text = zorDecodeUTF8Leniently(bytes.data(), bytes.size());
+  bool ideographs = false;
+  for (wxUniChar c : text)
+    if (c.GetValue() >= 0x3400 && c.GetValue() <= 0x9FFF) {
+      ideographs = true;
+      break;
+    }
+  if (!ideographs) return 1;
+  switch (GetHanHandling()) {
+    case 1: return 5;
+    case 2: return 2;
+    case 3: return 3;
+    case 4: return 6;
+  }
+  return 4;
+}
+
+bool zorImportJob::AllowHlCodes(const wxString &styleName) {
+  if (styleName.empty() || !doc) return true;
+  wxScopedCharBuffer name = styleName.utf8_str();
+  const char *codes = zorDocStyleStartCodes(doc, name.data());
+  if (!codes) return true;  // the document lacks the style
+  if (const char *hi = std::strstr(codes, "\x1Chi")) return hi[3] == 0x1C || (hi[3] >= '0' && hi[3] <= '9');
+  if (const char *mfcs = std::strstr(codes, "\x1Cmfcs")) return mfcs[5] == '~' || mfcs[5] == 0x1C;
+  return false;
+}
+
+// ---- zorParamsProvider ----
+
+zorParamsProvider::zorParamsProvider(zorImportJob &job)
+    : job(job), logFile(nullptr), previousLog(nullptr), dump(false), track(false), counter(0) {
+  defaultParams = &job;
+  wchar_t base[1025] = L"";
+  gAppSettings.ReadOneW(L"DebuggingExtras", L"ImporterLogBase", base, ZQCNF_USER, L"u", L"",
+                        static_cast<int>(sizeof base));
+  if (!base[0]) return;
+  wxString folder(base);
+  wxCharBuffer top = folder.fn_str();
+  if (mkdir(top.data(), 0755) != 0 && errno != EEXIST) return;
+  struct stat st;
+  if (stat(top.data(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  for (int n = 1; n <= 99999; ++n) {
+    wxString candidate = folder + wxString::Format("/Import%05d", n);
+    // mkdir is the test and the claim at once: two runs never share a folder.
+    if (mkdir(candidate.fn_str(), 0755) == 0) {
+      logFolder = candidate;
+      break;
+    }
+    if (errno != EEXIST) return;
+  }
+  if (logFolder.empty()) return;
+  logFile = std::fopen(wxString(logFolder + "/log.txt").fn_str(), "w");
+  unsigned char dumpValue = 0, trackValue = 0;
+  gAppSettings.ReadOneW(L"DebuggingExtras", L"ImporterLogDumpContent", &dumpValue, ZQCNF_USER,
+                        L"t:no:yes", L"no", 1);
+  gAppSettings.ReadOneW(L"DebuggingExtras", L"ImporterLogTrackContent", &trackValue, ZQCNF_USER,
+                        L"t:no:yes", L"no", 1);
+  dump = dumpValue != 0;
+  track = trackValue != 0;
+}
+
+zorParamsProvider::~zorParamsProvider() {
+  if (logFile) std::fclose(logFile);
+}
+
+void zorParamsProvider::WriteLine(const wxString &line) {
+  if (!logFile) return;
+  wxCharBuffer bytes = line.mb_str(wxConvWhateverWorks);
+  if (bytes.data()) std::fputs(bytes.data(), logFile);
+  std::fputc('\n', logFile);
+  std::fflush(logFile);
+}
+
+bool zorParamsProvider::GetParams(zqxmlTransformerStep &step, zqxmlTransformParams *&params) {
+  params = &job;
+  const wxString &name = step.GetName();
+  const zorAllSettings &s = globalSettings;
+  if (name == "amspco.sbt" || name == "amspcob.sbt") return s.importOptions.AddSpaces != 0;
+  if (name == "dashinf.sbt") return s.importOptions.RemoveDashSpaces != 0;
+  if (name == "utf8") return job.encodingIndex != 0;
+  if (name == "postxmlproc") {
+    const wxCharBuffer &rules = job.GetStyleMapText();
+    return rules.data() && rules.length() > 0;
+  }
+  if (name == "rmvpeb.sbt") return s.formattedBraille.PreserveFormatting != 0;
+  if (name == "wrdpub.sbt") return s.word.PrintPages == kPrintPagesPublishers;
+  if (name == "wrdcodes.sbt") return s.word.AllowZORCodes != 0;
+  if (name == "mathstyl.sbt") return StyleExists(job, "math");
+  if (name == "math-nl1.sbt" || name == "math-nl2.sbt" || name == "math-ref.sbt" ||
+      name == "math-sp1.sbt" || name == "math-sp2.sbt")
+    return StyleExists(job, "math-nle");
+  if (name == "math-nsw.sbt") return !StyleExists(job, "math-nle");
+  return true;
+}
+
+void zorParamsProvider::Log(const wxString &message, const wxString &) { WriteLine(message); }
+
+void zorParamsProvider::Log(const wxString &message, const wxString &stepName, zqxmlDoc &doc) {
+  int n = counter++;
+  wxString prefix;
+  if (!stepName.empty()) prefix = stepName.BeforeFirst('.').BeforeFirst('(') + ".";
+  if (!dump && !track) {
+    WriteLine(message);
+  } else {
+    wxCharBuffer bytes = doc;
+    size_t length = bytes.data() ? bytes.length() : 0;
+    if (track && n > 0) {
+      size_t before = previous.data() ? previous.length() : 0;
+      bool same = before == length && (length == 0 || std::memcmp(bytes.data(), previous.data(), length) == 0);
+      WriteLine(message + (same ? " with NO CHANGE" : " (introducing at least once change)"));
+    } else {
+      WriteLine(message);
+    }
+    if (track) previous = bytes;
+  }
+  if (dump && !logFolder.empty()) {
+    wxString file = logFolder + wxString::Format("/%02d.", n) + prefix + doc.GetPreferredExtension();
+    doc.WriteToFile(file.fn_str(), false);
+    if (doc.AllowsFormatting()) {
+      wxString formatted = logFolder + wxString::Format("/%02d.", n) + prefix + "formatted." +
+                           doc.GetPreferredExtension();
+      doc.WriteToFile(formatted.fn_str(), true);
+    }
+  }
+}
+
+// ---- zorSourceFile ----
+
+zorSourceFile::zorSourceFile(const wxString &path, unsigned progressTotal)
+    : zqxmlPackage(path, wxFile::read),
+      progressTotal(progressTotal),
+      interval(0),
+      counting(true),
+      messageCounter(0),
+      modifierMask(0) {
+  braille[0] = computer[0] = 0;
+  for (auto &t : typeform) t[0] = 0;
+  const zorWordSettings &w = globalSettings.word;
+  if (w.BrailleFonts) {
+    CopyTrigger(braille, sizeof braille, "braille");
+    modifierMask |= 1;
+  }
+  if (w.CBC) {
+    CopyTrigger(computer, sizeof computer, "courier");
+    modifierMask |= 4;
+  }
+  for (int k = 0; k < 6; ++k) {
+    const char *rule = w.typeforms.rule[k];
+    const char *colon = std::strchr(rule, ':');
+    if (std::strncmp(rule, "font:", 5) == 0) {
+      std::string exact = std::string("=") + (colon + 1);
+      CopyTrigger(typeform[k], sizeof typeform[k], exact.c_str());
+    } else if (std::strncmp(rule, "fontContains:", 13) == 0) {
+      CopyTrigger(typeform[k], sizeof typeform[k], colon + 1);
+    } else {
+      continue;
+    }
+    modifierMask |= 0x2000 << k;
+  }
+}
+
+zorSourceFile::~zorSourceFile() {}
+
+bool zorSourceFile::OnProgressMessage(void *privateData, const wxString &text) {
+  wxString rest;
+  if (!text.StartsWith("progress ", &rest)) {
+    collected += text + "\n";
+    return false;
+  }
+  if (rest.Find(':') == wxNOT_FOUND) {
+    if (rest == "suspend") counting = false;
+    else if (rest == "resume") counting = true;
+    return true;
+  }
+  if (interval == 0) {
+    zqxmlContextPrivateData *context = static_cast<zqxmlContextPrivateData *>(privateData);
+    int count = context ? context->CountDocNodes(rest.BeforeFirst(':'), rest.AfterFirst(':')) : 0;
+    interval = unsigned(count > 0 ? count : 0) / 100;
+    wxEventLoopBase *loop = wxEventLoopBase::GetActive();
+    if (count >= 1600 && !dialog && loop && loop->IsMain()) {
+      CreateProgressDialog();
+      dialog->SetRange(int(progressTotal));
+    }
+  }
+  if (dialog && counting) {
+    unsigned before = messageCounter++;
+    if (interval == 0 || before % interval == 0) TallyProgress(1);
+  }
+  return true;
+}
+
+void zorSourceFile::CreateProgressDialog() {
+  dialog.reset(new wxGenericProgressDialog(
+      _("ZOR Document Importer"), _("Processing XSL Transform..."), 100, nullptr,
+      wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME));
+}
+
+void zorSourceFile::TallyProgress(int amount) {
+  if (!dialog) return;
+  int value = dialog->GetValue() + amount;
+  if (value < dialog->GetRange()) dialog->Update(value);
+  else dialog->Pulse();
+}
+
+void zorSourceFile::SetProgressText(const wxString &text) {
+  if (dialog) dialog->Update(dialog->GetValue(), text);
+}
+
+// ---- zorImporter ----
+
+zorImporter::zorImporter(const wxString &recipeName, zor__e_wdt kind, bool tolerantClosing,
+                         int printImageLanguage)
+    : zqxmlTransformer(recipeName),
+      kind(kind),
+      tolerantClosing(tolerantClosing),
+      printImageLanguage(printImageLanguage) {}
+
+zorImporter::~zorImporter() {}
+
+bool zorImporter::Load(zqxmlTransformParamsProvider &provider, bool *reload) {
+  // A recipe line that fails is not reported: the failed load fails the
+  // import, and the recipe is read again next time.
+  wxLogNull quiet;
+  reloadWhenModified = zorIsAutobuild();
+  if (reload) *reload = reloadWhenModified;
+  return zqxmlTransformer::Load(provider, reload);
+}
+
+void zorImporter::OnApplyStart() {
+  // The run file lives in this user's private folder, made exclusively.
+  runFile.reset(new zqwxTempFileName("zor"));
+  runFileName = *runFile;
+}
+
+void zorImporter::OnApplyEnd() {
+  runFile.reset();  // removes the file
+  runFileName.clear();
+}
+
+bool zorImporter::ModifyTableForStep(zqxmlTransformerStep &step, wxString &path) {
+  if (step.GetName() != "word2007.xsl") return false;
+  wxString text;
+  {
+    wxLogNull quiet;
+    wxFFile file(path, "rb");
+    if (file.IsOpened()) file.ReadAll(&text, wxConvUTF8);
+  }
+  if (zorImporterApplyTypeformMappingsToXSL(text) && !runFileName.empty()) {
+    wxScopedCharBuffer bytes = text.utf8_str();
+    wxString message;
+    {
+      wxLogNull quiet;
+      wxFFile file(runFileName, "wb");
+      if (!file.IsOpened()) message = _("Cannot open {file}.\nUEB Typeform Mappings may not be implemented.");
+      else if (file.Write(bytes.data(), bytes.length()) != bytes.length())
+        message = _("Cannot write {file}.\nUEB Typeform Mappings may not be implemented.");
+    }
+    if (message.empty()) {
+      path = runFileName;
+    } else {
+      message.Replace("{file}", runFileName, false);
+      xvt_dm_post_error_w(L"%ls", static_cast<const wchar_t *>(message.wc_str()));
+    }
+  }
+  // Loaded again before every apply, so that it follows the current rules.
+  return true;
+}
+
+bool zorImporter::StylesheetFailed() const { return StylesheetStepFailed(); }
+
+bool zorImporter::AddCustomStep(const wxString &name) {
+  zqxmlTransformerStep *step = nullptr;
+  if (name == "rozov") step = new rozovTransformStep(name);
+  else if (name == "pimbri") step = new pimbriTransformStep(name, printImageLanguage);
+  else if (name == "zazove") step = new zazoveTransformStep(name);
+  else if (name == "transb") step = new transbTransformStep(name, kind);
+  else if (name == "utf8") step = new utf8TransformStep(name);
+  else if (name == "xmlproc") step = new xmlprocTransformStep(name, tolerantClosing);
+  else if (name == "postxmlproc") step = new postxmlprocTransformStep(name);
+  else if (name == "unimap") step = new unimapTransformStep(name);
+  else if (name == "hyperlinks") step = new hyperlinksTransformStep(name);
+  else if (name == "wpbri") step = new wpbriTransformStep(name);
+  else if (name == "revvemsi") step = new reverseTransformStep(name, *zorGetVemsi());
+  else if (name == "revutf8") step = new reverseTransformStep(name, wxConvUTF8);
+  else if (name == "hwp") step = new hanwordTransformStep(name);
+  else if (name == "stylecleanup") step = new styleCleanupStep(name);
+  else if (name == "mathml") step = new mathmlTransformStep(name);
+  else if (name == "fixdocxpagebreaks") step = new fixDocxPageBreaksStep(name);
+  else if (name.StartsWith("utf8vemsi")) step = new vemsiTransformStep(name, true);
+  else if (name.StartsWith("cpvemsi")) step = new vemsiTransformStep(name, false);
+  if (!step) return false;
+  return AddStep(step);
+}
+
+// ---- zorImporterFactory ----
+
+zorImporterFactory &zorImporterFactory::Get() {
+  static zorImporterFactory factory;
+  return factory;
+}
+
+zorImporter *zorImporterFactory::GetImporter(doc_open_method method) {
+  auto found = importers.find(method);
+  if (found != importers.end()) return found->second.get();
+  zorImporter *importer = CreateImporter(method);
+  importers[method].reset(importer);
+  return importer;
+}
+
+zorImporter *zorImporterFactory::CreateImporter(doc_open_method method) {
+  const zor__e_wdt P = ZOR_WDT_PRINT, B = ZOR_WDT_BRAILLE;
+  switch (method) {
+    case METHOD_IMPORT_WP: return new zorImporter("imp-wp.txt", P, false, -1);
+    case METHOD_IMPORT_WORD: return new zorImporter("imp-doc.txt", P, false, -1);
+    case METHOD_IMPORT_TXT: return new zorImporter("imp-u.txt", P, false, -1);
+    case METHOD_IMPORT_BRU: return new zorImporter("imp-bru.txt", B, false, -1);
+    case METHOD_IMPORT_OBF: return new zorImporter("imp-obf.txt", B, false, -1);
+    case METHOD_IMPORT_FORMATTED_TEXT: {
+      wxString page(globalSettings.CodePage);
+      bool dos = page.EndsWith(" 437") || page.EndsWith("-437");
+      return new zorImporter("imp-ftext.txt", P, false, dos ? -1 : 2);
+    }
+    case METHOD_IMPORT_BRF: return new zorImporter("imp-brf.txt", B, false, -1);
+    case METHOD_IMPORT_SGML: return new zorImporter("imp-sgml.txt", P, true, -1);
+    case METHOD_IMPORT_DAISY: return new zorImporter("imp-daisy.txt", P, false, -1);
+    case METHOD_IMPORT_TEX: return new zorImporter("imp-rozov.txt", P, false, -1);
+    case METHOD_IMPORT_OPENXML: return new zorImporter("imp-docx.txt", P, false, -1);
+    case METHOD_IMPORT_EXCEL2007: return new zorImporter("imp-excel.txt", P, false, -1);
+    case METHOD_IMPORT_OPENDOCUMENT: return new zorImporter("imp-od.txt", P, false, -1);
+    case METHOD_IMPORT_PAGES: return new zorImporter("imp-pages.txt", P, false, -1);
+    case METHOD_IMPORT_HWP: return new zorImporter("imp-hwp.txt", P, false, -1);
+  }
+  return nullptr;
+}
+
+// ---- The entry points ----
+
+void zorAddWordParams(zorImportJob &job) {
+  const zorWordSettings &w = globalSettings.word;
+  job.AddParam("braille", w.BrailleFonts != 0);
+  job.AddParam("cbc", w.CBC != 0);
+  job.AddParam("psl", w.PreserveSkippedLines != 0);
+  job.AddParam("ignore_bold", w.IgnoreBold != 0);
+  job.AddParam("ignore_italics", w.IgnoreItalics != 0);
+  job.AddParam("ignore_underline", w.IgnoreUnderline != 0);
+  job.AddParam("phpb", w.PreserveHardPageBreaks != 0);
+  job.AddParam("print_pages", w.PrintPages == kPrintPagesScanned ? "scanned" : "internal", true);
+  job.AddParam("ignore_lang", w.IgnoreLanguageSwitches != 0);
+  char footnote[kNoteStyle] = "", endnote[kNoteStyle] = "";
+  zqxml_find_footnote_and_endnote_styles(job.GetStyleMap(), footnote, sizeof footnote, endnote,
+                                         sizeof endnote);
+  // A note style whose name ends with "." is linear: its notes stay where
+  // they are referenced.
+  auto deferred = [](const char *style) {
+    size_t n = std::strlen(style);
+    return n == 0 || style[n - 1] == '.';
+  };
+  job.AddParam("defer_footnotes", deferred(footnote));
+  job.AddParam("defer_endnotes", deferred(endnote));
+  job.AddParam("zor_version",
+               wxString::Format("%02d%02d%02d", zorVersionMajor(), zorVersionMinor(),
+                                zorServicePackLevel()),
+               false);
+  // The user's typeform rules are data: each goes in as a string literal.
+  zorAddTypeformParams(job);
+}
+
+namespace {
+
+// The style-map name and the main part of a method.
+void StyleMapAndPart(zorWindSpecs *doc, doc_open_method method, const wchar_t *given,
+                     wxString *styleMap, wxString *part) {
+  wchar_t wide[kStyleMapPath] = L"";
+  char narrow[kStyleMapPath] = "";
+  switch (method) {
+    case METHOD_IMPORT_WORD:
+      get_mws_fullname(doc, given, wide, kStyleMapPath, 0);
+      *styleMap = wide;
+      break;
+    case METHOD_IMPORT_SGML: *styleMap = "xmlsty.xml"; break;
+    case METHOD_IMPORT_DAISY: *styleMap = "xsmdsy.xml"; break;
+    case METHOD_IMPORT_OPENXML:
+      get_word_xsmname(doc, narrow, sizeof narrow, given);
+      *styleMap = wxString::FromUTF8(narrow);
+      *part = "word/document.xml";
+      break;
+    case METHOD_IMPORT_EXCEL2007: *part = "xl/workbook.xml"; break;
+    case METHOD_IMPORT_OPENDOCUMENT:
+      *styleMap = "xsmod.xml";
+      *part = "content.xml";
+      break;
+    case METHOD_IMPORT_PAGES:
+      get_mws_fullname(doc, given, wide, kStyleMapPath, 0);
+      *styleMap = wide;
+      *part = "index.xml";
+      break;
+    default: *styleMap = "NO_XSM_FILE_FOR_METHOD"; break;
+  }
+}
+
+}  // namespace
+
+int zorImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex,
+                  const FILE_SPEC *source, int, const wchar_t *styleMapName) {
+  if (!source) return -1;
+  wchar_t full[kSourcePath + 1];
+  fullname_from_fs(full, source, kSourcePath + 1);
+  wxString path(full);
+  zorTempFileCollection converted;
+  int format = 0;
+  if (method == METHOD_IMPORT_PAGES && zqflc_check_pages_w(path.wc_str(), &format) && format == 1) {
+    const wxString &out = converted.Add(".pages");
+    wxStringToStringHashMap params;
+    params["inputname"] = path;
+    params["outputname"] = out;
+    if (out.empty() || !zqwxAppleScript::ExecuteBundledScript("makepages09.applescript", params, -1))
+      return ERRSTR_PAGES_NOT_INSTALLED;
+    path = out;
+  }
+  zorImporter *importer = zorImporterFactory::Get().GetImporter(method);
+  if (!importer) return -1;
+  wxString styleMap, part;
+  StyleMapAndPart(doc, method, styleMapName, &styleMap, &part);
+  zorImportJob job(styleMap, doc, encodingIndex,
+                   method == METHOD_IMPORT_WORD || method == METHOD_IMPORT_OPENXML);
+  job.LoadStyleMap(styleMap);
+  if (method == METHOD_IMPORT_OPENXML || method == METHOD_IMPORT_PAGES) zorAddWordParams(job);
+  zorParamsProvider provider(job);
+  int total = importer->GetProgressTotal(provider);
+  zorSourceFile file(path, unsigned(total > 0 ? total : 0));
+  if (wxTheApp) wxTheApp->ProcessPendingEvents();
+  wxCharBuffer out;
+  bool ok = file.IsOk() && importer->Apply(out, file, part, provider);
+  // The stylesheet's own messages are shown even when it failed: they say why.
+  if (!file.GetCollectedMessages().empty()) wxLogError("%s", file.GetCollectedMessages());
+  // A failed stylesheet leaves nothing to import: an empty document would
+  // look like a successful import of an empty file.
+  if (!ok || importer->StylesheetFailed()) return -1;
+  if (!doc || !doc->m_PagedFile || !doc->m_EditBuffer) return -1;
+  size_t length = out.data() ? out.length() : 0;
+  if (length && edcwr(doc->m_PagedFile, 0, out.data(), length) != 0) return -1;
+  ebwsmz(doc->m_EditBuffer, int64_t(length), int64_t(length));
+  return 0;
+}
+
+int zorImportBuf(zorWindSpecs *doc, doc_open_method method, wxCharBuffer &buffer) {
+  zorImporter *importer = zorImporterFactory::Get().GetImporter(method);
+  if (!importer) return -1;
+  wxString styleMap, part;
+  StyleMapAndPart(doc, method, nullptr, &styleMap, &part);
+  zorImportJob job(styleMap, doc, 0, method == METHOD_IMPORT_WORD || method == METHOD_IMPORT_OPENXML);
+  job.LoadStyleMap(styleMap);
+  if (method == METHOD_IMPORT_OPENXML || method == METHOD_IMPORT_PAGES) zorAddWordParams(job);
+  zorParamsProvider provider(job);
+  wxCharBuffer in = buffer;
+  if (!importer->Apply(buffer, in, provider) || importer->StylesheetFailed()) return -1;
+  return 0;
+}
+
+bool zorImporterExists(doc_open_method method, zor__e_wdt *kind) {
+  zorImporter *importer = zorImporterFactory::Get().GetImporter(method);
+  if (!importer) return false;
+  if (kind) *kind = importer->GetKind();
+  return true;
+}
+
+void zorImportForceDocType(zorWindSpecs *doc, int state) {
+  if (!doc || (state != 2 && state != 3)) return;
+  const wchar_t *ext = state == 2 ? L"zqb" : L"zqp";
+  doc->m_Kind = state == 2 ? ZOR_WDT_BRAILLE : ZOR_WDT_PRINT;
+  std::wcsncpy(doc->m_FileSpec.ext, ext, XVT_EXT_CHARS - 1);
+  doc->m_FileSpec.ext[XVT_EXT_CHARS - 1] = 0;
+  wchar_t *dot = std::wcsrchr(doc->m_FileSpec.name, L'.');
+  if (dot && std::wcslen(dot + 1) == 3) std::wcscpy(dot + 1, ext);
+}
