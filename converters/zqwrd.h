@@ -177,6 +177,7 @@ struct zqwrd__s_document {
   char csty_name[32];            // the open character style's name, "" none
   zqwrd__s_mathtype_failure mathtype;
   int last_font;                 // -1 at the start of a conversion
+  struct zqwrd__s_conversion *conversion;  // during zqwrd_convert_word_document
 };
 
 // ---- Life cycle ----

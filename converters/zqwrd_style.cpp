@@ -509,6 +509,12 @@ int zqwrd_insert_code(zqwrd__s_document *doc, const char *format, ...) {
   va_start(args, format);
   vsnprintf(code, sizeof code, format, args);
   va_end(args);
+  // Names from the document become part of codes: a control byte among
+  // them would end the code early or open another.
+  char *w = code;
+  for (const char *r = code; *r; r++)
+    if (static_cast<unsigned char>(*r) >= 32) *w++ = *r;
+  *w = 0;
   if (!code[0]) return 0;
   char text[104];
   if (doc->codes_as_text) {

@@ -116,6 +116,8 @@ class DocBuilder {
   std::string main_tail;        // bytes after the pages (SEPX), at MainTailFc()
   bool data_stream = false;
   std::vector<std::pair<std::string, std::string>> extra_streams;
+  std::map<int, uint32_t> longs;  // more words of the 32-bit FIB array (Word 97), by index
+  uint16_t chs = 0;               // character set of 8-bit text
 
   bool word97() const { return nfib > 192; }
   uint32_t FirstPage() const { return static_cast<uint32_t>((kFcMin + text.size() + 511) / 512); }
@@ -182,9 +184,11 @@ class DocBuilder {
     Put32(&main, 24, kFcMin);
     Put32(&main, 28, fc_mac >= 0 ? static_cast<uint32_t>(fc_mac) : kFcMin + static_cast<uint32_t>(text.size()));
     int32_t ccp = ccp_text >= 0 ? ccp_text : Cps();
+    Put16(&main, 20, chs);
     if (word97()) {
       Put16(&main, 32, 14);
       Put16(&main, 62, 22);
+      for (const auto &l : longs) Put32(&main, 64 + 4 * static_cast<size_t>(l.first), l.second);
       Put32(&main, 64 + 4 * 3, static_cast<uint32_t>(ccp));
       Put16(&main, 152, cb_rg_fc_lcb);
       for (const auto &k : keys)
