@@ -129,7 +129,6 @@ struct Mtef {
     if (!high) p++;
   }
   void SkipPreferences() {
-    Byte();  // options
     SkipDimensions();
     SkipDimensions();
     int styles = Byte();

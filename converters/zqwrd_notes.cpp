@@ -270,13 +270,15 @@ int zqwrd_field_read(zqwrd__s_document *doc, zqwrd__s_reader *cursor, zqwrd__s_p
   uint8_t direct = 0;
   zqwrd_chpx_sprms_find_chp(doc, nullptr, doc->run_fc, &chp, &direct);
   bool separator = false;
-  // The separator and the field end are left for the main loop.
+  // A run counts once a character of the instructions is read in it; the
+  // separator and the field end are left for the main loop.
+  zqwrd__s_chp next = chp;
   for (;;) {
     zqwrd__s_reader before = *cursor;
     int r = zqwrd_read(doc, cursor);
     if (r == ZQWRD_READ_RUN) {
-      zqwrd_chp_initialize(&chp, 1);
-      zqwrd_chpx_sprms_find_chp(doc, nullptr, static_cast<uint32_t>(cursor->fc), &chp, &direct);
+      zqwrd_chp_initialize(&next, 1);
+      zqwrd_chpx_sprms_find_chp(doc, nullptr, static_cast<uint32_t>(cursor->fc), &next, &direct);
       doc->run_fc = static_cast<uint32_t>(cursor->fc);
       continue;
     }
@@ -292,6 +294,7 @@ int zqwrd_field_read(zqwrd__s_document *doc, zqwrd__s_reader *cursor, zqwrd__s_p
       zqwrd_read_seek_restore(doc, cursor);
       break;
     }
+    chp = next;
     if (instructions.size() < 99) instructions += ch < 256 ? static_cast<char>(ch) : '?';
   }
   doc->chp = chp;
