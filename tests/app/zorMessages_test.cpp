@@ -79,7 +79,8 @@ TEST_F(MessagesTest, QuestionWithTwoButtonsAnswersTheSecondButtonsNumber) {
   });
   int answer = zorAskQuestion(1042, 1040, 0, 9001, "abc", 7);
   EXPECT_EQ(1040, answer);
-  EXPECT_EQ((std::vector<std::string>{"ASK_RESPONSE_POSITIVE", "ASK_RESPONSE_NEGATIVE"}), labels);
+  // The two answers have their texts in the catalogue.
+  EXPECT_EQ((std::vector<std::string>{"Yes", "No"}), labels);
   EXPECT_EQ("Replace abc with 7?", message);
 }
 
