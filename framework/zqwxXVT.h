@@ -152,6 +152,9 @@ int xvt_ctl_from_wx(int id);
 class wxKeyboardState;
 bool zqwxXVTCommandDown(const wxKeyboardState &keys);
 bool zqwxXVTOptionDown(const wxKeyboardState &keys);
+// The design's Control key, distinct from Command, is the Super key: the one
+// modifier that Command and Option leave free.
+bool zqwxXVTControlDown(const wxKeyboardState &keys);
 
 // Translations of drawing-window events, for the window classes. Each fills
 // ev (cleared first) and tells how to go on.

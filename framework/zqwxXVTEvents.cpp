@@ -9,6 +9,8 @@
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
+#include <gtk/gtk.h>
+
 #include <cstring>
 
 wxWindow *xvt_scr_get_focus_vobj() { return wxWindow::FindFocus(); }
@@ -25,6 +27,14 @@ WIN_TYPE xvt_vobj_get_type(wxWindow *window) {
 // place that says so.
 bool zqwxXVTCommandDown(const wxKeyboardState &keys) { return keys.RawControlDown(); }
 bool zqwxXVTOptionDown(const wxKeyboardState &keys) { return keys.AltDown(); }
+// wx reports no Super key on GTK, so the state of the key event being
+// handled is asked of GTK itself. Where Super is reported as Meta (alone,
+// not with Alt, as Meta often comes with Alt on X), that counts too.
+bool zqwxXVTControlDown(const wxKeyboardState &keys) {
+  GdkModifierType state;
+  if (gtk_get_current_event_state(&state) && (state & GDK_SUPER_MASK)) return true;
+  return keys.MetaDown() && !keys.AltDown();
+}
 static bool CommandDown(const wxKeyEvent &key) { return zqwxXVTCommandDown(key); }
 static bool OptionDown(const wxKeyEvent &key) { return zqwxXVTOptionDown(key); }
 
@@ -33,12 +43,13 @@ zqwxXVTCharAction zqwxXVTTranslateChar(wxKeyEvent &key, s_event *ev) {
   ev->type = XVT_EV_CHAR;
   int code = key.GetKeyCode();
   ev->v.chr.shift = key.ShiftDown();
-  // The control flag reports a physical Control key distinct from Command;
-  // with Ctrl serving as Command there is none.
-  ev->v.chr.control = false;
+  // The control flag reports the design's Control key, distinct from Command.
+  ev->v.chr.control = zqwxXVTControlDown(key);
   if (code < WXK_START) {
     if (CommandDown(key)) return ZQ_CHAR_PASS_ON;   // menu shortcuts
     ev->v.chr.ch = (code == WXK_BACK || code == WXK_DELETE) ? code : static_cast<int>(key.GetUnicodeKey());
+    // Control letters come as capitals, as the dispatcher's keys are written.
+    if (ev->v.chr.control && ev->v.chr.ch >= 'a' && ev->v.chr.ch <= 'z') ev->v.chr.ch -= 'a' - 'A';
     return ZQ_CHAR_SEND;
   }
   ev->v.chr.virtual_key = true;

@@ -60,7 +60,7 @@ TEST_P(KeyTranslation, GivesCodeAndFlags) {
   EXPECT_EQ(c.wantCh, ev.v.chr.ch);
   EXPECT_EQ(c.wantVirtual, ev.v.chr.virtual_key);
   EXPECT_EQ(c.shift, ev.v.chr.shift);
-  EXPECT_FALSE(ev.v.chr.control);
+  EXPECT_FALSE(ev.v.chr.control) << "no Super key";
   if (c.wantCh & ZQ_XVT_KEY_VARIANT && c.alt) {
     EXPECT_FALSE(key.AltDown());  // Alt taken off the event
   }
@@ -68,6 +68,33 @@ TEST_P(KeyTranslation, GivesCodeAndFlags) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyTranslation, ::testing::ValuesIn(kKeys),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// The design's Control key is Super; wx reports it as Meta where it can.
+TEST(KeyTranslation, SuperIsTheControlKey) {
+  struct Case {
+    int keyCode, unicode;
+    bool meta, alt;
+    int wantCh;
+    bool wantControl;
+  } cases[] = {
+      {'U', 'u', true, false, 'U', true},            // Control-U, its letter a capital
+      {'[', '[', true, false, '[', true},
+      {WXK_PAGEDOWN, 0, true, false, WXK_PAGEDOWN, true},
+      {'u', 'u', true, true, 'u', false},             // Meta with Alt is Alt
+      {'u', 'u', false, false, 'u', false},
+  };
+  for (const Case &c : cases) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = c.keyCode;
+    key.m_uniChar = c.unicode;
+    key.SetMetaDown(c.meta);
+    key.SetAltDown(c.alt);
+    s_event ev;
+    ASSERT_EQ(ZQ_CHAR_SEND, zqwxXVTTranslateChar(key, &ev));
+    EXPECT_EQ(c.wantCh, ev.v.chr.ch) << c.keyCode;
+    EXPECT_EQ(c.wantControl, ev.v.chr.control) << c.keyCode;
+  }
+}
 
 std::vector<s_event> gSeen;
 long Record(wxWindow *, s_event *ev) {
