@@ -5,8 +5,9 @@
 #include "core/zqebw.h"
 #include "core/zqios_ebw.h"
 #include "documents/zorCodePairs.h"
-#include "documents/zorDocHooks.h"
 #include "documents/zorEditBuffer.h"
+#include "documents/zorFont.h"
+#include "documents/zorSelection.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindSpecs_int.h"
 #include "editor/doe.h"
@@ -24,11 +25,6 @@ void DeleteRange(zorWindSpecs *doc, int64_t from, int64_t to) {
     zorDeleteString(doc, n);
     to -= n;
   }
-}
-
-void EndSelection(zorWindSpecs *doc) {
-  if (zor_doc_hooks.end_selection) zor_doc_hooks.end_selection(doc);
-  else doc->m_SelectionActive = false;
 }
 
 }  // namespace
@@ -113,7 +109,7 @@ void zorDoClear(zorWindSpecs *doc) {
   zor_cb_clear(doc);
   // Highlight mode keeps a selection alive while the caret moves; a deleted
   // selection leaves it.
-  doc->m_HighlightMode = false;
-  EndSelection(doc);
+  if (doc->m_HighlightMode) zorToggleHighlightMode(doc);
+  zorEndSel(doc);
   if (doc->m_Editor) doe_locate_cursor(doc->m_Editor);
 }

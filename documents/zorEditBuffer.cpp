@@ -13,6 +13,7 @@
 #include "documents/zorChangeFlags.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorCodePairs.h"
+#include "documents/zorSelection.h"
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindSpecs_int.h"
@@ -239,7 +240,7 @@ void zorMenuInsertText(zorWindSpecs *doc, const char *text, int mode) {
       case ZOR_INSERT_SEL_REPLACE:
         zorDoClear(doc);
         caret = zorDocCaret(doc);
-        if (doc->m_Editor) doeDropMark(doc->m_Editor, &doc->m_SelectionMark, doc->m_Editor->view);
+        zorDropMark(doc, &doc->m_SelectionMark, ZOR_MARK_CODED);
         InsertAt(doc, caret, text, length, substitute);
         SetCaret(doc, caret);
         return;
@@ -266,7 +267,7 @@ void zorEBWInsertSubstitutedText(zorWindSpecs *doc, const char *text, size_t len
   auto insert = [&](size_t from, size_t count) {
     for (size_t i = 0; i < count; ++i) {
       char c = text[from + i];
-      piece[i] = c == '[' ? ZOR_CODE_START : c == ']' ? ZOR_CODE_END : c;
+      piece[i] = c == '[' ? static_cast<char>(ZOR_CODE_START) : c == ']' ? static_cast<char>(ZOR_CODE_END) : c;
     }
     piece[count] = 0;
     zorInsertString(doc, piece);

@@ -308,6 +308,8 @@ class zorWindSpecs : public zorWindSpecsBase {
   bool m_DeletePending;             // deletion waits for the back-translations
   int32_t m_UndoChainCount;         // chains started
   bool m_LmaPanicSaved = false;     // the status bar saved a panic copy for a bad margin adjustment
+  int32_t m_PageMoveRow = -1;       // row and column that page moves keep; -1 none
+  int32_t m_PageMoveColumn = -1;
 };
 
 // The head of the open-document chain.

@@ -1,0 +1,328 @@
+// The keystroke dispatcher on documents with an editor model, given key
+// records as the drawing window passes them: what each key does to the text
+// and the caret, the undo chain it names, the change gate, routing digits,
+// the margin bell and page moves.
+#include "documents/zorKeystroke.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/zorSettings.h"
+#include "documents/zorChangeFlags.h"
+#include "documents/zorUndo.h"
+#include "editor/doe.h"
+#include "tests/documents/edit_fixture.h"
+#include "tests/editor/doe_fixture.h"
+
+using edittest::Anchor;
+using edittest::Caret;
+using edittest::NewEditDocument;
+using edittest::Owned;
+using edittest::Select;
+using edittest::SetCaret;
+using edittest::TextOf;
+
+namespace {
+
+s_char Key(int ch, bool shift = false, bool control = false) {
+  s_char k{};
+  k.ch = ch;
+  k.shift = shift;
+  k.control = control;
+  k.virtual_key = ch >= 300;
+  return k;
+}
+
+// The journal on, so that the chains' labels can be read.
+class Keys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedRepeat_ = globalSettings.KeyRepeatRight;
+    savedBell_ = globalSettings.view.BellPosition;
+    savedRouting_ = globalSettings.accessibility.SimulateRouting;
+    globalSettings.KeyRepeatRight = 1;
+    globalSettings.view.BellPosition = 0;
+    globalSettings.accessibility.SimulateRouting = 0;
+    hooks_ = zor_keystroke_hooks;
+  }
+  void TearDown() override {
+    zor_keystroke_hooks = hooks_;
+    globalSettings.KeyRepeatRight = savedRepeat_;
+    globalSettings.view.BellPosition = savedBell_;
+    globalSettings.accessibility.SimulateRouting = savedRouting_;
+    gDisallowEdits = 0;
+  }
+  doctest::JournalSink journal_;
+  int savedRepeat_ = 1, savedBell_ = 0, savedRouting_ = 0;
+  zor__keystroke_hooks hooks_;
+};
+
+struct KeyCase {
+  const char *name;
+  const char *text;
+  int caret;
+  s_char key;
+  const char *want;
+  int wantCaret;
+  const char *label;  // the chain's label in the journal; null: no chain recorded
+};
+
+const KeyCase kKeyCases[] = {
+    {"Letter", "ab", 1, Key('x'), "axb", 2, "Character 120"},
+    {"Space", "ab", 2, Key(' '), "ab ", 3, "Character 32"},
+    {"BackspaceAtStartRecordsNothing", "abc", 0, Key(8), "abc", 0, nullptr},
+    {"BackspaceDeletesOne", "abc", 2, Key(8), "ac", 1, "Backspace"},
+    {"BackspaceOverAPlainCode", "a[tx]b", 5, Key(8), "ab", 1, "Backspace"},
+    {"BackspaceAfterOneCodeOfAPairRemovesBoth", "a[fts~b]bold[fte~b]c", 8, Key(8), "aboldc", 1,
+     "Backspace"},
+    {"BackspaceAfterAnEndCode", "a[fts~b]bold[fte~b]c", 19, Key(8), "aboldc", 5, "Backspace"},
+    {"DeleteOne", "abc", 1, Key(127), "ac", 1, "Delete"},
+    {"DeleteAtTheEnd", "abc", 3, Key(127), "abc", 3, "Delete"},
+    {"DeleteUnpairedCodeExactly", "a[tx]b", 1, Key(127), "ab", 1, "Delete"},
+    {"DeleteUnclosedStyleStart", "a[es~h1.]b", 1, Key(127), "ab", 1, "Delete"},
+    {"DeletePairCode", "[es~x.]ab[ee~x.]", 0, Key(127), "ab", 0, "Delete"},
+    {"ControlDeleteNextWord", "one two", 4, Key(127, false, true), "one ", 4, "Delete"},
+    {"TabOutsideATableInsertsTheCode", "ab", 1, Key(9), "a[>]b", 4, nullptr},
+    {"Right", "abc", 0, Key(316), "abc", 1, "Right"},
+    {"ShiftRight", "abc", 0, Key(316, true), "abc", 1, "Shift-Right"},
+    {"Left", "abc", 2, Key(314), "abc", 1, "Left"},
+    {"LeftAtTheStart", "abc", 0, Key(314), "abc", 0, nullptr},
+    {"End", "abc", 0, Key(312), "abc", 3, "End"},
+    {"ShiftHome", "abc", 2, Key(313, true), "abc", 0, "Shift-Home"},
+    {"DocumentEnd", "abc", 0, Key(0x20138), "abc", 3, "Control-End"},
+    {"DocumentHomePastLeadingCodes", "[p][tx]abc", 9, Key(0x20139), "[p][tx]abc", 7, "Control-Home"},
+    {"WordRight", "one two", 0, Key(0x2013C), "one two", 4, "Control-Right"},
+    {"WordLeft", "one two", 7, Key(0x2013A, true), "one two", 4, "Shift-Control-Left"},
+    {"ControlLetterDoesNothing", "ab", 1, Key('x', false, true), "ab", 1, nullptr},
+    {"OtherFunctionKeyDoesNothing", "ab", 1, Key(341), "ab", 1, nullptr},
+};
+
+class KeyTable : public Keys, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTable, ChangesTextCaretAndNamesTheChain) {
+  const KeyCase &c = GetParam();
+  Owned d(NewEditDocument(c.text));
+  SetCaret(d, c.caret);
+  doctest::JournalSink::Log().clear();
+  zorHandleChar(d, c.key);
+  EXPECT_EQ(TextOf(d), c.want);
+  EXPECT_EQ(Caret(d), c.wantCaret);
+  const std::string &log = doctest::JournalSink::Log();
+  if (c.label) {
+    EXPECT_NE(log.find(std::string(c.label) + "\n"), std::string::npos) << log;
+  }
+  if (std::string(c.text) == c.want && !c.label) {
+    EXPECT_EQ(d->m_UndoHead, nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyTable, ::testing::ValuesIn(kKeyCases),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(Keys, BackspaceAtTheStartRecordsNoUndoEntry) {
+  Owned d(NewEditDocument("abc"));
+  SetCaret(d, 0);
+  zorHandleChar(d, Key(8));
+  EXPECT_EQ(d->m_UndoHead, nullptr);
+  EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_UNSAVED, 0) << "nothing changed";
+}
+
+TEST_F(Keys, TypingMergesIntoOneUndoStep) {
+  Owned d(NewEditDocument("ab"));
+  SetCaret(d, 1);
+  for (char c : std::string("xyz")) zorHandleChar(d, Key(c));
+  EXPECT_EQ(TextOf(d), "axyzb");
+  zorUndo(d);
+  EXPECT_EQ(TextOf(d), "ab");
+  zorRedo(d);
+  zorHandleChar(d, Key(8));
+  zorHandleChar(d, Key(8));
+  EXPECT_EQ(TextOf(d), "axb");
+  zorUndo(d);
+  EXPECT_EQ(TextOf(d), "axyzb") << "the backspaces are one step";
+}
+
+TEST_F(Keys, LetterOverASelectionReplacesItAndOneUndoGivesItBack) {
+  Owned d(NewEditDocument("one two three"));
+  Select(d, 4, 7);
+  zorHandleChar(d, Key('x'));
+  EXPECT_EQ(TextOf(d), "one x three");
+  EXPECT_EQ(Caret(d), 5);
+  EXPECT_FALSE(d->m_SelectionActive);
+  zorUndo(d);
+  EXPECT_EQ(TextOf(d), "one two three");
+}
+
+TEST_F(Keys, RefusedEditsLoseNothing) {
+  // Both ways a document refuses edits: the setting, and a protected document.
+  for (int way = 0; way < 2; ++way) {
+    Owned d(NewEditDocument("one two three"));
+    if (way == 0) {
+      gDisallowEdits = 1;
+    } else {
+      d->m_ChangeState |= ZOR_CHANGE_REFUSED;
+    }
+    Select(d, 4, 7);
+    for (int key : {int('x'), 8, 127, 9, 13}) zorHandleChar(d, Key(key));
+    gDisallowEdits = 0;
+    EXPECT_EQ(TextOf(d), "one two three") << way;
+    EXPECT_TRUE(d->m_SelectionActive) << way;
+    EXPECT_EQ(Anchor(d), 4);
+    EXPECT_EQ(Caret(d), 7);
+    EXPECT_EQ(d->m_UndoHead, nullptr) << way;
+  }
+}
+
+TEST_F(Keys, ControlUUpperCasesWithoutMovingTheCaret) {
+  unsigned e1 = 0, e2 = 0, E1 = 0, E2 = 0;
+  doeUnicodeToVemsi(0xE9, &e1, &e2);
+  doeUnicodeToVemsi(0xC9, &E1, &E2);
+  ASSERT_NE(e1, 0u);
+  std::string lower = "a", upper = "a";
+  lower += static_cast<char>(e1);
+  if (e2) lower += static_cast<char>(e2);
+  upper += static_cast<char>(E1);
+  if (E2) upper += static_cast<char>(E2);
+  Owned d(NewEditDocument(lower + "b"));
+  SetCaret(d, 1);
+  zorHandleChar(d, Key('U', false, true));
+  EXPECT_EQ(doctest::Text(d), upper + "b");
+  EXPECT_EQ(Caret(d), 1);
+  EXPECT_NE(doctest::JournalSink::Log().find("Control-U\n"), std::string::npos);
+  // On a code or at the end nothing changes.
+  Owned c(NewEditDocument("[tx]"));
+  SetCaret(c, 0);
+  zorHandleChar(c, Key('U', false, true));
+  EXPECT_EQ(TextOf(c), "[tx]");
+}
+
+TEST_F(Keys, RoutingDigitsRouteOnceAndALetterStartsAgain) {
+  globalSettings.accessibility.SimulateRouting = 1;
+  static std::vector<int> routed;
+  routed.clear();
+  zor_keystroke_hooks.route_to = [](zorWindSpecs *, int position) { routed.push_back(position); };
+  Owned d(NewEditDocument(""));
+  for (char key : std::string("1234a567")) zorHandleChar(d, Key(key));
+  EXPECT_EQ(routed, (std::vector<int>{123, 567}));
+  EXPECT_EQ(TextOf(d), "a") << "digits type nothing; the letter is typed";
+  globalSettings.accessibility.SimulateRouting = 0;
+  zorHandleChar(d, Key('9'));
+  EXPECT_EQ(TextOf(d), "a9");
+}
+
+TEST_F(Keys, MarginBellRingsAtItsColumnInBrailleDocumentsOnly) {
+  globalSettings.view.BellPosition = 5;
+  static int rings;
+  zor_keystroke_hooks.margin_bell = [] { ++rings; };
+  struct {
+    zor__e_wdt kind;
+    int column;
+    int want;
+  } cases[] = {{ZOR_WDT_BRAILLE, 34, 1}, {ZOR_WDT_BRAILLE, 33, 0}, {ZOR_WDT_BRAILLE, 35, 0},
+               {ZOR_WDT_PRINT, 34, 0}};
+  for (auto &c : cases) {
+    rings = 0;
+    Owned d(NewEditDocument(std::string(c.column, 'A'), c.kind, true, 25, 40));
+    SetCaret(d, c.column);
+    ASSERT_EQ(d->m_Editor->cursor.column, c.column);
+    zorHandleChar(d, Key('B'));
+    EXPECT_EQ(rings, c.want) << c.kind << " " << c.column;
+  }
+}
+
+TEST_F(Keys, ControlPageDownKeepsRowAndColumnInTheFormattedView) {
+  doetest::FakePageLoop loop;
+  std::string text;
+  for (int i = 0; i < 120; ++i) text += static_cast<char>('a' + i % 26);
+  // Pages of 3 rows of 10 cells: 30 characters a page.
+  Owned d(NewEditDocument(text, ZOR_WDT_PRINT, false, 3, 10));
+  SetCaret(d, 13);  // page 0, row 1, column 3
+  zorHandleChar(d, Key(367, false, true));
+  EXPECT_EQ(Caret(d), 43);
+  zorHandleChar(d, Key(367, false, true));
+  EXPECT_EQ(Caret(d), 73);
+  EXPECT_EQ(d->m_Editor->cursor.row, 1);
+  EXPECT_EQ(d->m_Editor->cursor.column, 3);
+  zorHandleChar(d, Key(366, false, true));
+  EXPECT_EQ(Caret(d), 43);
+  EXPECT_NE(doctest::JournalSink::Log().find("Control-PgUp\n"), std::string::npos);
+}
+
+TEST_F(Keys, ControlPageDownInTheCodedViewIsAPlainPageDown) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "line" + std::to_string(i) + "\x1c<\x1f";
+  Owned plain(NewEditDocument(edittest::Shown(text), ZOR_WDT_PRINT, true, 5, 40));
+  Owned control(NewEditDocument(edittest::Shown(text), ZOR_WDT_PRINT, true, 5, 40));
+  zorHandleChar(plain, Key(367));
+  zorHandleChar(control, Key(367, false, true));
+  EXPECT_GT(Caret(plain), 0);
+  EXPECT_EQ(Caret(plain), Caret(control));
+  EXPECT_EQ(plain->m_Editor->cursor.row, control->m_Editor->cursor.row);
+}
+
+TEST_F(Keys, KeyRepeatRightStepsSeveralTimesInOneChain) {
+  globalSettings.KeyRepeatRight = 3;
+  Owned d(NewEditDocument("abcdef"));
+  SetCaret(d, 0);
+  zorHandleChar(d, Key(316));
+  EXPECT_EQ(Caret(d), 3);
+  zorHandleChar(d, Key(314));
+  EXPECT_EQ(Caret(d), 0);
+  zorHandleChar(d, Key(314));
+  EXPECT_EQ(Caret(d), 0) << "stops at the start";
+}
+
+TEST_F(Keys, ShiftMovesSelectAndPlainMovesEndTheSelection) {
+  Owned d(NewEditDocument("abcdef"));
+  SetCaret(d, 1);
+  zorHandleChar(d, Key(316, true));
+  zorHandleChar(d, Key(316, true));
+  EXPECT_TRUE(d->m_SelectionActive);
+  EXPECT_EQ(Anchor(d), 1);
+  EXPECT_EQ(Caret(d), 3);
+  zorHandleChar(d, Key(316));
+  EXPECT_FALSE(d->m_SelectionActive);
+  d->m_HighlightMode = true;
+  Select(d, 1, 3);
+  zorHandleChar(d, Key(316));
+  EXPECT_TRUE(d->m_SelectionActive) << "highlight mode keeps the selection";
+}
+
+TEST_F(Keys, PromptsAndTheirChains) {
+  static std::string opened;
+  opened.clear();
+  zor_keystroke_hooks.code_prompt = [](zorWindSpecs *) { opened += "code;"; };
+  zor_keystroke_hooks.style_prompt = [](zorWindSpecs *) { opened += "style;"; };
+  zor_keystroke_hooks.character_prompt = [](zorWindSpecs *) { opened += "character;"; };
+  Owned d(NewEditDocument("ab"));
+  zorHandleChar(d, Key('[', false, true));
+  zorHandleChar(d, Key(348));
+  zorHandleChar(d, Key('<', false, true));
+  s_char f9 = Key(348);
+  f9.modifiers = 2;
+  zorHandleChar(d, f9);
+  zorHandleChar(d, Key(']', false, true));
+  EXPECT_EQ(opened, "code;code;style;style;character;");
+  EXPECT_NE(doctest::JournalSink::Log().find("Control-[\n"), std::string::npos);
+  EXPECT_NE(doctest::JournalSink::Log().find("Control-<\n"), std::string::npos);
+  EXPECT_EQ(TextOf(d), "ab");
+}
+
+TEST_F(Keys, ParagraphMovesStopAtLineEndingCodes) {
+  Owned d(NewEditDocument("one two[p]three four[p]five"));
+  SetCaret(d, 0);
+  zorHandleChar(d, Key(317, false, true));
+  int64_t afterFirst = Caret(d);
+  EXPECT_GT(afterFirst, 7);
+  EXPECT_LE(afterFirst, 10);
+  zorHandleChar(d, Key(317, false, true));
+  EXPECT_GT(Caret(d), 20);
+  zorHandleChar(d, Key(315, false, true));
+  EXPECT_LT(Caret(d), 23);
+  EXPECT_GE(Caret(d), 10);
+  EXPECT_NE(doctest::JournalSink::Log().find("Control-Up\n"), std::string::npos);
+}
+
+}  // namespace
