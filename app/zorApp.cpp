@@ -15,6 +15,7 @@
 #include "documents/zorDocHooks.h"
 #include "documents/zorSelection.h"
 #include "documents/zorTableSearchPath.h"
+#include "documents/zorWindowUpdate.h"
 #include "app/zorFolders.h"
 #include "files/zorEmbedded.h"
 #include "files/zorTemplateFinder.h"
@@ -230,6 +231,7 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new ProgramTemplateReader; };
   zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
   zorInstallOpenServices();
+  zorInstallDisplayServices();
 
   zqcinf = 1;   // no banner on the standard error stream
   zqcini(pg_name, "12.7", 1975, 2023, 0, nullptr);

@@ -4,7 +4,9 @@
 #include "app/zorAppUtil.h"
 #include "app/zorDlgUtil.h"
 #include "app/zorDocGeometry.h"
+#include "documents/zorFont.h"
 #include "documents/zorWindSpecs.h"
+#include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
 
 #include <wx/window.h>
@@ -62,6 +64,8 @@ long zorFindCode(zorWindSpecs *doc, const char *name, char exact, int from, int 
 
 void zorCenterDlgAvoidHighlight(wxWindow *dialog, zorWindSpecs *doc) {
   if (!dialog || !dialog->GetParent()) return;
+  // The caret's line is measured where the window shows it.
+  if (doc) zorUpdateDocWindow(doc);
   int top = -1, bottom = -1, line = 0;
   if (doc && doc->m_DrawingWindow) {
     line = doc->m_LineHeight;
@@ -73,6 +77,11 @@ void zorCenterDlgAvoidHighlight(wxWindow *dialog, zorWindSpecs *doc) {
     bottom = top + line;
   }
   zorCenterDlgAvoidHighlightAt(dialog, top, bottom, line);
+}
+
+void zorDoESize(zorWindSpecs *doc) {
+  if (!doc) return;
+  if (!doc->m_TextFont.font || (!doc->m_CodesView && doc->m_FullPage)) zorSetupFonts(doc);
 }
 
 void zorUpdateAllWindows(zorWindSpecs *first, int invalidate, int update) {

@@ -31,5 +31,8 @@ void zorUpdateAllWindows(zorWindSpecs *first, int invalidate, int update);
 void zorInvalidateAllBrailleWindows();
 void zorInvalidateAll(zorWindSpecs *doc);
 void zorInvalidateAtOffset(zorWindSpecs *doc, long offset);
+// The document's screen fonts again when it has none yet, or when its
+// formatted view shows whole pages (their size follows the window's).
+void zorDoESize(zorWindSpecs *doc);
 // True when window is the frame of an open document.
 bool zorIsDocumentWindow(wxWindow *window);

@@ -13,6 +13,7 @@
 #include "app/zorSettings.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorScreenGeometry.h"
+#include "documents/zorSelection.h"
 #include "documents/zorTitleStatus.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
@@ -244,14 +245,14 @@ void zorSetupFonts(zorWindSpecs *doc) {
   xvt_win_set_caret_size(drawing, zorCaretWidth(doc->m_LineHeight), doc->m_LineHeight);
 
   if (xvt_vobj_get_data(drawing) != reinterpret_cast<long>(doc)) return;
-  if (doc->m_SelectionActive && doc->m_Editor && zor_display_hooks.drop_mark) {
+  if (doc->m_SelectionActive && doc->m_Editor) {
     // The marks hold screen places measured in the old font: drop them again
     // where they are.
     doeh *model = doc->m_Editor;
     int64_t caret = model->cursor.offset;
     doeUpdateToLoc(model, doc->m_SelectionMark.start.offset);
-    zor_display_hooks.drop_mark(doc, &doc->m_SelectionMark, 2);
-    zor_display_hooks.drop_mark(doc, &doc->m_SecondMark, 1);
+    zorDropMark(doc, &doc->m_SelectionMark, ZOR_MARK_CODED);
+    zorDropMark(doc, &doc->m_SecondMark, ZOR_MARK_FORMATTED);
     doeUpdateToLoc(model, caret);
   }
   zorPlaceCursor(doc);

@@ -316,6 +316,16 @@ void zorCaretCharText(int c, const unsigned char *code, size_t codeLength, bool 
   if (size) out[n < size ? n : size - 1] = L'\0';
 }
 
+void zorAppendMarginAdjustment(wchar_t *text, size_t size, int adj) {
+  if (adj <= 0 || size == 0) return;
+  wchar_t suffix[8];
+  std::swprintf(suffix, 8, adj < 10 ? L" +%d" : L" +%02d", adj % 100);
+  size_t n = std::wcslen(text);
+  if (n >= size) return;
+  AppendText(text, size, n, suffix);
+  text[n] = L'\0';
+}
+
 namespace {
 
 // Field 0: the table at the caret, else its style and count, and the
@@ -344,13 +354,7 @@ void TitleField(zorWindSpecs *doc, doeh *model) {
     zorFormatArg args[2] = {{wide.wc_str(), 0}, {nullptr, count}};
     zorSafeFormat(text, ZOR_STATUS_TITLE_SIZE + 1, format.wc_str(), args, 2);
   }
-  if (adj > 0) {
-    wchar_t suffix[8];
-    std::swprintf(suffix, 8, adj < 10 ? L" +%d" : L" +%02d", adj % 100);
-    size_t n = std::wcslen(text);
-    AppendText(text, ZOR_STATUS_TITLE_SIZE + 1, n, suffix);
-    text[n] = L'\0';
-  }
+  zorAppendMarginAdjustment(text, ZOR_STATUS_TITLE_SIZE + 1, adj);
   fld_sb_set_title(doc->m_StatusBar, text);
 }
 

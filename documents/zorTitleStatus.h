@@ -71,6 +71,10 @@ struct zorFormatArg {
 };
 wchar_t *zorSafeFormat(wchar_t *out, size_t size, const wchar_t *format, const zorFormatArg *args, int count);
 
+// Appends " +" and the last two digits of a positive margin adjustment
+// (one digit below 10) to text[size].
+void zorAppendMarginAdjustment(wchar_t *text, size_t size, int adj);
+
 // The text of the character field for the character c at the caret: "(end)"
 // at the text's end (c < 0), codes as "[...]", "<style>" or "</style>",
 // hyphen and hard-space marks, else the character (with "SpellCodedView"

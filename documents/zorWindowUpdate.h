@@ -9,7 +9,6 @@
 
 class wxWindow;
 class zorWindSpecs;
-struct doeMark;
 
 // What the display needs of the areas that draw, select, translate and
 // speak. Each entry is null until its area installs it; what is done
@@ -26,8 +25,6 @@ struct zor__display_hooks {
   int (*caret_hpos)(zorWindSpecs *document, int codedView);
   // Paints what is pending in the window now (null: xvt_dwin_update).
   void (*force_update)(wxWindow *window);
-  // Sets mark at the caret (null: nothing).
-  void (*drop_mark)(zorWindSpecs *document, doeMark *mark, int kind);
   // Lays out the scroll and drawing windows above below (null: the
   // frame's sizer lays the windows out).
   void (*docwin_autosize)(zorWindSpecs *document, wxWindow *below);
@@ -84,3 +81,6 @@ int zorCaretOffScreen(zorWindSpecs *document);
 void zorPlaceCursor(zorWindSpecs *document);
 // The update hook's form: the end of an event for the document.
 void zorUpdateWindow(zorWindSpecs *document);
+// Puts the update, the status bar, the title, the view mode and the scroll
+// bars into the document hooks, for document creation and the events.
+void zorInstallDisplayServices();

@@ -190,14 +190,13 @@ TEST_F(DisplayDocs, BrailleDocumentsTakeTheirFontsWithoutStyles) {
 TEST_F(DisplayDocs, ASelectionIsDroppedAgainInTheNewFont) {
   zorWindSpecs *d = New("one two three");
   ASSERT_NE(d, nullptr);
-  static int drops = 0;
-  drops = 0;
-  zor_display_hooks.drop_mark = [](zorWindSpecs *, doeMark *, int) { ++drops; };
   d->m_SelectionActive = true;
   d->m_SelectionMark.start.offset = 4;
+  d->m_SecondMark.start.offset = 99;
   doeUpdateToLoc(d->m_Editor, 8);
   zorSetupFonts(d);
-  EXPECT_EQ(drops, 2) << "both marks";
+  EXPECT_EQ(d->m_SelectionMark.start.offset, 4) << "the anchor stays";
+  EXPECT_EQ(d->m_SecondMark.start.offset, 4) << "both marks are dropped at the anchor";
   EXPECT_EQ(d->m_Editor->cursor.offset, 8) << "the caret goes back";
 }
 

@@ -1,0 +1,181 @@
+// The window update of a document of 1,000 formatted pages in a real frame:
+// one update after a keystroke on page 500, and one vertical scroll by a
+// page; a screen refresh gives 16 ms. Needs a display (DISPLAY, or Xvfb).
+#include "documents/zorWindowUpdate.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "bench/bench_text.h"
+#include "core/zqchi.h"
+#include "core/zqcini.h"
+#include "core/zqebw.h"
+#include "core/zqedc.h"
+#include "core/zqpid.h"
+#include "devices/zorEmbosser.h"
+#include "documents/zorChangeFlags.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorDocInit.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorFileSpec.h"
+#include "documents/zorFont.h"
+#include "documents/zorTitleStatus.h"
+#include "documents/zorWindSpecs.h"
+#include "editor/doe.h"
+#include "embosser/zqemb_model.h"
+#include "files/zorReaderBase.h"
+#include "framework/zqwxXVTWin.h"
+
+namespace {
+
+class EmptyTemplate final : public zorReaderBase {
+ public:
+  long Open(const wchar_t *) override { return 1; }
+  int ReadHeader(zorWindSpecsBase *, char) override { return 0; }
+  int ReadStyles(zorWindSpecsBase *) override { return 0; }
+};
+
+long Nothing(wxWindow *, s_event *) { return 0; }
+
+// A print document of 1,000 pages of 54 lines, opened as the program opens
+// text with codes, in a frame with a drawing window and the status bar.
+struct Document {
+  pidh namer{};
+  std::string file;
+  zorWindSpecs *d = nullptr;
+  wxFrame *frame = nullptr;
+  Document() {
+    std::memset(zqcprl, 0, sizeof zqcprl);
+    std::memcpy(zqcprl, ZQ_BENCH_RESOURCES, std::strlen(ZQ_BENCH_RESOURCES));
+    chiini(nullptr);
+    if (pidini(&namer, "ZQU") != PID_OK || !zorInitializeDocumentLists()) return;
+    zor_doc_hooks.temp_namer = &namer;
+    edcpid(&namer);
+    Emb_Initialization_Params p{EMB_VERSION_MAJOR, EMB_VERSION_MINOR, ZQ_BENCH_RESOURCES, "", 0};
+    if (Emb_Initialize(&p, &gEmbosserModels) != 0) return;
+    zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new EmptyTemplate; };
+    zor_open_hooks.free_reader = [](zorReaderBase *r) { delete static_cast<EmptyTemplate *>(r); };
+    std::string prose = zqbench::Read(ZQ_BENCH_PROSE);
+    std::string text;
+    size_t at = 0;
+    for (int line = 0; line < 54000 && !prose.empty(); ++line) {
+      std::string piece = prose.substr(at % prose.size(), 50);
+      for (char &c : piece)
+        if (c == '\n') c = ' ';
+      text += piece + "\x1C" "l\x1F";
+      at += 50;
+    }
+    file = std::string(namer.folder) + "update.txt";
+    FILE *f = std::fopen(file.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    FILE_SPEC fs{};
+    fs_from_fullname(&fs, wxString(file).wc_str());
+    char err[30] = "";
+    wchar_t description[400] = L"";
+    int line = 0;
+    if (zorInitializeDocInfo(&d, &fs, 0, ZOR_WDT_PRINT, L"t", nullptr, METHOD_IMPORT_TXX, 0, nullptr, err,
+                             sizeof err, description, 400, &line) != 0) {
+      zorDestroyDocument(d);
+      d = nullptr;
+      return;
+    }
+    add_doc_to_doclist(d);
+    frame = new wxFrame(nullptr, wxID_ANY, "update", wxPoint(0, 0), wxSize(900, 760));
+    d->m_MainWindow = frame;
+    RCT none{0, 0, 0, 0};
+    d->m_DrawingWindow = xvt_win_create(W_DBL, &none, "", 0, frame, 0, 0, Nothing, reinterpret_cast<long>(d));
+    fld_sb_field fields[5] = {{L"Page:", 90, 0, 1}, {L"Line:", 70, 0, 1}, {L"Column:", 90, 0, 1},
+                              {L"", 90, 0, 1}, {L"Mode:", 90, 0, 1}};
+    d->m_StatusBar = fld_sb_create(0, 0, frame, 5, fields);
+    auto *sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(d->m_DrawingWindow, 1, wxEXPAND);
+    sizer->Add(d->m_StatusBar, 0, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    frame->Layout();
+    d->m_CodesView = false;
+    d->m_FullPage = false;
+    d->m_ScreenFont = ZOR_FONTID_PRINT;
+    zorSetupFonts(d);
+    doe_view_formatted(d->m_Editor);
+    if (!doePagesGetPageByNumber(d->m_Editor, 500)) {
+      std::fprintf(stderr, "the document has no page 500\n");
+      return;
+    }
+    doeGotoPosition(d->m_Editor, 500, 10, 5);
+    zorSetChangeFlag(d, ZOR_CHANGE_REPAINT | ZOR_CHANGE_CARET);
+    zorMoreEventsOrUpdateWindow(&d);
+  }
+  ~Document() {
+    if (d) {
+      d->m_MainWindow = d->m_DrawingWindow = d->m_StatusBar = nullptr;
+      zorDestroyDocument(d);
+    }
+    if (frame) frame->Destroy();
+    if (!file.empty()) std::remove(file.c_str());
+    Emb_Finalize(&gEmbosserModels);
+  }
+};
+
+// Made on first use, ended before the toolkit ends (its frame is a window).
+std::unique_ptr<Document> gDocument;
+Document &Setup() {
+  if (!gDocument) gDocument = std::make_unique<Document>();
+  return *gDocument;
+}
+
+void BM_UpdateAfterKeystroke(benchmark::State &state) {
+  Document &doc = Setup();
+  if (!doc.d) return state.SkipWithError("the document could not be made");
+  for (auto _ : state) {
+    zorSetChangeFlag(doc.d, ZOR_CHANGE_TEXT);
+    zorMoreEventsOrUpdateWindow(&doc.d);
+  }
+}
+BENCHMARK(BM_UpdateAfterKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_VerticalScrollByAPage(benchmark::State &state) {
+  Document &doc = Setup();
+  if (!doc.d) return state.SkipWithError("the document could not be made");
+  int rows = doc.d->m_ScreenRows.m_Extent > 1 ? doc.d->m_ScreenRows.m_Extent : 40;
+  int direction = 1;
+  for (auto _ : state) {
+    doc.d->m_ViewScrolled = 1;
+    zorSetChangeFlag(doc.d, ZOR_CHANGE_REDRAW);
+    doc.d->m_ScreenRows.Move(direction * rows);
+    zorMoreEventsOrUpdateWindow(&doc.d);
+    direction = -direction;
+  }
+}
+BENCHMARK(BM_VerticalScrollByAPage)->Unit(benchmark::kMillisecond);
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char **argv) {
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(argc, argv)) return 1;
+  wxTheApp->CallOnInit();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  gDocument.reset();
+  wxEntryCleanup();
+  return 0;
+}

@@ -1,0 +1,221 @@
+// The window update of real document frames, counted through the repaint
+// that ends every update: bits of one event in one update, requests folded
+// into a running update, scrolls that keep the view, closed documents, the
+// translated line, the view switch and the caret's row.
+#include "documents/zorWindowUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/zorDocUtil.h"
+#include "documents/zorChangeFlags.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorTitleStatus.h"
+#include "editor/doe.h"
+#include "editor/doecm.h"
+#include "framework/zqwxXVTWin.h"
+#include "tests/documents/display/display_fixture.h"
+
+namespace {
+
+// What the updates did, through the display hooks.
+struct Record {
+  static std::vector<int> &Updates() { static std::vector<int> u; return u; }   // bits of each
+  static int &Placed() { static int n; return n; }                               // caret brought into view
+  static std::vector<int> &Translations() { static std::vector<int> t; return t; }
+  static void Clear() {
+    Updates().clear();
+    Placed() = 0;
+    Translations().clear();
+  }
+};
+
+class WindowUpdate : public displaytest::DisplayDocs {
+ protected:
+  void SetUp() override {
+    DisplayDocs::SetUp();
+    Record::Clear();
+    zor_display_hooks.force_update = [](wxWindow *window) {
+      auto *d = reinterpret_cast<zorWindSpecs *>(xvt_vobj_get_data(window));
+      Record::Updates().push_back(d->m_ChangesInUpdate);
+    };
+    zor_display_hooks.set_cursor_position = [](zorWindSpecs *) { ++Record::Placed(); };
+    zor_display_hooks.back_translate = [](zorWindSpecs *, int changed) { Record::Translations().push_back(changed); };
+  }
+  zorWindSpecs *Ready(const std::string &text = "some words on a line") {
+    zorWindSpecs *d = New(text);
+    if (!d) return nullptr;
+    zorMoreEventsOrUpdateWindow(&d);  // what creation left pending
+    Record::Clear();
+    return d;
+  }
+};
+
+TEST_F(WindowUpdate, TwoEditsInOneEventGiveOneUpdate) {
+  zorWindSpecs *d = Ready();
+  ASSERT_NE(d, nullptr);
+  zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
+  zorSetChangeFlag(d, ZOR_CHANGE_CARET);
+  zorMoreEventsOrUpdateWindow(&d);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(Record::Updates(), std::vector<int>{ZOR_CHANGE_TEXT | ZOR_CHANGE_CARET});
+  EXPECT_EQ(d->m_PendingChanges, 0);
+  EXPECT_EQ(d->m_ChangesInUpdate, 0);
+  EXPECT_EQ(d->m_PreferredCaretRow, ZOR_NO_PREFERRED_ROW);
+}
+
+TEST_F(WindowUpdate, ARequestDuringAnUpdateIsFoldedIn) {
+  zorWindSpecs *d = Ready();
+  ASSERT_NE(d, nullptr);
+  static zorWindSpecs *doc = nullptr;
+  doc = d;
+  static int inner = 0;
+  inner = 0;
+  zor_display_hooks.set_screen_cursor = [](zorWindSpecs *) {
+    if (inner++) return;
+    zorSetChangeFlag(doc, ZOR_CHANGE_REPAINT);
+    zorWindSpecs *p = doc;
+    zorMoreEventsOrUpdateWindow(&p);
+    EXPECT_EQ(p, doc);
+    EXPECT_EQ(doc->m_PendingChanges, 0);
+    EXPECT_EQ(doc->m_ChangesInUpdate, ZOR_CHANGE_CARET | ZOR_CHANGE_REPAINT);
+  };
+  zorSetChangeFlag(d, ZOR_CHANGE_CARET);
+  zorMoreEventsOrUpdateWindow(&d);
+  EXPECT_EQ(Record::Updates().size(), 1u) << "no nested update";
+  EXPECT_EQ(d->m_PendingChanges, 0);
+  EXPECT_EQ(d->m_ChangesInUpdate, 0);
+}
+
+TEST_F(WindowUpdate, AHorizontalScrollAloneKeepsTheViewAndTheCaretFields) {
+  globalSettings.view.ShowOffsetOnStatus = 0;
+  zorWindSpecs *d = Ready();
+  ASSERT_NE(d, nullptr);
+  fld_sb_set_field_text(d->m_StatusBar, 3, L"kept");
+  fld_sb_set_title(d->m_StatusBar, L"kept title");
+  zorSetChangeFlag(d, ZOR_CHANGE_HSCROLL);
+  zorMoreEventsOrUpdateWindow(&d);
+  EXPECT_EQ(Record::Updates(), std::vector<int>{ZOR_CHANGE_HSCROLL});
+  EXPECT_EQ(Record::Placed(), 0) << "the caret is not brought into view";
+  EXPECT_EQ(fld_sb_get_text(d->m_StatusBar, 4), "kept");
+  EXPECT_EQ(fld_sb_get_text(d->m_StatusBar, 0), "kept title");
+
+  zorSetChangeFlag(d, ZOR_CHANGE_CARET);
+  zorMoreEventsOrUpdateWindow(&d);
+  EXPECT_EQ(Record::Placed(), 1);
+  EXPECT_NE(fld_sb_get_text(d->m_StatusBar, 4), "kept") << "a caret move refreshes the fields";
+}
+
+TEST_F(WindowUpdate, AVerticalScrollStaysUntilTheCaretMoves) {
+  zorWindSpecs *d = Ready();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(zorRedrawFlags(d), 0x21);
+  d->m_ViewScrolled = 1;  // as the scroll handlers leave it
+  d->m_ScreenRows.Move(2);
+  zorSetChangeFlag(d, ZOR_CHANGE_REDRAW);
+  zorMoreEventsOrUpdateWindow(&d);
+  EXPECT_EQ(d->m_ViewScrolled, 1);
+  EXPECT_EQ(Record::Placed(), 0);
+  EXPECT_EQ(zorRedrawFlags(d), 0x60);
+  EXPECT_EQ(d->m_ScreenRows.m_Delta, 0) << "the deltas are reset";
+  EXPECT_EQ(d->m_LastDrawnRow, 2);
+
+  zorSetChangeFlag(d, ZOR_CHANGE_CARET);
+  zorMoreEventsOrUpdateWindow(&d);
+  EXPECT_EQ(d->m_ViewScrolled, 0);
+  EXPECT_EQ(Record::Placed(), 1) << "the caret comes back into view";
+}
+
+TEST_F(WindowUpdate, ADocumentClosedDuringItsEventLeavesTheCallerNull) {
+  zorWindSpecs *d = Ready();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(zorAdIsValid(d), 1);
+  zorSetChangeFlag(d, ZOR_CHANGE_CARET);
+  zorWindSpecs *kept = d;
+  rem_doc_from_doclist(d);
+  EXPECT_EQ(zorAdIsValid(kept), 0);
+  zorMoreEventsOrUpdateWindow(&d);
+  EXPECT_EQ(d, nullptr);
+  EXPECT_TRUE(Record::Updates().empty());
+  add_doc_to_doclist(kept);  // for the fixture to close it
+  zorWindSpecs *none = nullptr;
+  zorMoreEventsOrUpdateWindow(&none);
+  zorMoreEventsOrUpdateWindow(nullptr);
+}
+
+TEST_F(WindowUpdate, TheTranslatedLineIsTranslatedOnlyWhenShown) {
+  zorWindSpecs *d = Ready();
+  ASSERT_NE(d, nullptr);
+  d->m_TranslatedLineWindow->Show(false);
+  zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
+  zorMoreEventsOrUpdateWindow(&d);
+  EXPECT_TRUE(Record::Translations().empty()) << "hidden: no back-translation";
+  d->m_TranslatedLineWindow->Show(true);
+  zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
+  zorMoreEventsOrUpdateWindow(&d);
+  zorSetChangeFlag(d, ZOR_CHANGE_CARET);
+  zorMoreEventsOrUpdateWindow(&d);
+  EXPECT_EQ(Record::Translations(), (std::vector<int>{1, 0})) << "text changed, then only the caret";
+}
+
+TEST_F(WindowUpdate, NoBitsOnlyRecordsTheDrawnPosition) {
+  zorWindSpecs *d = Ready();
+  ASSERT_NE(d, nullptr);
+  d->m_ScreenColumns.GoTo(30, false);
+  zorUpdateDocWindow(d);
+  EXPECT_TRUE(Record::Updates().empty());
+  EXPECT_EQ(d->m_LastDrawnColumn, 30);
+  zorUpdateDocWindow(nullptr);
+}
+
+TEST_F(WindowUpdate, TheCaretLinesAreKeptForTheKeystrokeEditor) {
+  zorWindSpecs *d = Ready("one two three");
+  ASSERT_NE(d, nullptr);
+  doe_view_codes(d->m_Editor);
+  d->m_CodesView = true;
+  doeUpdateToLoc(d->m_Editor, 2);
+  zorSetChangeFlag(d, ZOR_CHANGE_CARET);
+  zorMoreEventsOrUpdateWindow(&d);
+  EXPECT_EQ(d->m_UpdateCaretRow, 0);
+  EXPECT_EQ(d->m_UpdateLineCells, 13);
+  EXPECT_EQ(d->m_UpdateAboveCells, -1) << "no line above the first";
+  EXPECT_EQ(d->m_UpdateBelowCells, -1) << "no line below the last";
+}
+
+TEST_F(WindowUpdate, AViewSwitchKeepsTheCaretsScreenRow) {
+  zor_display_hooks.caret_hpos = [](zorWindSpecs *, int) { return 5; };
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "word ";
+  zorWindSpecs *d = Ready(text);
+  ASSERT_NE(d, nullptr);
+  zorSetViewMode(d, 1);
+  EXPECT_TRUE(d->m_CodesView);
+  EXPECT_EQ(d->m_Editor->view, DOE_VIEW_CODES);
+  ASSERT_GT(d->m_LineHeight, 0);
+  d->m_ScreenRows.GoTo(1, false);
+  doeh *model = d->m_Editor;
+  const s__doeCodesLine *line = doeCodesGetLineByRow(model, 4);
+  ASSERT_NE(line, nullptr);
+  doeUpdateToLoc(model, line->first);
+  EXPECT_EQ(zorCaretOffScreen(d), 0);
+  zorChangeViewCodesMode(d);
+  EXPECT_EQ(d->m_PreferredCaretRow, 3) << "row 4 with row 1 at the top";
+  EXPECT_EQ(d->m_ScreenRows.m_Position, 0);
+  EXPECT_EQ(d->m_ScreenColumns.m_Position, 0);
+
+  d->m_ScreenRows.GoTo(200, false);
+  EXPECT_EQ(zorCaretOffScreen(d), 1);
+  zorSetPrefCaretRow(d);
+  EXPECT_EQ(d->m_PreferredCaretRow, ZOR_NO_PREFERRED_ROW);
+
+  d->m_ScreenColumns.GoTo(40, false);
+  zorSetViewMode(d, 0);
+  EXPECT_FALSE(d->m_CodesView);
+  EXPECT_EQ(d->m_Editor->view, DOE_VIEW_FORMATTED);
+  EXPECT_EQ(d->m_ScreenColumns.m_Position, 0);
+  EXPECT_EQ(d->m_ScreenColumns.m_Delta, 40) << "the move counts as a scroll";
+}
+
+}  // namespace
