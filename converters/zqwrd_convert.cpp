@@ -8,13 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "converters/zqwrd_equation.h"
 #include "converters/zqwrd_style.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
+#include "core/zqios_ole.h"
+#include "core/zqocd.h"
 #include "core/zqtxt.h"
 #include "core/zqutf.h"
 
@@ -504,6 +508,8 @@ struct Loop {
     int size = 0;
     const uint8_t *std = zqwrd_stsh_find_std(doc, chp.istd, &size);
     if (std) zqwrd_std_map_name(doc, std, size, name, &scratch, 1);
+    // "none" names no style, for a document's own styles as for Word's.
+    if (strcasecmp(name, "none") == 0) name[0] = 0;
     csty_core = std ? scratch.core : zqwrd__s_mapped_core{};
     if (strcmp(name, doc->csty_name) != 0) {
       zqwrd_csty_close(doc, p);
@@ -842,6 +848,53 @@ struct Loop {
   }
 };
 
+// A stream of the compound file read whole into memory for the time of the
+// conversion: the conversion seeks back and forth (disk pages, look-ahead),
+// and a compound-file stream seeks back from its first sector.
+class Held {
+ public:
+  void Hold(zqwrd__s_stream *s) {
+    if (!s->io.active || !s->ole.active) return;
+    int64_t at = 0;
+    if (zqios_stream_tell(&s->io, &at) != 0) return;
+    const uint32_t size = s->ole.size;
+    try {
+      bytes_.resize(size ? size : 1);
+    } catch (const std::bad_alloc &) {
+      return;  // read from the file as it is
+    }
+    uint32_t got = 0;
+    bool whole = zqocd_stream_seek_set(&s->ole, 0) == 0 &&
+                 (size == 0 || (zqocd_stream_read(&s->ole, bytes_.data(), size, &got) == 0 && got == size));
+    if (!whole || zqios_stream_deactivate(&s->io, nullptr) != 0) {
+      zqios_stream_seek_set(&s->io, at);
+      bytes_.clear();
+      return;
+    }
+    if (zqios_stream_activate_buf(&s->io, ZQIOS_READ_BINARY, bytes_.data(), size) != 0) {
+      zqios_stream_activate_ole_stream(&s->io, &s->ole, ZQIOS_READ_BINARY);
+    } else {
+      stream_ = s;
+    }
+    zqios_stream_seek_set(&s->io, at);
+  }
+  // The stream is bound to the compound file again, at the same position.
+  void Release() {
+    if (!stream_) return;
+    int64_t at = 0;
+    zqios_stream_tell(&stream_->io, &at);
+    zqios_stream_deactivate(&stream_->io, nullptr);
+    zqios_stream_activate_ole_stream(&stream_->io, &stream_->ole, ZQIOS_READ_BINARY);
+    zqios_stream_seek_set(&stream_->io, at);
+    stream_ = nullptr;
+    std::vector<uint8_t>().swap(bytes_);
+  }
+
+ private:
+  zqwrd__s_stream *stream_ = nullptr;
+  std::vector<uint8_t> bytes_;
+};
+
 void ClearConversion(zqwrd__s_document *doc, zqwrd__s_conversion *c) {
   zqwrd__s_plex *plexes[] = {&c->fspa, &c->txbx, &c->atn_ref, &c->atn_txt,
                              &c->ftn_ref, &c->ftn_txt, &c->edn_ref, &c->edn_txt};
@@ -940,12 +993,17 @@ int zqwrd_convert_word_document(zqwrd__s_document *doc, ebwh *buffer, int64_t *e
   }
   int rc = zqwrd_stylemap_initialize(style_map_path, error_text, error_size, line,
                                      c->options.user_styles_allowed);
+  Held main, table;
+  main.Hold(&doc->main);
   if (!rc) rc = Start(doc, c, page_map_path);
+  if (!rc && doc->table_open) table.Hold(&doc->table);
   if (!rc) {
     Loop loop{doc, c, {}};
     rc = loop.Run();
   }
+  table.Release();
   Release(doc, c);
+  main.Release();
   if (end_position) *end_position = ebwgl(buffer);
   int page_map_error = c->page_map_error;
   doc->conversion = nullptr;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 #include "converters/zqwrd_convert.h"
 #include "converters/zqwrd_equation.h"

@@ -303,6 +303,55 @@ TEST(WordConvert, WithoutABufferNothingIsDone) {
             0);
 }
 
+TEST(WordConvert, NumbersInEachFormat) {
+  const struct {
+    long number;
+    int format;
+    const char *text;
+  } cases[] = {{12, 0, "12"}, {12, 5, "12"}, {14, 1, "XIV"}, {14, 2, "xiv"},
+               {3, 3, "C"},   {3, 4, "c"},   {3, 6, ""}};
+  for (const auto &t : cases) {
+    WordGen g;
+    g.main = {P("x")};
+    std::string anld(84, '\0');
+    anld[0] = static_cast<char>(t.format);
+    Put16(&anld, 10, static_cast<uint32_t>(t.number));
+    g.main = {P("x", 0, ListOverride(2047) + U16(0xC63E) + std::string(1, 84) + anld)};
+    EXPECT_EQ(Convert(g), std::string(t.text) + ". x<l>") << t.format;
+  }
+}
+
+TEST(WordConvert, TheListLevelCacheGivesTheParagraphsStyle) {
+  WordGen g = Styled();
+  g.main = {P("cached"), P("own")};
+  std::string entry(18, '\0');
+  Put16(&entry, 4, 1);  // Heading 1
+  g.tables[ZQWRD_KEY_LVC] = zqwrdtest::Plex({0, 7}, {entry});
+  EXPECT_EQ(Convert(g), "<es~h1.>cached<ee~h1.><es~para.>own<ee~para.>");
+}
+
+TEST(WordConvert, SuperscriptIgnoredByTheCharacterStyle) {
+  WordGen g = Styled();
+  g.styles[13] = {0xFFE, 2, "Ordinal", "", ""};
+  g.main = {Runs({{U("1"), ""}, {U("st"), CharStyle(13) + Iss(1)}, {U("\r"), ""}})};
+  const std::string map = std::string(kMap) + "User \"Ordinal\" { MappedName = \"none\" IgnoreSuperscript = true }\n";
+  EXPECT_EQ(Convert(g, DefaultOptions(), map), "<es~para.>1st<ee~para.>");
+  EXPECT_EQ(Convert(g), "<es~para.>1<es~Ordinal><ps>st<pe><ee~Ordinal><ee~para.>");
+}
+
+TEST(WordConvert, WordsAreCountedWithTheEndOfWordOption) {
+  WordGen g = Styled();
+  g.main = {P("a\tb c"), P("d")};
+  zqwrd__s_options o = DefaultOptions();
+  long before = zqwrd_eow_count();
+  Convert(g, o);
+  EXPECT_EQ(zqwrd_eow_count(), before);
+  o.end_of_word = 1;
+  Convert(g, o);
+  EXPECT_EQ(zqwrd_eow_count(), before + 3);  // the tab and two paragraph ends
+  EXPECT_EQ(isexpression(), 0);
+}
+
 // ---- Word 6/95 ----
 
 // Tests over the shipped character table.
@@ -327,6 +376,21 @@ TEST_F(Word6, CharacterSetsOfEightBitText) {
     EXPECT_EQ(Convert(g, DefaultOptions(), zqtest::ReadFile(ResourcesDir() + "zor.mws")),
               std::string("<es~para.>") + t.text + "<ee~para.>")
         << t.chs;
+  }
+}
+
+TEST_F(Word6, FontNamesOfBothGenerations) {
+  for (bool word97 : {true, false}) {
+    WordGen g;
+    g.word97 = word97;
+    g.fonts = {"Courier", "Symbol"};
+    const std::string font = word97 ? Font(1) : std::string{93, 1, 0};
+    g.main = {Runs({{U("a"), ""}, {U("b"), font}, {U("\r"), ""}})};
+    zqwrd__s_options o = DefaultOptions();
+    o.font_codes = 1;
+    EXPECT_EQ(Convert(g, o, zqtest::ReadFile(ResourcesDir() + "zor.mws")),
+              "<es~para.><font~Courier>a<font~Symbol>b<ee~para.>")
+        << word97;
   }
 }
 

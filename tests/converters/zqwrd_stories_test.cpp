@@ -163,6 +163,33 @@ TEST(WordNotes, EndnotesAndNotesOfSeveralParagraphs) {
   EXPECT_EQ(Convert(own, kSeparate), "<es~para.>see 7 here<ee~para.><es~fn.>seven<ee~fn.>");
 }
 
+TEST(WordNotes, AFootnoteOfTwoParagraphsIsJoinedByAHardReturn) {
+  WordGen g;
+  g.main = {P("a\x02")};
+  g.footnotes = {P("one"), P("two")};
+  g.footnote_refs = {1};
+  g.footnote_starts = {0, 8};
+  EXPECT_EQ(Convert(g, kInline), "<es~para.>a<es~fr>1<ee~fr><es~fn><es~fr>1<ee~fr>one<l>two<ee~fn><ee~para.>");
+}
+
+TEST(WordObjects, GroupsNestedTooDeepAreNotWalked) {
+  auto nested = [](int depth, uint32_t spid) {
+    std::string inner = ArtShape(spid, 0x10000);
+    for (int i = 0; i < depth; i++) inner = ArtRecord(0x000F, 0xF003, inner);
+    return ArtRecord(0x000F, 0xF002, inner);
+  };
+  for (int depth : {3, 40}) {
+    WordGen g;
+    g.tables[ZQWRD_KEY_DGG] = nested(depth, 5000);
+    g.main = {Runs({{U("a"), ""}, {U("\x08"), Special()}, {U("\r"), ""}})};
+    g.anchors = {{1, 5000}};
+    g.boxes = {P("box")};
+    g.box_starts = {0, 4};
+    EXPECT_EQ(Convert(g), depth == 3 ? "<es~para.>a<ee~para.><es~box.>box<ee~box.>" : "<es~para.>a<ee~para.>")
+        << depth;
+  }
+}
+
 // ---- Running heads ----
 
 // Header stories: six separators, then six per section (the odd-page header

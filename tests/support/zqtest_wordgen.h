@@ -86,6 +86,7 @@ struct WordSection {
 class WordGen {
  public:
   bool word97 = true;
+  bool compressed = false;  // Word 97 text in 8-bit pieces
   uint16_t chs = 0;
   std::vector<WordPara> main, footnotes, headers, comments, endnotes, boxes;
   std::map<int, WordStyle> styles;  // by istd
@@ -122,7 +123,8 @@ class WordGen {
     b.chs = chs;
     const std::vector<const std::vector<WordPara> *> stories = {&main, &footnotes, &headers,
                                                                  &comments, &endnotes, &boxes};
-    const uint32_t width = word97 ? 2 : 1;
+    const bool wide = word97 && !compressed;
+    const uint32_t width = wide ? 2 : 1;
     std::u16string all;
     std::vector<std::pair<uint32_t, std::string>> runs;                 // start FC, modifiers
     std::vector<std::pair<uint32_t, std::pair<int, std::string>>> paras;  // start FC, style, modifiers
@@ -136,10 +138,10 @@ class WordGen {
       }
     const uint32_t end_fc = zqwrdtest::kFcMin + width * static_cast<uint32_t>(all.size());
     for (char16_t c : all) {
-      if (word97) b.text += U16(c);
+      if (wide) b.text += U16(c);
       else b.text += static_cast<char>(c);
     }
-    if (word97) b.pieces = {{static_cast<int32_t>(all.size()), zqwrdtest::kFcMin}};
+    if (wide) b.pieces = {{static_cast<int32_t>(all.size()), zqwrdtest::kFcMin}};
     b.ccp_text = Length(main);
     if (word97) {
       b.longs[4] = static_cast<uint32_t>(Length(footnotes));
