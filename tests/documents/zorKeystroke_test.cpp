@@ -13,6 +13,7 @@
 #include "documents/zorChangeFlags.h"
 #include "documents/zorUndo.h"
 #include "editor/doe.h"
+#include "editor/pgict.h"
 #include "tests/documents/edit_fixture.h"
 #include "tests/editor/doe_fixture.h"
 
@@ -78,6 +79,7 @@ const KeyCase kKeyCases[] = {
     {"BackspaceAfterOneCodeOfAPairRemovesBoth", "a[fts~b]bold[fte~b]c", 8, Key(8), "aboldc", 1,
      "Backspace"},
     {"BackspaceAfterAnEndCode", "a[fts~b]bold[fte~b]c", 19, Key(8), "aboldc", 5, "Backspace"},
+    {"ControlBackspacePreviousWord", "one two", 7, Key(8, false, true), "one", 3, "Backspace"},
     {"DeleteOne", "abc", 1, Key(127), "ac", 1, "Delete"},
     {"DeleteAtTheEnd", "abc", 3, Key(127), "abc", 3, "Delete"},
     {"DeleteUnpairedCodeExactly", "a[tx]b", 1, Key(127), "ab", 1, "Delete"},
@@ -323,6 +325,50 @@ TEST_F(Keys, ParagraphMovesStopAtLineEndingCodes) {
   EXPECT_LT(Caret(d), 23);
   EXPECT_GE(Caret(d), 10);
   EXPECT_NE(doctest::JournalSink::Log().find("Control-Up\n"), std::string::npos);
+}
+
+// A table laid out by the real page loop: Tab moves between its cells, and
+// Backspace leaves the codes that hold its layout.
+class TableKeys : public Keys {
+ protected:
+  void SetUp() override {
+    Keys::SetUp();
+    edittest::SetupTables();
+    ASSERT_EQ(0, pgicti());
+  }
+  void TearDown() override {
+    pgictf();
+    Keys::TearDown();
+  }
+};
+
+TEST_F(TableKeys, TabMovesToTheNextCellAndBackspaceKeepsTheTableCodes) {
+  const std::string shown = "Before.[htbs;r:1:1:b:n:c]Fruit[>]Price[<]Apple[>]12[<]Pear[>]7[htbe]After.";
+  Owned d(NewEditDocument(shown, ZOR_WDT_PRINT, false));
+  ASSERT_NE(doePagesGetPageByNumber(d->m_Editor, 0), nullptr);
+  auto at = [&](const char *s) { return static_cast<int64_t>(shown.find(s)); };
+  SetCaret(d, at("Apple"));
+  ASSERT_EQ(doeCursorInTable(d->m_Editor, 0), 1);
+  zorHandleChar(d, Key(9));
+  EXPECT_EQ(Caret(d), at("12"));
+  EXPECT_NE(doctest::JournalSink::Log().find("Tab\n"), std::string::npos);
+  zorHandleChar(d, Key(9, true));
+  EXPECT_EQ(Caret(d), at("Apple"));
+  EXPECT_NE(doctest::JournalSink::Log().find("Shift-Tab\n"), std::string::npos);
+  EXPECT_EQ(TextOf(d), shown) << "moves only";
+
+  static int beeps;
+  beeps = 0;
+  zor_keystroke_hooks.beep = [] { ++beeps; };
+  SetCaret(d, at("12"));  // just after a "[>]"
+  zorHandleChar(d, Key(8));
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(TextOf(d), shown);
+  // Outside the table Tab inserts the code.
+  SetCaret(d, at("After."));
+  ASSERT_EQ(doeCursorInTable(d->m_Editor, 0), 0);
+  zorHandleChar(d, Key(9));
+  EXPECT_EQ(TextOf(d).substr(at("After.")), "[>]After.");
 }
 
 }  // namespace
