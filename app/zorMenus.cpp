@@ -155,6 +155,7 @@ int zorSetupMenuChanges(zorWindSpecs *document, int what) {
     if (!taskwin_new_menu) return 0;
     if (what & ZOR_MENU_STRIP) strip_from_tree(taskwin_new_menu, kRemovalList);
     if ((what & ZOR_MENU_LANGUAGES) && !zorAddLanguageListToMenuBar(taskwin_new_menu)) return 0;
+    if ((what & ZOR_MENU_TEACHING) && document && !zorUpdateTollipMenu(document, taskwin_new_menu)) return 0;
     if ((what & ZOR_MENU_RECENT) && !add_to_menu(taskwin_new_menu, ZOR_ITEM_NUMBERED, 1113, rec_doc_list)) return 0;
     if ((what & ZOR_MENU_OPEN_DOCS) &&
         !add_to_menu(taskwin_new_menu, ZOR_ITEM_NUMBERED | ZOR_ITEM_CHECKABLE, 1310, open_doc_list))
@@ -200,6 +201,9 @@ int16_t lookup_language_menu_tag(int16_t n, void *displayNames) {
   if (!zq_xvtr_swlist_get_elt(names, n, &index) || n < 0) return 9000;
   if (index < 0 || index >= ZOR_MAX_LANGUAGES) return 0;
   if (zorLanguageDefinition[index].regionMask & gLangRegionPref) return static_cast<int16_t>(9000 + index);
+  // A language in use stays reachable whatever the regions shown.
+  for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument)
+    if (d->m_LanguageIndex == index) return static_cast<int16_t>(9000 + index);
   return 0;
 }
 

@@ -1,7 +1,12 @@
 // The services behind the document layer's opening hooks.
 #include "app/zorOpenServices.h"
 
+#include "documents/zorContraction.h"
 #include "documents/zorDocHooks.h"
+#include "documents/zorTollip.h"
+#include "documents/zorTransLine.h"
+#include "documents/zorTranslate.h"
+#include "documents/zorTranslateStyles.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
@@ -60,4 +65,29 @@ void zorInstallOpenServices() {
                                                  static_cast<size_t>(size))
                     : -1;
   };
+
+  // Translation: whole documents, the grade, the short-text translator's
+  // tables, and the callbacks the editor model gets.
+  zor_open_hooks.call_trans_functions = [](zorWindSpecs *source, zqios__s_stream *input,
+                                           zqios__s_stream *output, char *name, unsigned long size,
+                                           bool *) { return zorCallTransFunctions(source, input, output, name, size); };
+  zor_open_hooks.copy_trans_doc_items = zorCopyTransDocItems;
+  zor_open_hooks.copy_styles = zorCopyStyles;
+  zor_open_hooks.set_contraction_level = [](zorWindSpecs *d, int grade, int a, int b) {
+    zorSetContractionLevel(d, grade, static_cast<char>(a), static_cast<char>(b));
+  };
+  zor_open_hooks.init_btm = zorInitBTM;
+  zor_open_hooks.lookup_style_name = [](zqc_style *result, void *document, const char *name, int which,
+                                        char **found) {
+    *result = lookup_style_name(static_cast<const char *>(document), name, which, found);
+  };
+  zor_open_hooks.table_lookup = [](void *document, const char *designator, char *btb, int btbSize, char *sct,
+                                   int sctSize) {
+    return btbSize > 0 && sctSize > 0
+               ? zorTollipGetBTBSCT(document, designator, btb, static_cast<unsigned long>(btbSize), sct,
+                                    static_cast<unsigned long>(sctSize))
+               : 0;
+  };
+  zor_open_hooks.tlwin_create = tlwin_create;
+  zor_doc_hooks.compute_language_and_tollip = zorComputeLanguageAndTollipIndices;
 }

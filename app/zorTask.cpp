@@ -22,6 +22,7 @@
 #include "documents/zorTableStatus.h"
 #include "documents/zorTemplates.h"
 #include "documents/zorTollip.h"
+#include "documents/zorTranslate.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
@@ -179,6 +180,7 @@ static void Shutdown(int reached) {
 }
 
 static void DestroyEngineSet() {
+  zorFreeBTM();
   zqbte_engine_destroy(&zorTranslateBufEngine);
   zqnin_engine_destroy(&zorTranslateBufScanner);
   zqios_stream_destroy(&zorTranslateBufOutStream);
@@ -191,6 +193,7 @@ int init_sequence(wxWindow *splash, wxWindow *) {
   zqios_stream_create(&zorTranslateBufOutStream, &zorTranslateBufError);
   zqnin_engine_create(&zorTranslateBufScanner, &zorTranslateBufError);
   zqbte_engine_create(&zorTranslateBufEngine, &zorTranslateBufError);
+  zorInitBTM();
   Status(splash, "Initializing...");
 
   int line = 0;

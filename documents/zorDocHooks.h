@@ -208,6 +208,12 @@ struct zor__open_hooks {
   long (*scrollwin_eh)(wxWindow *window, s_event *event);
   long (*docwin_eh)(wxWindow *window, s_event *event);
   wxWindow *(*tlwin_create)(zorWindSpecs *document, int shown);
+  // Draws one run of 32-bit internal characters (a text run, or a code box
+  // when is_code) at x on baseline y and gives its width; the flags as the
+  // drawing of the document's views passes them (null: the translated-line
+  // window draws its text runs through the window layer and no code boxes).
+  int (*draw_quoricode_segment)(wxWindow *window, int x, int y, const unsigned int *text, int is_code,
+                                int in_translated_line, int selected, int measure_only, int opaque);
   wxWindow *(*status_bar_create)(zorWindSpecs *document, wxWindow *frame, const zorStatusField *fields,
                                  int count);
   // What a new window shows at once (null: nothing): accessibility, title

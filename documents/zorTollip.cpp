@@ -1,9 +1,12 @@
 // The translation-table catalogue "tollip.tlq".
 #include "documents/zorTollip.h"
 
+#include "app/zorDebugFile.h"
 #include "core/zqios.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
+
+#include "documents/zorWindSpecs.h"
 
 #include <wx/intl.h>
 #include <wx/translation.h>
@@ -11,6 +14,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 zorLanguageSpec zorLanguageDefinition[ZOR_MAX_LANGUAGES];
@@ -19,20 +23,6 @@ s_zq_slistr_sl_def *zorLanguageDisplayNames = nullptr;
 zorDesignatorHash gDesignatorHash(101);
 
 namespace {
-
-// String numbers of the catalogue's errors.
-enum {
-  ERRSTR_TQ_CANT_ADD_STRING = 2853,
-  ERRSTR_TQ_CANT_CREATE_LIST = 2855,
-  ERRSTR_TQ_CANT_OPEN_FILE = 2861,
-  ERRSTR_TQ_DUPLICATE_TABLENAMES = 2863,
-  ERRSTR_TQ_FILE_EMPTY = 2865,
-  ERRSTR_TQ_NO_REGIONS = 2867,
-  ERRSTR_TQ_NO_SECTION = 2869,
-  ERRSTR_TQ_NO_TABLENAMES = 2871,
-  ERRSTR_TQ_SECTION_EMPTY = 2873,
-  ERRSTR_TQ_TOO_MANY_LANGUAGES = 2875,
-};
 
 // The languages whose display names the message catalogue translates: the
 // catalogue's "LANG_X" names the key LANGUAGE_X.
@@ -247,7 +237,32 @@ struct ReadState {
   char designators[30] = "";
   zorLanguageSpec lang{};          // the language being read
   int next = 0;                    // the next free language index
+  FILE *dump = nullptr;            // "languages.html" while debugging, else null
 };
+
+// The regions of a mask as the dump names them.
+std::string RegionNames(int mask) {
+  if (mask == -1) return "(All)";
+  static const char *const kNames[] = {"America", "Europe", "Asia", "Africa", "Pacific"};
+  std::string names;
+  for (int bit = 0; bit < 5; bit++) {
+    if (!(mask & (1 << bit))) continue;
+    if (!names.empty()) names += ", ";
+    names += kNames[bit];
+  }
+  return names.empty() ? "(None)" : names;
+}
+
+void DumpStart(FILE *f) {
+  if (!f) return;
+  fputs("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html>\n<body>\n<table>\n<thead>\n<tr>\n"
+        "<td>Region</td><td>Table Designator</td><td>Language</td>\n</tr>\n</thead>\n<tbody>\n",
+        f);
+}
+
+void DumpEnd(FILE *f) {
+  if (f) fputs("</tbody>\n</table>\n</body>\n</html>\n", f);
+}
 
 wxString FromFile(const char *text) {
   wxString s = wxString::FromUTF8(text);
@@ -370,6 +385,11 @@ int Line(ReadState &rs, char *line) {
     TableName(rs.lang.tables[2], s2 + 1, p2);
     TableName(rs.lang.tables[3], p2 + 1, text + strlen(text));
     DisplayName(rs.lang.name, rs.displayName);
+    if (rs.dump) {
+      fprintf(rs.dump, "<tr>\n<td>%s</td>\n<td>%s</td>\n<td><a href = \"%s\">%s</td>\n</tr>\n",
+              RegionNames(rs.lang.regionMask).c_str(), rs.designators, rs.lang.helpPage,
+              wxString(rs.displayName).utf8_str().data());
+    }
     rs.state = ST_LANGUAGE;
     return 0;
   }
@@ -406,6 +426,8 @@ int Line(ReadState &rs, char *line) {
   if (rs.state == ST_DESIGNATOR) return ERRSTR_TQ_SECTION_EMPTY;
   if (rs.state == ST_LANGUAGE) {
     if (int rc = Complete(rs)) return rc;
+  } else if (rs.state != ST_NONE) {
+    return ERRSTR_TQ_UNKNOWN_STATE;
   }
   Copy(rs.lang.name, sizeof rs.lang.name, line, strlen(line));
   rs.state = ST_REGION;
@@ -416,6 +438,8 @@ int Line(ReadState &rs, char *line) {
 // as several), each cut at its first "| " and stripped of trailing blanks.
 int ReadFile(FILE *f, int *lineCount) {
   ReadState rs;
+  rs.dump = zorOpenDebugFile("languages.html");
+  DumpStart(rs.dump);
   char line[100];
   int rc = 0, count = 0;
   size_t n = 0;
@@ -448,6 +472,8 @@ int ReadFile(FILE *f, int *lineCount) {
     FreeSteps(rs.lang);
   }
   if (lineCount) *lineCount = count;
+  DumpEnd(rs.dump);
+  zorCloseDebugFile(rs.dump);
   return rc;
 }
 
@@ -510,4 +536,31 @@ int zorFindRegionMask(const zorTranslationSpec *spec) {
         return lang.regionMask;
   }
   return -1;
+}
+
+int zorLocalizeLanguageList(int *line) { return zorReadLanguageList(line); }
+
+int zorTollipGetBTBSCT(void *document, const char *designator, char *btb, unsigned long btbSize, char *sct,
+                       unsigned long sctSize) {
+  if (!designator || !btb || !sct || btbSize == 0 || sctSize == 0) return 0;
+  char name[30];
+  snprintf(name, sizeof name, "%s", designator);
+  const char *rules = nullptr;
+  if (char *comma = strchr(name, ',')) {
+    *comma = '\0';
+    rules = comma + 1;
+  }
+  auto found = gDesignatorHash.find(FromFile(name));
+  if (found == gDesignatorHash.end()) return 0;
+  int index = found->second;
+  if (index < 0 || index >= ZOR_MAX_LANGUAGES) return 0;
+  const zorLanguageSpec &lang = zorLanguageDefinition[index];
+  const auto *d = static_cast<const zorWindSpecsBase *>(static_cast<zorWindSpecs *>(document));
+  bool print = !d || d->m_Kind == ZOR_WDT_PRINT;
+  const char *first = print ? lang.tables[0] : lang.tables[2];
+  const char *second = print ? lang.tables[1] : lang.tables[3];
+  if (print && rules && *rules) first = rules;
+  snprintf(sct, sctSize, "%s.sct", second);
+  snprintf(btb, btbSize, "%s.btb", first);
+  return 1;
 }

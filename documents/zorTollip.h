@@ -6,7 +6,32 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
+#include <string>
+
+class wxWindow;
+class zorWindSpecs;
+class zorWindSpecsBase;
+struct s_menu_item;
 struct s_zq_slistr_sl_def;
+
+// String numbers of the catalogue's errors.
+enum {
+  ERRSTR_TQ_CANT_ADD_STRING = 2853,
+  ERRSTR_TQ_CANT_CREATE_LIST = 2855,
+  ERRSTR_TQ_CANT_OPEN_FILE = 2861,
+  ERRSTR_TQ_DUPLICATE_TABLENAMES = 2863,
+  ERRSTR_TQ_FILE_EMPTY = 2865,
+  ERRSTR_TQ_NO_REGIONS = 2867,
+  ERRSTR_TQ_NO_SECTION = 2869,
+  ERRSTR_TQ_NO_TABLENAMES = 2871,
+  ERRSTR_TQ_SECTION_EMPTY = 2873,
+  ERRSTR_TQ_TOO_MANY_LANGUAGES = 2875,
+  ERRSTR_TQ_UNKNOWN_STATE = 2877,
+};
+
+// Menu items of the teaching series: the submenu, its two fixed entries and
+// the first series item.
+enum { ZOR_MENU_TOLLIP = 2800, ZOR_MENU_SERIES_FIRST = 9500 };
 
 // Capacity of the catalogue: languages beyond it are refused.
 enum { ZOR_MAX_LANGUAGES = 400 };
@@ -60,3 +85,38 @@ int zorTollipCountSteps(int language);
 // spec's (letter case ignored) and whose first table or one of whose
 // teaching steps is spec's first; -1 when none is.
 int zorFindRegionMask(const zorTranslationSpec *spec);
+
+// Frees the catalogue and reads it again, so that the display names follow
+// the interface language; the same results as zorReadLanguageList.
+int zorLocalizeLanguageList(int *line);
+
+// The table designator callback of the translator and the editor model: the
+// language of designator (text after a "," names an explicit rules table,
+// which a print document uses) gives the rules file into btb[btbSize] and
+// the input file into sct[sctSize], from the document's pair. 1 when the
+// designator is known; 0, nothing written, otherwise.
+int zorTollipGetBTBSCT(void *document, const char *designator, char *btb, unsigned long btbSize,
+                       char *sct, unsigned long sctSize);
+
+// The series a step description belongs to; empty for none.
+std::wstring zorTollipSeriesName(const wchar_t *description);
+// -1 when the document's first table is the language's own; the position
+// of the step whose table it is; -2 when no step is.
+int zorComputeTollipIndex(const zorLanguageSpec *language, const zorWindSpecsBase *document);
+// The document's series item: 9500 on for its step's series; without a
+// step 2801 when its style "initial" holds "g1", else 2802.
+int zorComputeTollipMenuID(const zorWindSpecsBase *document);
+// Finds the document's language, step and series item from its tables;
+// without a match the default template's, and without that language 0's.
+void zorComputeLanguageAndTollipIndices(zorWindSpecsBase *document);
+// Puts the series items of the document's language between 2801 and 2802
+// of the teaching submenu in menu; 1, or 0 when the menu could not be made.
+int zorUpdateTollipMenu(zorWindSpecs *document, s_menu_item *menu);
+// The teaching-series dialog: fills list box control of dialog with the
+// steps of the series seriesMenuId and selects the document's step;
+// *firstStep gets the index of the series' first step.
+void zorFillTollipDotsListBox(zorWindSpecs *document, wxWindow *dialog, int control, int seriesMenuId,
+                              int *firstStep);
+// The step selected in the list box becomes the document's first table and
+// step, and its contraction level is recomputed.
+void zorTollipDotsSetTablename(zorWindSpecs *document, wxWindow *dialog, int control, int firstStep);

@@ -2,6 +2,7 @@
 // mistake per line kind with its message and line count.
 #include "documents/zorTollip.h"
 
+#include "app/zorDebugFile.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
 #include "tests/support/zqtest.h"
@@ -160,6 +161,36 @@ TEST_F(Tollip, RegionMaskOfATableSet) {
   zorTranslationSpec asia = {"asia", "asin", "asib", "asbi"};
   EXPECT_EQ(zorFindRegionMask(&asia), -1);   // an empty catalogue
   EXPECT_EQ(zorFindRegionMask(nullptr), -1);
+}
+
+TEST_F(Tollip, TwoDesignatorsOfOneLanguage) {
+  int line = 0;
+  ASSERT_EQ(Read("L\nAmerica\nen;eng/ a + b / c + d\nM\nEurope\nde / e + f / g + h\n", &line), 0);
+  EXPECT_EQ(gDesignatorHash.count("en"), 1u);
+  EXPECT_EQ(gDesignatorHash.count("eng"), 1u);
+  EXPECT_EQ(gDesignatorHash["eng"], 0);
+  EXPECT_EQ(gDesignatorHash.count("de "), 1u) << "the blank before the first \"/\" stays";
+  EXPECT_EQ(gDesignatorHash.count("de"), 0u);
+}
+
+// The dump of the catalogue: only into a debug folder, with one row a language.
+TEST_F(Tollip, LanguagesDumpOnlyWithADebugFolder) {
+  const std::string text = "LANG_NOT_LISTED\nEurope Africa\nxx;yy / a + b / c + d\nxx.htm\n"
+                           "Second \\\"quoted\\\"\nDebug\nzz / e + f / g + h\n";
+  int line = 0;
+  ASSERT_EQ(Read(text, &line), 0);
+  EXPECT_TRUE(zqtest::ReadFile(dir_.file("languages.html")).empty());
+  zqtest::TempDir debug;
+  zorSetDebugPath(debug.path().c_str());
+  ASSERT_EQ(Read(text, &line), 0);
+  zorSetDebugPath("");
+  EXPECT_EQ(zqtest::ReadFile(debug.file("languages.html")),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html>\n<body>\n<table>\n<thead>\n<tr>\n"
+            "<td>Region</td><td>Table Designator</td><td>Language</td>\n</tr>\n</thead>\n<tbody>\n"
+            "<tr>\n<td>Europe, Africa</td>\n<td>xx;yy </td>\n<td><a href = \"\">LANG_NOT_LISTED</td>\n</tr>\n"
+            "<tr>\n<td>(None)</td>\n<td>zz </td>\n<td><a href = \"\">Second \"quoted\"</td>\n</tr>\n"
+            "</tbody>\n</table>\n</body>\n</html>\n");
+  EXPECT_STREQ(zorLanguageDefinition[0].helpPage, "xx.htm") << "the help page follows the designator line";
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// Styles as the translator sees them, and the style lists a translation
+// takes over.
+#include "documents/zorTranslateStyles.h"
+
+#include <cstdlib>
+#include <strings.h>
+
+#include "core/zqslistr.h"
+#include "documents/zorWindSpecs.h"
+
+zqc_style lookup_style_name(const char *document, const char *name, int kind, char **found) {
+  zqc_style answer{nullptr, nullptr, nullptr, nullptr};
+  if (found) *found = nullptr;
+  const auto *d = reinterpret_cast<const zorWindSpecsBase *>(document);
+  if (!d || !name || !d->m_StyleNames) return answer;
+  for (zq_slistr_elt *e = zq_xvtr_slist_get_first(d->m_StyleNames); e;
+       e = zq_xvtr_slist_get_next(d->m_StyleNames, e)) {
+    int64_t pair = 0;
+    char *style = zq_xvtr_slist_get(d->m_StyleNames, e, &pair);
+    if (strcasecmp(style, name) != 0) continue;
+    answer.name = style;
+    if (found) *found = style;
+    if (pair >= 0 && pair <= 0x3FFFFFFF) {
+      int i = static_cast<int>(2 * pair);
+      zq_slistr_elt *start = zq_slistr_elt_find_index(d->m_StyleCodes, i);
+      zq_slistr_elt *end = start ? zq_xvtr_slist_get_next(d->m_StyleCodes, start) : nullptr;
+      for (zq_slistr_elt *c : {start, end}) {
+        if (!c) continue;
+        int64_t count = 0;
+        zq_xvtr_slist_get(d->m_StyleCodes, c, &count);
+        zq_xvtr_slist_elt_data_set(d->m_StyleCodes, c, count + 1);   // kept where the list has room
+      }
+      answer.start = start ? zq_xvtr_slist_get(d->m_StyleCodes, start, nullptr) : nullptr;
+      answer.end = end ? zq_xvtr_slist_get(d->m_StyleCodes, end, nullptr) : nullptr;
+    }
+    answer.selected = kind == 0 ? answer.start : kind == 1 ? answer.end : nullptr;
+    return answer;
+  }
+  return answer;
+}
+
+s_zq_slistr_sl_def *slist_copy(const s_zq_slistr_sl_def *list) {
+  if (!list) return nullptr;
+  auto *copy = static_cast<s_zq_slistr_sl_def *>(std::malloc(sizeof(s_zq_slistr_sl_def)));
+  if (!copy) return nullptr;
+  zq_xvtr_slist_init(copy, ZQ_SLIST_OWNED | (list->flags & ZQ_SLIST_DATA_MASK));
+  if (!zq_xvtr_slist_clone(copy, list)) {
+    zq_xvtr_slist_destroy(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+int zorCopyStyles(zorWindSpecs *d, zorWindSpecs *source) {
+  if (!d || !source) return ERRSTR_COPY_STYLES_FAILED;
+  // Both copies are made before either list is replaced, so that a failure
+  // leaves the document with the styles it had.
+  s_zq_slistr_sl_def *names = source->m_StyleNames ? slist_copy(source->m_StyleNames) : nullptr;
+  s_zq_slistr_sl_def *codes = source->m_StyleCodes ? slist_copy(source->m_StyleCodes) : nullptr;
+  if ((source->m_StyleNames && !names) || (source->m_StyleCodes && !codes)) {
+    if (names) zq_xvtr_slist_destroy(names);
+    if (codes) zq_xvtr_slist_destroy(codes);
+    return ERRSTR_COPY_STYLES_FAILED;
+  }
+  if (d->m_StyleNames) zq_xvtr_slist_destroy(d->m_StyleNames);
+  if (d->m_StyleCodes) zq_xvtr_slist_destroy(d->m_StyleCodes);
+  d->m_StyleNames = names;
+  d->m_StyleCodes = codes;
+  d->m_HasCompInline = source->m_HasCompInline;
+  return 0;
+}

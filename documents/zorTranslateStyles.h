@@ -1,0 +1,24 @@
+// Styles as the translator and the page formatter see them: the style-name
+// callback that expands a style into its codes, and the copies of the style
+// lists that a translation takes from its source.
+#pragma once
+
+#include "engines/zqbin.h"
+
+class zorWindSpecs;
+struct s_zq_slistr_sl_def;
+
+enum { ERRSTR_COPY_STYLES_FAILED = 2265 };
+
+// The style named name (letter case ignored) of the document record given
+// as document: its name, start codes, end codes, and the one of the two
+// that kind asks for (0 start, 1 end, else none); every pointer null for an
+// unknown style. *found (when given) receives the name, or null. Each hit
+// raises the two code elements' lookup counts by one.
+zqc_style lookup_style_name(const char *document, const char *name, int kind, char **found);
+// A new list with every element's text and data of list, in order; null
+// for a null list or when memory runs out (nothing left allocated).
+s_zq_slistr_sl_def *slist_copy(const s_zq_slistr_sl_def *list);
+// Both style lists of document become copies of source's: 0, or
+// ERRSTR_COPY_STYLES_FAILED with document's lists as they were.
+int zorCopyStyles(zorWindSpecs *document, zorWindSpecs *source);

@@ -1,0 +1,207 @@
+// The translated-line window in a real document frame: its place when shown
+// and hidden, its background, the focus it hands on, and what a line of
+// codes draws in each view (pixels read back from the screen).
+#include "documents/zorTransLine.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "documents/zorDocCreate.h"
+#include "framework/zqwxXVTDraw.h"
+#include "framework/zqwxXVTWin.h"
+#include "tests/documents/open/open_docs_fixture.h"
+
+namespace {
+
+void Pump(int ms = 50) {
+  for (int i = 0; i < ms / 10; ++i) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(10);
+  }
+  wxTheApp->Yield(true);
+}
+
+wxImage Screenshot() {
+  wxString path = wxFileName::CreateTempFileName("zqtlwin");
+  std::string cmd = "import -window root png:" + path.utf8_string() + " 2>/dev/null";
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  wxImage image;
+  if (std::system(cmd.c_str()) == 0) image.LoadFile(path, wxBITMAP_TYPE_PNG);
+  wxRemoveFile(path);
+  return image;
+}
+
+int Count(const wxImage &image, const wxRect &area, unsigned char r, unsigned char g, unsigned char b) {
+  int n = 0;
+  for (int y = area.GetTop(); y <= area.GetBottom(); ++y)
+    for (int x = area.GetLeft(); x <= area.GetRight(); ++x)
+      if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() && image.GetRed(x, y) == r &&
+          image.GetGreen(x, y) == g && image.GetBlue(x, y) == b)
+        ++n;
+  return n;
+}
+
+// What the drawing of runs was asked: a stand-in for the document views'
+// run drawing, which draws a code as a black box 8 pixels wide.
+struct DrawnRun {
+  int x;
+  std::vector<unsigned> text;
+  int code, inLine;
+};
+std::vector<DrawnRun> &Runs() {
+  static std::vector<DrawnRun> r;
+  return r;
+}
+int DrawRun(wxWindow *window, int x, int y, const unsigned *text, int code, int inLine, int, int, int) {
+  DrawnRun r{x, {}, code, inLine};
+  for (const unsigned *p = text; *p; ++p) r.text.push_back(*p);
+  Runs().push_back(r);
+  if (!code) return 6 * static_cast<int>(r.text.size());
+  RCT box{x, y > 12 ? y - 10 : 2, x + 7, y > 12 ? y : 12};
+  CPEN pen{1, PAT_SOLID, 0, 0x000000};
+  CBRUSH brush{PAT_SOLID, 0x000000};
+  xvt_dwin_set_cpen(window, &pen);
+  xvt_dwin_set_cbrush(window, &brush);
+  xvt_dwin_draw_rect(window, &box);
+  return 10;
+}
+
+std::vector<unsigned> U(const std::string &s) { return std::vector<unsigned>(s.begin(), s.end()); }
+
+class TransLine : public opentest::OpenDocs {
+ protected:
+  void SetUp() override {
+    OpenDocs::SetUp();
+    zor_open_hooks.tlwin_create = tlwin_create;
+    zor_open_hooks.draw_quoricode_segment = DrawRun;
+    Runs().clear();
+  }
+  void TearDown() override {
+    for (zorWindSpecs *d = open_docs_first; d; d = open_docs_first) zorDestroyDocument(d);
+    Pump();
+    OpenDocs::TearDown();
+  }
+  zorWindSpecs *New(bool shown) {
+    zorWindSpecs *d = zorCreateDocument(nullptr, 0, L"English", nullptr, METHOD_NEW_FROM_TEMPLATE, 0, nullptr,
+                                        ZOR_WDT_PRINT, false);
+    if (!d) return nullptr;
+    d->m_ShowTranslatedLine = shown;
+    d->m_MainWindow->SetSize(40, 40, 420, 300);
+    tlwin_autosize(d, d->m_TranslatedLineWindow, d->m_StatusBar);
+    Pump(100);
+    return d;
+  }
+  static void Update(zorWindSpecs *d) {
+    s_event ev{};
+    ev.type = XVT_EV_UPDATE;
+    tlwin_eh(d->m_TranslatedLineWindow, &ev);
+  }
+};
+
+TEST_F(TransLine, ShownAtTheBottomAndHiddenBelowTheFrame) {
+  zorWindSpecs *d = New(true);
+  ASSERT_NE(d, nullptr);
+  wxWindow *line = d->m_TranslatedLineWindow;
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetParent(), d->m_MainWindow);
+  wxSize client = d->m_MainWindow->GetClientSize();
+  EXPECT_TRUE(line->IsShown());
+  EXPECT_GT(line->GetPosition().y, client.y / 2) << "the bottom strip";
+  EXPECT_LE(line->GetRect().GetBottom(), client.y);
+
+  d->m_ShowTranslatedLine = false;
+  tlwin_autosize(d, line, nullptr);
+  Pump();
+  const wxWindowList &children = d->m_MainWindow->GetChildren();
+  EXPECT_NE(children.Find(line), nullptr) << "still one of the frame's windows";
+  EXPECT_GE(line->GetPosition().y, client.y + ZOR_TLWIN_HIDDEN_OFFSET - 2 * line->GetSize().y);
+  // The frame's layout does not bring it back.
+  d->m_MainWindow->Layout();
+  EXPECT_GE(line->GetPosition().y, client.y + ZOR_TLWIN_HIDDEN_OFFSET - 2 * line->GetSize().y);
+
+  d->m_ShowTranslatedLine = true;
+  tlwin_autosize(d, line, nullptr);
+  Pump();
+  EXPECT_LE(line->GetRect().GetBottom(), client.y) << "shown again";
+}
+
+TEST_F(TransLine, ColourAndFocus) {
+  zorWindSpecs *d = New(true);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(xvt_vobj_get_attr(d->m_TranslatedLineWindow, ATTR_HAVE_COLOR));
+  EXPECT_EQ(TLWIN_BACKGROUND_COLOR, 0x00FFFFu);
+  d->m_DrawingWindow->SetFocus();
+  Pump();
+  d->m_TranslatedLineWindow->SetFocus();
+  s_event ev{};
+  ev.type = XVT_EV_FOCUS;
+  ev.v.active = true;
+  tlwin_eh(d->m_TranslatedLineWindow, &ev);
+  Pump();
+  EXPECT_EQ(wxWindow::FindFocus(), d->m_DrawingWindow);
+}
+
+TEST_F(TransLine, RunsOfTextAndCodes) {
+  zorWindSpecs *d = New(true);
+  ASSERT_NE(d, nullptr);
+  std::snprintf(d->m_TranslatedLine, sizeof d->m_TranslatedLine, "%s", "ab\x1C" "x\x1F" "cd");
+  d->m_CodesView = true;
+  Update(d);
+  ASSERT_EQ(Runs().size(), 3u);
+  EXPECT_EQ(Runs()[0].x, 2);
+  EXPECT_EQ(Runs()[0].text, U("ab"));
+  EXPECT_EQ(Runs()[1].x, 14);
+  EXPECT_EQ(Runs()[1].text, U("\x1C" "x\x1F"));
+  EXPECT_EQ(Runs()[1].code, 1);
+  EXPECT_EQ(Runs()[2].x, 24);
+  EXPECT_EQ(Runs()[2].text, U("cd"));
+  for (const DrawnRun &r : Runs()) EXPECT_EQ(r.inLine, 1);
+  Runs().clear();
+  d->m_CodesView = false;
+  Update(d);
+  ASSERT_EQ(Runs().size(), 2u) << "the formatted view draws no code";
+  EXPECT_EQ(Runs()[1].x, 14);
+  EXPECT_EQ(Runs()[1].text, U("cd"));
+}
+
+// A line of codes only, read back from the screen: yellow everywhere in the
+// formatted view, black code boxes in the coded view.
+TEST_F(TransLine, CodesOnlyDrawBoxesInTheCodedViewOnly) {
+  zorWindSpecs *d = New(true);
+  ASSERT_NE(d, nullptr);
+  std::snprintf(d->m_TranslatedLine, sizeof d->m_TranslatedLine, "%s", "\x1C" "p\x1F\x1C" "g2\x1F");
+  wxWindow *line = d->m_TranslatedLineWindow;
+  wxRect area = line->GetScreenRect();
+  area.Deflate(1);
+  ASSERT_GT(area.GetHeight(), 0);
+
+  d->m_CodesView = false;
+  line->Refresh();
+  line->Update();
+  Pump(150);
+  wxImage formatted = Screenshot();
+  ASSERT_TRUE(formatted.IsOk());
+  EXPECT_EQ(Count(formatted, area, 0, 0, 0), 0) << "nothing drawn";
+  EXPECT_GT(Count(formatted, area, 0xFF, 0xFF, 0x00), area.GetWidth() * area.GetHeight() / 2)
+      << "the background is yellow";
+
+  d->m_CodesView = true;
+  line->Refresh();
+  line->Update();
+  Pump(150);
+  wxImage coded = Screenshot();
+  ASSERT_TRUE(coded.IsOk());
+  wxRect boxes(area.x, area.y, 30, area.height);
+  EXPECT_GT(Count(coded, boxes, 0, 0, 0), 20) << "two code boxes";
+}
+
+}  // namespace
