@@ -7,6 +7,7 @@
 #include "documents/zorTransLine.h"
 #include "documents/zorTranslate.h"
 #include "documents/zorTranslateStyles.h"
+#include "documents/zorWindowUpdate.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
@@ -89,5 +90,8 @@ void zorInstallOpenServices() {
                : 0;
   };
   zor_open_hooks.tlwin_create = tlwin_create;
+  zor_display_hooks.tlwin_autosize = [](zorWindSpecs *d, wxWindow *statusBar) {
+    tlwin_autosize(d, d->m_TranslatedLineWindow, statusBar);
+  };
   zor_doc_hooks.compute_language_and_tollip = zorComputeLanguageAndTollipIndices;
 }
