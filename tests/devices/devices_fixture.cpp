@@ -18,7 +18,10 @@ const char kElt[] =
     "\"Dup\" { CanDoInterpoint\n"
     "  Form \"f25\" = 85 x 110; SinglePage; 40 x 25; 40 x 25\n"
     "}\n"
-    "\"Formless\" {}\n";
+    "\"Formless\" {}\n"
+    "\"Send\" { TranSend\n"
+    "  Form \"f25\" = 85 x 110; SinglePage; 40 x 25; 40 x 25\n"
+    "}\n";
 
 void UseCatalogue() {
   zorRegisterResources();

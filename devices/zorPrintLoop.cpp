@@ -1,0 +1,286 @@
+#include "devices/zorPrintLoop.h"
+
+#include <wx/font.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "app/zorAppUtil.h"
+#include "app/zorDocUtil.h"
+#include "app/zorSettings.h"
+#include "devices/zorEmbossJob.h"
+#include "devices/zorPrintingInfo.h"
+#include "documents/zorCriticalSection.h"
+#include "documents/zorFont.h"
+#include "documents/zorWindSpecs.h"
+#include "editor/doe.h"
+#include "editor/pgi.h"
+#include "framework/zqwxXVTDraw.h"
+#include "framework/zqwxXVTPPWin.h"
+#include "framework/zqwxXVTPrint.h"
+#include "framework/zqwxXVTWin.h"
+
+namespace {
+
+enum { kRunLimit = 161, kStyleMask = 7 };
+
+struct FontDeleter {
+  void operator()(wxFont *font) const { xvt_font_destroy(font); }
+};
+using FontPtr = std::unique_ptr<wxFont, FontDeleter>;
+
+// The base font of an id, with the print face for the text font; null when
+// the id has none.
+FontPtr MakeFont(int fontId) {
+  if (fontId != ZOR_PRINT_INTERLINE_FONT && fontId != ZOR_PRINT_TEXT_FONT && fontId != 1202 &&
+      fontId != 1203 && fontId != ZOR_PRINT_BRAILLE_FONT && fontId != ZOR_PRINT_SIMBRAILLE_FONT)
+    return nullptr;
+  FontPtr font(xvt_res_get_font(fontId));
+  if (font && fontId == ZOR_PRINT_TEXT_FONT && globalSettings.fonts.PrintFont[0])
+    xvt_font_set_family(font.get(), globalSettings.fonts.PrintFont);
+  return font;
+}
+
+bool BrailleFont(int fontId) {
+  return fontId == ZOR_PRINT_BRAILLE_FONT || fontId == ZOR_PRINT_SIMBRAILLE_FONT;
+}
+
+// A line of the braille printer fonts takes nine tenths of its height.
+int LineHeight(int fontId, int height) {
+  if (BrailleFont(fontId)) height = height * 9 / 10;
+  return height < 1 ? 1 : height;
+}
+
+// The width of "25" in the document window's font, measured on window.
+int NumberWidth(const zorWindSpecs *document, wxWindow *window) {
+  wxFont *saved = xvt_dwin_get_font(window);
+  FontPtr keep(saved ? new wxFont(*saved) : nullptr);
+  if (document && document->m_TextFont.font) xvt_dwin_set_font(window, document->m_TextFont.font);
+  int w = xvt_dwin_get_text_width(window, "25", 2);
+  if (keep) xvt_dwin_set_font(window, keep.get());
+  return w;
+}
+
+void SetOnWindow(wxWindow *window, const wxFont &font) {
+  if (auto *print = dynamic_cast<zqwxXVTPPWin *>(window)) zqwxXVTSetPrintFont(print, font);
+  else xvt_dwin_set_font(window, &font);
+}
+
+int InterlineRoom(const zorWindSpecs *document, wxWindow *window, const PRINT_RCD *record) {
+  int e = zorPrintComputeInterlineExtraHeight(document, window, record);
+  return e + e / 10;
+}
+
+// The run of cells from first that share its attributes; their count.
+int RunLength(const pgich *cells, int first, int count, uint32_t *attribute) {
+  if (count < 1) return 0;
+  *attribute = cells[first].attr;
+  int n = 1;
+  while (n < count && cells[first + n].attr == *attribute) ++n;
+  return n;
+}
+
+void DrawLineNumbers(zorPrintingInfo *job, wxWindow *window, int *left, int firstBaseline,
+                     int lineHeight) {
+  zorWindSpecs *d = job->document;
+  int w = NumberWidth(d, window);
+  int lines = zorDocLinesPerPage(d);
+  int cells = zorDocCharsPerLine(d);
+  char number[16];
+  for (int i = 1; i <= lines; ++i) {
+    std::snprintf(number, sizeof number, "%d", i);
+    xvt_dwin_draw_text(window, *left, firstBaseline + (i - 1) * lineHeight, number, -1);
+  }
+  *left += w + w / 2;
+  int x = *left + w / 2 + cells * xvt_dwin_get_text_width(window, "x", 1);
+  for (int i = 1; i <= lines; ++i) {
+    std::snprintf(number, sizeof number, "%d", i);
+    xvt_dwin_draw_text(window, x, firstBaseline + (i - 1) * lineHeight, number, -1);
+  }
+}
+
+void DrawPage(zorPrintingInfo *job, wxWindow *window, const RCT &band, const pgih *page) {
+  zorWindSpecs *d = job->document;
+  bool braille = d->m_Kind != ZOR_WDT_PRINT;
+  RCT area;
+  zorGetPrintableArea(job->printRecord, &area);
+  int left = std::max<int>(band.left, area.left);
+  int top = std::max<int>(band.top, area.top - zorGetFontMetrics(window, 1));
+  int room = braille ? InterlineRoom(d, window, job->printRecord) : 0;
+  zorGetPrinterFontAndSet(window, job->fontId, d, job->printRecord, braille, 0);
+  int ascent = zorGetFontMetrics(window, 1);
+  int lineHeight = LineHeight(job->fontId, zorGetFontMetrics(window, 7) + room);
+  int baseline = top + room + ascent;
+  if (zorGetEffectiveLeftMargin(d, window) > 0) {
+    DrawLineNumbers(job, window, &left, baseline, lineHeight);
+    zorGetPrinterFontAndSet(window, job->fontId, d, job->printRecord, braille, 0);
+  }
+  uint32_t codes[PGI_MAX_CELLS + 1], unicode[kRunLimit + 1];
+  char text[PGI_MAX_CELLS + 1];
+  for (int line = 0; line < page->rows; ++line, baseline += lineHeight) {
+    int64_t object = 0;
+    int length = zorFetchLineForPrinting(codes, text, page, line, &object);
+    if (object != 0) continue;   // pictures are drawn by the picture layer, not yet here
+    int x = left;
+    for (int first = 0; first < length;) {
+      uint32_t attribute = 0;
+      int n = RunLength(page->cells[line], first, length - first, &attribute);
+      zorGetPrinterFontAndSet(window, job->fontId, d, job->printRecord, braille,
+                              static_cast<int>(attribute & kStyleMask));
+      int count = std::min<int>(n, kRunLimit);
+      doeQuoricodeToUnicode(unicode, codes + first, count, count);
+      wchar_t wide[kRunLimit + 1];
+      for (int i = 0; i < count; ++i) wide[i] = static_cast<wchar_t>(unicode[i]);
+      wide[count] = L'\0';
+      zq_xvt_dwin_draw_unicode_text(window, x, baseline, wide, count);
+      x += zq_xvt_dwin_get_unicode_text_width(window, wide, count);
+      first += n;
+    }
+  }
+}
+
+bool RunLoop(long arg) { return zorPrintDocumentLoop(reinterpret_cast<zorPrintingInfo *>(arg)); }
+
+}  // namespace
+
+void zorGetPrintableArea(const PRINT_RCD *record, RCT *area) {
+  *area = RCT{};
+  if (!record) return;
+  *area = record->page;
+  // The window layer hands out the whole sheet; a printer cannot mark its
+  // edge, so a quarter inch stays free on each side it reports as 0.
+  int h = record->ppi[0] / 4, v = record->ppi[1] / 4;
+  if (area->left == 0) {
+    area->left = static_cast<int16_t>(h);
+    area->right = static_cast<int16_t>(area->right - h);
+  }
+  if (area->top == 0) {
+    area->top = static_cast<int16_t>(v);
+    area->bottom = static_cast<int16_t>(area->bottom - v);
+  }
+}
+
+int zorGetFontMetrics(wxWindow *window, int bits) {
+  int leading = 0, ascent = 0, descent = 0;
+  xvt_dwin_get_font_metrics(window, &leading, &ascent, &descent);
+  return (bits & 1 ? ascent : 0) + (bits & 2 ? descent : 0) + (bits & 4 ? leading : 0);
+}
+
+int zorPrintComputeInterlineExtraHeight(const zorWindSpecs *, wxWindow *window, const PRINT_RCD *) {
+  FontPtr font = MakeFont(ZOR_PRINT_INTERLINE_FONT);
+  if (!font) return 1;
+  xvt_font_set_size(font.get(), ZOR_PRINT_INTERLINE_POINTS);
+  SetOnWindow(window, *font);
+  int h = zorGetFontMetrics(window, 7);
+  return h < 1 ? 1 : h;
+}
+
+int zorGetFontSizeForAutosizePrint(const zorWindSpecs *document, wxWindow *window,
+                                   const PRINT_RCD *record, int fontId, int cellsPerLine,
+                                   int linesPerPage, bool interlineRoom) {
+  FontPtr font = MakeFont(fontId);
+  if (!font) return 6;
+  int room = interlineRoom ? InterlineRoom(document, window, record) : 0;
+  RCT area;
+  zorGetPrintableArea(record, &area);
+  int width = area.right - area.left, height = area.bottom - area.top;
+  if (document && zorGetEffectiveLeftMargin(document, window) > 0) {
+    int w = NumberWidth(document, window);
+    width -= 2 * w + 2 * (w / 2);
+  }
+  int fits = 1;
+  for (int size = 1; size <= ZOR_PRINT_MAX_AUTOSIZE; ++size) {
+    xvt_font_set_size(font.get(), size);
+    SetOnWindow(window, *font);
+    int lineHeight = LineHeight(fontId, zorGetFontMetrics(window, 7) + room);
+    int cell = xvt_dwin_get_text_width(window, "x", 1);
+    if (cell < 1) cell = 1;
+    if (width / cell < cellsPerLine || height / lineHeight < linesPerPage) break;
+    fits = size;
+  }
+  return fits;
+}
+
+int zorGetPrinterFontSize(int fontId, const zorWindSpecs *document, wxWindow *window,
+                          const PRINT_RCD *record, bool interlineRoom) {
+  if (fontId == ZOR_PRINT_INTERLINE_FONT) return ZOR_PRINT_INTERLINE_POINTS;
+  if (globalSettings.fonts.AutosizeOutput)
+    return zorGetFontSizeForAutosizePrint(document, window, record, fontId,
+                                          document ? zorDocCharsPerLine(document) : 0,
+                                          document ? zorDocLinesPerPage(document) : 0, interlineRoom);
+  return fontId == ZOR_PRINT_TEXT_FONT ? globalSettings.fonts.PrintPrintSize
+                                       : globalSettings.fonts.BraillePrintSize;
+}
+
+void zorGetPrinterFontAndSet(wxWindow *window, int fontId, const zorWindSpecs *document,
+                             const PRINT_RCD *record, bool interlineRoom, int styleBits) {
+  if (!MakeFont(fontId)) return;
+  int size = zorGetPrinterFontSize(fontId, document, window, record, interlineRoom);
+  FontPtr font = MakeFont(fontId);
+  if (fontId == ZOR_PRINT_TEXT_FONT) xvt_font_set_style(font.get(), static_cast<unsigned long>(styleBits & kStyleMask));
+  xvt_font_set_size(font.get(), size);
+  SetOnWindow(window, *font);
+}
+
+int zorPrintComputeSpacing(const zorWindSpecs *document, wxWindow *window, const PRINT_RCD *record,
+                           int extraHeight, int fontId, int *extraOut, int *tenthOut,
+                           int *tenthAscentOut, int *ascentOut) {
+  zorGetPrinterFontAndSet(window, fontId, document, record, extraHeight > 0, 0);
+  int ascent = zorGetFontMetrics(window, 1);
+  if (extraOut) *extraOut = extraHeight;
+  if (tenthOut) *tenthOut = extraHeight / 10;
+  if (tenthAscentOut) *tenthAscentOut = extraHeight / 10 + ascent;
+  if (ascentOut) *ascentOut = ascent;
+  return LineHeight(fontId, zorGetFontMetrics(window, 7) + extraHeight + extraHeight / 10);
+}
+
+bool zorPrintDocument(zorPrintingInfo *job) {
+  doeh *model = job && job->document ? job->document->m_Editor : nullptr;
+  int64_t caret = model ? model->cursor.offset : 0;
+  bool result;
+  {
+    wxBusyCursor busy;
+    result = xvt_print_start_thread(RunLoop, reinterpret_cast<long>(job));
+  }
+  if (model) doeUpdateToLoc(model, caret);
+  return result;
+}
+
+bool zorPrintDocumentLoop(zorPrintingInfo *job) {
+  if (!job || !job->document || !job->printRecord) return false;
+  zorWindSpecs *d = job->document;
+  doeh *model = zorPrintingDoeDoc(job);
+  job->outputWindow = xvt_print_create_win(job->printRecord, job->title);
+  if (!job->outputWindow) return true;
+  bool ok = true;
+  for (int copy = 1; copy <= job->copies && ok; ++copy) {
+    int pages = zorPageRangeGetDocPageCount(job->range);
+    if (d->m_Kind != ZOR_WDT_PRINT)
+      zorGetPrinterFontAndSet(job->outputWindow, job->fontId, d, job->printRecord, job->interline != 0, 0);
+    for (int place = 1; place <= pages; ++place) {
+      zorMainThreadEventContext context(d->m_MainWindow);
+      int docPage = zorPageRangeGetDocPageIndex(job->range, place);
+      job->count = docPage;
+      pgih *page = docPage > 0 && model ? doePagesGetPageByNumber(model, docPage - 1) : nullptr;
+      // A page that cannot be started is a lost page, not a finished job.
+      if (!xvt_print_open_page(job->printRecord)) {
+        ok = false;
+        break;
+      }
+      while (RCT *band = xvt_print_get_next_band())
+        if (page) DrawPage(job, job->outputWindow, *band, page);
+      if (!xvt_print_close_page(job->printRecord)) {
+        ok = false;
+        break;
+      }
+    }
+    if (ok && copy < job->copies) zq_xvt_print_start_new_copy(job->printRecord, job->title);
+  }
+  xvt_vobj_destroy(job->outputWindow);
+  job->outputWindow = nullptr;
+  return ok;
+}

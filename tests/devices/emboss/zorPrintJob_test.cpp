@@ -1,0 +1,328 @@
+// Jobs from their set-up: the embosser settings check, the job dialog's
+// choice, the temporary document of a selection, and the print loop into
+// the window layer's print documents.
+#include "tests/devices/emboss/emboss_fixture.h"
+
+#include <wx/font.h>
+#include <wx/log.h>
+
+#include <string>
+#include <vector>
+
+#include "app/zorAppUtil.h"
+#include "app/zorSettings.h"
+#include "core/zqebw.h"
+#include "core/zqedc.h"
+#include "devices/zorPrintJob.h"
+#include "devices/zorPrintLoop.h"
+#include "editor/doe.h"
+#include "editor/pgi.h"
+#include "framework/zqwxXVTDraw.h"
+#include "framework/zqwxXVTPrint.h"
+#include "framework/zqwxXVTWin.h"
+#include "platform/zqprint.h"
+#include "tests/embosser/zqemb_filejob.h"
+
+namespace {
+
+using embosstest::EmbossDocs;
+using embosstest::Words;
+
+size_t Count(const std::string &text, const std::string &what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The print documents handed to the printer.
+struct PrintSink {
+  static std::vector<std::string> &Documents() { static std::vector<std::string> d; return d; }
+  static const zqpf_print_server *Get() {
+    static const zqpf_print_server server = {
+        [](std::vector<std::string> *names) { *names = {"Ink"}; return true; },
+        [](std::string *name) { *name = "Ink"; return true; },
+        [](const char *) { return false; },
+        [](const char *) { return std::string(); },
+        [](const char *, const char *path, const zqpf_print_job *, std::string *) {
+          Documents().push_back(zqtest::ReadFile(path));
+          return true;
+        },
+    };
+    return &server;
+  }
+};
+
+// The texts logged (the program's error and warning messages) while it lives.
+class LogCatcher : public wxLog {
+ public:
+  LogCatcher() : old_(wxLog::SetActiveTarget(this)) {}
+  ~LogCatcher() override { wxLog::SetActiveTarget(old_); }
+  std::vector<std::string> texts;
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString &msg) override { texts.push_back(msg.utf8_string()); }
+
+ private:
+  wxLog *old_;
+};
+
+class Jobs : public EmbossDocs {
+ protected:
+  void SetUp() override {
+    EmbossDocs::SetUp();
+    edcpid(&zor_pid);
+    PrintSink::Documents().clear();
+    zqpf_set_print_server(PrintSink::Get());
+    zorRunJobDialog = nullptr;
+  }
+  void TearDown() override {
+    zorRunJobDialog = nullptr;
+    zqpf_set_print_server(nullptr);
+    if (g_print_rcd) {
+      xvt_print_destroy(g_print_rcd);
+      g_print_rcd = nullptr;
+    }
+    EmbossDocs::TearDown();
+  }
+  // Runs the job with every box recorded in boxes_ and answered by answer.
+  bool Job(zorWindSpecs *d, int dialog, bool skip = true, int copies = 1, int answer = wxID_OK) {
+    devtest::DialogCatcher catcher([&](wxDialog *dlg) {
+      boxes_.push_back(devtest::TextOf(dlg));
+      return answer;
+    });
+    return zorPrintJobDialog(d, "Job", dialog, skip, copies);
+  }
+  // Names the document's configuration, so that it is checked.
+  void Name(zorWindSpecs *d, const char *name = "Mine", const char *model = "Fix") {
+    UseModel(d, model);
+    ASSERT_EQ(0, Emb_Configuration_SetString(d->m_EmbosserConfiguration, EMB_ITEM_Config_Name, name));
+  }
+};
+
+TEST_F(Jobs, AnEmbossJobWithTheDialogSkippedGivesTheGoldenBytes) {
+  zorWindSpecs *d = Braille(Words(60));
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(Job(d, ZOR_DLG_EMBOSS));
+  EXPECT_TRUE(boxes_.empty()) << boxes_[0];
+  zqembtest::ExpectGolden("../devices/emboss3.brf", Out());
+}
+
+TEST_F(Jobs, TheSettingsCheckByBehaviour) {
+  zorWindSpecs *d = Braille(Words(2));
+  ASSERT_NE(d, nullptr);
+  ZOR_BRAILLE_DIM *dim = zorEmbosserBrailleDim(d->m_EmbosserConfiguration);
+  // The default configuration is not checked, whatever its record says.
+  std::strcpy(dim->Form, "nope");
+  EXPECT_TRUE(zorCheckEmbosserSettings(d, ZOR_EMBSET_ASK));
+  EXPECT_TRUE(boxes_.empty());
+
+  Name(d);   // the record moves with the configuration
+  dim = zorEmbosserBrailleDim(d->m_EmbosserConfiguration);
+  std::strcpy(dim->Form, "nope");
+  devtest::DialogCatcher catcher([&](wxDialog *dlg) {
+    boxes_.push_back(devtest::TextOf(dlg));
+    return wxID_OK;
+  });
+  EXPECT_FALSE(zorCheckEmbosserSettings(d, ZOR_EMBSET_ASK)) << "a job stops at an unknown paper";
+  EXPECT_TRUE(zorCheckEmbosserSettings(d, ZOR_EMBSET_WARN)) << "opening a file goes on";
+  EXPECT_FALSE(zorCheckEmbosserSettings(d, ZOR_EMBSET_SILENT));
+  ASSERT_EQ(boxes_.size(), 2u);
+  for (const std::string &box : boxes_) {
+    EXPECT_NE(box.find("\"nope\""), std::string::npos) << box;
+    EXPECT_NE(box.find("\"Mine\""), std::string::npos) << box;
+  }
+  std::strcpy(dim->Form, "f25");
+  EXPECT_TRUE(zorCheckEmbosserSettings(d, ZOR_EMBSET_ASK)) << "40 x 25 fits f25";
+}
+
+TEST_F(Jobs, APageTooLongIsAskedAboutOrWarned) {
+  zorWindSpecs *d = Braille(Words(2));
+  ASSERT_NE(d, nullptr);
+  Name(d);
+  zorEmbosserBrailleDim(d->m_EmbosserConfiguration)->LinesPerPage = 30;
+  struct Case {
+    int behaviour, answerButton;
+    bool goesOn;
+    size_t boxes;
+  } cases[] = {
+      {ZOR_EMBSET_ASK, 2, true, 1},    // the positive button
+      {ZOR_EMBSET_ASK, 1, false, 1},   // the negative one
+      {ZOR_EMBSET_WARN, 0, true, 1},
+      {ZOR_EMBSET_SILENT, 0, false, 0},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> seen;
+    devtest::DialogCatcher catcher([&](wxDialog *dlg) {
+      seen.push_back(devtest::TextOf(dlg));
+      auto buttons = devtest::ButtonsOf(dlg);
+      if (c.answerButton > 0 && buttons.size() >= 2) return buttons[c.answerButton - 1]->GetId();
+      return static_cast<int>(wxID_OK);
+    });
+    EXPECT_EQ(zorCheckEmbosserSettings(d, c.behaviour), c.goesOn) << c.behaviour << "/" << c.answerButton;
+    ASSERT_EQ(seen.size(), c.boxes) << c.behaviour;
+    if (c.boxes) {
+      EXPECT_NE(seen[0].find("30 lines"), std::string::npos) << seen[0];
+    }
+  }
+}
+
+TEST_F(Jobs, TheDialogIsChosenForTheEmbosserAndItsCancelEndsTheJob) {
+  zorWindSpecs *d = Braille(Words(2));
+  ASSERT_NE(d, nullptr);
+  std::vector<int> dialogs;
+  static std::vector<int> *seen = nullptr;
+  seen = &dialogs;
+  zorRunJobDialog = [](zorPrintingInfo *job) {
+    seen->push_back(job->dialogId);
+    EXPECT_EQ(job->pageCount, 1);
+    EXPECT_EQ(std::string(job->title), "Job");
+    return false;   // cancelled
+  };
+  EXPECT_FALSE(Job(d, ZOR_DLG_EMBOSS, false));
+  Name(d, "Sender", "Send");
+  ASSERT_EQ(0, Emb_Configuration_SetString(d->m_EmbosserConfiguration, EMB_ITEM_TranSendInkPrinter, "Ink"));
+  EXPECT_FALSE(Job(d, ZOR_DLG_EMBOSS, false));
+  EXPECT_FALSE(Job(d, ZOR_DLG_PRINT, false));
+  EXPECT_EQ(dialogs, (std::vector<int>{ZOR_DLG_EMBOSS, ZOR_DLG_EMBOSS_TRANSEND, ZOR_DLG_PRINT}));
+  EXPECT_TRUE(Out().empty()) << "a cancelled dialog sends nothing";
+  EXPECT_TRUE(PrintSink::Documents().empty());
+  // Skipped, the dialog is not run.
+  EXPECT_TRUE(Job(d, ZOR_DLG_EMBOSS, true));
+  EXPECT_EQ(dialogs.size(), 3u);
+}
+
+// The text of every page of a model, as the formatter made it.
+std::string PagesText(doeh *model) {
+  PGI_INT_PAGE_MAP *map = nullptr;
+  int pages = doe_create_internal_page_map(model, &map);
+  std::string all;
+  for (int p = 0; p < pages; ++p) {
+    pgih *page = doePagesGetPageByNumber(model, p);
+    if (!page) continue;
+    uint32_t codes[PGI_MAX_CELLS + 1];
+    char text[PGI_MAX_CELLS + 1];
+    for (int line = 0; line < page->rows; ++line) {
+      int64_t object = 0;
+      zorFetchLineForPrinting(codes, text, page, line, &object);
+      all += text;
+      all += '\n';
+    }
+    all += "\f";
+  }
+  doe_destroy_internal_page_map(&map);
+  return all;
+}
+
+TEST_F(Jobs, ASelectionDocumentIsTheSameInEitherOrder) {
+  zorWindSpecs *d = Braille(Words(40));
+  ASSERT_NE(d, nullptr);
+  doeh *model[2] = {};
+  ebwh *buffer[2] = {};
+  unsigned char *memory[2] = {};
+  int64_t *marks[2] = {};
+  edch *file[2] = {};
+  zorSelectionDocCreate(&model[0], &buffer[0], &memory[0], &marks[0], &file[0], d, 100, 900);
+  zorSelectionDocCreate(&model[1], &buffer[1], &memory[1], &marks[1], &file[1], d, 900, 100);
+  ASSERT_NE(model[0], nullptr);
+  ASSERT_NE(model[1], nullptr);
+  std::string a = PagesText(model[0]), b = PagesText(model[1]);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.substr(0, 10), Words(40).substr(100, 10)) << a.substr(0, 40);
+  EXPECT_EQ(model[0]->rowsPerPage, 25);
+  EXPECT_EQ(model[0]->cellsPerLine, 40);
+  for (int i = 0; i < 2; ++i) {
+    zorSelectionDocDestroy(&model[i], &buffer[i], &memory[i], &marks[i], &file[i]);
+    EXPECT_EQ(model[i], nullptr);
+    EXPECT_EQ(file[i], nullptr);
+  }
+  // No document, no outs.
+  zorSelectionDocCreate(&model[0], &buffer[0], &memory[0], &marks[0], &file[0], nullptr, 0, 10);
+  EXPECT_EQ(model[0], nullptr);
+  EXPECT_EQ(buffer[0], nullptr);
+}
+
+TEST_F(Jobs, PrintingMakesOnePrintDocumentPerCopyWithEveryPageOfTheRange) {
+  zorWindSpecs *d = Braille(Words(60));
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(Job(d, ZOR_DLG_PRINT, true, 2));
+  EXPECT_TRUE(boxes_.empty()) << boxes_[0];
+  ASSERT_EQ(PrintSink::Documents().size(), 2u) << "one print document for each copy";
+  for (const std::string &doc : PrintSink::Documents()) {
+    EXPECT_EQ(doc.find("%!PS-Adobe"), 0u);
+    EXPECT_EQ(Count(doc, "%%Page: "), 3u);
+  }
+  EXPECT_NE(g_print_rcd, nullptr) << "the program's record was made for the job";
+}
+
+TEST_F(Jobs, AnInvalidDocumentRecordIsWarnedAndTheProgramsIsUsed) {
+  zorWindSpecs *d = Braille(Words(2));
+  ASSERT_NE(d, nullptr);
+  d->m_PrintRecord = xvt_print_create(nullptr);
+  ASSERT_NE(d->m_PrintRecord, nullptr);
+  d->m_PrintRecord->mark = 0;
+  {
+    LogCatcher log;
+    EXPECT_TRUE(Job(d, ZOR_DLG_PRINT));
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_NE(log.texts[0].find("print settings stored with this document"), std::string::npos) << log.texts[0];
+  }
+  EXPECT_EQ(PrintSink::Documents().size(), 1u);
+  d->m_PrintRecord->mark = PRINT_RCD_MARK;   // the document frees its own
+}
+
+TEST_F(Jobs, ABlankPageOfTheRangeIsPrintedEmpty) {
+  zorWindSpecs *d = Braille(Words(30));
+  ASSERT_NE(d, nullptr);
+  zorPrintingInfo job;
+  Fill(&job, d, 1, "1,b,2");
+  job.emboss = 0;
+  job.dialogId = ZOR_DLG_PRINT;
+  job.fontId = zorAdjustFontForPrinting(d->m_ScreenFont);
+  job.printRecord = xvt_print_create(nullptr);
+  EXPECT_TRUE(zorPrintDocument(&job));
+  ASSERT_EQ(PrintSink::Documents().size(), 1u);
+  EXPECT_EQ(Count(PrintSink::Documents()[0], "%%Page: "), 3u);
+  xvt_print_destroy(job.printRecord);
+  Free(&job);
+}
+
+TEST_F(Jobs, TheAutomaticSizeIsTheLargestThatFitsWithTheInterlineRoom) {
+  zorWindSpecs *d = Braille(Words(2));
+  ASSERT_NE(d, nullptr);
+  PRINT_RCD *record = xvt_print_create(nullptr);
+  wxWindow *print = xvt_print_create_win(record, "sizes");
+  ASSERT_NE(print, nullptr);
+  RCT area;
+  zorGetPrintableArea(record, &area);
+  EXPECT_GT(area.left, 0) << "the sheet's edge stays free";
+  EXPECT_EQ(area.right, record->page.right - area.left);
+  int room = zorPrintComputeInterlineExtraHeight(d, print, record);
+  EXPECT_GE(room, 1);
+  room += room / 10;
+  // Does a size fit 25 lines of 40 cells of the braille printer font?
+  auto fits = [&](int size) {
+    wxFont *font = xvt_res_get_font(ZOR_PRINT_BRAILLE_FONT);
+    xvt_font_set_size(font, size);
+    xvt_dwin_set_font(print, font);
+    xvt_font_destroy(font);
+    int height = std::max(1, (zorGetFontMetrics(print, 7) + room) * 9 / 10);
+    int cell = std::max(1, xvt_dwin_get_text_width(print, "x", 1));
+    return (area.right - area.left) / cell >= 40 && (area.bottom - area.top) / height >= 25;
+  };
+  int size = zorGetFontSizeForAutosizePrint(nullptr, print, record, ZOR_PRINT_BRAILLE_FONT, 40, 25, true);
+  EXPECT_GE(size, 1);
+  EXPECT_LE(size, ZOR_PRINT_MAX_AUTOSIZE);
+  EXPECT_TRUE(fits(size)) << size;
+  if (size < ZOR_PRINT_MAX_AUTOSIZE) {
+    EXPECT_FALSE(fits(size + 1)) << size;
+  }
+  EXPECT_GE(zorGetFontSizeForAutosizePrint(nullptr, print, record, ZOR_PRINT_BRAILLE_FONT, 40, 25, false), size)
+      << "without the room a size at least as large fits";
+  // Small pages still get a size of 1, and an id without a font 6.
+  EXPECT_EQ(zorGetFontSizeForAutosizePrint(nullptr, print, record, ZOR_PRINT_BRAILLE_FONT, 4000, 25, true), 1);
+  EXPECT_EQ(zorGetFontSizeForAutosizePrint(nullptr, print, record, 4711, 40, 25, true), 6);
+  xvt_vobj_destroy(print);
+  xvt_print_destroy(record);
+}
+
+}  // namespace
