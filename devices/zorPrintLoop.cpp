@@ -35,11 +35,8 @@ using FontPtr = std::unique_ptr<wxFont, FontDeleter>;
 
 // The base font of an id, with the print face for the text font; null when
 // the id has none.
-FontPtr MakeFont(int fontId) {
-  if (fontId != ZOR_PRINT_INTERLINE_FONT && fontId != ZOR_PRINT_TEXT_FONT && fontId != 1202 &&
-      fontId != 1203 && fontId != ZOR_PRINT_BRAILLE_FONT && fontId != ZOR_PRINT_SIMBRAILLE_FONT)
-    return nullptr;
-  FontPtr font(xvt_res_get_font(fontId));
+FontPtr MakeFont(const zorWindSpecs *document, int fontId) {
+  FontPtr font(zorResGetFont(document, fontId));
   if (font && fontId == ZOR_PRINT_TEXT_FONT && globalSettings.fonts.PrintFont[0])
     xvt_font_set_family(font.get(), globalSettings.fonts.PrintFont);
   return font;
@@ -164,14 +161,8 @@ void zorGetPrintableArea(const PRINT_RCD *record, RCT *area) {
   }
 }
 
-int zorGetFontMetrics(wxWindow *window, int bits) {
-  int leading = 0, ascent = 0, descent = 0;
-  xvt_dwin_get_font_metrics(window, &leading, &ascent, &descent);
-  return (bits & 1 ? ascent : 0) + (bits & 2 ? descent : 0) + (bits & 4 ? leading : 0);
-}
-
 int zorPrintComputeInterlineExtraHeight(const zorWindSpecs *, wxWindow *window, const PRINT_RCD *) {
-  FontPtr font = MakeFont(ZOR_PRINT_INTERLINE_FONT);
+  FontPtr font = MakeFont(nullptr, ZOR_PRINT_INTERLINE_FONT);
   if (!font) return 1;
   xvt_font_set_size(font.get(), ZOR_PRINT_INTERLINE_POINTS);
   SetOnWindow(window, *font);
@@ -182,7 +173,7 @@ int zorPrintComputeInterlineExtraHeight(const zorWindSpecs *, wxWindow *window, 
 int zorGetFontSizeForAutosizePrint(const zorWindSpecs *document, wxWindow *window,
                                    const PRINT_RCD *record, int fontId, int cellsPerLine,
                                    int linesPerPage, bool interlineRoom) {
-  FontPtr font = MakeFont(fontId);
+  FontPtr font = MakeFont(document, fontId);
   if (!font) return 6;
   int room = interlineRoom ? InterlineRoom(document, window, record) : 0;
   RCT area;
@@ -197,7 +188,8 @@ int zorGetFontSizeForAutosizePrint(const zorWindSpecs *document, wxWindow *windo
     xvt_font_set_size(font.get(), size);
     SetOnWindow(window, *font);
     int lineHeight = LineHeight(fontId, zorGetFontMetrics(window, 7) + room);
-    int cell = xvt_dwin_get_text_width(window, "x", 1);
+    int cell = 0;
+    zorSetFontMetricsForWindow(window, nullptr, &cell);
     if (cell < 1) cell = 1;
     if (width / cell < cellsPerLine || height / lineHeight < linesPerPage) break;
     fits = size;
@@ -218,9 +210,9 @@ int zorGetPrinterFontSize(int fontId, const zorWindSpecs *document, wxWindow *wi
 
 void zorGetPrinterFontAndSet(wxWindow *window, int fontId, const zorWindSpecs *document,
                              const PRINT_RCD *record, bool interlineRoom, int styleBits) {
-  if (!MakeFont(fontId)) return;
+  FontPtr font = MakeFont(document, fontId);
+  if (!font) return;
   int size = zorGetPrinterFontSize(fontId, document, window, record, interlineRoom);
-  FontPtr font = MakeFont(fontId);
   if (fontId == ZOR_PRINT_TEXT_FONT) xvt_font_set_style(font.get(), static_cast<unsigned long>(styleBits & kStyleMask));
   xvt_font_set_size(font.get(), size);
   SetOnWindow(window, *font);

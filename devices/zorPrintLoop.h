@@ -42,8 +42,6 @@ int zorPrintComputeInterlineExtraHeight(const zorWindSpecs *document, wxWindow *
 // The printable rectangle of the record: an edge of 0 moves in by half the
 // paper's margin, and the opposite edge with it.
 void zorGetPrintableArea(const PRINT_RCD *record, RCT *area);
-// Ascent (1), descent (2) and leading (4) of the window's font, added.
-int zorGetFontMetrics(wxWindow *window, int bits);
 // The line spacing of the window's font with extra room above each line;
 // the outs (any may be null): the room, a tenth of it, that tenth plus the
 // ascent, and the ascent.

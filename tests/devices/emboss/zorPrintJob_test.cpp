@@ -15,6 +15,7 @@
 #include "core/zqedc.h"
 #include "devices/zorPrintJob.h"
 #include "devices/zorPrintLoop.h"
+#include "documents/zorFont.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
 #include "framework/zqwxXVTDraw.h"
@@ -306,7 +307,9 @@ TEST_F(Jobs, TheAutomaticSizeIsTheLargestThatFitsWithTheInterlineRoom) {
     xvt_dwin_set_font(print, font);
     xvt_font_destroy(font);
     int height = std::max(1, (zorGetFontMetrics(print, 7) + room) * 9 / 10);
-    int cell = std::max(1, xvt_dwin_get_text_width(print, "x", 1));
+    int cell = 0;
+    zorSetFontMetricsForWindow(print, nullptr, &cell);
+    cell = std::max(1, cell);
     return (area.right - area.left) / cell >= 40 && (area.bottom - area.top) / height >= 25;
   };
   int size = zorGetFontSizeForAutosizePrint(nullptr, print, record, ZOR_PRINT_BRAILLE_FONT, 40, 25, true);
