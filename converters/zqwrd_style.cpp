@@ -450,10 +450,14 @@ void zqwrd_style_description_initialize(zqwrd__s_paragraph *description, long in
 namespace {
 
 // Base styles are applied first; a damaged sheet may chain styles in a
-// circle, so the chain is cut after as many steps as there are styles.
+// circle, so the chain is cut after as many steps as there are styles, and
+// at 64 steps, far more than any real sheet chains, so that a sheet of
+// thousands of chained styles does not exhaust the stack.
+const int kMaxBaseDepth = 64;
+
 void Modify(zqwrd__s_document *doc, const uint8_t *std, int std_size,
             zqwrd__s_paragraph *description, int depth) {
-  if (!std || depth > doc->cstd) return;
+  if (!std || depth > doc->cstd || depth > kMaxBaseDepth) return;
   uint16_t second = zqwrd_ushort(std + 2);
   if (second <= 0xFFEF) {
     int base_size = 0;

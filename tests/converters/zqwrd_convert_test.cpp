@@ -296,6 +296,20 @@ TEST(WordConvert, TheStyleMapsFailuresAreTheConversions) {
   EXPECT_EQ(r.raw, "");
 }
 
+TEST(WordConvert, LongChainsOfBaseStylesAreCut) {
+  // Two styles based on each other in a sheet that claims 65,535 styles.
+  WordGen g = Styled();
+  g.styles[20] = {0xFFE, 1, "Chained", "", "", 21};
+  g.styles[21] = {0xFFE, 1, "Chained", "", "", 20};
+  g.main = {P("text", 20)};
+  zqwrdtest::DocBuilder b = g.Builder();
+  Put16(&b.tables[ZQWRD_KEY_STSH], 2, 0xFFFF);
+  Converter c(kMap);
+  Converted r = c.Run(b.Build());
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.text, "<es~para.>text<ee~para.>");
+}
+
 TEST(WordConvert, WithoutABufferNothingIsDone) {
   zqwrd__s_document doc{};
   EXPECT_EQ(zqwrd_convert_word_document(&doc, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -337,24 +337,41 @@ TEST(WordObjects, TextBoxesByShapeAndGroup) {
 
 // ---- Equation data ----
 
+// An edit buffer of its own for writers called directly.
+class Buffer {
+ public:
+  Buffer() : file_(std::tmpfile()), pf_(edcopn(file_, 0, nullptr)), memory_(1 << 12) {
+    handle = ebwini(pf_, 0, 0, 0, memory_.data(), static_cast<int>(memory_.size()), 0, marks_, 4, 0, 256);
+  }
+  ~Buffer() {
+    ebwfin(handle, 0);
+    edccla(pf_);
+    std::fclose(file_);
+  }
+  std::string Text() {
+    std::string out(static_cast<size_t>(ebwgel(handle)), '\0');
+    ebwget(handle, 0, &out[0], out.size());
+    return out;
+  }
+  ebwh *handle;
+
+ private:
+  FILE *file_;
+  edch *pf_;
+  std::vector<unsigned char> memory_;
+  int64_t marks_[4] = {};
+};
+
 class Equations : public ::testing::Test {
  protected:
   std::string Parse(const std::string &bytes, int codes_as_text = 0) {
-    FILE *file = std::tmpfile();
-    edch *pf = edcopn(file, 0, nullptr);
-    std::vector<unsigned char> buffer(1 << 12);
-    int64_t marks[4] = {};
-    ebwh *h = ebwini(pf, 0, 0, 0, buffer.data(), static_cast<int>(buffer.size()), 0, marks, 4, 0, 256);
+    Buffer b;
     zqwrd__s_document doc{};
-    doc.output = h;
+    doc.output = b.handle;
     doc.codes_as_text = static_cast<uint8_t>(codes_as_text);
     int n = zqwrd_equation_parse_all(&doc, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
-    std::string out(static_cast<size_t>(ebwgel(h)), '\0');
-    ebwget(h, 0, &out[0], out.size());
+    std::string out = b.Text();
     EXPECT_EQ(n, static_cast<int>(out.size()));
-    ebwfin(h, 0);
-    edccla(pf);
-    std::fclose(file);
     return zqwrdtest::Show(out);
   }
 };
@@ -391,6 +408,38 @@ TEST_F(Equations, RecordsOfEachVersion) {
   };
   for (const auto &t : cases) EXPECT_EQ(Parse(t.bytes), t.text) << t.text;
   EXPECT_EQ(Parse(kV3 + B({0x01, 0x03, 14, 0, 0}) + Slot3('1') + Slot3('2') + B({0, 0}), 1), "$fs 1 $fl 2 $fe ");
+}
+
+// The translator is tried first; when it fails, its failure text stays and
+// the data is parsed here as well.
+TEST_F(Equations, EquationDataGoesToTheTranslatorThenToTheParse) {
+  const std::string data = kV3 + B({0x01, 0x03, 14, 0, 0}) + Slot3('1') + Slot3('2') + B({0, 0});
+  const struct {
+    int mathtype, eqn_editor;
+    long text_before;
+    const char *text;
+  } cases[] = {
+      {1, 1, 3, "[MathType Conversion Error: mtTRANSLOAD_FAIL]<l><ts><fs>1<fl>2<fe><te>"},
+      {0, 1, 0, "<ts><fs>1<fl>2<fe><te>"},
+      {1, 0, 0, "[MathType Conversion Error: mtTRANSLOAD_FAIL]"},
+      {0, 0, 0, ""},
+  };
+  for (const auto &t : cases) {
+    Buffer b;
+    zqwrd__s_document doc{};
+    zqwrd__s_conversion conversion;
+    conversion.options.mathtype = static_cast<uint8_t>(t.mathtype);
+    conversion.options.eqn_editor = static_cast<uint8_t>(t.eqn_editor);
+    doc.conversion = &conversion;
+    doc.output = b.handle;
+    zqwrd__s_paragraph p{};
+    p.text_length = t.text_before;
+    int n = zqwrd_equation_write(&doc, &p, reinterpret_cast<const uint8_t *>(data.data()), data.size());
+    EXPECT_EQ(zqwrdtest::Show(b.Text()), t.text);
+    EXPECT_EQ(p.text_length, t.text_before + n);
+    EXPECT_EQ(doc.mathtype.first_failure, t.mathtype ? ZQWRD_MT_TRANSLOAD_FAIL : 0);
+    EXPECT_EQ(p.content, t.mathtype || t.eqn_editor ? (t.mathtype ? 3 : 2) : 0) << t.text;
+  }
 }
 
 TEST_F(Equations, DamagedDataEndsQuietly) {
