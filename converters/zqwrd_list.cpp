@@ -1,6 +1,7 @@
 // zqwrd lists: the list tables of Word 97 files, the running numbers of
 // their levels, the number texts written before list paragraphs, and the
 // outline numbering of Word 6/95 paragraphs.
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -281,7 +282,8 @@ void zqwrd_paragraph_number_inc(zqwrd__s_document *doc, const zqwrd__s_paragraph
     lst->current[s] = static_cast<int32_t>(start - 1);
     lst->started[s] = 1;
   }
-  lst->current[s]++;
+  // Numbers from the file may start anywhere; they stop at the largest.
+  if (lst->current[s] < INT32_MAX) lst->current[s]++;
   if (lst->flags & 1) return;
   for (int k = level + 1; k < 9; k++) lst->current[k] = 0;
 }

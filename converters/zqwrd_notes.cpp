@@ -41,9 +41,13 @@ bool Empty(const char *name) {
   return !name[0] || strcasecmp(name, "none") == 0;
 }
 
-int32_t PlexCp(const zqwrd__s_plex *plex, uint32_t i) {
+int64_t PlexCp(const zqwrd__s_plex *plex, uint32_t i) {
   return static_cast<int32_t>(zqwrd_plex_position(plex, i));
 }
+
+// Story positions are sums of lengths from the file, worked out in 64 bits;
+// one outside the CPs a cursor can take becomes -1, where no story starts.
+int32_t Cp(int64_t cp) { return cp >= 0 && cp <= INT32_MAX ? static_cast<int32_t>(cp) : -1; }
 
 }  // namespace
 
@@ -99,7 +103,8 @@ int zqwrd_insert_string_at(zqwrd__s_document *doc, const zqwrd__s_reader *cursor
                            int32_t cp_limit) {
   zqwrd__s_reader work;
   int n = 0;
-  if (SeekStory(doc, &work, cp, cp_limit) == 0) n = zqwrd_insert_subdocument(doc, &work, INT32_MAX);
+  if (cp >= 0 && cp_limit >= 0 && SeekStory(doc, &work, cp, cp_limit) == 0)
+    n = zqwrd_insert_subdocument(doc, &work, INT32_MAX);
   zqwrd_read_seek_restore(doc, cursor);
   return n;
 }
@@ -111,7 +116,8 @@ int Story(zqwrd__s_document *doc, const zqwrd__s_reader *cursor, int32_t from, i
           int32_t limit) {
   zqwrd__s_reader work;
   int n = 0;
-  if (to > from && SeekStory(doc, &work, from, limit) == 0) n = zqwrd_insert_subdocument(doc, &work, to);
+  if (from >= 0 && limit >= 0 && to > from && SeekStory(doc, &work, from, limit) == 0)
+    n = zqwrd_insert_subdocument(doc, &work, to);
   zqwrd_read_seek_restore(doc, cursor);
   return n;
 }
@@ -143,10 +149,10 @@ void insert_footnote_or_endnote(zqwrd__s_document *doc, zqwrd__s_paragraph *p,
   }
   const zqwrd__s_plex *texts = endnote ? &c->edn_txt : &c->ftn_txt;
   if (!texts->active || i + 1 > texts->count) return;
-  const int32_t story = endnote ? doc->ccp_text + doc->ccp_ftn + doc->ccp_hdd + doc->ccp_atn
-                                : doc->ccp_text;
-  const int32_t story_end = story + (endnote ? doc->ccp_edn : doc->ccp_ftn);
-  const int32_t from = story + PlexCp(texts, i), to = story + PlexCp(texts, i + 1);
+  const int64_t story = endnote ? int64_t{doc->ccp_text} + doc->ccp_ftn + doc->ccp_hdd + doc->ccp_atn
+                                : int64_t{doc->ccp_text};
+  const int32_t story_end = Cp(story + (endnote ? doc->ccp_edn : doc->ccp_ftn));
+  const int32_t from = Cp(story + PlexCp(texts, i)), to = Cp(story + PlexCp(texts, i + 1));
   char note[ZQWRD_STYLE_NAME] = "", unused[ZQWRD_STYLE_NAME], reference[ZQWRD_STYLE_NAME] = "";
   zqwrd_builtin_style_find_characteristics(endnote ? 43 : 29, note, unused, nullptr);
   zqwrd_builtin_style_find_characteristics(endnote ? 42 : 38, unused, reference, nullptr);
@@ -204,11 +210,12 @@ int zqwrd_insert_annotation_code(zqwrd__s_document *doc, const zqwrd__s_reader *
   uint32_t i = 0;
   if (!zqwrd_plex_find_exact(&c->atn_ref, static_cast<uint32_t>(cursor->cp), nullptr, &i)) return 0;
   if (!c->atn_txt.active || i >= c->atn_txt.count + 1) return 0;
-  const int32_t story = doc->ccp_text + doc->ccp_ftn + doc->ccp_hdd;
+  const int64_t story = int64_t{doc->ccp_text} + doc->ccp_ftn + doc->ccp_hdd;
   zqwrd__s_reader work;
   std::u32string text;
   bool control = false;
-  if (SeekStory(doc, &work, story + PlexCp(&c->atn_txt, i), story + doc->ccp_atn) == 0) {
+  const int32_t from = Cp(story + PlexCp(&c->atn_txt, i)), limit = Cp(story + doc->ccp_atn);
+  if (from >= 0 && limit >= 0 && SeekStory(doc, &work, from, limit) == 0) {
     int field = 0;
     for (;;) {
       int r = zqwrd_read(doc, &work);
@@ -251,12 +258,12 @@ int zqwrd_insert_text_box(zqwrd__s_document *doc, const zqwrd__s_reader *cursor,
   if (txid == -1 || (txid & 0xFFFF) != 0) return 0;
   uint32_t box = static_cast<uint32_t>(txid) >> 16;
   if (box < 1 || !c->txbx.active || box > c->txbx.count) return 0;
-  const int32_t story = doc->txbx_start;
-  const int32_t from = story + PlexCp(&c->txbx, box - 1), to = story + PlexCp(&c->txbx, box);
+  const int64_t story = doc->txbx_start;
+  const int32_t from = Cp(story + PlexCp(&c->txbx, box - 1)), to = Cp(story + PlexCp(&c->txbx, box));
   int64_t at = ebwgl(doc->output);
   ebwmca(doc->output, at + p->trailing_length);
   int n = zqwrd_insert_code(doc, "es~box.");
-  n += Story(doc, cursor, from, to, story + doc->ccp_txbx);
+  n += Story(doc, cursor, from, to, Cp(story + doc->ccp_txbx));
   n += zqwrd_insert_code(doc, "ee~box.");
   ebwmca(doc->output, at);
   p->trailing_length += n;
@@ -340,20 +347,21 @@ int zqwrd_process_sed_headfoot(zqwrd__s_document *doc, const zqwrd__s_reader *cu
   zqwrd__s_conversion *c = doc->conversion;
   if (!c || !c->hdd || !zqwrd_cp_starts_section(doc, cp)) return 0;
   const long section = c->header_section++;
-  const int32_t story = doc->header_start, limit = doc->header_start + doc->ccp_hdd;
+  const int64_t story = doc->header_start;
+  const int32_t limit = Cp(story + doc->ccp_hdd);
   auto start = [&](uint64_t k) { return story + c->hdd[k]; };
   int n = 0;
   // A document may have more sections than header stories: those get none.
   const uint64_t header = 6ull * static_cast<uint64_t>(section) + 7;
   if (header + 1 < c->hdd_count && start(header + 1) > start(header)) {
     n += zqwrd_insert_code(doc, "tls");
-    n += zqwrd_insert_string_at(doc, cursor, start(header), limit);
+    n += zqwrd_insert_string_at(doc, cursor, Cp(start(header)), limit);
     n += zqwrd_insert_code(doc, "tle");
   }
   const uint64_t footer = header + 2;
   if (footer + 1 < c->hdd_count && start(footer + 1) - start(footer) >= 4) {
     n += zqwrd_insert_code(doc, "rfs");
-    n += zqwrd_insert_string_at(doc, cursor, start(footer), limit);
+    n += zqwrd_insert_string_at(doc, cursor, Cp(start(footer)), limit);
     n += zqwrd_insert_code(doc, "rfe");
   }
   return n;

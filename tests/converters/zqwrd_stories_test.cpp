@@ -2,6 +2,7 @@
 // pictures, text boxes and equation data, over generated documents.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -79,6 +80,8 @@ TEST(WordLists, NumberTextsOfLevels) {
   EXPECT_EQ(Convert(Listed({legal}, {{1, {}}}, {0, 1})), Paras({"1. p", "1.1 q"}));
   const WordList roman{1, false, {Level(1, kOne, 0, 1, 4)}};
   EXPECT_EQ(Convert(Listed({roman}, {{1, {}}}, {0, 0})), Paras({"IV. p", "V. q"}));
+  const WordList largest{1, false, {Level(0, kOne, 0, 1, INT32_MAX)}};
+  EXPECT_EQ(Convert(Listed({largest}, {{1, {}}}, {0, 0})), Paras({"2147483647. p", "2147483647. q"}));
   const WordList nothing{1, false, {Level(0, kOne, 0, 2)}};
   EXPECT_EQ(Convert(Listed({nothing}, {{1, {}}}, {0})), Paras({"1.p"}));
   const WordList simple{1, true, {Level(3, kOne)}};
@@ -224,6 +227,15 @@ TEST(WordHeads, OddPageHeadersAndFootersOfEachSection) {
   short_table.sections = g.sections;
   EXPECT_EQ(Convert(short_table),
             "<es~para.><tls>Head one<tle><rfs>Foot<rfe>one<ee~para.><pg><es~para.>two<ee~para.>");
+}
+
+TEST(WordHeads, StoryPositionsOutsideTheTextWriteNothing) {
+  WordGen g = Heads({{"Head", "Foot"}});
+  g.main = {P("text")};
+  g.sections = {{0, ""}};
+  g.header_starts[7] = INT32_MIN + 5;
+  g.header_starts[9] = INT32_MAX - 2;
+  EXPECT_EQ(Convert(g), "<es~para.><tls><tle>text<ee~para.>");
 }
 
 TEST(WordHeads, FieldsInHeadsShowOnlyFileNames) {
