@@ -186,6 +186,8 @@ int zorGetFontSizeForFullPageDisplay(zorWindSpecs *doc, int id, int cellsPerLine
   RCT client{0, 0, 0, 0};
   if (drawing) xvt_vobj_get_client_rect(drawing, &client);
   int height = client.bottom - client.top;
+  // The search measures in the drawing window: its own font goes back after.
+  wxFont *kept = xvt_dwin_get_font(drawing);
   int n = ZOR_FULLPAGE_MIN;
   for (;; ++n) {
     xvt_font_set_size(font, n);
@@ -199,6 +201,8 @@ int zorGetFontSizeForFullPageDisplay(zorWindSpecs *doc, int id, int cellsPerLine
     if (n - 1 > ZOR_FULLPAGE_MAX - 1) break;
     if (rows <= linesPerPage) break;
   }
+  xvt_dwin_set_font(drawing, kept);
+  xvt_font_destroy(kept);
   xvt_font_destroy(font);
   return n - 1 < ZOR_FULLPAGE_MIN ? ZOR_FULLPAGE_MIN : n - 1;
 }

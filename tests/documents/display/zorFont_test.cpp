@@ -112,6 +112,7 @@ TEST_F(DisplayDocs, StylesApplyOnlyWhereTheMaskAllows) {
 TEST_F(DisplayDocs, FullPageSizeStaysBetweenFiveAndFortySeven) {
   zorWindSpecs *d = New("text", ZOR_WDT_BRAILLE);
   ASSERT_NE(d, nullptr);
+  wxFont before = d->m_DrawingWindow->GetFont();
   int wide = zorGetFontSizeForFullPageDisplay(d, 1202, 100000, 1000);
   EXPECT_EQ(wide, 5) << "more cells than fit at 5 points";
   int tiny = zorGetFontSizeForFullPageDisplay(d, 1202, 1, 1);
@@ -121,6 +122,7 @@ TEST_F(DisplayDocs, FullPageSizeStaysBetweenFiveAndFortySeven) {
   EXPECT_GE(page, 5);
   EXPECT_LE(page, 47);
   EXPECT_EQ(zorGetFontSizeForFullPageDisplay(d, 999, 40, 25), 6) << "no font";
+  EXPECT_EQ(d->m_DrawingWindow->GetFont(), before) << "the drawing window keeps its font";
 }
 
 TEST_F(DisplayDocs, DisplaySizesBySettingAndView) {
