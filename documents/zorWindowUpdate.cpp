@@ -134,7 +134,9 @@ void zorUpdateDocWindow(zorWindSpecs *doc) {
       KeepCaretLines(doc);
     }
 
-    if (doc->m_TranslatedLineWindow && doc->m_TranslatedLineWindow->IsShown() && zor_display_hooks.back_translate)
+    // A hidden translated line may be kept shown out of sight: the flag says.
+    wxWindow *line = doc->m_TranslatedLineWindow;
+    if (line && line->IsShown() && doc->m_ShowTranslatedLine && zor_display_hooks.back_translate)
       zor_display_hooks.back_translate(doc, (bits & ZOR_CHANGE_UNSAVED) ? 1 : 0);
 
     if (zor_display_hooks.view_changed) zor_display_hooks.view_changed(doc, (bits & CONTENT_BITS) ? 1 : 0);

@@ -148,11 +148,16 @@ TEST_F(WindowUpdate, ADocumentClosedDuringItsEventLeavesTheCallerNull) {
 TEST_F(WindowUpdate, TheTranslatedLineIsTranslatedOnlyWhenShown) {
   zorWindSpecs *d = Ready();
   ASSERT_NE(d, nullptr);
+  d->m_ShowTranslatedLine = true;
   d->m_TranslatedLineWindow->Show(false);
   zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
   zorMoreEventsOrUpdateWindow(&d);
-  EXPECT_TRUE(Record::Translations().empty()) << "hidden: no back-translation";
+  d->m_ShowTranslatedLine = false;  // kept shown out of sight
   d->m_TranslatedLineWindow->Show(true);
+  zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
+  zorMoreEventsOrUpdateWindow(&d);
+  EXPECT_TRUE(Record::Translations().empty()) << "hidden: no back-translation";
+  d->m_ShowTranslatedLine = true;
   zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
   zorMoreEventsOrUpdateWindow(&d);
   zorSetChangeFlag(d, ZOR_CHANGE_CARET);
