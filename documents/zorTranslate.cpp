@@ -144,9 +144,11 @@ void zorCopyTransDocItems(zorWindSpecs *d, zorWindSpecs *source) {
 
 void zorInitBTM() { transm_table[0] = '\0'; }
 
+// Whether tables are held is the engine's own state: after zorInitBTM has
+// forgotten their name they are still loaded, and an active engine refuses
+// to be activated again.
 void zorFreeBTM() {
-  if (!transm_table[0]) return;
-  zqbte_engine_deactivate(&zorTranslateBufEngine);
+  if (zorTranslateBufEngine.active) zqbte_engine_deactivate(&zorTranslateBufEngine);
   transm_table[0] = '\0';
 }
 

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "app/zorDebugFile.h"
+#include "app/zorMenus.h"
+#include "app/zorSettings.h"
 #include "core/zqcini.h"
+#include "core/zqslistr.h"
+#include "documents/zorDocLists.h"
+#include "framework/zqwxXVTList.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/zqtest.h"
 
@@ -190,6 +195,65 @@ TEST_F(Catalogue, LanguageOfADocument) {
   EXPECT_EQ(d->m_TranslationMenuId, 2802);
   EXPECT_STREQ(d->m_TableNames[0], "full");
   EXPECT_STREQ(d->m_TableNames[3], "bin");
+}
+
+// The Document menu's teaching submenu, as the menu tree holds it.
+s_menu_item *SeriesMenu() {
+  auto *top = static_cast<s_menu_item *>(calloc(2, sizeof(s_menu_item)));
+  top[0].tag = ZOR_MENU_TOLLIP;
+  top[0].child = static_cast<s_menu_item *>(calloc(3, sizeof(s_menu_item)));
+  top[0].child[0].tag = ZOR_MENU_UNCONTRACTED;
+  top[0].child[1].tag = ZOR_MENU_CONTRACTED;
+  return top;
+}
+
+std::vector<std::string> Items(const s_menu_item *items) {
+  std::vector<std::string> out;
+  for (const s_menu_item *e = items; e && e->tag; e++)
+    out.push_back(std::to_string(e->tag) + (e->text ? " " + wxString(e->text).utf8_string() : ""));
+  return out;
+}
+
+TEST_F(Catalogue, SeriesItemsBetweenUncontractedAndContracted) {
+  Read(kSeries);
+  zorWindSpecs *d = Document(ZOR_WDT_PRINT, "u1", "fin", "back", "bin");
+  s_menu_item *menu = SeriesMenu();
+  ASSERT_EQ(zorUpdateTollipMenu(d, menu), 1);
+  EXPECT_EQ(Items(menu[0].child), (std::vector<std::string>{"2801", "-1", "9500 Basic...", "9501 Words...",
+                                                             "9502 Hard ...", "-1", "2802"}));
+  // A language without steps leaves the two entries alone.
+  d->m_LanguageIndex = 1;
+  ASSERT_EQ(zorUpdateTollipMenu(d, menu), 1);
+  EXPECT_EQ(Items(menu[0].child), (std::vector<std::string>{"2801", "2802"}));
+  xvt_res_free_menu_tree(menu);
+}
+
+// With the region preference America, a European language stays listed
+// while an open document uses it; an unused one in no preferred region is
+// not listed.
+TEST_F(Catalogue, LanguagesOfTheRegionsAndOfOpenDocuments) {
+  Read(kSeries);   // English: America and Europe; French: Europe; Unused: Asia
+  int saved = gLangRegionPref;
+  gLangRegionPref = ZOR_REGION_AMERICA;
+  auto tag = [](const char *shown) {
+    int count = zq_xvtr_slist_count(zorLanguageDisplayNames);
+    for (int16_t n = 0; n < count; n++)
+      if (wxString(zq_xvtr_swlist_get_elt(zorLanguageDisplayNames, n, nullptr)) == shown)
+        return lookup_language_menu_tag(n, zorLanguageDisplayNames);
+    return static_cast<int16_t>(-1);
+  };
+  EXPECT_EQ(tag("English"), 9000);
+  EXPECT_EQ(tag("French"), 0);
+  EXPECT_EQ(tag("Unused"), 0);
+  zorWindSpecs *d = Document(ZOR_WDT_PRINT, "fra", "frin", "frab", "frbi");
+  d->m_LanguageIndex = 1;
+  zorWindSpecs *first = open_docs_first;
+  open_docs_first = d;
+  EXPECT_EQ(tag("French"), 9001);
+  EXPECT_EQ(tag("Unused"), 0);
+  open_docs_first = first;
+  EXPECT_EQ(lookup_language_menu_tag(40, zorLanguageDisplayNames), 9000) << "past the end";
+  gLangRegionPref = saved;
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ TEST_F(Tollip, ShippedCatalogueNamesTheShippedTables) {
   EXPECT_STREQ(en.tables[1], "ueb2");
   EXPECT_STREQ(en.tables[2], "ueb2b");
   EXPECT_STREQ(en.tables[3], "ueb2b");
-  EXPECT_STREQ(en.helpPage, "english_unified.htm");
+  EXPECT_STREQ(en.helpPage, "english_unified.html");
+  EXPECT_FALSE(zqtest::ReadFile(zqtest::ResourcesDir() + "help/" + en.helpPage).empty()) << "a shipped page";
   EXPECT_EQ(en.regionMask, 0x1F);
   EXPECT_EQ(gDesignatorHash["en"], 0);
   EXPECT_EQ(gDesignatorHash.count("ueb"), 1u);

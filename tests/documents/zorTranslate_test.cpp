@@ -297,10 +297,16 @@ TEST_F(Translation, TablesAreHeldUntilForgotten) {
   zorTranslateBuf(d, "mine", "mine", "the cat", -1, out, sizeof out);
   EXPECT_STREQ(out, "! cat");
   EXPECT_STREQ(transm_table, "mine");
-  // Gone from the disk, the tables are still held: no second activation.
-  std::remove(dir_.file("mine.btb").c_str());
+  // Forgotten while still loaded, they are loaded again: the engine is not
+  // left refusing a second activation.
+  zorInitBTM();
   zorTranslateBuf(d, "mine", "mine", "the dog", -1, out, sizeof out);
   EXPECT_STREQ(out, "! dog");
+  EXPECT_STREQ(transm_table, "mine");
+  // Gone from the disk, the tables are still held: no second activation.
+  std::remove(dir_.file("mine.btb").c_str());
+  zorTranslateBuf(d, "mine", "mine", "the cat", -1, out, sizeof out);
+  EXPECT_STREQ(out, "! cat");
   // After zorInitBTM the next call activates again, and now fails visibly
   // in its output only.
   zorInitBTM();
@@ -308,6 +314,15 @@ TEST_F(Translation, TablesAreHeldUntilForgotten) {
   EXPECT_EQ(out, ErrorText(ERRSTR_BTE_ACTIVATE_FAILED));
   EXPECT_EQ(n, static_cast<int>(std::strlen(out)));
   EXPECT_STREQ(transm_table, "") << "a failed activation holds nothing";
+  // Another rules name loads its own tables.
+  OwnTables();
+  zorTranslateBuf(d, "ueb1", "ueb1", "the cat", -1, out, sizeof out);
+  EXPECT_STREQ(out, ErrorText(ERRSTR_BTE_ACTIVATE_FAILED).c_str()) << "not on this search path";
+  ASSERT_EQ(0, zqcsp(zqtest::ResourcesDir().c_str()));
+  zorTranslateBuf(d, "ueb1", "ueb1", "the cat", -1, out, sizeof out);
+  EXPECT_STREQ(out, "the cat") << "uncontracted";
+  zorTranslateBuf(d, "mine", "mine", "the cat", -1, out, sizeof out);
+  EXPECT_EQ(out, ErrorText(ERRSTR_BTE_ACTIVATE_FAILED)) << "the folder of mine is no longer searched";
   doctest::Release(d);
 }
 

@@ -1,0 +1,147 @@
+// Translating with a document's tables as the program does: a print
+// document of about one megabyte into a new braille document (File >
+// Translate, the tables loaded once per translation), and one 80-character
+// line through the short-text translator with its tables held (the
+// translated line, which must stay far below a screen refresh).
+#include <benchmark/benchmark.h>
+
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/zorTask.h"
+#include "bench/bench_text.h"
+#include "core/zqchi.h"
+#include "core/zqcini.h"
+#include "core/zqedc.h"
+#include "core/zqpid.h"
+#include "devices/zorEmbosser.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorDocInit.h"
+#include "documents/zorFileSpec.h"
+#include "documents/zorTranslate.h"
+#include "documents/zorTranslateStyles.h"
+#include "embosser/zqemb_model.h"
+#include "files/zorReaderBase.h"
+
+namespace {
+
+// A template without content or styles.
+class EmptyTemplate final : public zorReaderBase {
+ public:
+  long Open(const wchar_t *) override { return 1; }
+  int ReadHeader(zorWindSpecsBase *, char) override { return 0; }
+  int ReadStyles(zorWindSpecsBase *) override { return 0; }
+};
+
+struct Program {
+  wxInitializer wx;  // the settings store asks for the standard folders
+  pidh namer{};
+  std::string file, line;
+  zorWindSpecs *source = nullptr;
+  Program() {
+    std::memset(zqcprl, 0, sizeof zqcprl);
+    std::memcpy(zqcprl, ZQ_BENCH_RESOURCES, std::strlen(ZQ_BENCH_RESOURCES));
+    chiini(nullptr);
+    if (pidini(&namer, "ZQT") != PID_OK) return;
+    zor_doc_hooks.temp_namer = &namer;
+    edcpid(&namer);
+    Emb_Initialization_Params p{EMB_VERSION_MAJOR, EMB_VERSION_MINOR, ZQ_BENCH_RESOURCES, "", 0};
+    if (Emb_Initialize(&p, &gEmbosserModels) != 0) return;
+    zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new EmptyTemplate; };
+    zor_open_hooks.free_reader = [](zorReaderBase *r) { delete static_cast<EmptyTemplate *>(r); };
+    zor_open_hooks.call_trans_functions = [](zorWindSpecs *d, zqios__s_stream *in, zqios__s_stream *out,
+                                             char *name, unsigned long size, bool *) {
+      return zorCallTransFunctions(d, in, out, name, size);
+    };
+    zor_open_hooks.copy_trans_doc_items = zorCopyTransDocItems;
+    zor_open_hooks.copy_styles = zorCopyStyles;
+    zqerr_report_create(&zorTranslateBufError);
+    zqios_stream_create(&zorTranslateBufInStream, &zorTranslateBufError);
+    zqios_stream_create(&zorTranslateBufOutStream, &zorTranslateBufError);
+    zqbte_engine_create(&zorTranslateBufEngine, &zorTranslateBufError);
+
+    // 25,000 lines of prose (about a megabyte), each ended by a new-line code.
+    std::string prose = zqbench::Read(ZQ_BENCH_PROSE);
+    std::string text;
+    size_t at = 0;
+    for (int n = 0; n < 25000 && !prose.empty(); ++n) {
+      std::string piece = prose.substr(at % prose.size(), 40);
+      for (char &c : piece)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+      text += piece + "\x1C" "l\x1F";
+      at += 40;
+    }
+    line = text.substr(0, 80);
+    for (char &c : line)
+      if (c == '\x1C' || c == '\x1F') c = ' ';
+    file = std::string(namer.folder) + "bench.txt";
+    FILE *f = std::fopen(file.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    FILE_SPEC fs{};
+    fs_from_fullname(&fs, wxString(file).wc_str());
+    source = Make(&fs, METHOD_IMPORT_TXX, nullptr);
+    if (!source) return;
+    const char *names[] = {"ueb2", "ueb2", "ueb2b", "ueb2b"};
+    for (int i = 0; i < 4; i++) std::strcpy(source->m_TableNames[i], names[i]);
+  }
+  ~Program() {
+    if (source) zorDestroyDocument(source);
+    zorFreeBTM();
+    zqbte_engine_destroy(&zorTranslateBufEngine);
+    std::remove(file.c_str());
+    Emb_Finalize(&gEmbosserModels);
+  }
+  static zorWindSpecs *Make(const FILE_SPEC *fs, int method, zorWindSpecs *from) {
+    zorWindSpecs *d = nullptr;
+    char err[30] = "";
+    wchar_t description[400] = L"";
+    int n = 0;
+    int rc = zorInitializeDocInfo(&d, fs, 0, ZOR_WDT_PRINT, L"t", from, method, 0, nullptr, err, sizeof err,
+                                  description, 400, &n);
+    if (rc != 0) {
+      zorDestroyDocument(d);
+      return nullptr;
+    }
+    return d;
+  }
+};
+
+Program &Setup() {
+  static Program p;
+  return p;
+}
+
+void BM_TranslateDocumentWithItsTables(benchmark::State &state) {
+  Program &p = Setup();
+  if (!p.source) return state.SkipWithError("start-up failed");
+  for (auto _ : state) {
+    zorWindSpecs *d = Program::Make(nullptr, METHOD_TRANSLATION, p.source);
+    if (!d) return state.SkipWithError("translation failed");
+    zorDestroyDocument(d);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ebwgel(p.source->m_EditBuffer)));
+}
+BENCHMARK(BM_TranslateDocumentWithItsTables)->Unit(benchmark::kMillisecond);
+
+void BM_TranslateOneLineWithTablesHeld(benchmark::State &state) {
+  Program &p = Setup();
+  if (!p.source) return state.SkipWithError("start-up failed");
+  char out[400];
+  zorInitBTM();
+  if (zorTranslateBuf(p.source, "ueb2", "ueb2", "the", 3, out, sizeof out) <= 0 || !transm_table[0])
+    return state.SkipWithError(out);
+  for (auto _ : state) {
+    int n = zorTranslateBuf(p.source, "ueb2", "ueb2", p.line.data(), static_cast<int>(p.line.size()), out,
+                            sizeof out);
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_TranslateOneLineWithTablesHeld)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,76 @@
+// A document whose tables match no language of the catalogue takes the
+// tables, language and step of the default template, made for the purpose
+// and thrown away; without that template it takes language 0.
+#include "documents/zorTollip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/zorSettings.h"
+#include "documents/zorDocCreate.h"
+#include "tests/documents/open/open_docs_fixture.h"
+
+namespace {
+
+// A template whose header names French tables, as the template files do.
+class FrenchTemplate final : public zorReaderBase {
+ public:
+  long Open(const wchar_t *name) override { return name && std::wcscmp(name, L"Gone") != 0 ? 1 : 0; }
+  int ReadHeader(zorWindSpecsBase *d, char) override {
+    d->ReadTollipTables(-1, 8, "fra", "frin", "frab", "frbi");
+    return 0;
+  }
+  int ReadStyles(zorWindSpecsBase *) override { return 0; }
+};
+
+class TollipDefault : public opentest::OpenDocs {
+ protected:
+  void SetUp() override {
+    OpenDocs::SetUp();
+    std::wcscpy(saved_, globalSettings.DefaultTemplate);
+    zor_doc_hooks_ = zor_doc_hooks;
+    zor_doc_hooks.compute_language_and_tollip = zorComputeLanguageAndTollipIndices;
+    zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new FrenchTemplate; };
+    zor_open_hooks.free_reader = [](zorReaderBase *r) { delete static_cast<FrenchTemplate *>(r); };
+    std::string path = dir_.file("tollip.tlq");
+    ASSERT_TRUE(zqtest::WriteFile(path, "English\nAmerica\nen/ full + fin / back + bin\n"
+                                        "French\nEurope\nfr/ fra + frin / frab + frbi\n"));
+    int line = 0;
+    ASSERT_EQ(zorReadLanguageFile(path.c_str(), &line), 0);
+  }
+  void TearDown() override {
+    zorFreeLanguageList();
+    zor_doc_hooks = zor_doc_hooks_;
+    std::wcscpy(globalSettings.DefaultTemplate, saved_);
+    OpenDocs::TearDown();
+  }
+  wchar_t saved_[151];
+  zor__doc_hooks zor_doc_hooks_;
+};
+
+TEST_F(TollipDefault, NoMatchingLanguageTakesTheDefaultTemplates) {
+  std::wcscpy(globalSettings.DefaultTemplate, L"French template");
+  auto *d = new zorWindSpecs(nullptr, METHOD_IMPORT_OTHER, ZOR_WDT_PRINT);
+  d->ReadTollipTables(-1, 8, "odd", "odd", "odd", "odd");
+  EXPECT_STREQ(d->m_TableNames[0], "fra");
+  EXPECT_STREQ(d->m_TableNames[3], "frbi");
+  EXPECT_EQ(d->m_LanguageIndex, 1);
+  EXPECT_EQ(d->m_TollipIndex, -1);
+  EXPECT_EQ(d->m_TranslationMenuId, 2802);
+  zorWindSpecs::DeleteIfSafe(d);
+  EXPECT_EQ(open_docs_first, nullptr) << "the template's document is gone";
+
+  // Without the template: language 0.
+  std::wcscpy(globalSettings.DefaultTemplate, L"Gone");
+  auto *e = new zorWindSpecs(nullptr, METHOD_IMPORT_OTHER, ZOR_WDT_PRINT);
+  e->ReadTollipTables(-1, 8, "odd", "odd", "odd", "odd");
+  EXPECT_STREQ(e->m_TableNames[0], "full");
+  EXPECT_STREQ(e->m_TableNames[3], "bin");
+  EXPECT_EQ(e->m_LanguageIndex, 0);
+  EXPECT_EQ(e->m_TollipIndex, -1);
+  zorWindSpecs::DeleteIfSafe(e);
+}
+
+}  // namespace
