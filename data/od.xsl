@@ -1,0 +1,186 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!--
+  od.xsl: the content of an OpenDocument text ("content.xml") into the marked
+  XML that run combining and post-processing turn into coded text.
+  Paragraphs become "p" elements whose class is the name of their paragraph
+  style (an automatic style stands for its parent; "_20_" in a name is a
+  space), which the style map "xsmod.xml" turns into a style; headings carry
+  their outline level. Runs carry the letters of their text style (bold,
+  italic, underline, superscript, subscript), their font and language;
+  lists get list numbers, notes are embedded after their citation in the
+  style "FootnoteEmbed" or "EndnoteEmbed" with the citation in "NoteRef",
+  links get the hyperlink marks, soft page breaks print page indicators,
+  page-number fields print page numbers, and formula objects (MathML) stay
+  for the MathML walk between the equation marks.
+  Written for zindle.
+-->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+    xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+    xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+    xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+    xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+    xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+    xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+    xmlns:xlink="http://www.w3.org/1999/xlink"
+    xmlns:mml="http://www.w3.org/1998/Math/MathML"
+    xmlns="urn:zindle:marked-xml"
+    xmlns:zor="urn:zindle:codes"
+    exclude-result-prefixes="office text style fo table draw svg xlink">
+
+  <xsl:output method="xml" encoding="UTF-8" indent="no"/>
+  <xsl:strip-space elements="office:* table:* draw:* text:list text:list-item text:list-header text:section text:note text:note-body text:index-body"/>
+
+  <xsl:variable name="auto" select="/office:document-content/office:automatic-styles"/>
+  <xsl:variable name="named" select="document('styles.xml')/office:document-styles/office:styles"/>
+  <xsl:variable name="autoInStyles" select="document('styles.xml')/office:document-styles/office:automatic-styles"/>
+
+  <xsl:template match="/">
+    <document>
+      <head/>
+      <body><xsl:apply-templates select="office:document-content/office:body/office:text/*"/></body>
+    </document>
+  </xsl:template>
+
+  <!-- "Text_20_body" is "Text body". -->
+  <xsl:template name="decode">
+    <xsl:param name="name"/>
+    <xsl:choose>
+      <xsl:when test="contains($name, '_20_')">
+        <xsl:value-of select="substring-before($name, '_20_')"/><xsl:text> </xsl:text>
+        <xsl:call-template name="decode"><xsl:with-param name="name" select="substring-after($name, '_20_')"/></xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="$name"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="paragraph-class">
+    <xsl:variable name="own" select="@text:style-name"/>
+    <xsl:variable name="automatic" select="$auto/style:style[@style:name=$own]"/>
+    <xsl:variable name="name">
+      <xsl:choose>
+        <xsl:when test="$automatic/@style:parent-style-name"><xsl:value-of select="$automatic/@style:parent-style-name"/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="$own"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:variable name="display" select="$named/style:style[@style:name=$name]/@style:display-name"/>
+    <xsl:choose>
+      <xsl:when test="$display"><xsl:value-of select="$display"/></xsl:when>
+      <xsl:otherwise><xsl:call-template name="decode"><xsl:with-param name="name" select="$name"/></xsl:call-template></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template match="text:p|text:h">
+    <xsl:message>progress text:p</xsl:message>
+    <p>
+      <xsl:attribute name="class"><xsl:call-template name="paragraph-class"/></xsl:attribute>
+      <xsl:if test="self::text:h"><xsl:attribute name="level"><xsl:value-of select="number(concat('0', @text:outline-level)) + (not(@text:outline-level))"/></xsl:attribute></xsl:if>
+      <xsl:if test="$auto/style:style[@style:name=current()/@text:style-name]/style:paragraph-properties/@fo:text-align='center'"><xsl:attribute name="jc">center</xsl:attribute></xsl:if>
+      <xsl:if test="parent::text:list-item and not(preceding-sibling::text:p or preceding-sibling::text:h)"><xsl:call-template name="list-number"/></xsl:if>
+      <xsl:apply-templates select="node()" mode="inline"/>
+    </p>
+  </xsl:template>
+
+  <!-- The number of a list item from the list's style at its level. -->
+  <xsl:template name="list-number">
+    <xsl:variable name="lists" select="ancestor::text:list"/>
+    <xsl:variable name="level" select="count($lists)"/>
+    <xsl:variable name="styleName" select="$lists[@text:style-name][last()]/@text:style-name"/>
+    <xsl:variable name="listStyle" select="($auto/text:list-style[@style:name=$styleName] | $named/text:list-style[@style:name=$styleName] | $autoInStyles/text:list-style[@style:name=$styleName])[1]"/>
+    <xsl:variable name="number" select="$listStyle/text:list-level-style-number[@text:level=$level]"/>
+    <xsl:choose>
+      <xsl:when test="$number and string($number/@style:num-format)">
+        <zor:num class="od" lvl="{$level - 1}" num-format="{$number/@style:num-format}" suffix="{$number/@style:num-suffix}"
+                 display-levels="{number(concat('0', $number/@text:display-levels)) + not($number/@text:display-levels)}"/>
+      </xsl:when>
+      <xsl:when test="$listStyle/text:list-level-style-bullet[@text:level=$level]">
+        <text><xsl:value-of select="$listStyle/text:list-level-style-bullet[@text:level=$level]/@text:bullet-char"/><xsl:text> </xsl:text></text>
+      </xsl:when>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template match="text:list|text:list-item|text:list-header|text:section|text:index-body|text:table-of-content|text:alphabetical-index|table:table|table:table-row|table:table-header-rows|table:table-rows|table:table-cell">
+    <xsl:apply-templates select="*"/>
+  </xsl:template>
+  <xsl:template match="text:soft-page-break"><zor:pagebreak/></xsl:template>
+  <xsl:template match="text:sequence-decls|text:tracked-changes|office:forms|table:table-columns|table:table-column|text:index-title-template|text:table-of-content-source|text:alphabetical-index-source"/>
+  <xsl:template match="*"><xsl:apply-templates select="*"/></xsl:template>
+
+  <!-- ===== Runs ===== -->
+
+  <xsl:template match="text()" mode="inline">
+    <xsl:variable name="spans" select="ancestor::text:span[@text:style-name]"/>
+    <xsl:variable name="props" select="($auto/style:style[@style:name=$spans[last()]/@text:style-name] | $autoInStyles/style:style[@style:name=$spans[last()]/@text:style-name] | $named/style:style[@style:name=$spans[last()]/@text:style-name])[1]/style:text-properties"/>
+    <xsl:variable name="set">
+      <xsl:if test="$props/@fo:font-weight='bold' or $props/@fo:font-weight='700' or $props/@fo:font-weight='800' or $props/@fo:font-weight='900'">b</xsl:if>
+      <xsl:if test="$props/@fo:font-style='italic' or $props/@fo:font-style='oblique'">i</xsl:if>
+      <xsl:if test="$props/@style:text-underline-style and $props/@style:text-underline-style!='none'">u</xsl:if>
+      <xsl:if test="starts-with($props/@style:text-position, 'super')">S</xsl:if>
+      <xsl:if test="starts-with($props/@style:text-position, 'sub')">s</xsl:if>
+    </xsl:variable>
+    <text>
+      <xsl:if test="string($set)"><xsl:attribute name="attribset"><xsl:value-of select="$set"/></xsl:attribute></xsl:if>
+      <xsl:if test="$props/@style:font-name">
+        <xsl:variable name="font" select="$props/@style:font-name"/>
+        <xsl:attribute name="font">
+          <xsl:choose>
+            <xsl:when test="contains(translate($font, 'BRAILEPC', 'brailepc'), 'braille') or contains(translate($font, 'PIPCEL', 'pipcel'), 'pipcell')"><xsl:value-of select="translate($font, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"/></xsl:when>
+            <xsl:otherwise><xsl:value-of select="$font"/></xsl:otherwise>
+          </xsl:choose>
+        </xsl:attribute>
+      </xsl:if>
+      <xsl:if test="$props/@fo:language and $props/@fo:language!='zxx'"><xsl:attribute name="lng"><xsl:value-of select="$props/@fo:language"/></xsl:attribute></xsl:if>
+      <xsl:value-of select="."/>
+    </text>
+  </xsl:template>
+
+  <xsl:template match="text:span" mode="inline"><xsl:apply-templates select="node()" mode="inline"/></xsl:template>
+  <xsl:template match="text:s" mode="inline">
+    <text><xsl:value-of select="substring('                                                                                ', 1, number(concat('0', @text:c)) + not(@text:c))"/></text>
+  </xsl:template>
+  <xsl:template match="text:tab" mode="inline"><text><zor:tab/></text></xsl:template>
+  <xsl:template match="text:line-break" mode="inline"><text><zor:newline/></text></xsl:template>
+  <xsl:template match="text:soft-page-break" mode="inline"><zor:pagebreak/></xsl:template>
+  <xsl:template match="text:page-number" mode="inline"><text><zor:pageNumStart><xsl:value-of select="."/></zor:pageNumStart></text></xsl:template>
+  <xsl:template match="text:a" mode="inline">
+    <xsl:processing-instruction name="zorlink"/>
+    <text><xsl:value-of select="@xlink:href"/></text>
+    <xsl:processing-instruction name="zorlink"/>
+    <xsl:apply-templates select="node()" mode="inline"/>
+    <xsl:processing-instruction name="zorlink"/>
+  </xsl:template>
+  <xsl:template match="text:note" mode="inline">
+    <xsl:variable name="style"><xsl:choose><xsl:when test="@text:note-class='endnote'">EndnoteEmbed</xsl:when><xsl:otherwise>FootnoteEmbed</xsl:otherwise></xsl:choose></xsl:variable>
+    <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
+    <text><xsl:value-of select="text:note-citation"/></text>
+    <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
+    <xsl:processing-instruction name="zor">$es~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
+    <xsl:for-each select="text:note-body/text:p">
+      <xsl:if test="position() &gt; 1"><text><zor:newline/></text></xsl:if>
+      <xsl:apply-templates select="node()" mode="inline"/>
+    </xsl:for-each>
+    <xsl:processing-instruction name="zor">$ee~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
+  </xsl:template>
+  <xsl:template match="draw:frame" mode="inline">
+    <xsl:variable name="object" select="draw:object/@xlink:href"/>
+    <xsl:variable name="path">
+      <xsl:choose>
+        <xsl:when test="starts-with($object, './')"><xsl:value-of select="substring($object, 3)"/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="$object"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:variable name="math" select="draw:object/mml:math | document(concat($path, '/content.xml'))/mml:math"/>
+    <xsl:choose>
+      <xsl:when test="$math">
+        <xsl:processing-instruction name="zormath"/>
+        <mml:math><xsl:copy-of select="$math[1]/mml:semantics/*[not(self::mml:annotation or self::mml:annotation-xml)] | $math[1]/*[not(self::mml:semantics or self::mml:annotation)]"/></mml:math>
+        <xsl:processing-instruction name="zormathend"/>
+      </xsl:when>
+      <xsl:when test="svg:desc or svg:title"><zor:alttext><text><xsl:value-of select="(svg:desc|svg:title)[1]"/></text></zor:alttext></xsl:when>
+      <xsl:when test="draw:text-box"><box><xsl:apply-templates select="draw:text-box/*"/></box></xsl:when>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template match="text:bookmark|text:bookmark-start|text:bookmark-end|text:reference-mark|text:reference-mark-start|text:reference-mark-end|text:change|text:change-start|text:change-end|office:annotation|office:annotation-end|text:soft-hyphen" mode="inline"/>
+  <xsl:template match="*" mode="inline"><xsl:apply-templates select="node()" mode="inline"/></xsl:template>
+</xsl:stylesheet>

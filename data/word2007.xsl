@@ -1,0 +1,526 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!--
+  word2007.xsl: the main part of a Word package ("word/document.xml") into the
+  marked XML that run combining and post-processing turn into coded text.
+
+  What it writes, inside a root in the marked-XML namespace:
+    head/style            the package's character styles with their letters
+    p class="styleId"     one per paragraph; the style map names its style
+    text                  one per run: class (character style), attribset and
+                          attribreset (b, i, u, c cursive, 1-5 typeforms),
+                          font (braille fonts in lower case, as the Unicode
+                          maps match them) and lng
+    zor:num               the list number of a numbered paragraph
+    zor:tab, zor:newline  tabs and line breaks
+    zor:hardpage          a hard page break ($phpb)
+    zor:pagebreak         a print page indicator where Word broke the page
+    zor:pageNumStart      the text of a PAGE field
+    zor:mathtype          an equation object of the package
+    math (MathML)         an Office Math equation, turned into MathML here
+    note                  a deferred note's paragraphs; embedded notes are
+                          runs between the style codes of "FootnoteEmbed" or
+                          "EndnoteEmbed", their mark in the style "NoteRef"
+    <?zorlink?>           the marks of a hyperlink: address, text, end
+    <?zormath?>           the start and end of an equation, and of a
+                          displayed one (<?zormathpara?>)
+  Parameters: those the Word import sets (braille, cbc, psl, ignore_bold,
+  ignore_italics, ignore_underline, phpb, print_pages, ignore_lang,
+  defer_footnotes, defer_endnotes, zor_version) and the values of the
+  typeform rules (typeform_s, typeform_1 ... typeform_5); the rules
+  themselves replace the calls zor:ftss() ... zor:fts5() before the
+  stylesheet is read.
+  Written for zindle.
+-->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+    xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math"
+    xmlns:v="urn:schemas-microsoft-com:vml"
+    xmlns:o="urn:schemas-microsoft-com:office:office"
+    xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
+    xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006"
+    xmlns:rel="http://schemas.openxmlformats.org/package/2006/relationships"
+    xmlns:mml="http://www.w3.org/1998/Math/MathML"
+    xmlns:func="http://exslt.org/functions"
+    xmlns:zx="urn:zindle:xsl-extensions"
+    xmlns:tf="urn:zindle:typeforms"
+    xmlns="urn:zindle:marked-xml"
+    xmlns:zor="urn:zindle:codes"
+    extension-element-prefixes="func"
+    exclude-result-prefixes="w r m v o wp mc rel func zx tf mml">
+
+  <xsl:output method="xml" encoding="UTF-8" indent="no"/>
+  <xsl:strip-space elements="*"/>
+  <xsl:preserve-space elements="w:t m:t w:instrText"/>
+
+  <xsl:param name="braille" select="'false'"/>
+  <xsl:param name="cbc" select="'false'"/>
+  <xsl:param name="psl" select="'false'"/>
+  <xsl:param name="ignore_bold" select="'false'"/>
+  <xsl:param name="ignore_italics" select="'false'"/>
+  <xsl:param name="ignore_underline" select="'false'"/>
+  <xsl:param name="phpb" select="'true'"/>
+  <xsl:param name="print_pages" select="'internal'"/>
+  <xsl:param name="ignore_lang" select="'false'"/>
+  <xsl:param name="defer_footnotes" select="'true'"/>
+  <xsl:param name="defer_endnotes" select="'true'"/>
+  <xsl:param name="zor_version" select="0"/>
+  <xsl:param name="typeform_s" select="''"/>
+  <xsl:param name="typeform_1" select="''"/>
+  <xsl:param name="typeform_2" select="''"/>
+  <xsl:param name="typeform_3" select="''"/>
+  <xsl:param name="typeform_4" select="''"/>
+  <xsl:param name="typeform_5" select="''"/>
+
+  <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
+  <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
+  <xsl:variable name="styles" select="document('word/styles.xml')/w:styles"/>
+  <xsl:variable name="footnotes" select="document('word/footnotes.xml')/w:footnotes"/>
+  <xsl:variable name="endnotes" select="document('word/endnotes.xml')/w:endnotes"/>
+
+  <!-- ===== Typeform rules: each is a test on the run being read ===== -->
+
+  <!-- The calls a slot without a rule keeps: no run has that typeform. -->
+  <func:function name="tf:ftss"><func:result select="false()"/></func:function>
+  <func:function name="tf:fts1"><func:result select="false()"/></func:function>
+  <func:function name="tf:fts2"><func:result select="false()"/></func:function>
+  <func:function name="tf:fts3"><func:result select="false()"/></func:function>
+  <func:function name="tf:fts4"><func:result select="false()"/></func:function>
+  <func:function name="tf:fts5"><func:result select="false()"/></func:function>
+
+  <func:function name="tf:font">
+    <xsl:param name="name"/>
+    <func:result select="translate(w:rPr/w:rFonts/@w:ascii, $upper, $lower) = translate($name, $upper, $lower)"/>
+  </func:function>
+  <func:function name="tf:fontContains">
+    <xsl:param name="text"/>
+    <func:result select="string-length($text) &gt; 0 and contains(translate(w:rPr/w:rFonts/@w:ascii, $upper, $lower), translate($text, $upper, $lower))"/>
+  </func:function>
+  <func:function name="tf:highlight">
+    <xsl:param name="colour"/>
+    <func:result select="translate(w:rPr/w:highlight/@w:val, $upper, $lower) = translate($colour, $upper, $lower)"/>
+  </func:function>
+  <func:function name="tf:textColor">
+    <xsl:param name="colour"/>
+    <func:result select="translate(w:rPr/w:color/@w:val, $upper, $lower) = translate($colour, $upper, $lower)"/>
+  </func:function>
+  <func:function name="tf:dropShadow">
+    <func:result select="boolean(w:rPr/w:shadow[not(@w:val) or @w:val='1' or @w:val='true' or @w:val='on'])"/>
+  </func:function>
+  <func:function name="tf:outline">
+    <func:result select="boolean(w:rPr/w:outline[not(@w:val) or @w:val='1' or @w:val='true' or @w:val='on'])"/>
+  </func:function>
+
+  <!-- ===== The document ===== -->
+
+  <xsl:template match="/">
+    <document>
+      <head>
+        <xsl:for-each select="$styles/w:style[@w:type='character']">
+          <style id="{@w:styleId}">
+            <xsl:call-template name="letters">
+              <xsl:with-param name="rPr" select="w:rPr"/>
+            </xsl:call-template>
+          </style>
+        </xsl:for-each>
+      </head>
+      <body>
+        <xsl:apply-templates select="w:document/w:body/*"/>
+      </body>
+    </document>
+  </xsl:template>
+
+  <!-- On/off properties: present without a value, or with a true value. -->
+  <xsl:template name="on">
+    <xsl:param name="p"/>
+    <xsl:value-of select="boolean($p) and not($p/@w:val='0' or $p/@w:val='false' or $p/@w:val='off' or $p/@w:val='none')"/>
+  </xsl:template>
+
+  <!-- The attribute letters of run properties as attribset and attribreset. -->
+  <xsl:template name="letters">
+    <xsl:param name="rPr"/>
+    <xsl:param name="extra" select="''"/>
+    <xsl:variable name="b"><xsl:call-template name="on"><xsl:with-param name="p" select="$rPr/w:b"/></xsl:call-template></xsl:variable>
+    <xsl:variable name="i"><xsl:call-template name="on"><xsl:with-param name="p" select="$rPr/w:i"/></xsl:call-template></xsl:variable>
+    <xsl:variable name="u"><xsl:call-template name="on"><xsl:with-param name="p" select="$rPr/w:u"/></xsl:call-template></xsl:variable>
+    <xsl:variable name="set">
+      <xsl:if test="$b='true' and $ignore_bold!='true'">b</xsl:if>
+      <xsl:if test="$i='true' and $ignore_italics!='true'">i</xsl:if>
+      <xsl:if test="$u='true' and $ignore_underline!='true'">u</xsl:if>
+      <xsl:value-of select="$extra"/>
+    </xsl:variable>
+    <xsl:variable name="reset">
+      <xsl:if test="$rPr/w:b and $b='false'">b</xsl:if>
+      <xsl:if test="$rPr/w:i and $i='false'">i</xsl:if>
+      <xsl:if test="$rPr/w:u and $u='false'">u</xsl:if>
+    </xsl:variable>
+    <xsl:if test="string($set)"><xsl:attribute name="attribset"><xsl:value-of select="$set"/></xsl:attribute></xsl:if>
+    <xsl:if test="string($reset)"><xsl:attribute name="attribreset"><xsl:value-of select="$reset"/></xsl:attribute></xsl:if>
+  </xsl:template>
+
+  <!-- ===== Paragraphs ===== -->
+
+  <xsl:template match="w:p">
+    <xsl:message>progress w:p</xsl:message>
+    <xsl:variable name="style" select="w:pPr/w:pStyle/@w:val"/>
+    <xsl:variable name="hasText" select="boolean(.//w:t[string-length(.) &gt; 0] or .//w:tab or .//m:oMath or .//w:object or .//w:br)"/>
+    <!-- A page break alone in the paragraph's first run is moved before it
+         by the step after run combining. -->
+    <xsl:choose>
+      <xsl:when test="not($hasText) and $psl='true'">
+        <p class="{$style}"><zorml:l xmlns:zorml="urn:zindle:marked-xml"/></p>
+      </xsl:when>
+      <xsl:when test="not($hasText) and not(.//w:footnoteReference or .//w:endnoteReference)"/>
+      <xsl:otherwise>
+        <p>
+          <xsl:if test="$style"><xsl:attribute name="class"><xsl:value-of select="$style"/></xsl:attribute></xsl:if>
+          <xsl:if test="w:pPr/w:jc/@w:val='center'"><xsl:attribute name="jc">center</xsl:attribute></xsl:if>
+          <xsl:if test="w:pPr/w:outlineLvl/@w:val"><xsl:attribute name="level"><xsl:value-of select="w:pPr/w:outlineLvl/@w:val + 1"/></xsl:attribute></xsl:if>
+          <xsl:choose>
+            <xsl:when test="w:pPr/w:numPr"><xsl:apply-templates select="w:pPr/w:numPr"/></xsl:when>
+            <xsl:when test="$style"><xsl:apply-templates select="$styles/w:style[@w:styleId=$style]/w:pPr/w:numPr"/></xsl:when>
+          </xsl:choose>
+          <xsl:apply-templates select="*[not(self::w:pPr)]"/>
+        </p>
+        <xsl:if test="$defer_footnotes='true'">
+          <xsl:apply-templates select=".//w:footnoteReference" mode="deferred">
+            <xsl:with-param name="notes" select="$footnotes/w:footnote"/>
+          </xsl:apply-templates>
+        </xsl:if>
+        <xsl:if test="$defer_endnotes='true'">
+          <xsl:apply-templates select=".//w:endnoteReference" mode="deferred">
+            <xsl:with-param name="notes" select="$endnotes/w:endnote"/>
+          </xsl:apply-templates>
+        </xsl:if>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template match="w:numPr">
+    <xsl:if test="w:numId/@w:val != '0'">
+      <zor:num class="word" id="{w:numId/@w:val}" lvl="{number(concat('0', w:ilvl/@w:val))}"/>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Containers whose paragraphs are the document's own. -->
+  <xsl:template match="w:sdt"><xsl:apply-templates select="w:sdtContent/*"/></xsl:template>
+  <xsl:template match="w:sdtContent|w:smartTag|w:customXml|w:ins|w:moveTo|w:dir|w:bdo">
+    <xsl:apply-templates select="*"/>
+  </xsl:template>
+  <xsl:template match="mc:AlternateContent"><xsl:apply-templates select="mc:Fallback/*|mc:Choice[1]/*[not(../../mc:Fallback)]"/></xsl:template>
+  <xsl:template match="w:tbl"><xsl:apply-templates select="w:tr"/></xsl:template>
+  <xsl:template match="w:tr"><xsl:apply-templates select="w:tc"/></xsl:template>
+  <xsl:template match="w:tc"><xsl:apply-templates select="w:p|w:tbl|w:sdt"/></xsl:template>
+
+  <!-- What has no text of its own in braille. -->
+  <xsl:template match="w:sectPr|w:del|w:moveFrom|w:bookmarkStart|w:bookmarkEnd|w:proofErr|w:commentRangeStart|w:commentRangeEnd|w:commentReference|w:permStart|w:permEnd|w:rPr|w:pPr"/>
+
+  <!-- ===== Runs ===== -->
+
+  <xsl:template match="w:fldSimple">
+    <xsl:choose>
+      <xsl:when test="contains(concat(' ', normalize-space(@w:instr), ' '), ' PAGE ')">
+        <text><zor:pageNumStart><xsl:value-of select=".//w:t"/></zor:pageNumStart></text>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-templates select="*"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template match="w:hyperlink">
+    <xsl:variable name="address">
+      <xsl:choose>
+        <xsl:when test="@r:id"><xsl:value-of select="zx:wordrel(@r:id)/@Target"/></xsl:when>
+        <xsl:when test="@w:anchor"><xsl:value-of select="concat('#', @w:anchor)"/></xsl:when>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:choose>
+      <xsl:when test="string($address)">
+        <xsl:processing-instruction name="zorlink"/>
+        <text><xsl:value-of select="$address"/></text>
+        <xsl:processing-instruction name="zorlink"/>
+        <xsl:apply-templates select="*"/>
+        <xsl:processing-instruction name="zorlink"/>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-templates select="*"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The state of the complex field a run stands in: "instr" between its
+       begin and separate marks, "result" between separate and end. -->
+  <xsl:template name="field-part">
+    <xsl:variable name="mark" select="preceding-sibling::w:r[w:fldChar][1]/w:fldChar/@w:fldCharType"/>
+    <xsl:choose>
+      <xsl:when test="$mark='begin'">instr</xsl:when>
+      <xsl:when test="$mark='separate'">result</xsl:when>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template match="w:r">
+    <xsl:variable name="part"><xsl:call-template name="field-part"/></xsl:variable>
+    <xsl:variable name="instr" select="preceding-sibling::w:r[w:instrText][1]/w:instrText"/>
+    <xsl:choose>
+      <xsl:when test="w:fldChar or w:instrText or $part='instr'"/>
+      <xsl:when test="$part='result' and contains(concat(' ', normalize-space($instr), ' '), ' PAGE ')">
+        <text><zor:pageNumStart><xsl:value-of select="w:t"/></zor:pageNumStart></text>
+      </xsl:when>
+      <xsl:otherwise><xsl:call-template name="run"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="run">
+    <xsl:variable name="font" select="w:rPr/w:rFonts/@w:ascii | w:rPr/w:rFonts[not(@w:ascii)]/@w:hAnsi"/>
+    <xsl:variable name="tf">
+      <xsl:if test="tf:ftss()">c</xsl:if>
+      <xsl:if test="tf:fts1()">1</xsl:if>
+      <xsl:if test="tf:fts2()">2</xsl:if>
+      <xsl:if test="tf:fts3()">3</xsl:if>
+      <xsl:if test="tf:fts4()">4</xsl:if>
+      <xsl:if test="tf:fts5()">5</xsl:if>
+    </xsl:variable>
+    <xsl:for-each select="*[not(self::w:rPr)]">
+      <xsl:choose>
+        <!-- Elements that are runs' own codes stay in the run's element, so
+             that run combining keeps them with their formatting. -->
+        <xsl:when test="self::w:t or self::w:tab or self::w:br or self::w:cr or self::w:noBreakHyphen or self::w:softHyphen or self::w:sym or self::w:footnoteReference or self::w:endnoteReference or self::w:lastRenderedPageBreak">
+          <text>
+            <xsl:if test="../w:rPr/w:rStyle/@w:val"><xsl:attribute name="class"><xsl:value-of select="../w:rPr/w:rStyle/@w:val"/></xsl:attribute></xsl:if>
+            <xsl:call-template name="letters">
+              <xsl:with-param name="rPr" select="../w:rPr"/>
+              <xsl:with-param name="extra" select="$tf"/>
+            </xsl:call-template>
+            <xsl:if test="$font">
+              <xsl:attribute name="font">
+                <xsl:choose>
+                  <xsl:when test="contains(translate($font, $upper, $lower), 'braille') or contains(translate($font, $upper, $lower), 'pipcell')"><xsl:value-of select="translate($font, $upper, $lower)"/></xsl:when>
+                  <xsl:otherwise><xsl:value-of select="$font"/></xsl:otherwise>
+                </xsl:choose>
+              </xsl:attribute>
+            </xsl:if>
+            <xsl:if test="$ignore_lang!='true' and ../w:rPr/w:lang/@w:val"><xsl:attribute name="lng"><xsl:value-of select="../w:rPr/w:lang/@w:val"/></xsl:attribute></xsl:if>
+            <xsl:apply-templates select="." mode="content"/>
+          </text>
+        </xsl:when>
+        <xsl:otherwise><xsl:apply-templates select="."/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:for-each>
+  </xsl:template>
+
+  <xsl:template match="w:t" mode="content"><xsl:value-of select="."/></xsl:template>
+  <xsl:template match="w:tab" mode="content"><zor:tab/></xsl:template>
+  <xsl:template match="w:cr" mode="content"><zor:newline/></xsl:template>
+  <xsl:template match="w:br" mode="content">
+    <xsl:choose>
+      <xsl:when test="@w:type='page'"><xsl:if test="$phpb='true'"><zor:hardpage/></xsl:if></xsl:when>
+      <xsl:when test="@w:type='column'"/>
+      <xsl:otherwise><zor:newline/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template match="w:lastRenderedPageBreak" mode="content"><zor:pagebreak/></xsl:template>
+  <xsl:template match="w:noBreakHyphen" mode="content">&#x2011;</xsl:template>
+  <xsl:template match="w:softHyphen" mode="content">&#x00AD;</xsl:template>
+  <xsl:template match="w:sym" mode="content">
+    <!-- The symbol's code in the private-use block that the font's Unicode map reads. -->
+    <xsl:variable name="hex" select="translate(@w:char, $lower, $upper)"/>
+    <xsl:processing-instruction name="zor">$x~U+<xsl:value-of select="substring(concat('0000', $hex), string-length($hex) + 1)"/>`</xsl:processing-instruction>
+  </xsl:template>
+
+  <!-- ===== Notes ===== -->
+
+  <xsl:template match="w:footnoteReference|w:endnoteReference" mode="content">
+    <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
+    <xsl:variable name="id" select="@w:id"/>
+    <xsl:variable name="number" select="count(preceding::w:footnoteReference[$foot] | preceding::w:endnoteReference[not($foot)]) + 1"/>
+    <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
+    <xsl:value-of select="$number"/>
+    <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
+    <xsl:variable name="embed" select="($foot and $defer_footnotes!='true') or (not($foot) and $defer_endnotes!='true')"/>
+    <xsl:if test="$embed">
+      <xsl:variable name="style"><xsl:choose><xsl:when test="$foot">FootnoteEmbed</xsl:when><xsl:otherwise>EndnoteEmbed</xsl:otherwise></xsl:choose></xsl:variable>
+      <xsl:processing-instruction name="zor">$es~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
+      <xsl:for-each select="($footnotes/w:footnote[$foot and @w:id=$id] | $endnotes/w:endnote[not($foot) and @w:id=$id])/w:p">
+        <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
+        <xsl:apply-templates select="*[not(self::w:pPr)]" mode="note-runs"/>
+      </xsl:for-each>
+      <xsl:processing-instruction name="zor">$ee~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- A note's runs inside the run that references it: their text, without
+       the note's own reference mark. -->
+  <xsl:template match="w:r" mode="note-runs">
+    <xsl:apply-templates select="w:t|w:tab|w:br|w:cr|w:noBreakHyphen|w:softHyphen|w:sym" mode="content"/>
+  </xsl:template>
+  <xsl:template match="w:hyperlink|w:smartTag|w:ins|w:fldSimple|w:sdt|w:sdtContent" mode="note-runs">
+    <xsl:apply-templates select="*" mode="note-runs"/>
+  </xsl:template>
+  <xsl:template match="*" mode="note-runs"/>
+
+  <!-- A deferred note: its paragraphs after the paragraph that refers to it. -->
+  <xsl:template match="w:footnoteReference|w:endnoteReference" mode="deferred">
+    <xsl:param name="notes"/>
+    <xsl:variable name="id" select="@w:id"/>
+    <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
+    <xsl:variable name="number" select="count(preceding::w:footnoteReference[$foot] | preceding::w:endnoteReference[not($foot)]) + 1"/>
+    <note>
+      <text><xsl:value-of select="$number"/><xsl:text> </xsl:text></text>
+      <xsl:for-each select="$notes[@w:id=$id]/w:p">
+        <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
+        <xsl:for-each select="w:r|w:hyperlink/w:r">
+          <xsl:if test="not(w:footnoteRef or w:endnoteRef)"><xsl:call-template name="run"/></xsl:if>
+        </xsl:for-each>
+      </xsl:for-each>
+    </note>
+  </xsl:template>
+
+  <!-- ===== Pictures, objects and text boxes ===== -->
+
+  <xsl:template match="w:pict|w:drawing">
+    <xsl:apply-templates select=".//w:txbxContent"/>
+    <xsl:apply-templates select=".//wp:docPr[@descr and string-length(@descr) &gt; 0]"/>
+  </xsl:template>
+  <xsl:template match="wp:docPr"><zor:alttext><text><xsl:value-of select="@descr"/></text></zor:alttext></xsl:template>
+  <xsl:template match="w:txbxContent"><box><xsl:apply-templates select="*"/></box></xsl:template>
+
+  <xsl:template match="w:object">
+    <xsl:variable name="ole" select="o:OLEObject[starts-with(@ProgID, 'Equation')]"/>
+    <xsl:choose>
+      <xsl:when test="$ole">
+        <xsl:processing-instruction name="zormath"/>
+        <zor:mathtype stream="{concat('word/', zx:wordrel($ole/@r:id)/@Target)}"/>
+        <xsl:processing-instruction name="zormathend"/>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-templates select=".//w:txbxContent"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- ===== Office Math into MathML ===== -->
+
+  <!-- A displayed equation: its marks around the equations it holds. -->
+  <xsl:template match="m:oMathPara">
+    <xsl:processing-instruction name="zormathpara"/>
+    <xsl:apply-templates select="m:oMath"/>
+    <xsl:processing-instruction name="zormathparaend"/>
+  </xsl:template>
+  <xsl:template match="m:oMath">
+    <xsl:processing-instruction name="zormath"/>
+    <mml:math><mml:mrow><xsl:apply-templates select="*" mode="math"/></mml:mrow></mml:math>
+    <xsl:processing-instruction name="zormathend"/>
+  </xsl:template>
+
+  <xsl:template match="m:r" mode="math">
+    <xsl:call-template name="math-tokens"><xsl:with-param name="text" select="string(m:t)"/></xsl:call-template>
+  </xsl:template>
+
+  <!-- Digits make mn, letters mi, anything else mo; spaces go. -->
+  <xsl:template name="math-tokens">
+    <xsl:param name="text"/>
+    <xsl:if test="string-length($text) &gt; 0">
+      <xsl:variable name="c" select="substring($text, 1, 1)"/>
+      <xsl:choose>
+        <xsl:when test="$c = ' '"/>
+        <xsl:when test="contains('0123456789', $c)"><mml:mn><xsl:value-of select="$c"/></mml:mn></xsl:when>
+        <xsl:when test="translate($c, concat($upper, $lower), '') = ''"><mml:mi><xsl:value-of select="$c"/></mml:mi></xsl:when>
+        <xsl:otherwise><mml:mo><xsl:value-of select="$c"/></mml:mo></xsl:otherwise>
+      </xsl:choose>
+      <xsl:call-template name="math-tokens"><xsl:with-param name="text" select="substring($text, 2)"/></xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template match="m:f" mode="math">
+    <mml:mfrac>
+      <mml:mrow><xsl:apply-templates select="m:num/*" mode="math"/></mml:mrow>
+      <mml:mrow><xsl:apply-templates select="m:den/*" mode="math"/></mml:mrow>
+    </mml:mfrac>
+  </xsl:template>
+  <xsl:template match="m:rad" mode="math">
+    <xsl:choose>
+      <xsl:when test="m:deg/* and not(m:radPr/m:degHide/@m:val='1' or m:radPr/m:degHide/@m:val='on')">
+        <mml:mroot>
+          <mml:mrow><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow>
+          <mml:mrow><xsl:apply-templates select="m:deg/*" mode="math"/></mml:mrow>
+        </mml:mroot>
+      </xsl:when>
+      <xsl:otherwise><mml:msqrt><xsl:apply-templates select="m:e/*" mode="math"/></mml:msqrt></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template match="m:sSup" mode="math">
+    <mml:msup>
+      <mml:mrow><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow>
+      <mml:mrow><xsl:apply-templates select="m:sup/*" mode="math"/></mml:mrow>
+    </mml:msup>
+  </xsl:template>
+  <xsl:template match="m:sSub" mode="math">
+    <mml:msub>
+      <mml:mrow><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow>
+      <mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow>
+    </mml:msub>
+  </xsl:template>
+  <!-- A base with both scripts: the subscript inside the superscript's base. -->
+  <xsl:template match="m:sSubSup" mode="math">
+    <mml:msup>
+      <mml:mrow>
+        <mml:msub>
+          <mml:mrow><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow>
+          <mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow>
+        </mml:msub>
+      </mml:mrow>
+      <mml:mrow><xsl:apply-templates select="m:sup/*" mode="math"/></mml:mrow>
+    </mml:msup>
+  </xsl:template>
+  <xsl:template match="m:d" mode="math">
+    <xsl:variable name="open"><xsl:choose><xsl:when test="m:dPr/m:begChr"><xsl:value-of select="m:dPr/m:begChr/@m:val"/></xsl:when><xsl:otherwise>(</xsl:otherwise></xsl:choose></xsl:variable>
+    <xsl:variable name="close"><xsl:choose><xsl:when test="m:dPr/m:endChr"><xsl:value-of select="m:dPr/m:endChr/@m:val"/></xsl:when><xsl:otherwise>)</xsl:otherwise></xsl:choose></xsl:variable>
+    <mml:mrow>
+      <xsl:if test="string($open)"><mml:mo><xsl:value-of select="$open"/></mml:mo></xsl:if>
+      <xsl:for-each select="m:e">
+        <xsl:if test="position() &gt; 1"><mml:mo>,</mml:mo></xsl:if>
+        <xsl:apply-templates select="*" mode="math"/>
+      </xsl:for-each>
+      <xsl:if test="string($close)"><mml:mo><xsl:value-of select="$close"/></mml:mo></xsl:if>
+    </mml:mrow>
+  </xsl:template>
+  <xsl:template match="m:nary" mode="math">
+    <xsl:variable name="op"><xsl:choose><xsl:when test="m:naryPr/m:chr"><xsl:value-of select="m:naryPr/m:chr/@m:val"/></xsl:when><xsl:otherwise>&#x222B;</xsl:otherwise></xsl:choose></xsl:variable>
+    <xsl:choose>
+      <xsl:when test="m:sub/* and m:sup/*">
+        <mml:mover>
+          <mml:munder><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow></mml:munder>
+          <mml:mrow><xsl:apply-templates select="m:sup/*" mode="math"/></mml:mrow>
+        </mml:mover>
+      </xsl:when>
+      <xsl:when test="m:sub/*">
+        <mml:munder><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow></mml:munder>
+      </xsl:when>
+      <xsl:otherwise><mml:mo><xsl:value-of select="$op"/></mml:mo></xsl:otherwise>
+    </xsl:choose>
+    <mml:mrow><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow>
+  </xsl:template>
+  <xsl:template match="m:acc|m:bar|m:groupChr" mode="math">
+    <xsl:variable name="chr"><xsl:choose><xsl:when test=".//m:chr/@m:val"><xsl:value-of select=".//m:chr/@m:val"/></xsl:when><xsl:when test="self::m:bar">&#x00AF;</xsl:when><xsl:otherwise>&#x0302;</xsl:otherwise></xsl:choose></xsl:variable>
+    <xsl:choose>
+      <xsl:when test="self::m:bar[m:barPr/m:pos/@m:val='bot']">
+        <mml:munder><mml:mrow><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow><mml:mo><xsl:value-of select="$chr"/></mml:mo></mml:munder>
+      </xsl:when>
+      <xsl:otherwise>
+        <mml:mover><mml:mrow><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow><mml:mo><xsl:value-of select="$chr"/></mml:mo></mml:mover>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template match="m:limLow|m:limUpp" mode="math">
+    <xsl:choose>
+      <xsl:when test="self::m:limLow"><mml:munder><mml:mrow><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow><mml:mrow><xsl:apply-templates select="m:lim/*" mode="math"/></mml:mrow></mml:munder></xsl:when>
+      <xsl:otherwise><mml:mover><mml:mrow><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow><mml:mrow><xsl:apply-templates select="m:lim/*" mode="math"/></mml:mrow></mml:mover></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template match="m:func" mode="math">
+    <mml:mrow><xsl:apply-templates select="m:fName/*" mode="math"/><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow>
+  </xsl:template>
+  <xsl:template match="m:box|m:borderBox|m:phant|m:e|m:eqArr" mode="math">
+    <mml:mrow><xsl:apply-templates select="*" mode="math"/></mml:mrow>
+  </xsl:template>
+  <xsl:template match="m:rPr|m:ctrlPr|m:fPr|m:radPr|m:sSupPr|m:sSubPr|m:sSubSupPr|m:dPr|m:naryPr|m:accPr|m:barPr|m:funcPr|m:limLowPr|m:limUppPr|m:groupChrPr|m:eqArrPr|m:boxPr|w:rPr" mode="math"/>
+  <xsl:template match="*" mode="math"><xsl:apply-templates select="*" mode="math"/></xsl:template>
+
+  <xsl:template match="*"><xsl:apply-templates select="*"/></xsl:template>
+</xsl:stylesheet>

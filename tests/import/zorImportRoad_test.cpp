@@ -1,0 +1,165 @@
+// The main road of imports: each fixture through zorImportFile with its
+// method's shipped recipe into a document, against a reviewed golden coded
+// text. Office documents are made at test time by the fixture script; the
+// others are committed beside their golden files. The golden form shows
+// codes in brackets and the link byte as "{link}", the text in UTF-8.
+// ZINDLE_UPDATE_GOLDEN=1 rewrites the golden files.
+#include "import/zorImporter.h"
+
+#include "app/zorSettings.h"
+#include "app/zorVemsi.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorWindSpecs.h"
+#include "import/zqxmlHyperlinks.h"
+#include "framework/zqwxVemsi.h"
+#include "import/zqflc.h"
+#include "tests/documents/doc_fixture.h"
+#include "tests/import/import_fixture.h"
+
+#include <wx/filename.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+using namespace zqimptest;
+
+namespace {
+
+std::string Python() {
+  // The office libraries are packages of the distribution's own Python.
+  return wxFileName::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+// Codes as "[name]", the link byte as "{link}", other controls as "{NN}",
+// the rest back into UTF-8.
+std::string Readable(const std::string &vemsi) {
+  std::string out, run;
+  auto flush = [&] {
+    if (run.empty()) return;
+    wxString text(run.data(), *zorGetVemsi(), run.size());
+    out += std::string(text.utf8_str());
+    run.clear();
+  };
+  for (unsigned char c : vemsi) {
+    if (c == 0x1C || c == 0x1F || c == 0x10 || (c < 0x20 && c != '\n' && c != '\t')) {
+      flush();
+      if (c == 0x1C) out += "[";
+      else if (c == 0x1F) out += "]";
+      else if (c == 0x10) out += "{link}";
+      else {
+        char hex[8];
+        snprintf(hex, sizeof hex, "{%02X}", c);
+        out += hex;
+      }
+    } else {
+      run += char(c);
+    }
+  }
+  flush();
+  return out;
+}
+
+class MainRoad : public PipelineTest {
+ protected:
+  void SetUp() override {
+    PipelineTest::SetUp();
+    savedWord = globalSettings.word;
+    savedOptions = globalSettings.importOptions;
+    globalSettings.word.PreserveHardPageBreaks = 1;
+    globalSettings.word.PrintPages = 0;
+    globalSettings.word.CBC = 0;
+    globalSettings.word.BrailleFonts = 1;
+    globalSettings.word.AllowZORCodes = 1;
+    globalSettings.importOptions.Action = 2;  // both the address and the text of links
+    globalSettings.importOptions.UnknownCharacters = 1;
+    for (auto &rule : globalSettings.word.typeforms.rule) rule[0] = 0;
+    // The hyperlink pass as the program installs it.
+    savedLinks = zor_open_hooks.process_hyperlinks;
+    zor_open_hooks.process_hyperlinks = [](zqios__s_stream *in, zqios__s_stream *out, int action,
+                                           int duplicates, int tagging) {
+      return zqxml_process_hyperlinks(out, in, action, duplicates, tagging);
+    };
+  }
+  void TearDown() override {
+    globalSettings.word = savedWord;
+    globalSettings.importOptions = savedOptions;
+    zor_open_hooks.process_hyperlinks = savedLinks;
+    PipelineTest::TearDown();
+  }
+  void MakeOfficeFixtures() {
+    const char *source = getenv("ZINDLE_SOURCE_DIR");
+    std::string script = std::string(source ? source : "") + "tests/import/make_import_fixtures.py";
+    std::string command = Python() + " '" + script + "' '" + tmp.path() + "office'";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+  }
+  // The document's coded text after importing path with method.
+  std::string Import(const std::string &path, int method, int detail, zor__e_wdt kind = ZOR_WDT_PRINT,
+                     const wchar_t *styleMap = nullptr) {
+    zorWindSpecs *d = doctest::NewDocument("", kind);
+    FILE_SPEC spec;
+    fs_from_wxstring(W(path), &spec);
+    int rc = zorImportFile(d, method, detail, &spec, 0, styleMap);
+    std::string text = rc == 0 ? doctest::Text(d) : "<import failed " + std::to_string(rc) + ">";
+    doctest::Release(d);
+    return text;
+  }
+  void Golden(const std::string &name, const std::string &coded) {
+    std::string readable = Readable(coded);
+    std::string path = zqtest::DataPath("import/golden/" + name + ".expected.txt");
+    if (getenv("ZINDLE_UPDATE_GOLDEN")) {
+      ASSERT_TRUE(zqtest::WriteFile(path, readable));
+      return;
+    }
+    std::string want = zqtest::ReadFile(path);
+    if (want == readable) return;
+    // The first line that differs says where.
+    size_t line = 1, at = 0;
+    while (at < want.size() && at < readable.size() && want[at] == readable[at]) line += want[at++] == '\n';
+    ADD_FAILURE() << name << ": differs from " << path << " at line " << line << "\n--- got:\n" << readable;
+  }
+
+  zorWordSettings savedWord;
+  zorImportOptionsSettings savedOptions;
+  decltype(zor_open_hooks.process_hyperlinks) savedLinks;
+};
+
+TEST_F(MainRoad, WordPackage) {
+  MakeOfficeFixtures();
+  std::wstring path(W(tmp.path() + "office/features.docx").wc_str());
+  ASSERT_EQ(1, zqflc_check_openxml_w(path.c_str()));
+  // The template's Word map, by its path: finding it by name needs the
+  // program's folders.
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  Golden("features.docx", Import(tmp.path() + "office/features.docx", METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
+}
+
+TEST_F(MainRoad, OpenDocument) {
+  MakeOfficeFixtures();
+  std::wstring path(W(tmp.path() + "office/features.odt").wc_str());
+  ASSERT_EQ(1, zqflc_check_opendocument_w(path.c_str()));
+  Golden("features.odt", Import(tmp.path() + "office/features.odt", METHOD_IMPORT_OPENDOCUMENT, 0));
+}
+
+TEST_F(MainRoad, ExcelPackage) {
+  MakeOfficeFixtures();
+  std::wstring path(W(tmp.path() + "office/features.xlsx").wc_str());
+  ASSERT_EQ(1, zqflc_check_excel2007_w(path.c_str()));
+  Golden("features.xlsx", Import(tmp.path() + "office/features.xlsx", METHOD_IMPORT_EXCEL2007, 0));
+}
+
+TEST_F(MainRoad, CommittedFixtures) {
+  struct { const char *file; int method, detail; zor__e_wdt kind; } cases[] = {
+      {"features.html", METHOD_IMPORT_SGML, 4, ZOR_WDT_PRINT},
+      {"features.xml", METHOD_IMPORT_DAISY, 0, ZOR_WDT_PRINT},
+      {"bom-utf8.txt", METHOD_IMPORT_TXT, 4, ZOR_WDT_PRINT},
+      {"windows-1252.txt", METHOD_IMPORT_TXT, 0, ZOR_WDT_PRINT},
+      {"utf16le.txt", METHOD_IMPORT_TXT, 3, ZOR_WDT_PRINT},
+      {"pages.brf", METHOD_IMPORT_BRF, 0, ZOR_WDT_BRAILLE},
+      {"printimage.txt", METHOD_IMPORT_FORMATTED_TEXT, -1, ZOR_WDT_PRINT},
+  };
+  for (const auto &c : cases)
+    Golden(c.file, Import(zqtest::DataPath(std::string("import/road/") + c.file), c.method, c.detail, c.kind));
+}
+
+}  // namespace
