@@ -12,6 +12,8 @@
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
 #include "import/zorFixups.h"
+#include "import/zorImporter.h"
+#include "import/zqflc.h"
 #include "import/zqxmlHyperlinks.h"
 
 namespace {
@@ -53,6 +55,13 @@ class FileReading final : public zorNativeReading {
 
 void zorInstallOpenServices() {
   zor_open_hooks.new_native_reading = []() -> zorNativeReading * { return new FileReading; };
+  // Detection by content and the recipe importers.
+  zor_open_hooks.check_file_type = zqflc_check_file_type;
+  zor_open_hooks.importer_exists = [](int32_t method, int32_t *kind) {
+    return zorImporterExists(method, kind) ? 1 : 0;
+  };
+  zor_open_hooks.import_file = zorImportFile;
+  zor_open_hooks.force_doc_type = zorImportForceDocType;
   zor_open_hooks.fix_notes = zorFixNotes;
   zor_open_hooks.fix_hard_space_codes = zorFixHardSpaceCodes;
   zor_open_hooks.fix_assisted_hyphen_codes = zorFixAssistedHyphenCodes;

@@ -2,6 +2,7 @@
 // document layer's hooks, installed once at start-up.
 #pragma once
 
-// Installs the readers of native documents, the import fix-ups, the
-// hyperlink pass and the editor's option text into zor_open_hooks.
+// Installs the readers of native documents, detection by content, the
+// recipe importers, the import fix-ups, the hyperlink pass and the editor's
+// option text into zor_open_hooks.
 void zorInstallOpenServices();

@@ -4,16 +4,19 @@
 #include "app/zorDocUtil.h"
 #include "app/zorFolders.h"
 #include "app/zorSettings.h"
+#include "app/zorAppUtil.h"
 #include "app/zorVemsi.h"
 #include "converters/zqmavis.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqios.h"
 #include "core/zqocd.h"
+#include "core/zqslistr.h"
 #include "documents/zorDocTables.h"
 #include "documents/zorWindSpecs.h"
 #include "engines/unimap.h"
 #include "engines/zqbte.h"
+#include "files/zorCodePage.h"
 #include "framework/zqwxParamUI.h"
 #include "framework/zqwxXVTMessages.h"
 #include "import/zorImporter.h"
@@ -292,11 +295,12 @@ bool hyperlinksTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStrea
 
 // ---- "wpbri" ----
 
-bool wpbriTransformStep::Apply(zqxmlPackage &, ebwh *editBuffer, zqxmlStream &in,
-                               zqxmlTransformParamsProvider &, zqxmlTransformParams *) {
-  // The reader takes a path: the document goes into a file of this user's
-  // private folder, made exclusively and readable by the user alone.
-  zqwxTempFileName path("zor");
+namespace {
+
+// The reader takes a path: the document goes into a file of this user's
+// private folder, made exclusively and readable by the user alone. False
+// when it cannot be written whole.
+bool CopyToPrivateFile(zqxmlStream &in, const wxString &path) {
   if (path.empty()) return false;
   int fd = ::open(path.fn_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW);
   if (fd < 0) return false;
@@ -312,9 +316,52 @@ bool wpbriTransformStep::Apply(zqxmlPackage &, ebwh *editBuffer, zqxmlStream &in
     }
   }
   if (::close(fd) != 0) written = false;
-  if (!written) return false;
+  return written;
+}
+
+}  // namespace
+
+bool wpbriTransformStep::Apply(zqxmlPackage &, ebwh *editBuffer, zqxmlStream &in,
+                               zqxmlTransformParamsProvider &, zqxmlTransformParams *) {
+  zqwxTempFileName path("zor");
+  if (!CopyToPrivateFile(in, path)) return false;
   long length = 0;
   return zorConvertWPFile(editBuffer, path.wc_str(), &length) == 0;
+}
+
+bool wrdbriTransformStep::Apply(zqxmlPackage &, ebwh *editBuffer, zqxmlStream &in,
+                                zqxmlTransformParamsProvider &, zqxmlTransformParams *params) {
+  zorImportJob *job = zorJobOf(params);
+  if (!job) return false;
+  zqwxTempFileName path("zor");
+  if (!CopyToPrivateFile(in, path)) return false;
+  long length = 0;
+  wchar_t message[512] = L"";
+  int flag = 0;
+  return zorConvertWordFile(job->doc, editBuffer, path.wc_str(), &length, job->styleMapName.wc_str(),
+                            message, 512, &flag) == 0;
+}
+
+// ---- "asciibrl" ----
+
+bool asciibrlTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &in,
+                                  zqxmlTransformParamsProvider &, zqxmlTransformParams *params) {
+  if (!zorJobOf(params)) return false;
+  zorCodePage page;
+  s_zq_slistr_sl_def names;
+  zq_xvtr_slist_init(&names, 8);
+  zorAddBrailleCodePagesToSLIST(&names);
+  wxCharBuffer wanted = wxString(globalSettings.BrailleEncoding).mb_str(wxConvLibc);
+  int position = wanted.data() ? zorGetStringIndex(wanted.data(), &names) : -1;
+  if (position >= 0) page.SetIndex(position);
+  zq_xvtr_slist_destroy(&names);
+  for (int c; (c = zqios_stream_getc(in.GetStream())) >= 0;) {
+    int b = c;
+    // Controls are the text's own: line and page ends stay what they are.
+    if (c > 127 || !(c < 32 || c == 127)) b = int(page.keyToInternal(wchar_t(c)));
+    if (zqios_stream_putc(b & 0xFF, out.GetStream()) < 0) return false;
+  }
+  return true;
 }
 
 // ---- "revvemsi" and "revutf8" ----

@@ -137,8 +137,27 @@ class hyperlinksTransformStep : public zqxmlTransformerStreamStep {
              zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
 };
 
+// Text in a national braille code page into the internal ASCII braille.
+class asciibrlTransformStep : public zqxmlTransformerStreamStep {
+ public:
+  explicit asciibrlTransformStep(const wxString &name) : zqxmlTransformerStreamStep(name) {}
+  bool Load(zqxmlTransformer &) override { return true; }
+  using zqxmlTransformerStreamStep::Apply;
+  bool Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,
+             zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
+};
+
 // The document is copied into a private temporary file, which the reader
 // converts into the edit buffer.
+class wrdbriTransformStep : public zqxmlTransformerEBWStep {
+ public:
+  explicit wrdbriTransformStep(const wxString &name) : zqxmlTransformerEBWStep(name) {}
+  bool Load(zqxmlTransformer &) override { return true; }
+  using zqxmlTransformerEBWStep::Apply;
+  bool Apply(zqxmlPackage &package, ebwh *editBuffer, zqxmlStream &in,
+             zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
+};
+
 class wpbriTransformStep : public zqxmlTransformerEBWStep {
  public:
   explicit wpbriTransformStep(const wxString &name) : zqxmlTransformerEBWStep(name) {}

@@ -362,7 +362,8 @@ bool zorImporter::StylesheetFailed() const { return StylesheetStepFailed(); }
 
 bool zorImporter::AddCustomStep(const wxString &name) {
   zqxmlTransformerStep *step = nullptr;
-  if (name == "rozov") step = new rozovTransformStep(name);
+  if (name == "asciibrl") step = new asciibrlTransformStep(name);
+  else if (name == "rozov") step = new rozovTransformStep(name);
   else if (name == "pimbri") step = new pimbriTransformStep(name, printImageLanguage);
   else if (name == "zazove") step = new zazoveTransformStep(name);
   else if (name == "transb") step = new transbTransformStep(name, kind);
@@ -371,6 +372,7 @@ bool zorImporter::AddCustomStep(const wxString &name) {
   else if (name == "postxmlproc") step = new postxmlprocTransformStep(name);
   else if (name == "unimap") step = new unimapTransformStep(name);
   else if (name == "hyperlinks") step = new hyperlinksTransformStep(name);
+  else if (name == "wrdbri") step = new wrdbriTransformStep(name);
   else if (name == "wpbri") step = new wpbriTransformStep(name);
   else if (name == "revvemsi") step = new reverseTransformStep(name, *zorGetVemsi());
   else if (name == "revutf8") step = new reverseTransformStep(name, wxConvUTF8);

@@ -2,7 +2,10 @@
 #include "import/zorWordImport.h"
 
 #include "app/zorSettings.h"
+#include "app/zorAppUtil.h"
+#include "app/zorFolders.h"
 #include "converters/zqwrd.h"
+#include "converters/zqwrd_convert.h"
 #include "core/zqebw.h"
 #include "converters/zqwrd_equation.h"
 #include "core/zqerr.h"
@@ -96,6 +99,61 @@ int zorConvertWPFile(ebwh *editBuffer, const wchar_t *path, long *length) {
   if (wpbri(&report, path, editBuffer, &options, dates.get(), work.get()) != 0) return ERRSTR_WPBRI_FAILED;
   if (length) *length = long(ebwgel(editBuffer));
   return 0;
+}
+
+int zorConvertWordFile(zorWindSpecs *doc, ebwh *editBuffer, const wchar_t *path, long *length,
+                       const wchar_t *styleMapName, wchar_t *message, int messageSize, int *flag) {
+  if (zorWordDocumentEncrypted(path)) return ERRSTR_WORD_DOC_ENCRYPTED;
+  const zorWordSettings &w = globalSettings.word;
+  zqwrd__s_options options{};
+  options.braille_fonts = w.BrailleFonts;
+  options.cbc = w.CBC;
+  options.preserve_hard_page_breaks = w.PreserveHardPageBreaks;
+  options.preserve_skipped_lines = w.PreserveSkippedLines;
+  options.print_pages = w.PrintPages;
+  options.ignore_bold = w.IgnoreBold;
+  options.ignore_italics = w.IgnoreItalics;
+  options.ignore_underline = w.IgnoreUnderline;
+  options.ignore_language_switches = w.IgnoreLanguageSwitches;
+  options.end_of_word = 0;  // "Math" is off for this reader
+  options.allow_codes = w.AllowZORCodes;
+  options.eqn_editor = zorConfigFlagIsSet("EqnEditor", 1) ? 1 : 0;
+  options.debug_language_switches = w.DebugLanguageSwitches;
+  // The reader's own switches: styles the document defines, font codes and
+  // equation data for the translator.
+  options.user_styles_allowed = 1;
+  options.font_codes = 1;
+  options.mathtype = 1;
+  zorPathFromTemplate(options.translator_path, 256, w.MTTexPath);
+  for (int k = 0; k < 6; ++k) CopyCut(options.typeform[k], sizeof options.typeform[k], w.typeforms.rule[k]);
+  if (w.PrintPages == ZQWRD_PRINT_INTERNAL) xdDisplayWarning(ERRSTR_WORD_CANNOT_CREATE_PAGE_MAP);
+
+  zqerr__s_report report;
+  zqerr_report_create(&report);
+  zqwrd__s_document *reader = zqwrd_document_malloc();
+  if (!reader) return -1;
+  zqwrd_document_create(reader, &report);
+  auto accept = [](void *user, const char *name) {
+    return include_style(static_cast<zorWindSpecs *>(user), name);
+  };
+  int line = 0, rc = zqwrd_document_activate_w(reader, path);
+  bool documentOpen = rc == 0, streamOpen = false;
+  zqwrd__s_stream *stream = zqwrd_document_main_stream(reader);
+  if (rc == 0) streamOpen = (rc = zqwrd_stream_activate(stream, reader, "WordDocument")) == 0;
+  if (rc == 0) rc = zqwrd_read_header(reader);
+  int64_t end = 0;
+  if (rc == 0)
+    rc = zqwrd_convert_word_document(reader, editBuffer, &end, &options, nullptr, styleMapName, accept,
+                                     doc, message, messageSize > 0 ? size_t(messageSize) : 0, &line);
+  if (streamOpen) zqwrd_stream_deactivate(stream, reader);
+  if (documentOpen) zqwrd_document_deactivate(reader);
+  if (flag) *flag = line;
+  if (length) *length = long(end);
+  int result = zorWordConversionResult(rc);
+  zorWordEquationWarning(zqwrd_get_first_mathtype_failure(reader));
+  zqwrd_document_destroy(reader);
+  free(reader);
+  return result;
 }
 
 int zorWordConversionResult(int code) {

@@ -48,6 +48,15 @@ void zorFillWPDateTexts(s_zq_slistr_sl_def *list, wp_datestr *texts);
 struct ebwh;
 int zorConvertWPFile(ebwh *editBuffer, const wchar_t *path, long *length);
 
+// Converts the binary Word document at path into editBuffer with the
+// reader's options from the Word settings and the style map styleMapName;
+// *length gets the end of the text, message[messageSize] the reader's
+// message, *flag its line. 0, -1 when no reader can be made, or a string id
+// (ERRSTR_WORD_DOC_ENCRYPTED for an encrypted document, which is refused
+// before any conversion).
+int zorConvertWordFile(zorWindSpecs *doc, ebwh *editBuffer, const wchar_t *path, long *length,
+                       const wchar_t *styleMapName, wchar_t *message, int messageSize, int *flag);
+
 // 1 when the Word document at path opens and its header reports it
 // encrypted, else 0. The reader used is destroyed in every case.
 int zorWordDocumentEncrypted(const wchar_t *path);

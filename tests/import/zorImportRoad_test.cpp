@@ -13,6 +13,7 @@
 #include "import/zqxmlHyperlinks.h"
 #include "framework/zqwxVemsi.h"
 #include "import/zqflc.h"
+#include "tests/converters/zqwrd_builder.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/import/import_fixture.h"
 
@@ -160,6 +161,56 @@ TEST_F(MainRoad, CommittedFixtures) {
   };
   for (const auto &c : cases)
     Golden(c.file, Import(zqtest::DataPath(std::string("import/road/") + c.file), c.method, c.detail, c.kind));
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped recipe reads with no line that fails: each step it names
+// exists and loads.
+TEST_F(MainRoad, EveryRecipeLoads) {
+  const int methods[] = {METHOD_IMPORT_WP,    METHOD_IMPORT_WORD,  METHOD_IMPORT_TXT,
+                         METHOD_IMPORT_BRU,   METHOD_IMPORT_OBF,   METHOD_IMPORT_FORMATTED_TEXT,
+                         METHOD_IMPORT_BRF,   METHOD_IMPORT_SGML,  METHOD_IMPORT_DAISY,
+                         METHOD_IMPORT_TEX,   METHOD_IMPORT_OPENXML, METHOD_IMPORT_EXCEL2007,
+                         METHOD_IMPORT_OPENDOCUMENT, METHOD_IMPORT_PAGES, METHOD_IMPORT_HWP};
+  for (int method : methods) {
+    std::unique_ptr<zorImporter> importer(zorImporterFactory::CreateImporter(method));
+    ASSERT_TRUE(importer) << method;
+    zorImportJob job;
+    zorParamsProvider provider(job);
+    EXPECT_TRUE(importer->Load(provider, nullptr)) << method;
+    EXPECT_FALSE(importer->GetFoundPath().empty()) << method;
+    EXPECT_TRUE(importer->GetSteps()) << method;
+  }
+}
+
+// A binary Word document through its recipe and the Word reader.
+TEST_F(MainRoad, BinaryWordDocument) {
+  zqwrdtest::DocBuilder doc;
+  doc.text = "Hello from Word\r";
+  std::string path = File("hello.doc", doc.Build());
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string coded = Import(path, METHOD_IMPORT_WORD, 0, ZOR_WDT_PRINT, map.c_str());
+  EXPECT_NE(std::string::npos, coded.find("Hello from Word")) << Readable(coded);
+}
+
+// A stylesheet that fails leaves nothing to import: the import fails and
+// says why, instead of opening an empty document.
+TEST_F(MainRoad, FailedStylesheetFailsTheImport) {
+  // A method no other test of the binary imports with: its importer reads
+  // this recipe of the scratch folder.
+  File("imp-hwp.txt", "broken.xsl\n");
+  File("broken.xsl",
+       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+       "<xsl:template match=\"/\"><xsl:message terminate=\"yes\">cannot read this</xsl:message>"
+       "</xsl:template></xsl:stylesheet>");
+  std::string path = File("page.html", "<p>a</p>");
+  LogCatcher log;
+  EXPECT_EQ("<import failed -1>", Import(path, METHOD_IMPORT_HWP, 0));
+  ASSERT_EQ(1u, log.errors.size());
+  EXPECT_NE(std::string::npos, log.errors[0].find("cannot read this"));
 }
 
 }  // namespace

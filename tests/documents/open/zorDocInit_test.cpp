@@ -144,7 +144,13 @@ TEST_F(DocInit, EmptyStyleCodesOfWordPackagesBecomeStartAndEnd) {
 }
 
 TEST_F(DocInit, TheProgramsFixUpsRunAfterImports) {
+  // The program's fix-ups, around the fixture's importer.
+  zor__open_hooks fixture = zor_open_hooks;
   zorInstallOpenServices();
+  zor_open_hooks.importer_exists = fixture.importer_exists;
+  zor_open_hooks.import_file = fixture.import_file;
+  zor_open_hooks.force_doc_type = fixture.force_doc_type;
+  zor_open_hooks.check_file_type = fixture.check_file_type;
   zqtest::WriteFile(dir_.file("in.docx"), "x");
   FakeImport::Text() = "a\x1C'\x1F" "b\x1C-\x1F" "c";
   zorWindSpecs *d;
