@@ -1,0 +1,86 @@
+// A 500-page Word package (about 1 MB of text, made by the import tests'
+// fixture script) through the shipped recipe "imp-docx.txt": pages per
+// second, and each step's share of the time.
+#include "import/zorImporter.h"
+
+#include "core/zqcini.h"
+#include "core/zqpid.h"
+#include "core/zqedc.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const int kPages = 500;
+
+// Runs the steps as the import's provider does and keeps their times.
+class TimingProvider : public zqxmlTransformParamsProvider {
+ public:
+  explicit TimingProvider(zorParamsProvider &inner) : inner(inner) { defaultParams = inner.defaultParams; }
+  bool GetParams(zqxmlTransformerStep &step, zqxmlTransformParams *&params) override {
+    return inner.GetParams(step, params);
+  }
+  bool IsLoggingEnabled() override { return true; }
+  void Log(const wxString &, const wxString &) override {}
+  void Log(const wxString &message, const wxString &step, zqxmlDoc &) override {
+    int s = 0, ms = 0;
+    if (std::sscanf(message.utf8_str(), "%d.%d to complete", &s, &ms) == 2) times[std::string(step.utf8_str())] += s * 1000 + ms;
+  }
+  zorParamsProvider &inner;
+  std::map<std::string, long> times;  // milliseconds by step
+};
+
+std::string MakeDocument() {
+  static std::string path;
+  if (!path.empty()) return path;
+  char folder[] = "/tmp/zorImport_bench_XXXXXX";
+  if (!mkdtemp(folder)) return path;
+  std::string python = wxFileName::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+  std::string command = python + " '" ZQ_BENCH_SOURCE "tests/import/make_import_fixtures.py' '" + folder +
+                        "' --pages " + std::to_string(kPages);
+  if (std::system(command.c_str()) == 0) path = std::string(folder) + "/large.docx";
+  return path;
+}
+
+void BM_ImportWordPackage(benchmark::State &state) {
+  zqcsp(ZQ_BENCH_RESOURCES);
+  std::string path = MakeDocument();
+  if (path.empty()) {
+    state.SkipWithError("the fixture script could not make the document");
+    return;
+  }
+  zorImporter importer("imp-docx.txt", 1, false, -1);
+  std::map<std::string, long> total;
+  long bytes = 0;
+  for (auto _ : state) {
+    zorImportJob job(ZQ_BENCH_RESOURCES "zor.mws", nullptr, 0, true);
+    job.LoadStyleMap(job.styleMapName);
+    zorAddWordParams(job);
+    zorParamsProvider inner(job);
+    TimingProvider provider(inner);
+    zorSourceFile source(wxString::FromUTF8(path.c_str()), 0);
+    wxCharBuffer out;
+    if (!importer.Apply(out, source, "word/document.xml", provider)) {
+      state.SkipWithError("the import failed");
+      return;
+    }
+    bytes = long(out.length());
+    for (const auto &t : provider.times) total[t.first] += t.second;
+  }
+  state.counters["pages/s"] = benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["coded bytes"] = double(bytes);
+  long all = 0;
+  for (const auto &t : total) all += t.second;
+  for (const auto &t : total)
+    if (all > 0) std::printf("  %-24s %5.1f%%\n", t.first.c_str(), 100.0 * double(t.second) / double(all));
+}
+BENCHMARK(BM_ImportWordPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
