@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
+#include <wx/init.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,7 @@ std::string MakeDocument() {
 }
 
 void BM_ImportWordPackage(benchmark::State &state) {
+  static wxInitializer toolkit;  // the temporary folders ask the toolkit
   zqcsp(ZQ_BENCH_RESOURCES);
   std::string path = MakeDocument();
   if (path.empty()) {

@@ -53,7 +53,7 @@ def make_docx(path, pages=0):
     d.add_paragraph('EQUATION_HERE')
     for n in range(pages):
         d.add_heading('Chapter %d' % (n + 1), level=2)
-        for k in range(6):
+        for k in range(12):
             q = d.add_paragraph('This is paragraph %d of page %d, with some ' % (k + 1, n + 1))
             q.add_run('emphasised').italic = True
             q.add_run(' words and a longer sentence that fills the line with ordinary English text.')

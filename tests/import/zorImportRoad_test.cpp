@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -211,6 +212,32 @@ TEST_F(MainRoad, FailedStylesheetFailsTheImport) {
   EXPECT_EQ("<import failed -1>", Import(path, METHOD_IMPORT_HWP, 0));
   ASSERT_EQ(1u, log.errors.size());
   EXPECT_NE(std::string::npos, log.errors[0].find("cannot read this"));
+}
+
+// A Pages package of the newer format cannot be converted here: the import
+// says so and writes nothing.
+TEST_F(MainRoad, NewerPagesFormatIsRefused) {
+  WriteZip(tmp.file("new.pages"), {{"Index/Document.iwa", "x"}});
+  LogCatcher log;
+  EXPECT_EQ("<import failed " + std::to_string(ERRSTR_PAGES_NOT_INSTALLED) + ">",
+            Import(tmp.file("new.pages"), METHOD_IMPORT_PAGES, 0));
+}
+
+// The user's typeform rule reaches the runs it names through the Word
+// package stylesheet; a font name with an apostrophe stays a name.
+TEST_F(MainRoad, TypeformRulesReachTheRuns) {
+  const char body[] =
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
+      "<w:r><w:t xml:space=\"preserve\">plain </w:t></w:r>"
+      "<w:r><w:rPr><w:rFonts w:ascii=\"O'Fancy\"/></w:rPr><w:t>fancy</w:t></w:r>"
+      "<w:r><w:rPr><w:outline/></w:rPr><w:t> hollow</w:t></w:r>"
+      "</w:p></w:body></w:document>";
+  WriteZip(tmp.file("fonts.docx"), {{"word/document.xml", body}});
+  std::strcpy(globalSettings.word.typeforms.rule[1], "font:O'Fancy");
+  std::strcpy(globalSettings.word.typeforms.rule[2], "outline");
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string coded = Readable(Import(tmp.file("fonts.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
+  EXPECT_NE(std::string::npos, coded.find("plain [fts~1]fancy[fte~1][fts~2] hollow[fte~2]")) << coded;
 }
 
 }  // namespace

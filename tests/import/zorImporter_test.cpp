@@ -8,6 +8,8 @@
 #include "core/zqios.h"
 #include "documents/zorWindSpecs.h"
 #include "import/zorImportSteps.h"
+#include "import/zqxmlDoc.h"
+#include "import/zqxmlTransformerSteps.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/import/import_fixture.h"
 
@@ -312,6 +314,26 @@ TEST_F(ImportJobs, ForcedDocumentKind) {
     doctest::Release(d);
   }
   zorImportForceDocType(nullptr, 2);
+}
+
+TEST_F(ImportJobs, HanTableMarksTheReading) {
+  zorWindSpecs *d = doctest::NewDocument("");
+  std::strcpy(d->m_TableNames[0], "zhtwcp");
+  globalSettings.importOptions.HanScriptAuto = 1;
+  zorImportJob job(wxString(), d, 0, false);
+  zqxmlTransformerScrubStep step("han2zor.sbt");
+  zorImporter loader("", ZOR_WDT_PRINT, false, -1);
+  ASSERT_TRUE(step.Load(loader));
+  zqxmlPackage package(wxString(), wxFile::read);
+  RecordingProvider provider;
+  for (const auto &c : {std::make_pair(std::string("a \xE4\xB8\xAD\xE6\x96\x87 b"),
+                                       std::string("a \x1Clng~zh\x1F\xE4\xB8\xAD\xE6\x96\x87 b")),
+                        std::make_pair(std::string("no ideographs"), std::string("no ideographs"))}) {
+    zqxmlStream in(Buf(c.first)), out;
+    ASSERT_TRUE(step.Apply(package, out, in, provider, &job));
+    EXPECT_EQ(c.second, Str(out.Close()));
+  }
+  doctest::Release(d);
 }
 
 }  // namespace
