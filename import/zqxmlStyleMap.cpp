@@ -12,6 +12,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -111,6 +112,18 @@ bool get_boolean_prop(xmlNode *node, const char *name, bool dflt) {
   for (const char *f : {"false", "no", "0"})
     if (!strcasecmp(v.c_str(), f)) return false;
   return dflt;
+}
+
+// A note style's class, by its identifier ("FootnoteText") or by Word's
+// name for it ("Footnote Text", as Word style maps write it): case and
+// spaces aside.
+bool IsNoteClass(const char *klass, const char *id) {
+  for (;; ++klass) {
+    while (*klass == ' ') ++klass;
+    if (!*klass || !*id) return !*klass && !*id;
+    if (tolower(static_cast<unsigned char>(*klass)) != tolower(static_cast<unsigned char>(*id))) return false;
+    ++id;
+  }
 }
 
 bool IsSetting(const char *name) {
@@ -310,7 +323,7 @@ int ReadProperties(zqios__s_stream *s, zorXMLStyleMap *para, zorXMLStyleMap *chr
   }
   if ((para->forwardAggregation || para->backwardAggregation) && para->aggregation == 0)
     para->aggregation = para->level <= 0 ? ZQXML_AGG_SINGLE : ZQXML_AGG_MULTI;
-  if (!strcasecmp(para->klass, "FootnoteText") || !strcasecmp(para->klass, "EndnoteText"))
+  if (IsNoteClass(para->klass, "FootnoteText") || IsNoteClass(para->klass, "EndnoteText"))
     CopyCut(para->style, chr->style, sizeof para->style);
   return ZQXML_MWS_OK;
 }
@@ -429,9 +442,9 @@ int zqxml_find_footnote_and_endnote_styles(const zqxmlStyleMap &map, char *footn
   if (endnoteStyle && endnoteSize) endnoteStyle[0] = 0;
   for (const zorXMLStyleMap *r = map.GetHead(); r; r = r->next) {
     if (r->sourceKind != ZQXML_SM_BUILTIN_PARA) continue;
-    if (!strcasecmp(r->klass, "FootnoteText") && footnoteStyle)
+    if (IsNoteClass(r->klass, "FootnoteText") && footnoteStyle)
       CopyCut(footnoteStyle, r->style, footnoteSize);
-    if (!strcasecmp(r->klass, "EndnoteText") && endnoteStyle)
+    if (IsNoteClass(r->klass, "EndnoteText") && endnoteStyle)
       CopyCut(endnoteStyle, r->style, endnoteSize);
   }
   return 1;

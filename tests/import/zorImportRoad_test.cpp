@@ -240,4 +240,15 @@ TEST_F(MainRoad, TypeformRulesReachTheRuns) {
   EXPECT_NE(std::string::npos, coded.find("plain [fts~1]fancy[fte~1][fts~2] hollow[fte~2]")) << coded;
 }
 
+// A buffer through a method's importer, in place: nothing goes into a
+// document.
+TEST_F(MainRoad, BufferImport) {
+  wxCharBuffer buffer = Buf("$p Hello $t there.\n");
+  ASSERT_EQ(0, zorImportBuf(nullptr, METHOD_IMPORT_TXT, buffer));
+  EXPECT_EQ("[p]Hello [t]there.\n", Readable(Str(buffer)));
+  wxCharBuffer none = Buf("x");
+  EXPECT_EQ(-1, zorImportBuf(nullptr, METHOD_IMPORT_TXX, none));
+  EXPECT_EQ("x", Str(none));
+}
+
 }  // namespace

@@ -126,7 +126,8 @@ TEST_F(ImportJobs, WordParameters) {
             p["zor_version"]);
   EXPECT_EQ(6u, p["zor_version"].length());
   globalSettings.word.PrintPages = 1;
-  p = Params("BuiltIn \"FootnoteText\" { MappedName = \"fn.\" }\nBuiltIn \"EndnoteText\" { MappedName = \"en\" }\n");
+  // Word's own names of the note styles, as Word style maps write them.
+  p = Params("BuiltIn \"Footnote Text\" { MappedName = \"fn.\" }\nBuiltIn \"Endnote Text\" { MappedName = \"en\" }\n");
   EXPECT_EQ("'internal'", p["print_pages"]);
   EXPECT_EQ("'true'", p["defer_footnotes"]);
   EXPECT_EQ("'false'", p["defer_endnotes"]);
