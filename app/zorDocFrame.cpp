@@ -7,12 +7,14 @@
 #include "app/zorSettings.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
+#include "documents/zorCloseDocs.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
+#include "files/zorAutoSave.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTWin.h"
 
@@ -60,6 +62,12 @@ long WIN_MAIN_eh(wxWindow *window, s_event *event) {
     case XVT_EV_HSCROLL:
       zorDocHandleHScroll(document, event->v.scroll.what, event->v.scroll.pos);
       break;
+    case XVT_EV_CLOSE: {
+      // As File > Close: the closed document's own autosave file goes too.
+      int autosave = document->m_AutoSaveNumber;
+      if (zorCloseWindow(document, 1) == ZOR_CLOSE_CLOSED) zorAutoSaveRemoveFile(autosave);
+      break;
+    }
     case XVT_EV_UPDATE:
       xvt_dwin_clear(window, static_cast<COLOR>(zorGetBackColor()));
       if (zor_open_hooks.set_scroll_bars) zor_open_hooks.set_scroll_bars(document);

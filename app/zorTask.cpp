@@ -5,6 +5,7 @@
 #include "app/zorAppUtil.h"
 #include "app/zorDlgUtil.h"
 #include "app/zorDocFrame.h"
+#include "app/zorMenuCommands.h"
 #include "app/zorMenus.h"
 #include "app/zorResStrings.h"
 #include "app/zorSettings.h"
@@ -18,6 +19,8 @@
 #include "core/zqedc.h"
 #include "core/zqpid.h"
 #include "devices/zorEmbosser.h"
+#include "documents/zorCloseDocs.h"
+#include "documents/zorDocCreate.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorTableStatus.h"
 #include "documents/zorTemplates.h"
@@ -442,11 +445,23 @@ long task_eh(wxWindow *window, s_event *event) {
   return 0;
 }
 
-int is_quit_OK() { return 1; }
+// Until changes are kept in autosave files, quitting asks about every
+// changed document: closing them unasked would lose the changes.
+int is_quit_OK() { return zorCloseAllWindows(1); }
 
 void do_EDITING_MB(wxWindow *window, s_event *event) {
   int id = event->v.cmd.tag;
   if (zorModalDialogHasFocus()) return;
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  // Paste aimed at the task window goes to the frontmost document.
+  if (id == zorres::EDITING_MB_EDIT_PASTE && ((app && window == app->m_taskWin) || (!app && !window))) {
+    zorWindSpecs *front = zorTopWindow();
+    if (!front) {
+      xvt_dm_post_error("There is no document open. The recognized text has been copied to the Clipboard.");
+      return;
+    }
+    window = front->m_MainWindow;
+  }
   zorMainThreadEventContext context(window);
   zorWindSpecs *document = context.m_Document;
   if (id == zorres::EDITING_MB_FILE_EXIT) {
@@ -455,5 +470,7 @@ void do_EDITING_MB(wxWindow *window, s_event *event) {
   }
   // Every other command runs in an undo chain; the label serves the journal.
   zorUndoChainStart(document, 0, "Menu Item %d (%s)", id, zorMenuItemHelpTopic(id, nullptr));
+  zorRunMenuCommand(window, document, id);
+  // A command that closed the document has cleared it.
   if (document) zorUndoChainEnd(document);
 }

@@ -1,0 +1,328 @@
+// The rows of the menu command dispatcher.
+#include "app/zorMenuCommands.h"
+
+#include "app/zorAppUtil.h"
+#include "app/zorApp.h"
+#include "app/zorDocUtil.h"
+#include "app/zorLayoutMenus.h"
+#include "app/zorMenus.h"
+#include "app/zorSettings.h"
+#include "app/zorVersion.h"
+#include "app/zorres.h"
+#include "app/zorres_ids.h"
+#include "core/zqebw.h"
+#include "documents/zorChangeFlags.h"
+#include "documents/zorCloseDocs.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorDocTables.h"
+#include "documents/zorOpenByType.h"
+#include "documents/zorUndo.h"
+#include "documents/zorWindSpecs.h"
+#include "editor/doe.h"
+#include "files/zorAutoSave.h"
+#include "framework/zqwxApp.h"
+#include "framework/zqwxXVTMessages.h"
+#include "framework/zqwxXVTPrint.h"
+#include "framework/zqwxXVTWin.h"
+
+#include <wx/window.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace zorres;
+
+namespace {
+
+enum { ERRSTR_DLG_FAILED_ID = 2297 };
+
+bool IsOpen(const zorWindSpecs *document) {
+  for (const zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument)
+    if (d == document) return true;
+  return false;
+}
+
+// The update a row ends with; the reference is cleared when the document
+// was closed meanwhile.
+void Update(zorWindSpecs *&document) {
+  if (!document) return;
+  if (zor_doc_hooks.update_window) zor_doc_hooks.update_window(document);
+  if (!IsOpen(document)) document = nullptr;
+}
+
+// The accessibility notifications of the rows go to the document's
+// accessible view, which a document gets with its screen-reader support.
+enum { kValueChanged = 1, kSelectionChanged = 2, kBoth = 3 };
+void Notify(zorWindSpecs *, int) {}
+
+// An editing row: the change gate, the action, update and notify.
+template <typename Action>
+void Edit(zorWindSpecs *&document, int kind, Action action, int notify = kBoth) {
+  if (!document || !zorSetChangeFlag(document, kind)) return;
+  action();
+  Update(document);
+  if (document) Notify(document, notify);
+}
+
+void OpenRecent(int n) {
+  int i = 0;
+  for (zorRecentDoc *r = rec_docs_first; r; r = r->next, i++) {
+    if (i != n) continue;
+    FILE_SPEC file = r->file;   // the list changes as the file opens
+    zorCheckFileTypeAndOpen(&file, 0, nullptr, false);
+    return;
+  }
+}
+
+void ActivateOpenDocument(int n) {
+  zorWindSpecs *d = open_docs_first;
+  for (int i = 0; d && i < n; i++) d = d->m_NextDocument;
+  if (!d) return;
+  if (d->m_MainWindow) d->m_MainWindow->Raise();
+  if (d->m_DrawingWindow) d->m_DrawingWindow->SetFocus();
+  zorSetChangeFlag(d, ZOR_KIND_REPAINT);
+  Update(d);
+  if (d && zor_open_hooks.set_title_cursor_len) zor_open_hooks.set_title_cursor_len(d);
+}
+
+void SetRegion(zorWindSpecs *document, int id) {
+  gLangRegionPref = zorRegionBitOf(id);
+  if (zorSetupMenuChanges(document, ZOR_MENU_LANGUAGES | ZOR_MENU_TEACHING)) zorExecuteMenuChanges();
+  zorCheckMenuTransTable(document);
+}
+
+// Alt-Right and Alt-Left: the next or previous cell in a table.
+void MoveInTable(zorWindSpecs *&document, int direction, const char *label) {
+  if (!document || !document->m_Editor || !doeCursorInTable(document->m_Editor, 0)) return;
+  if (!zorSetChangeFlag(document, ZOR_KIND_CARET)) return;
+  zorUndoChainStart(document, 0, "%s", label);
+  bool moved = doe_move_in_table(document->m_Editor, direction, 1) != 0;
+  zorUndoChainEnd(document);
+  if (!moved) {
+    xvt_scr_beep();
+    return;
+  }
+  if (direction == 0) {
+    Update(document);
+    if (document) Notify(document, kBoth);
+  } else {
+    Notify(document, kBoth);
+    Update(document);
+  }
+}
+
+// The global setup of a printer or embosser while a document is open: the
+// document's own setup is what applies to it, and the box says so.
+bool GlobalSetupAgreed(zorWindSpecs *document, const wchar_t *key, int message) {
+  if (!document) return true;
+  return zqwxMutableMessageBox(gPackageNameW, L"Mutable", key, 276, message) == 5100;
+}
+
+void Help(int id) {
+  switch (id) {
+    case EDITING_MB_HELP_ZOR: zqwxApp::HelpDisplayContents(); break;
+    case EDITING_MB_HELP_SAMPLES: zorHelpSamples(); break;
+    case EDITING_MB_HELP_TRANSLATE: zorHelpTranslate(); break;
+    case EDITING_MB_HELP_WHATSNEW: zqwxApp::HelpDisplaySection("content/welcome_to_zor/whats_new_in_zor.htm"); break;
+    case EDITING_MB_HELP_UPDATES: zorHelpUpdates(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+int zorRegionBitOf(int id) {
+  switch (id) {
+    case EDITING_MB_DOCUMENT_TR_AMERICA: return 1;
+    case EDITING_MB_DOCUMENT_TR_EUROPE: return 2;
+    case EDITING_MB_DOCUMENT_TR_ASIA: return 4;
+    case EDITING_MB_DOCUMENT_TR_AFRICA: return 8;
+    case EDITING_MB_DOCUMENT_TR_PACIFIC: return 16;
+    case EDITING_MB_DOCUMENT_TR_ALL: return -1;
+    default: return 0;
+  }
+}
+
+bool zorCaretIsOnScreen(zorWindSpecs *document) {
+  if (!document) return false;
+  long row = zorAbsoluteRowCursor(document);
+  int64_t first = document->m_ScreenRows.m_Position;
+  return row >= first && row < first + document->m_ScreenRows.m_Extent;
+}
+
+bool zorFindLastLinearStyle(zorWindSpecs *document, char *name, size_t size) {
+  if (!document || !document->m_EditBuffer || !name || size == 0) return false;
+  name[0] = '\0';
+  ebwh *ebw = document->m_EditBuffer;
+  int64_t caret = document->m_Editor ? document->m_Editor->cursor.offset : ebwgl(ebw);
+  int64_t from = caret;
+  if (document->m_SelectionActive && document->m_SelectionMark.start.offset < from)
+    from = document->m_SelectionMark.start.offset;
+  int64_t kept = ebwgl(ebw);
+  static const char kEnd[] = "\x1C" "ee~";
+  bool found = false;
+  while (ebwfsl(ebw, kEnd, 1, from, 0)) {
+    int64_t at = ebwgl(ebw);
+    // The code's characters up to its closing byte, at most 511.
+    char code[512];
+    size_t n = 0;
+    int64_t end = ebwgel(ebw);
+    for (int64_t o = at + 1; o < end && n < sizeof code - 1; o++) {
+      unsigned char c = 0;
+      if (ebwget(ebw, o, &c, 1) != 0 || c == 0x1F) break;
+      code[n++] = static_cast<char>(c);
+    }
+    code[n] = '\0';
+    const char *style = code + 3;   // behind "ee~"
+    size_t length = std::strlen(style);
+    if (length > 0 && style[length - 1] == '.') {
+      std::strncpy(name, style, size - 1);
+      name[size - 1] = '\0';
+      found = true;
+      break;
+    }
+    from = at;
+  }
+  ebwmca(ebw, kept);
+  return found;
+}
+
+bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, size_t size) {
+  std::vector<unsigned char> copy(static_cast<const unsigned char *>(block),
+                                  static_cast<const unsigned char *>(block) + size);
+  if (!xvt_dlg_create_res(W_MODAL, dialog, 0xFFFFFFFFul, handler, reinterpret_cast<long>(copy.data()), nullptr)) {
+    xdDisplayError(ERRSTR_DLG_FAILED_ID);
+    return false;
+  }
+  return true;
+}
+
+bool zorMenuCommandIsWired(int id) {
+  switch (id) {
+    case EDITING_MB_FILE_NEW:
+    case EDITING_MB_FILE_CLOSE:
+    case EDITING_MB_FILE_EXIT:
+    case EDITING_MB_EDIT_UNDO:
+    case EDITING_MB_EDIT_REDO:
+    case EDITING_MB_DOCUMENT_TR_AMERICA:
+    case EDITING_MB_DOCUMENT_TR_EUROPE:
+    case EDITING_MB_DOCUMENT_TR_ASIA:
+    case EDITING_MB_DOCUMENT_TR_AFRICA:
+    case EDITING_MB_DOCUMENT_TR_PACIFIC:
+    case EDITING_MB_DOCUMENT_TR_ALL:
+    case EDITING_MB_DOCUMENT_TR_TOLLIP_UNC:
+    case EDITING_MB_DOCUMENT_TR_TOLLIP_FULL:
+    case EDITING_MB_DOCUMENT_HT_NONE:
+    case EDITING_MB_DOCUMENT_HT_DASH:
+    case EDITING_MB_DOCUMENT_HT_DH:
+    case EDITING_MB_DOCUMENT_HT_FRENCH:
+    case EDITING_MB_DOCUMENT_HT_FRENCH_1103:
+    case EDITING_MB_GLOBAL_PRINTER:
+    case EDITING_MB_HELP_ZOR:
+    case EDITING_MB_HELP_SAMPLES:
+    case EDITING_MB_HELP_TRANSLATE:
+    case EDITING_MB_HELP_WHATSNEW:
+    case EDITING_MB_HELP_UPDATES:
+      return true;
+    default:
+      break;
+  }
+  if (id >= ZOR_MENU_RECENT_FIRST && id <= ZOR_MENU_RECENT_LAST) return true;
+  if (id >= ZOR_MENU_OPEN_DOC_FIRST && id <= ZOR_MENU_OPEN_DOC_LAST) return true;
+  if (id >= ZOR_MENU_LANGUAGE_FIRST && id <= ZOR_MENU_LANGUAGE_LAST) return true;
+  return zorLayoutCodeItemIsWired(id);
+}
+
+void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
+  if (zorLayoutCodeItemFor(id)) {
+    zorRunLayoutCodeItem(document, id);
+    return;
+  }
+  switch (id) {
+    // ---- File ----
+    case EDITING_MB_FILE_NEW:
+      zorNewDocumentDlg();
+      return;
+    case EDITING_MB_FILE_CLOSE: {
+      if (!document) return;
+      // The closed document's own autosave file, whatever its index.
+      int autosave = document->m_AutoSaveNumber;
+      if (zorCloseWindow(document, 1) == ZOR_CLOSE_CLOSED) {
+        zorAutoSaveRemoveFile(autosave);
+        document = nullptr;
+      }
+      return;
+    }
+
+    // ---- Edit ----
+    case EDITING_MB_EDIT_UNDO:
+      Edit(document, ZOR_KIND_STRUCTURE, [&] { zorUndo(document); });
+      return;
+    case EDITING_MB_EDIT_REDO:
+      Edit(document, ZOR_KIND_STRUCTURE, [&] { zorRedo(document); });
+      return;
+
+    // ---- Layout ----
+    case EDITING_MB_LAYOUT_SLVL_RIGHT:
+      MoveInTable(document, 0, "alt-Right");
+      return;
+    case EDITING_MB_LAYOUT_SLVL_LEFT:
+      MoveInTable(document, 1, "alt-Left");
+      return;
+
+    // ---- Document ----
+    case EDITING_MB_DOCUMENT_TR_AMERICA:
+    case EDITING_MB_DOCUMENT_TR_EUROPE:
+    case EDITING_MB_DOCUMENT_TR_ASIA:
+    case EDITING_MB_DOCUMENT_TR_AFRICA:
+    case EDITING_MB_DOCUMENT_TR_PACIFIC:
+    case EDITING_MB_DOCUMENT_TR_ALL:
+      SetRegion(document, id);
+      return;
+    case EDITING_MB_DOCUMENT_TR_TOLLIP_UNC:
+    case EDITING_MB_DOCUMENT_TR_TOLLIP_FULL:
+      Edit(document, ZOR_KIND_SETTINGS, [&] { zorSetTransTable(document, static_cast<short>(id)); });
+      return;
+    case EDITING_MB_DOCUMENT_HT_NONE:
+    case EDITING_MB_DOCUMENT_HT_DASH:
+    case EDITING_MB_DOCUMENT_HT_DH:
+    case EDITING_MB_DOCUMENT_HT_FRENCH:
+    case EDITING_MB_DOCUMENT_HT_FRENCH_1103: {
+      wxWindow *frame = document ? document->m_MainWindow : nullptr;
+      Edit(document, ZOR_KIND_CARET_SETTINGS_REPAINT,
+           [&] { zorSetHyphenTable(frame ? frame : window, id - EDITING_MB_DOCUMENT_HT_NONE); });
+      return;
+    }
+
+    // ---- Global ----
+    case EDITING_MB_GLOBAL_PRINTER:
+      if (GlobalSetupAgreed(document, L"GlobalPrinterWarning", WARNING_GLOBAL_PRINT_NOT_DOC))
+        zorPostPageSetup(&g_print_rcd, nullptr);
+      return;
+
+    // ---- Help ----
+    case EDITING_MB_HELP_ZOR:
+    case EDITING_MB_HELP_SAMPLES:
+    case EDITING_MB_HELP_TRANSLATE:
+    case EDITING_MB_HELP_WHATSNEW:
+    case EDITING_MB_HELP_UPDATES:
+      Help(id);
+      return;
+
+    default:
+      break;
+  }
+
+  // ---- Dynamic entries ----
+  if (id >= ZOR_MENU_RECENT_FIRST && id <= ZOR_MENU_RECENT_LAST) {
+    OpenRecent(id - ZOR_MENU_RECENT_FIRST);
+  } else if (id >= ZOR_MENU_OPEN_DOC_FIRST && id <= ZOR_MENU_OPEN_DOC_LAST) {
+    ActivateOpenDocument(id - ZOR_MENU_OPEN_DOC_FIRST);
+  } else if (id >= ZOR_MENU_LANGUAGE_FIRST && id <= ZOR_MENU_LANGUAGE_LAST) {
+    if (document && zorSetChangeFlag(document, ZOR_KIND_SETTINGS)) {
+      zorSetTransTable(document, static_cast<short>(id));
+      Update(document);
+    }
+  }
+}

@@ -1,0 +1,726 @@
+// Menu commands, the change gate and closing documents inside the real
+// zorXVTApp: start-up runs before the tests in scratch HOME and XDG
+// folders; documents are made in their frames as File > New makes them and
+// commands arrive as the framework's command events. Message boxes are
+// recorded and questions answered as each test tells.
+#include "app/zorApp.h"
+#include "app/zorLayoutMenus.h"
+#include "app/zorMenuCommands.h"
+#include "app/zorMenus.h"
+#include "app/zorSettings.h"
+#include "app/zorTask.h"
+#include "app/zorres_ids.h"
+#include "core/zqebw.h"
+#include "documents/zorChangeFlags.h"
+#include "documents/zorCloseDocs.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorUndo.h"
+#include "documents/zorWindSpecs.h"
+#include "editor/doe.h"
+#include "files/zorAutoSave.h"
+#include "framework/zqwxXVTMessages.h"
+#include "framework/zqwxXVTTaskWin.h"
+#include "framework/zqwxXVTWin.h"
+#include "tests/support/zqtest.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <fstream>
+#include <string>
+#include <vector>
+
+wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
+
+namespace {
+
+struct ScratchHome {
+  ScratchHome() {
+    char tmpl[] = "/tmp/zq_commands_XXXXXX";
+    dir = mkdtemp(tmpl);
+    setenv("HOME", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+  }
+  ~ScratchHome() { (void)system(("rm -rf '" + dir + "'").c_str()); }
+  std::string dir;
+};
+ScratchHome gHome;
+
+// What the boxes showed, and the answer the next questions get (the
+// button's number: 1 Save, 2 Discard, 3 Cancel).
+struct Shown {
+  std::string caption, text;
+};
+std::vector<Shown> &Boxes() {
+  static std::vector<Shown> boxes;
+  return boxes;
+}
+int gAnswer = 3;
+
+class Recorder : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog *dialog) override {
+    if (auto *box = dynamic_cast<wxMessageDialogBase *>(dialog)) {
+      Boxes().push_back({box->GetTitle().utf8_string(), box->GetMessage().utf8_string()});
+      return wxID_OK;
+    }
+    if (dynamic_cast<zqwxAskDialog *>(dialog)) {
+      std::string text;
+      for (wxWindow *child : dialog->GetChildren())
+        if (auto *label = dynamic_cast<wxStaticText *>(child)) text += label->GetLabel().utf8_string();
+      Boxes().push_back({"ask", text});
+      return gAnswer;
+    }
+    return wxID_NONE;
+  }
+  void Exit(wxDialog *) override {}
+};
+struct Registration {
+  Registration() { recorder.Register(); }
+  Recorder recorder;
+} gRegistration;
+
+std::vector<std::string> Asked() {
+  std::vector<std::string> texts;
+  for (const Shown &b : Boxes())
+    if (b.caption == "ask") texts.push_back(b.text);
+  return texts;
+}
+std::vector<std::string> Errors() {
+  std::vector<std::string> texts;
+  for (const Shown &b : Boxes())
+    if (b.caption == "Error") texts.push_back(b.text);
+  return texts;
+}
+
+// Messages by string number go to the log: the numbers shown, kept.
+class NumberLog : public wxLog {
+ public:
+  std::string text;
+ protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString &msg) override { text += msg.utf8_string() + ";"; }
+};
+
+wxWindow *TaskWindow() {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  return app ? app->m_taskWin : nullptr;
+}
+
+// A command as the framework delivers it to the task window's handler, aimed
+// at window.
+void Command(wxWindow *window, int id) {
+  s_event ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_COMMAND;
+  ev.v.cmd.tag = static_cast<uint16_t>(id);
+  do_EDITING_MB(window, &ev);
+}
+
+int CountDocs() {
+  int n = 0;
+  for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument) n++;
+  return n;
+}
+
+class Commands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_hooks_ = zor_doc_hooks;
+    Boxes().clear();
+    gAnswer = 3;
+    // The first empty document of start-up closes: each test makes its own.
+    while (open_docs_first) zorDestroyDocument(open_docs_first);
+    Settle();
+  }
+  void TearDown() override {
+    gDisallowEdits = 0;
+    zor_doc_hooks = saved_hooks_;
+    while (open_docs_first) zorDestroyDocument(open_docs_first);
+    Settle();
+  }
+  static void Settle() {
+    for (int i = 0; i < 5; i++) wxYield();   // frames are deleted at idle time
+  }
+  zorWindSpecs *New(zor__e_wdt kind = ZOR_WDT_PRINT) {
+    zorWindSpecs *d = zorCreateDocument(nullptr, 0, L"English (UEB) - basic", nullptr, METHOD_NEW_FROM_TEMPLATE,
+                                        0, nullptr, kind, false);
+    EXPECT_NE(d, nullptr);
+    return d;
+  }
+  // Replaces the document's text and puts the caret at offset.
+  static void SetText(zorWindSpecs *d, const std::string &text, int64_t caret) {
+    ebwh *ebw = d->m_EditBuffer;
+    ebwgfb(ebw);
+    ebwds(ebw, ebwgel(ebw));
+    ebwis(ebw, text.c_str());
+    if (d->m_Editor) {
+      doeInvalidateAll(d->m_Editor);
+      doeUpdateToLoc(d->m_Editor, caret);
+    }
+    ebwmca(ebw, caret);
+  }
+  static std::string TextOf(zorWindSpecs *d) {
+    std::string s(static_cast<size_t>(ebwgel(d->m_EditBuffer)), '\0');
+    ebwget(d->m_EditBuffer, 0, s.data(), s.size());
+    return s;
+  }
+  zor__doc_hooks saved_hooks_;
+};
+
+// ---- The change gate ----
+
+TEST_F(Commands, DisallowEditsRefusesContentButCaretAndRepaintStillRecord) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  d->m_PendingChanges = 0;
+  gDisallowEdits = 1;
+  NumberLog *log = new NumberLog;
+  wxLog *old = wxLog::SetActiveTarget(log);
+  EXPECT_EQ(zorCheckSimpleChangeAndSetFlag(d, L'a'), 0);
+  EXPECT_EQ(zorSetChangeFlag(d, ZOR_CHANGE_STRUCTURE), 0);
+  std::string shown = log->text;
+  wxLog::SetActiveTarget(old);
+  delete log;
+  EXPECT_NE(shown.find("Editing is turned off"), std::string::npos) << shown;
+  EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_UNSAVED, 0);
+  EXPECT_EQ(d->m_PendingChanges, 0);
+  EXPECT_EQ(zorSetChangeFlag(d, ZOR_CHANGE_CARET), 1);
+  EXPECT_EQ(zorSetChangeFlag(d, ZOR_CHANGE_REPAINT), 1);
+  EXPECT_EQ(d->m_PendingChanges, 0x21) << "0x01 then 0x20 before an update";
+}
+
+TEST_F(Commands, TheFirstChangeEnablesTheMenusOnce) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  wcscpy(d->m_FileSpec.name, L"kept.zqp");   // titled: Save waits for a change
+  zorEnableAllMenus(d);
+  wxMenuBar *bar = dynamic_cast<wxFrame *>(d->m_MainWindow)->GetMenuBar();
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(bar->FindItem(1105)->IsEnabled());
+  EXPECT_EQ(zorSetChangeFlag(d, ZOR_CHANGE_TEXT), 1);
+  EXPECT_TRUE(bar->FindItem(1105)->IsEnabled());
+  // A later change does not enable again: what was turned off stays off.
+  bar->FindItem(1105)->Enable(false);
+  EXPECT_EQ(zorSetChangeFlag(d, ZOR_CHANGE_STRUCTURE), 1);
+  EXPECT_FALSE(bar->FindItem(1105)->IsEnabled());
+}
+
+TEST_F(Commands, SimpleAndStructuralTyping) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  const std::string code = std::string("\x1C") + "l" + "\x1F";
+  const struct {
+    const char *what;
+    std::string text;
+    int64_t caret;
+    bool selection;
+    wchar_t ch;
+    int length_before;
+    int bits;
+    int length_after;
+  } cases[] = {
+      {"letter after two blanks at the end", "ab  ", 4, false, L'c', 4, ZOR_CHANGE_TEXT, 7},
+      {"letter in a word", "abcd", 2, false, L'x', 4, ZOR_CHANGE_TEXT, 5},
+      {"blank at the end of the line", "ab", 2, false, L' ', 2, ZOR_CHANGE_TEXT, 2},
+      {"blank inside the line", "abcd", 1, false, L' ', 4, ZOR_CHANGE_TEXT, 5},
+      {"forward delete", "abcd", 1, false, 127, 4, ZOR_CHANGE_TEXT, 3},
+      {"forward delete before a code start", "ab" + code + "cd", 2, false, 127, 4, ZOR_CHANGE_STRUCTURE, 3},
+      {"letter after a code end", "ab" + code, 5, false, L'x', 2, ZOR_CHANGE_STRUCTURE, 2},
+      {"typing with a selection", "abcd", 2, true, L'x', 4, ZOR_CHANGE_STRUCTURE, 4},
+  };
+  for (const auto &c : cases) {
+    SetText(d, c.text, c.caret);
+    d->m_SelectionActive = c.selection;
+    d->m_UpdateLineCells = c.length_before;
+    d->m_PendingChanges = 0;
+    EXPECT_EQ(zorCheckSimpleChangeAndSetFlag(d, c.ch), 1) << c.what;
+    EXPECT_EQ(d->m_PendingChanges, c.bits) << c.what;
+    EXPECT_EQ(d->m_UpdateLineCells, c.length_after) << c.what;
+  }
+  d->m_SelectionActive = false;
+}
+
+TEST_F(Commands, CaretRowRequestInTheCodedViewOfAShortDocument) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  d->m_CodesView = true;
+  doe_view_codes(d->m_Editor);
+  std::string text;
+  for (int i = 0; i < 5; i++) text += std::string("line") + "\x1C" "l" "\x1F";
+  SetText(d, text, 0);
+  d->m_ScreenRows.m_Extent = 20;
+  d->m_ScreenRows.GoTo(3, false);
+  d->m_PreferredCaretRow = 10;   // the middle of the screen
+  zorSetCursorPosition(d);
+  EXPECT_EQ(d->m_ScreenRows.m_Position, 0) << "never past the text's start or end";
+}
+
+// The vertical step against a text of `lines` rows.
+struct Lines {
+  int64_t count;
+  static bool Exists(void *data, int64_t row) { return row >= 0 && row < static_cast<Lines *>(data)->count; }
+};
+
+TEST(CaretSteps, RowsFollowTheCaretAndItsRequest) {
+  const struct {
+    const char *what;
+    int64_t lines, top, caret;
+    int32_t request;
+    int64_t top_after;
+  } cases[] = {
+      {"caret below the screen", 100, 0, 30, ZOR_NO_CARET_ROW, 11},
+      {"caret above the screen", 100, 50, 40, ZOR_NO_CARET_ROW, 40},
+      {"caret on the screen", 100, 10, 15, ZOR_NO_CARET_ROW, 10},
+      {"request moves the caret to row 10", 100, 0, 30, 10, 20},
+      {"request above: scrolls up", 100, 40, 45, 10, 35},
+      {"request near the start", 100, 5, 6, 10, 0},
+      {"request at the end keeps the last line on the screen", 100, 80, 99, 10, 80},
+      {"short document", 5, 0, 2, 10, 0},
+  };
+  for (const auto &c : cases) {
+    zorScrollTracker rows;
+    rows.GoTo(c.top, false);
+    Lines text{c.lines};
+    zorScrollRowsToCaret(rows, 20, c.caret, c.request, Lines::Exists, &text);
+    EXPECT_EQ(rows.m_Position, c.top_after) << c.what;
+    EXPECT_GE(c.caret, rows.m_Position) << c.what;
+    EXPECT_LT(c.caret, rows.m_Position + 20) << c.what;
+  }
+}
+
+TEST(CaretSteps, ColumnsMoveByFiveCharactersWithinThePage) {
+  const struct {
+    const char *what;
+    int64_t left, caret_in_view, view, page;
+    int64_t left_after;
+  } cases[] = {
+      {"caret at the right edge: five characters", 0, 400, 400, 2000, 50},
+      {"far right: in steps of fifty", 0, 1000, 400, 2000, 650},
+      {"near the page's end: only the room left", 0, 410, 400, 420, 20},
+      {"no room left: one pixel", 20, 400, 400, 420, 21},
+      {"caret left of the view", 100, -30, 400, 2000, 50},
+      {"left by the position when it is smaller", 20, -15, 400, 2000, 0},
+      {"caret inside: no move", 30, 100, 400, 2000, 30},
+  };
+  for (const auto &c : cases) {
+    zorScrollTracker columns;
+    columns.GoTo(c.left, false);
+    zorScrollColumnsToCaret(columns, c.caret_in_view, c.view, c.page, 10);
+    EXPECT_EQ(columns.m_Position, c.left_after) << c.what;
+  }
+}
+
+// ---- The wrapper ----
+
+TEST_F(Commands, OpenRunsInItsUndoChainAndExitStartsNone) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  std::string journal;
+  static std::string *sink;
+  sink = &journal;
+  zor_doc_hooks.journal_mode = [] { return 1; };
+  zor_doc_hooks.journal_vprintf = [](const char *format, va_list args) {
+    char buf[1024];
+    vsnprintf(buf, sizeof buf, format, args);
+    *sink += buf;
+  };
+  int chains = d->m_UndoChainCount;
+  Command(d->m_MainWindow, zorres::EDITING_MB_FILE_OPEN);
+  EXPECT_EQ(d->m_UndoChainCount, chains + 1);
+  EXPECT_NE(journal.find("Menu Item 1102 (/the_menus/MENU_FILE/file_open.htm)"), std::string::npos) << journal;
+  EXPECT_EQ(d->m_UndoChainFlags, 0) << "the chain is ended";
+}
+
+TEST_F(Commands, PasteAtTheTaskWindowWithoutDocuments) {
+  Command(TaskWindow(), zorres::EDITING_MB_EDIT_PASTE);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_EQ(Errors()[0], "There is no document open. The recognized text has been copied to the Clipboard.");
+}
+
+TEST_F(Commands, PasteAtTheTaskWindowGoesToTheFrontmostDocument) {
+  zorWindSpecs *a = New();
+  zorWindSpecs *b = New();
+  ASSERT_TRUE(a && b);
+  int chainsA = a->m_UndoChainCount, chainsB = b->m_UndoChainCount;
+  Command(TaskWindow(), zorres::EDITING_MB_EDIT_PASTE);
+  EXPECT_TRUE(Errors().empty());
+  zorWindSpecs *front = zorTopWindow();
+  ASSERT_TRUE(front == a || front == b);
+  EXPECT_EQ((front == a ? a : b)->m_UndoChainCount, (front == a ? chainsA : chainsB) + 1);
+  EXPECT_EQ((front == a ? b : a)->m_UndoChainCount, front == a ? chainsB : chainsA);
+}
+
+// ---- Items ----
+
+TEST_F(Commands, RegionItemsSetOneBitAndAllSetsEvery) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  int saved = gLangRegionPref;
+  const struct {
+    int id, bit;
+  } cases[] = {{2701, 1}, {2702, 2}, {2703, 4}, {2704, 8}, {2705, 16}, {2706, -1}};
+  for (const auto &c : cases) {
+    Command(d->m_MainWindow, c.id);
+    EXPECT_EQ(gLangRegionPref, c.bit) << c.id;
+    EXPECT_EQ(menuChangesPending, 0) << "the rebuilt menus are installed";
+    wxMenuBar *bar = dynamic_cast<wxFrame *>(d->m_MainWindow)->GetMenuBar();
+    EXPECT_TRUE(bar->FindItem(c.id)->IsChecked()) << c.id;
+  }
+  gLangRegionPref = saved;
+}
+
+TEST_F(Commands, HyphenationItemsStoreTheirTable) {
+  zorWindSpecs *d = New(ZOR_WDT_BRAILLE);
+  ASSERT_TRUE(d);
+  for (int id = 2901; id <= 2905; id++) {
+    d->m_PendingChanges = 0;
+    Command(d->m_MainWindow, id);
+    EXPECT_EQ(d->m_Hyphenation, id - 2901) << id;
+    EXPECT_EQ(d->m_PendingChanges & 0x31, 0x31) << "caret, settings and repaint";
+  }
+  gDisallowEdits = 1;
+  wxLogNull quiet;
+  Command(d->m_MainWindow, 2902);
+  EXPECT_EQ(d->m_Hyphenation, 4) << "refused: unchanged";
+}
+
+TEST_F(Commands, OpenDocumentItemsActivateTheirDocument) {
+  zorWindSpecs *a = New();
+  zorWindSpecs *b = New();
+  ASSERT_TRUE(a && b);
+  a->m_PendingChanges = b->m_PendingChanges = 0;
+  Command(b->m_MainWindow, 1312);
+  EXPECT_EQ(a->m_PendingChanges & ZOR_CHANGE_REPAINT, ZOR_CHANGE_REPAINT) << "the first open document";
+  EXPECT_EQ(b->m_PendingChanges, 0);
+}
+
+TEST_F(Commands, RecentItemsOpenTheirEntry) {
+  // Three native files in the recent list, the newest first.
+  zqtest::TempDir dir;
+  std::vector<std::string> names = {"first.zqp", "second.zqp", "third.zqp"};
+  rec_doc_count = 0;
+  rec_docs_first = nullptr;
+  set_rest_rd_array();
+  // Entries are put straight into the pool: the opening is what is tested.
+  for (int i = 2; i >= 0; i--) {
+    zorRecentDoc *r = rec_docs_first_free;
+    ASSERT_TRUE(r);
+    rec_docs_first_free = r->next;
+    std::memset(&r->file, 0, sizeof r->file);
+    wcscpy(r->file.name, wxString(names[i]).wc_str());
+    wcscpy(r->file.dir.path, wxString(dir.path()).wc_str());
+    r->next = rec_docs_first;
+    rec_docs_first = r;
+    rec_doc_count++;
+  }
+  NumberLog *log = new NumberLog;
+  wxLog *old = wxLog::SetActiveTarget(log);
+  Command(TaskWindow(), 1117);
+  std::string shown = log->text;
+  wxLog::SetActiveTarget(old);
+  delete log;
+  // The third entry's file does not exist: its opening says so by name.
+  EXPECT_NE(shown.find(dir.file("third.zqp")), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("first.zqp"), std::string::npos) << shown;
+  rec_doc_count = 0;
+  rec_docs_first = nullptr;
+  set_rest_rd_array();
+}
+
+// ---- The Layout code items, at the level of their table ----
+
+// The insertions an item asks for, written "text@placement" in order.
+std::string gInserted;
+int RecordText(zorWindSpecs *, const char *text, int placement) {
+  char place[16];
+  snprintf(place, sizeof place, "%X", placement);
+  gInserted += std::string(text) + "@" + place + ";";
+  return 1;
+}
+bool RecordShortcut(zorWindSpecs *, const char *name) {
+  gInserted += std::string("shortcut ") + name + ";";
+  return false;
+}
+void RecordParagraph(zorWindSpecs *) { gInserted += "paragraph;"; }
+void RecordEndSelection(zorWindSpecs *d) {
+  gInserted += "end selection;";
+  d->m_SelectionActive = false;
+}
+const zorCodeInserter kRecorder = {RecordText, RecordShortcut, RecordParagraph, RecordEndSelection};
+
+TEST_F(Commands, CodeItemsInsertTheirCodesInPlace) {
+  zorWindSpecs *print = New(ZOR_WDT_PRINT);
+  zorWindSpecs *braille = New(ZOR_WDT_BRAILLE);
+  ASSERT_TRUE(print && braille);
+  const struct {
+    int id;
+    zorWindSpecs *doc;
+    const char *inserted;
+  } cases[] = {
+      {2305, print, "[ps]@8011;[pe]@8022;"},        // start then end: the caret between, or the selection enclosed
+      {2314, print, "[i]@8041;"},                   // before every word of a selection
+      {1802, braille, ",'@81;"},                    // literally, by the document's kind
+      {1802, print, "&@@81;"},
+      {1701, print, "shortcut Grade0Code;"},
+      {2402, print, "shortcut NewRefPageCode;"},
+      {1907, print, "[l][run]@8081;"},              // two codes in one point insertion
+      {1702, print, "[tx][g1]@8081;"},
+      {1804, print, "[:]@8011;[;]@8022;"},
+      {2312, print, "[ixrts]@8011;[ixrtd][ixrte]@8022;"},
+      {2201, print, "[ptye]@8081;"},
+      {2009, print, "[ind13]@8081;"},
+      {2327, print, "[nr]@8011;"},
+      {1803, print, "\x1E@81;"},
+      {1910, print, "paragraph;"},
+  };
+  for (const auto &c : cases) {
+    gInserted.clear();
+    c.doc->m_PendingChanges = 0;
+    EXPECT_TRUE(zorRunLayoutCodeItemWith(c.doc, c.id, kRecorder)) << c.id;
+    EXPECT_EQ(gInserted, c.inserted) << c.id;
+    if (c.id != 1910) {
+      EXPECT_NE(c.doc->m_PendingChanges & (ZOR_CHANGE_STRUCTURE | ZOR_CHANGE_TEXT), 0) << c.id;
+    }
+  }
+  // Every item of the eight submenus has its row.
+  int count = 0;
+  const zorLayoutCodeItem *items = zorLayoutCodeItems(&count);
+  EXPECT_EQ(count, 70);
+  for (int i = 0; i < count; i++) EXPECT_GE(items[i].id / 100, 17) << items[i].id;
+  EXPECT_FALSE(zorRunLayoutCodeItemWith(print, 2309, kRecorder)) << "no such item";
+}
+
+TEST_F(Commands, CodeItemsRefusedOrStepped) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  // An empty shortcut inserts nothing, but the change stays recorded.
+  d->m_PendingChanges = 0;
+  gInserted.clear();
+  EXPECT_TRUE(zorRunLayoutCodeItemWith(d, 1701, kRecorder));
+  EXPECT_EQ(d->m_PendingChanges & ZOR_CHANGE_STRUCTURE, ZOR_CHANGE_STRUCTURE);
+
+  // A fraction over a selection ends it and steps one place right.
+  SetText(d, "abc", 1);
+  d->m_SelectionActive = true;
+  int64_t before = d->m_Editor->cursor.offset;
+  gInserted.clear();
+  EXPECT_TRUE(zorRunLayoutCodeItemWith(d, 2310, kRecorder));
+  EXPECT_EQ(gInserted, "[fs]@8011;[fl][fe]@8022;end selection;");
+  EXPECT_EQ(d->m_Editor->cursor.offset, before + 1);
+  gInserted.clear();
+  EXPECT_TRUE(zorRunLayoutCodeItemWith(d, 2310, kRecorder));
+  EXPECT_EQ(gInserted, "[fs]@8011;[fl][fe]@8022;") << "no selection: no step";
+
+  // Refused under "DisallowEdits": the hard space through the simple-change
+  // rule, every other item through the gate; nothing is inserted.
+  gDisallowEdits = 1;
+  wxLogNull quiet;
+  for (int id : {1803, 2305, 1701}) {
+    gInserted.clear();
+    EXPECT_FALSE(zorRunLayoutCodeItemWith(d, id, kRecorder)) << id;
+    EXPECT_EQ(gInserted, "") << id;
+  }
+}
+
+// ---- Closing ----
+
+// Saving as the tests tell: the answer, and how often it was asked.
+int gSaveAnswer = 0;
+int gSaves = 0;
+int SaveStub(zorWindSpecs *) {
+  gSaves++;
+  return gSaveAnswer;
+}
+
+TEST_F(Commands, UnchangedDocumentsCloseWithoutAQuestion) {
+  for (unsigned char ask : {0, 1}) {
+    zorWindSpecs *d = New();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(zorCloseWindow(d, ask), ZOR_CLOSE_CLOSED);
+    EXPECT_EQ(open_docs_first, nullptr);
+  }
+  EXPECT_TRUE(Asked().empty());
+  zorWindSpecs *changed = New();
+  ASSERT_TRUE(changed);
+  zorSetChangeFlag(changed, ZOR_CHANGE_TEXT);
+  EXPECT_EQ(zorCloseWindow(changed, 0), ZOR_CLOSE_CLOSED) << "ask off: closed unasked";
+  EXPECT_TRUE(Asked().empty());
+  EXPECT_EQ(zorCloseWindow(nullptr, 1), ZOR_CLOSE_FAILED);
+}
+
+TEST_F(Commands, TheQuestionsAnswers) {
+  zor_doc_hooks.save_file = SaveStub;
+  const struct {
+    const char *what;
+    int answer, save;
+    int result;
+    bool open;
+    const char *error;
+  } cases[] = {
+      {"discard", 2, 0, ZOR_CLOSE_CLOSED, false, nullptr},
+      {"cancel", 3, 0, ZOR_CLOSE_CANCELLED, true, nullptr},
+      {"closed box", 5101, 0, ZOR_CLOSE_CANCELLED, true, nullptr},
+      {"save", 1, 0, ZOR_CLOSE_CLOSED, false, nullptr},
+      {"save dialog cancelled", 1, 1, ZOR_CLOSE_CANCELLED, true, nullptr},
+      {"save failed", 1, 2, ZOR_CLOSE_FAILED, true, "Error Saving File!"},
+      {"save failed writing", 1, 3, ZOR_CLOSE_FAILED, true, "Error Saving File!"},
+  };
+  for (const auto &c : cases) {
+    zorWindSpecs *d = New();
+    ASSERT_TRUE(d);
+    zorSetChangeFlag(d, ZOR_CHANGE_STRUCTURE);
+    Boxes().clear();
+    gAnswer = c.answer;
+    gSaveAnswer = c.save;
+    EXPECT_EQ(zorCloseWindow(d, 1), c.result) << c.what;
+    EXPECT_EQ(Asked().size(), 1u) << c.what;
+    EXPECT_EQ(open_docs_first != nullptr, c.open) << c.what;
+    if (c.error) {
+      EXPECT_EQ(Errors(), std::vector<std::string>{c.error}) << c.what;
+    } else {
+      EXPECT_TRUE(Errors().empty()) << c.what;
+    }
+    while (open_docs_first) zorDestroyDocument(open_docs_first);
+  }
+}
+
+TEST_F(Commands, WithoutSavingTheDocumentStaysOpen) {
+  zor_doc_hooks.save_file = nullptr;
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
+  gAnswer = 1;
+  EXPECT_EQ(zorCloseWindow(d, 1), ZOR_CLOSE_FAILED);
+  EXPECT_EQ(open_docs_first, d);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Error Saving File!"});
+}
+
+TEST_F(Commands, TheQuestionNamesTheDocument) {
+  zorWindSpecs *braille = New(ZOR_WDT_BRAILLE);
+  ASSERT_TRUE(braille);
+  zorSetChangeFlag(braille, ZOR_CHANGE_TEXT);
+  gAnswer = 3;
+  zorCloseWindow(braille, 1);
+  ASSERT_EQ(Asked().size(), 1u);
+  std::string untitled = "Untitled Braille " + std::to_string(braille->m_UntitledNumber);
+  EXPECT_NE(Asked()[0].find("\"" + untitled + "\""), std::string::npos) << Asked()[0];
+
+  Boxes().clear();
+  wcscpy(braille->m_FileSpec.name, L"100%s %d done.zqb");
+  zorCloseWindow(braille, 1);
+  ASSERT_EQ(Asked().size(), 1u);
+  EXPECT_NE(Asked()[0].find("\"100%s %d done.zqb\""), std::string::npos) << Asked()[0];
+}
+
+TEST_F(Commands, CloseAllStopsAtTheFirstKeptDocument) {
+  zorWindSpecs *a = New();
+  zorWindSpecs *b = New();
+  zorWindSpecs *c = New();
+  ASSERT_TRUE(a && b && c);
+  for (zorWindSpecs *d : {a, b, c}) zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
+  gAnswer = 3;
+  EXPECT_EQ(zorCloseAllWindows(1), 0);
+  EXPECT_EQ(CountDocs(), 3) << "Cancel keeps every document";
+  EXPECT_EQ(Asked().size(), 1u) << "the documents behind are not asked";
+
+  // The untitled document's save dialog cancelled: the same.
+  zor_doc_hooks.save_file = SaveStub;
+  gAnswer = 1;
+  gSaveAnswer = 1;
+  Boxes().clear();
+  EXPECT_EQ(zorCloseAllWindows(1), 0);
+  EXPECT_EQ(CountDocs(), 3);
+
+  gAnswer = 2;
+  EXPECT_EQ(zorCloseAllWindows(1), 1);
+  EXPECT_EQ(CountDocs(), 0);
+  EXPECT_EQ(zorCloseAllWindows(1), 1) << "none open";
+}
+
+TEST_F(Commands, CloseRemovesTheClosedDocumentsOwnAutosaveFile) {
+  zqtest::TempDir dir;
+  wchar_t saved[256];
+  wcscpy(saved, globalSettings.autoSave.path);
+  wcscpy(globalSettings.autoSave.path, wxString(dir.path()).wc_str());
+  zorWindSpecs *a = New();
+  zorWindSpecs *b = New();
+  ASSERT_TRUE(a && b);
+  // Index and autosave number differ: a is document 0 with file 1, b is
+  // document 1 with file 0.
+  EXPECT_EQ(a->m_DocumentIndex, 0);
+  EXPECT_EQ(b->m_DocumentIndex, 1);
+  a->m_AutoSaveNumber = 1;
+  b->m_AutoSaveNumber = 0;
+  std::string fileA = dir.file("zor00001.asv"), fileB = dir.file("zor00000.asv");
+  std::ofstream(fileA) << "a";
+  std::ofstream(fileB) << "b";
+  Command(a->m_MainWindow, zorres::EDITING_MB_FILE_CLOSE);
+  EXPECT_EQ(open_docs_first, b);
+  EXPECT_FALSE(std::ifstream(fileA).good()) << "the closed document's own file";
+  EXPECT_TRUE(std::ifstream(fileB).good()) << "the other document's file stays";
+
+  // The frame's close box does the same.
+  b->m_AutoSaveNumber = 0;
+  s_event ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_CLOSE;
+  xvt_win_dispatch_event(b->m_MainWindow, &ev);
+  EXPECT_EQ(open_docs_first, nullptr);
+  EXPECT_FALSE(std::ifstream(fileB).good());
+  wcscpy(globalSettings.autoSave.path, saved);
+}
+
+TEST_F(Commands, TheCloseBoxOfAChangedDocumentAsksAsFileCloseDoes) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
+  gAnswer = 3;
+  dynamic_cast<wxFrame *>(d->m_MainWindow)->Close();
+  EXPECT_EQ(Asked().size(), 1u);
+  EXPECT_EQ(open_docs_first, d);
+  gAnswer = 2;
+  Command(d->m_MainWindow, zorres::EDITING_MB_FILE_CLOSE);
+  EXPECT_EQ(Asked().size(), 2u);
+  EXPECT_EQ(open_docs_first, nullptr);
+}
+
+TEST_F(Commands, QuittingAsksAndCancelKeepsTheProgramRunning) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
+  gAnswer = 3;
+  EXPECT_EQ(is_quit_OK(), 0);
+  EXPECT_EQ(open_docs_first, d);
+  int chains = d->m_UndoChainCount;
+  Command(d->m_MainWindow, zorres::EDITING_MB_FILE_EXIT);
+  EXPECT_EQ(d->m_UndoChainCount, chains) << "Exit runs in no undo chain";
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->m_run, 1) << "Exit cancelled";
+  EXPECT_EQ(open_docs_first, d);
+}
+
+// Runs last in its own process: Exit ends the program.
+TEST_F(Commands, ExitStartsNoUndoChainAndEndsTheProgram) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  Command(d->m_MainWindow, zorres::EDITING_MB_FILE_EXIT);
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->m_run, 0);
+  EXPECT_EQ(open_docs_first, nullptr) << "the unchanged document closed, and no chain touched it after";
+}
+
+}  // namespace
