@@ -18,8 +18,13 @@
 #include "documents/zorDocTables.h"
 #include "documents/zorOpenByType.h"
 #include "documents/zorUndo.h"
+#include "documents/zorScreenGeometry.h"
+#include "documents/zorSelection.h"
 #include "documents/zorWindSpecs.h"
+#include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
+#include "embosser/zqemb_config.h"
+#include "embosser/zqemb_form.h"
 #include "files/zorAutoSave.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTMessages.h"
@@ -47,8 +52,8 @@ bool IsOpen(const zorWindSpecs *document) {
 // was closed meanwhile.
 void Update(zorWindSpecs *&document) {
   if (!document) return;
-  if (zor_doc_hooks.update_window) zor_doc_hooks.update_window(document);
-  if (!IsOpen(document)) document = nullptr;
+  zorMoreEventsOrUpdateWindow(&document);
+  if (document && !IsOpen(document)) document = nullptr;
 }
 
 // The accessibility notifications of the rows go to the document's
@@ -148,7 +153,7 @@ bool zorCaretIsOnScreen(zorWindSpecs *document) {
   if (!document) return false;
   long row = zorAbsoluteRowCursor(document);
   int64_t first = document->m_ScreenRows.m_Position;
-  return row >= first && row < first + document->m_ScreenRows.m_Extent;
+  return row >= first && row < first + zorLineCountOnScreen(document).rows;
 }
 
 bool zorFindLastLinearStyle(zorWindSpecs *document, char *name, size_t size) {
@@ -198,6 +203,28 @@ bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, 
   return true;
 }
 
+bool zorEmbossAroundJobDialog(zorWindSpecs *document, void (*job)(zorWindSpecs *, void *), void *data) {
+  Emb_Configuration__struct *config = document ? document->m_EmbosserConfiguration : nullptr;
+  char name[100] = "";
+  if (!config || Emb_Configuration_GetString(config, EMB_ITEM_Config_Name, name, sizeof name, nullptr) != 0 ||
+      !name[0]) {
+    xdDisplayError(ERRSTR_USE_DOC_EMBOSSER_SETUP);
+    return false;
+  }
+  int length = 0;
+  auto *dim = static_cast<s__zqemb_braille_dim *>(Emb_Configuration_ExtraBytes(config, &length));
+  int32_t interline = dim ? dim->InterlinePrint : 0;
+  long size = 0;
+  bool read = Emb_Configuration_GetInt(config, EMB_ITEM_TranSendFontSize, &size) == 0;
+  // Braille alone on a print-capable embosser: the job's font size 2.
+  if (read && size == 1 && interline == 0) Emb_Configuration_SetInt(config, EMB_ITEM_TranSendFontSize, 2);
+  job(document, data);
+  if (read) Emb_Configuration_SetInt(config, EMB_ITEM_TranSendFontSize, static_cast<int>(size));
+  dim = static_cast<s__zqemb_braille_dim *>(Emb_Configuration_ExtraBytes(config, &length));
+  if (dim) dim->InterlinePrint = interline;
+  return true;
+}
+
 bool zorMenuCommandIsWired(int id) {
   switch (id) {
     case EDITING_MB_FILE_NEW:
@@ -205,6 +232,7 @@ bool zorMenuCommandIsWired(int id) {
     case EDITING_MB_FILE_EXIT:
     case EDITING_MB_EDIT_UNDO:
     case EDITING_MB_EDIT_REDO:
+    case EDITING_MB_EDIT_SELALL:
     case EDITING_MB_DOCUMENT_TR_AMERICA:
     case EDITING_MB_DOCUMENT_TR_EUROPE:
     case EDITING_MB_DOCUMENT_TR_ASIA:
@@ -261,6 +289,12 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       return;
     case EDITING_MB_EDIT_REDO:
       Edit(document, ZOR_KIND_STRUCTURE, [&] { zorRedo(document); });
+      return;
+    case EDITING_MB_EDIT_SELALL:
+      if (!document) return;
+      zorSelectAll(document);
+      Update(document);
+      if (document) Notify(document, kSelectionChanged);
       return;
 
     // ---- Layout ----

@@ -52,6 +52,12 @@ bool zorFindLastLinearStyle(zorWindSpecs *document, char *name, size_t size);
 // made.
 bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, size_t size);
 
+// Emboss: the document's embosser setup must have a name (else
+// ERRSTR_USE_DOC_EMBOSSER_SETUP); the job dialog runs with font size 2 when
+// the setup says 1 and interline print is off, and both values are put
+// back afterwards whatever the dialog did. False when nothing ran.
+bool zorEmbossAroundJobDialog(zorWindSpecs *document, void (*job)(zorWindSpecs *, void *), void *data);
+
 // Whether a row's action is in place: the rows whose services have not come
 // yet do nothing.
 bool zorMenuCommandIsWired(int id);

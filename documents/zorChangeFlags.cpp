@@ -5,8 +5,10 @@
 #include "app/zorMenus.h"
 #include "app/zorSettings.h"
 #include "core/zqebw.h"
+#include "documents/zorScreenGeometry.h"
 #include "documents/zorScrollTracker.h"
 #include "documents/zorWindSpecs.h"
+#include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
 #include "framework/zqwxXVTMessages.h"
 
@@ -136,13 +138,18 @@ void zorSetCursorPosition(zorWindSpecs *document) {
   doeh *model = document->m_Editor;
   doe_locate_cursor(model);
   long caret = zorAbsoluteRowCursor(document);
-  // The tracker's extent is the number of rows the drawing window shows.
-  int64_t rows = document->m_ScreenRows.m_Extent;
+  int64_t rows = zorLineCountOnScreen(document).rows;
   if (document->m_CodesView)
     zorScrollRowsToCaret(document->m_ScreenRows, rows, caret, document->m_PreferredCaretRow, CodesRowExists, model);
   else
     zorScrollRowsToCaret(document->m_ScreenRows, rows, caret, document->m_PreferredCaretRow, FormattedRowExists,
                          document);
+  // Without the drawing's caret place the caret counts as horizontally
+  // visible, as it does for the window update.
+  if (!zor_display_hooks.caret_hpos) return;
+  int x = zor_display_hooks.caret_hpos(document, document->m_CodesView ? 1 : 0);
+  zorScrollColumnsToCaret(document->m_ScreenColumns, x, zorViewWidth(document), zorPageWidthOnScreen(document),
+                          document->m_TextFont.charWidth[0]);
 }
 
 void zorHandleDocumentEDCError(void *) {}

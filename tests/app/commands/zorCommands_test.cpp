@@ -18,7 +18,11 @@
 #include "documents/zorDocLists.h"
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
+#include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
+#include "embosser/zqemb_config.h"
+#include "embosser/zqemb_form.h"
+#include "framework/zqwxXVTDialog.h"
 #include "files/zorAutoSave.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTTaskWin.h"
@@ -128,6 +132,12 @@ void Command(wxWindow *window, int id) {
   do_EDITING_MB(window, &ev);
 }
 
+// The documents whose window update ran, in order.
+std::vector<zorWindSpecs *> &Updated() {
+  static std::vector<zorWindSpecs *> u;
+  return u;
+}
+
 int CountDocs() {
   int n = 0;
   for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument) n++;
@@ -138,6 +148,9 @@ class Commands : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_hooks_ = zor_doc_hooks;
+    saved_display_ = zor_display_hooks;
+    zor_display_hooks.status_and_line_changed = [](zorWindSpecs *d) { Updated().push_back(d); };
+    Updated().clear();
     Boxes().clear();
     gAnswer = 3;
     // The first empty document of start-up closes: each test makes its own.
@@ -147,6 +160,7 @@ class Commands : public ::testing::Test {
   void TearDown() override {
     gDisallowEdits = 0;
     zor_doc_hooks = saved_hooks_;
+    zor_display_hooks = saved_display_;
     while (open_docs_first) zorDestroyDocument(open_docs_first);
     Settle();
   }
@@ -177,6 +191,7 @@ class Commands : public ::testing::Test {
     return s;
   }
   zor__doc_hooks saved_hooks_;
+  zor__display_hooks saved_display_;
 };
 
 // ---- The change gate ----
@@ -260,7 +275,6 @@ TEST_F(Commands, CaretRowRequestInTheCodedViewOfAShortDocument) {
   std::string text;
   for (int i = 0; i < 5; i++) text += std::string("line") + "\x1C" "l" "\x1F";
   SetText(d, text, 0);
-  d->m_ScreenRows.m_Extent = 20;
   d->m_ScreenRows.GoTo(3, false);
   d->m_PreferredCaretRow = 10;   // the middle of the screen
   zorSetCursorPosition(d);
@@ -385,10 +399,11 @@ TEST_F(Commands, HyphenationItemsStoreTheirTable) {
   zorWindSpecs *d = New(ZOR_WDT_BRAILLE);
   ASSERT_TRUE(d);
   for (int id = 2901; id <= 2905; id++) {
-    d->m_PendingChanges = 0;
+    Updated().clear();
     Command(d->m_MainWindow, id);
     EXPECT_EQ(d->m_Hyphenation, id - 2901) << id;
-    EXPECT_EQ(d->m_PendingChanges & 0x31, 0x31) << "caret, settings and repaint";
+    EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_SETTINGS, ZOR_CHANGE_SETTINGS) << id;
+    EXPECT_EQ(Updated(), std::vector<zorWindSpecs *>{d}) << "the window is updated";
   }
   gDisallowEdits = 1;
   wxLogNull quiet;
@@ -400,10 +415,9 @@ TEST_F(Commands, OpenDocumentItemsActivateTheirDocument) {
   zorWindSpecs *a = New();
   zorWindSpecs *b = New();
   ASSERT_TRUE(a && b);
-  a->m_PendingChanges = b->m_PendingChanges = 0;
+  Updated().clear();
   Command(b->m_MainWindow, 1312);
-  EXPECT_EQ(a->m_PendingChanges & ZOR_CHANGE_REPAINT, ZOR_CHANGE_REPAINT) << "the first open document";
-  EXPECT_EQ(b->m_PendingChanges, 0);
+  EXPECT_EQ(Updated(), std::vector<zorWindSpecs *>{a}) << "the first open document, not the target";
 }
 
 TEST_F(Commands, RecentItemsOpenTheirEntry) {
@@ -534,6 +548,147 @@ TEST_F(Commands, CodeItemsRefusedOrStepped) {
   }
 }
 
+// ---- Apply the last style, settings dialogs, Emboss ----
+
+TEST_F(Commands, ApplyLastStyleFindsTheNearestLinearStyleEnd) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  const std::string head = std::string("\x1C") + "ee~heading." + "\x1F";
+  const std::string bold = std::string("\x1C") + "ee~bold" + "\x1F";
+  const std::string para = std::string("\x1C") + "ee~para." + "\x1F";
+  const struct {
+    const char *what;
+    std::string text;
+    int64_t caret;
+    int64_t selection_start;   // -1: none
+    const char *found;         // null: nothing
+  } cases[] = {
+      {"no style end before the caret", "plain text" + head, 3, -1, nullptr},
+      {"a non-linear one is skipped", "a" + head + "b" + bold + "c", 0, -1, "heading."},
+      {"the nearest linear one", "a" + head + "b" + para + "c", 0, -1, "para."},
+      {"only non-linear ones", "a" + bold + "b", 0, -1, nullptr},
+      {"from the selection's start", "a" + head + "b" + para + "c", 0, 1 + static_cast<int64_t>(head.size()) + 1,
+       "heading."},
+  };
+  for (const auto &c : cases) {
+    int64_t caret = c.caret ? c.caret : static_cast<int64_t>(c.text.size());
+    SetText(d, c.text, caret);
+    d->m_SelectionActive = c.selection_start >= 0;
+    if (d->m_SelectionActive) d->m_SelectionMark.start.offset = c.selection_start;
+    char name[512] = "unchanged";
+    bool found = zorFindLastLinearStyle(d, name, sizeof name);
+    EXPECT_EQ(found, c.found != nullptr) << c.what;
+    if (c.found) {
+      EXPECT_STREQ(name, c.found) << c.what;
+    }
+    EXPECT_EQ(ebwgl(d->m_EditBuffer), caret) << c.what << ": the buffer's cursor is kept";
+  }
+  d->m_SelectionActive = false;
+}
+
+// A settings dialog's handler as the dialogs have it: it edits the copy it
+// is given, here without accepting (the dialog is cancelled).
+long gSeenCopy = 0;
+long CancellingHandler(wxWindow *window, s_event *event) {
+  if (event->type == XVT_EV_CREATE) {
+    auto *copy = reinterpret_cast<zorDisplaySettings *>(xvt_vobj_get_data(window));
+    gSeenCopy = copy ? copy->dftrans : -1;
+    if (copy) copy->dftrans = 4242;
+    wxTheApp->CallAfter([window] {
+      if (auto *dialog = dynamic_cast<zqwxXVTDialog *>(window)) dialog->DestroyXVT();
+    });
+  }
+  return 0;
+}
+
+TEST_F(Commands, ACancelledSettingsDialogLeavesTheSettings) {
+  zorDisplaySettings before = globalSettings.display;
+  gSeenCopy = 0;
+  // Any dialog resource serves: the handler sees the block's copy.
+  EXPECT_TRUE(zorRunSettingsDialog(zorres::DLG_SPLASH, CancellingHandler, &globalSettings.display,
+                                   sizeof globalSettings.display));
+  EXPECT_EQ(gSeenCopy, before.dftrans);
+  EXPECT_EQ(std::memcmp(&globalSettings.display, &before, sizeof before), 0);
+
+  NumberLog *log = new NumberLog;
+  wxLog *old = wxLog::SetActiveTarget(log);
+  EXPECT_FALSE(zorRunSettingsDialog(1033, CancellingHandler, &globalSettings.display,
+                                    sizeof globalSettings.display));
+  std::string shown = log->text;
+  wxLog::SetActiveTarget(old);
+  delete log;
+  EXPECT_FALSE(shown.empty()) << "ERRSTR_DLG_FAILED";
+  EXPECT_EQ(std::memcmp(&globalSettings.display, &before, sizeof before), 0);
+}
+
+// The job dialog of the tests: what it found, and what it changes.
+struct JobSeen {
+  long size = -1;
+  int32_t interline = -1;
+  bool change = false;
+};
+void SeeJob(zorWindSpecs *d, void *data) {
+  auto *seen = static_cast<JobSeen *>(data);
+  Emb_Configuration_GetInt(d->m_EmbosserConfiguration, EMB_ITEM_TranSendFontSize, &seen->size);
+  int length = 0;
+  auto *dim = static_cast<s__zqemb_braille_dim *>(Emb_Configuration_ExtraBytes(d->m_EmbosserConfiguration, &length));
+  seen->interline = dim ? dim->InterlinePrint : -1;
+  if (seen->change) {
+    Emb_Configuration_SetInt(d->m_EmbosserConfiguration, EMB_ITEM_TranSendFontSize, 3);
+    if (dim) dim->InterlinePrint = 1;
+  }
+}
+
+TEST_F(Commands, EmbossKeepsTheFontSizeAndInterlineAsTheyWere) {
+  zorWindSpecs *d = New(ZOR_WDT_BRAILLE);
+  ASSERT_TRUE(d);
+  Emb_Configuration__struct *config = d->m_EmbosserConfiguration;
+  ASSERT_TRUE(config);
+  int length = 0;
+  auto *dim = static_cast<s__zqemb_braille_dim *>(Emb_Configuration_ExtraBytes(config, &length));
+  ASSERT_TRUE(dim);
+
+  // Without a configuration name: the document's embosser setup first.
+  Emb_Configuration_SetString(config, EMB_ITEM_Config_Name, "");
+  NumberLog *log = new NumberLog;
+  wxLog *old = wxLog::SetActiveTarget(log);
+  JobSeen none;
+  EXPECT_FALSE(zorEmbossAroundJobDialog(d, SeeJob, &none));
+  std::string shown = log->text;
+  wxLog::SetActiveTarget(old);
+  delete log;
+  EXPECT_NE(shown.find("Embosser Setup"), std::string::npos) << shown;
+  EXPECT_EQ(none.size, -1) << "no job dialog";
+
+  Emb_Configuration_SetString(config, EMB_ITEM_Config_Name, "Test embosser");
+  const struct {
+    int size;
+    int32_t interline;
+    bool change;   // the dialog changes both (as an accepted job might)
+    long job_size;
+  } cases[] = {
+      {1, 0, false, 2},   // 1 with interline off: the job gets 2
+      {1, 1, false, 1},
+      {0, 0, false, 0},
+      {3, 0, true, 3},
+      {1, 0, true, 2},
+  };
+  for (const auto &c : cases) {
+    Emb_Configuration_SetInt(config, EMB_ITEM_TranSendFontSize, c.size);
+    dim->InterlinePrint = c.interline;
+    JobSeen seen;
+    seen.change = c.change;
+    EXPECT_TRUE(zorEmbossAroundJobDialog(d, SeeJob, &seen));
+    EXPECT_EQ(seen.size, c.job_size) << c.size << "/" << c.interline;
+    EXPECT_EQ(seen.interline, c.interline);
+    long after = -1;
+    Emb_Configuration_GetInt(config, EMB_ITEM_TranSendFontSize, &after);
+    EXPECT_EQ(after, c.size) << "put back";
+    dim = static_cast<s__zqemb_braille_dim *>(Emb_Configuration_ExtraBytes(config, &length));
+    EXPECT_EQ(dim->InterlinePrint, c.interline) << "put back";
+  }
+}
+
 // ---- Closing ----
 
 // Saving as the tests tell: the answer, and how often it was asked.
@@ -614,7 +769,7 @@ TEST_F(Commands, TheQuestionNamesTheDocument) {
   gAnswer = 3;
   zorCloseWindow(braille, 1);
   ASSERT_EQ(Asked().size(), 1u);
-  std::string untitled = "Untitled Braille " + std::to_string(braille->m_UntitledNumber);
+  std::string untitled = "Untitled braille document " + std::to_string(braille->m_UntitledNumber);
   EXPECT_NE(Asked()[0].find("\"" + untitled + "\""), std::string::npos) << Asked()[0];
 
   Boxes().clear();
