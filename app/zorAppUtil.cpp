@@ -1,6 +1,9 @@
 // Utilities of the application layer.
 #include "app/zorAppUtil.h"
 
+#include "app/zorLayoutMenus.h"
+#include "documents/zorEditBuffer.h"
+
 #include "app/zorDlgUtil.h"
 #include "app/zorSettings.h"
 #include "app/zorVemsi.h"
@@ -279,6 +282,13 @@ bool zorShortcutText(const char *name, char *out, unsigned long size) {
   if (struds(values.data(), vemsi, static_cast<int>(sizeof vemsi), nullptr) < 0) return false;
   snprintf(out, size, "%s", vemsi);
   return out[0] != '\0';
+}
+
+bool zorInsertShortcut(zorWindSpecs *doc, const char *name) {
+  char text[100];
+  if (!doc || !zorShortcutText(name, text, sizeof text)) return false;
+  zorMenuInsertText(doc, text, ZOR_PLACE_POINT);
+  return true;
 }
 
 char *zorGetDefaultShortcutInVemsiBuf(const char *name, char *out, unsigned long size) {

@@ -84,6 +84,9 @@ int zorConfigFlagIsSet(const char *name, char preRelease);
 // vemsi into out[size], false when it is empty.
 const char *zorGetDefaultShortcut(const char *name);
 bool zorShortcutText(const char *name, char *out, unsigned long size);
+// Inserts the shortcut's text at the caret as a point code (a selection is
+// replaced after the question); false when the text is empty.
+bool zorInsertShortcut(zorWindSpecs *doc, const char *name);
 char *zorGetDefaultShortcutInVemsiBuf(const char *name, char *out, unsigned long size);
 
 // The toolkit's font encodings 1 to 89 by name, unknown ones left out.

@@ -1,8 +1,11 @@
 // The Layout code items.
 #include "app/zorLayoutMenus.h"
 
+#include "app/zorAppUtil.h"
 #include "documents/zorChangeFlags.h"
-#include "documents/zorDocHooks.h"
+#include "documents/zorEditBuffer.h"
+#include "documents/zorSelection.h"
+#include "documents/zorWindowUpdate.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 
@@ -153,9 +156,21 @@ bool zorRunLayoutCodeItemWith(zorWindSpecs *document, int id, const zorCodeInser
   return true;
 }
 
-bool zorLayoutCodeItemIsWired(int) { return false; }
+namespace {
 
-bool zorRunLayoutCodeItem(zorWindSpecs *&, int) {
-  // The rows insert through the editor's code insertion.
-  return false;
+int InsertText(zorWindSpecs *document, const char *text, int placement) {
+  zorMenuInsertText(document, text, placement);
+  return 1;
+}
+
+const zorCodeInserter kProgram = {InsertText, zorInsertShortcut, zorMenuInsertParagraphBreak, zorEndSel};
+
+}  // namespace
+
+bool zorLayoutCodeItemIsWired(int id) { return zorLayoutCodeItemFor(id) != nullptr; }
+
+bool zorRunLayoutCodeItem(zorWindSpecs *&document, int id) {
+  if (!zorRunLayoutCodeItemWith(document, id, kProgram)) return false;
+  zorMoreEventsOrUpdateWindow(&document);
+  return true;
 }

@@ -3,6 +3,7 @@
 
 #include "app/zorAppUtil.h"
 #include "app/zorApp.h"
+#include "app/zorDocFrame.h"
 #include "app/zorDocUtil.h"
 #include "app/zorLayoutMenus.h"
 #include "app/zorMenus.h"
@@ -12,14 +13,20 @@
 #include "app/zorres_ids.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
+#include "documents/zorClipboard.h"
 #include "documents/zorCloseDocs.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorDocTables.h"
+#include "documents/zorFont.h"
+#include "documents/zorKeystroke.h"
 #include "documents/zorOpenByType.h"
 #include "documents/zorUndo.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorSelection.h"
+#include "documents/zorSixKey.h"
+#include "documents/zorStyleLinear.h"
+#include "documents/zorTitleStatus.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
@@ -27,6 +34,7 @@
 #include "embosser/zqemb_form.h"
 #include "files/zorAutoSave.h"
 #include "framework/zqwxApp.h"
+#include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTPrint.h"
 #include "framework/zqwxXVTWin.h"
@@ -58,7 +66,7 @@ void Update(zorWindSpecs *&document) {
 
 // The accessibility notifications of the rows go to the document's
 // accessible view, which a document gets with its screen-reader support.
-enum { kValueChanged = 1, kSelectionChanged = 2, kBoth = 3 };
+enum { kNone = 0, kValueChanged = 1, kSelectionChanged = 2, kBoth = 3 };
 void Notify(zorWindSpecs *, int) {}
 
 // An editing row: the change gate, the action, update and notify.
@@ -126,25 +134,105 @@ bool GlobalSetupAgreed(zorWindSpecs *document, const wchar_t *key, int message) 
 
 void Help(int id) {
   switch (id) {
-    case EDITING_MB_HELP_ZOR: zqwxApp::HelpDisplayContents(); break;
-    case EDITING_MB_HELP_SAMPLES: zorHelpSamples(); break;
-    case EDITING_MB_HELP_TRANSLATE: zorHelpTranslate(); break;
-    case EDITING_MB_HELP_WHATSNEW: zqwxApp::HelpDisplaySection("content/welcome_to_zor/whats_new_in_zor.htm"); break;
-    case EDITING_MB_HELP_UPDATES: zorHelpUpdates(); break;
+    case zorres::EDITING_MB_HELP_ZOR: zqwxApp::HelpDisplayContents(); break;
+    case zorres::EDITING_MB_HELP_SAMPLES: zorHelpSamples(); break;
+    case zorres::EDITING_MB_HELP_TRANSLATE: zorHelpTranslate(); break;
+    case zorres::EDITING_MB_HELP_WHATSNEW: zqwxApp::HelpDisplaySection("content/welcome_to_zor/whats_new_in_zor.htm"); break;
+    case zorres::EDITING_MB_HELP_UPDATES: zorHelpUpdates(); break;
     default: break;
   }
+}
+
+// ---- The View rows: a switch that the window cannot show is rolled back ----
+
+void NoRoomForFont() { xdDisplayError(ERRSTR_NO_ROOM_FOR_FONT); }
+
+void ToggleFullPage(zorWindSpecs *&document) {
+  short font = document->m_ScreenFont;
+  document->m_FullPage = !document->m_FullPage;
+  if (zorCheckWindowFont(document, font)) {
+    zorSetChangeFlag(document, zorRedrawFlags(document));
+    zorCheckMenuFullPage(document);
+    zorSetCurrentFont(document, font);
+    zorEnableMenus(document);
+    Update(document);
+  } else {
+    document->m_FullPage = !document->m_FullPage;
+    zorSetCurrentFont(document, font);
+    NoRoomForFont();
+  }
+  if (document) Notify(document, kBoth);
+}
+
+void SwitchFont(zorWindSpecs *&document, short font) {
+  if (zorCheckWindowFont(document, font)) {
+    zorSetChangeFlag(document, zorRedrawFlags(document));
+    zorSetCurrentFont(document, font);
+    Update(document);
+  } else {
+    NoRoomForFont();
+  }
+  if (document) Notify(document, kBoth);
+}
+
+void ToggleSixKey(zorWindSpecs *document) {
+  document->m_SixKeyEntry = !document->m_SixKeyEntry;
+  zorCheckMenuSixKey(document);
+  zorSixKeySetMode(document);
+  int connected = zor_display_hooks.velloc_connected ? zor_display_hooks.velloc_connected() : 0;
+  if (document->m_StatusBar)
+    fld_sb_set_input_field(document->m_StatusBar, 4 + (globalSettings.view.ShowOffsetOnStatus ? 1 : 0),
+                           document->m_SixKeyEntry, document->m_HighlightMode, connected);
+}
+
+void ToggleCodesView(zorWindSpecs *&document) {
+  // The caret keeps its screen row across the switch.
+  long row = zorCaretIsOnScreen(document)
+                 ? zorAbsoluteRowCursor(document) - static_cast<long>(document->m_ScreenRows.m_Position)
+                 : 0;
+  short font = document->m_ScreenFont;
+  document->m_CodesView = !document->m_CodesView;
+  if (!zorCheckWindowFont(document, font)) {
+    document->m_CodesView = !document->m_CodesView;
+    zorSetCurrentFont(document, font);
+    NoRoomForFont();
+    return;
+  }
+  zorSetChangeFlag(document, ZOR_KIND_CARET_REPAINT);
+  zorSetViewMode(document, document->m_CodesView ? 1 : 0);
+  if (zorCaretIsOnScreen(document)) document->m_PreferredCaretRow = static_cast<int32_t>(row);
+  Update(document);
+  if (!document) return;
+  Notify(document, kBoth);
+  if (document->m_DrawingWindow) xvt_dwin_invalidate_rect(document->m_DrawingWindow, nullptr);
+  if (globalSettings.view.CaretLocOnViewSwitch && zor_open_hooks.draw_caret_finder)
+    zor_open_hooks.draw_caret_finder(document, 0);
+}
+
+void ToggleTranslatedLine(zorWindSpecs *&document) {
+  if (!zorCheckWindowHeight(document, 1) && !document->m_ShowTranslatedLine) {
+    xdDisplayError(ERRSTR_NO_ROOM_FOR_TLWIN);
+    return;
+  }
+  if (!zorSetChangeFlag(document, ZOR_KIND_CARET_REPAINT)) return;
+  document->m_ShowTranslatedLine = !document->m_ShowTranslatedLine;
+  if (document->m_TranslatedLineWindow) document->m_TranslatedLineWindow->Show(document->m_ShowTranslatedLine);
+  zorCheckMenuTransLine(document);
+  zorDocSizeChildWindows(document);
+  zorDoESize(document);
+  Update(document);
 }
 
 }  // namespace
 
 int zorRegionBitOf(int id) {
   switch (id) {
-    case EDITING_MB_DOCUMENT_TR_AMERICA: return 1;
-    case EDITING_MB_DOCUMENT_TR_EUROPE: return 2;
-    case EDITING_MB_DOCUMENT_TR_ASIA: return 4;
-    case EDITING_MB_DOCUMENT_TR_AFRICA: return 8;
-    case EDITING_MB_DOCUMENT_TR_PACIFIC: return 16;
-    case EDITING_MB_DOCUMENT_TR_ALL: return -1;
+    case zorres::EDITING_MB_DOCUMENT_TR_AMERICA: return 1;
+    case zorres::EDITING_MB_DOCUMENT_TR_EUROPE: return 2;
+    case zorres::EDITING_MB_DOCUMENT_TR_ASIA: return 4;
+    case zorres::EDITING_MB_DOCUMENT_TR_AFRICA: return 8;
+    case zorres::EDITING_MB_DOCUMENT_TR_PACIFIC: return 16;
+    case zorres::EDITING_MB_DOCUMENT_TR_ALL: return -1;
     default: return 0;
   }
 }
@@ -180,8 +268,7 @@ bool zorFindLastLinearStyle(zorWindSpecs *document, char *name, size_t size) {
     }
     code[n] = '\0';
     const char *style = code + 3;   // behind "ee~"
-    size_t length = std::strlen(style);
-    if (length > 0 && style[length - 1] == '.') {
+    if (zorStyleIsLinear(style)) {
       std::strncpy(name, style, size - 1);
       name[size - 1] = '\0';
       found = true;
@@ -227,31 +314,42 @@ bool zorEmbossAroundJobDialog(zorWindSpecs *document, void (*job)(zorWindSpecs *
 
 bool zorMenuCommandIsWired(int id) {
   switch (id) {
-    case EDITING_MB_FILE_NEW:
-    case EDITING_MB_FILE_CLOSE:
-    case EDITING_MB_FILE_EXIT:
-    case EDITING_MB_EDIT_UNDO:
-    case EDITING_MB_EDIT_REDO:
-    case EDITING_MB_EDIT_SELALL:
-    case EDITING_MB_DOCUMENT_TR_AMERICA:
-    case EDITING_MB_DOCUMENT_TR_EUROPE:
-    case EDITING_MB_DOCUMENT_TR_ASIA:
-    case EDITING_MB_DOCUMENT_TR_AFRICA:
-    case EDITING_MB_DOCUMENT_TR_PACIFIC:
-    case EDITING_MB_DOCUMENT_TR_ALL:
-    case EDITING_MB_DOCUMENT_TR_TOLLIP_UNC:
-    case EDITING_MB_DOCUMENT_TR_TOLLIP_FULL:
-    case EDITING_MB_DOCUMENT_HT_NONE:
-    case EDITING_MB_DOCUMENT_HT_DASH:
-    case EDITING_MB_DOCUMENT_HT_DH:
-    case EDITING_MB_DOCUMENT_HT_FRENCH:
-    case EDITING_MB_DOCUMENT_HT_FRENCH_1103:
-    case EDITING_MB_GLOBAL_PRINTER:
-    case EDITING_MB_HELP_ZOR:
-    case EDITING_MB_HELP_SAMPLES:
-    case EDITING_MB_HELP_TRANSLATE:
-    case EDITING_MB_HELP_WHATSNEW:
-    case EDITING_MB_HELP_UPDATES:
+    case zorres::EDITING_MB_FILE_NEW:
+    case zorres::EDITING_MB_FILE_CLOSE:
+    case zorres::EDITING_MB_FILE_EXIT:
+    case zorres::EDITING_MB_EDIT_UNDO:
+    case zorres::EDITING_MB_EDIT_REDO:
+    case zorres::EDITING_MB_EDIT_CUT:
+    case zorres::EDITING_MB_EDIT_COPY:
+    case zorres::EDITING_MB_EDIT_PASTE:
+    case zorres::EDITING_MB_EDIT_CLEAR:
+    case zorres::EDITING_MB_EDIT_SELALL:
+    case zorres::EDITING_MB_VIEW_FULLPAGE:
+    case zorres::EDITING_MB_VIEW_PRINTFONT:
+    case zorres::EDITING_MB_VIEW_BRAILLEFONT:
+    case zorres::EDITING_MB_VIEW_PIPCELLFONT:
+    case zorres::EDITING_MB_VIEW_6KEY:
+    case zorres::EDITING_MB_VIEW_DOLLARCODES:
+    case zorres::EDITING_MB_VIEW_TRANSLINE:
+    case zorres::EDITING_MB_DOCUMENT_TR_AMERICA:
+    case zorres::EDITING_MB_DOCUMENT_TR_EUROPE:
+    case zorres::EDITING_MB_DOCUMENT_TR_ASIA:
+    case zorres::EDITING_MB_DOCUMENT_TR_AFRICA:
+    case zorres::EDITING_MB_DOCUMENT_TR_PACIFIC:
+    case zorres::EDITING_MB_DOCUMENT_TR_ALL:
+    case zorres::EDITING_MB_DOCUMENT_TR_TOLLIP_UNC:
+    case zorres::EDITING_MB_DOCUMENT_TR_TOLLIP_FULL:
+    case zorres::EDITING_MB_DOCUMENT_HT_NONE:
+    case zorres::EDITING_MB_DOCUMENT_HT_DASH:
+    case zorres::EDITING_MB_DOCUMENT_HT_DH:
+    case zorres::EDITING_MB_DOCUMENT_HT_FRENCH:
+    case zorres::EDITING_MB_DOCUMENT_HT_FRENCH_1103:
+    case zorres::EDITING_MB_GLOBAL_PRINTER:
+    case zorres::EDITING_MB_HELP_ZOR:
+    case zorres::EDITING_MB_HELP_SAMPLES:
+    case zorres::EDITING_MB_HELP_TRANSLATE:
+    case zorres::EDITING_MB_HELP_WHATSNEW:
+    case zorres::EDITING_MB_HELP_UPDATES:
       return true;
     default:
       break;
@@ -269,10 +367,10 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
   }
   switch (id) {
     // ---- File ----
-    case EDITING_MB_FILE_NEW:
+    case zorres::EDITING_MB_FILE_NEW:
       zorNewDocumentDlg();
       return;
-    case EDITING_MB_FILE_CLOSE: {
+    case zorres::EDITING_MB_FILE_CLOSE: {
       if (!document) return;
       // The closed document's own autosave file, whatever its index.
       int autosave = document->m_AutoSaveNumber;
@@ -284,45 +382,104 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
     }
 
     // ---- Edit ----
-    case EDITING_MB_EDIT_UNDO:
+    case zorres::EDITING_MB_EDIT_UNDO:
       Edit(document, ZOR_KIND_STRUCTURE, [&] { zorUndo(document); });
       return;
-    case EDITING_MB_EDIT_REDO:
+    case zorres::EDITING_MB_EDIT_REDO:
       Edit(document, ZOR_KIND_STRUCTURE, [&] { zorRedo(document); });
       return;
-    case EDITING_MB_EDIT_SELALL:
+    case zorres::EDITING_MB_EDIT_CUT:
+      Edit(document, ZOR_KIND_STRUCTURE, [&] {
+        if (document->m_SelectionActive) {
+          zor_cb_copy_both(document);
+          zor_cb_clear(document);
+          if (document->m_HighlightMode) zorToggleHighlightMode(document);
+          zorEndSel(document);
+          if (document->m_Editor) doe_locate_cursor(document->m_Editor);
+        }
+        zorEnablePaste(document);
+      });
+      return;
+    case zorres::EDITING_MB_EDIT_COPY:
+      Edit(document, ZOR_KIND_CARET, [&] {
+        zor_cb_copy_both(document);
+        zorEnablePaste(document);
+      }, kNone);
+      return;
+    case zorres::EDITING_MB_EDIT_PASTE:
+      Edit(document, ZOR_KIND_STRUCTURE, [&] {
+        zorDoClear(document);
+        zor_cb_paste_either(document);
+      });
+      return;
+    case zorres::EDITING_MB_EDIT_CLEAR:
+      Edit(document, ZOR_KIND_STRUCTURE, [&] {
+        if (document->m_SelectionActive) {
+          zorDoClear(document);
+        } else {
+          s_char key;
+          std::memset(&key, 0, sizeof key);
+          key.ch = 127;
+          zorHandleChar(document, key);
+        }
+      });
+      return;
+    case zorres::EDITING_MB_EDIT_SELALL:
       if (!document) return;
       zorSelectAll(document);
       Update(document);
       if (document) Notify(document, kSelectionChanged);
       return;
 
+    // ---- View ----
+    case zorres::EDITING_MB_VIEW_FULLPAGE:
+      if (document) ToggleFullPage(document);
+      return;
+    case zorres::EDITING_MB_VIEW_PRINTFONT:
+      if (document) SwitchFont(document, ZOR_FONT_PRINT);
+      return;
+    case zorres::EDITING_MB_VIEW_BRAILLEFONT:
+      if (document) SwitchFont(document, ZOR_FONT_BRAILLE);
+      return;
+    case zorres::EDITING_MB_VIEW_PIPCELLFONT:
+      if (document) SwitchFont(document, ZOR_FONT_SIMBRAILLE);
+      return;
+    case zorres::EDITING_MB_VIEW_6KEY:
+      if (document) ToggleSixKey(document);
+      return;
+    case zorres::EDITING_MB_VIEW_DOLLARCODES:
+      if (document) ToggleCodesView(document);
+      return;
+    case zorres::EDITING_MB_VIEW_TRANSLINE:
+      if (document) ToggleTranslatedLine(document);
+      return;
+
     // ---- Layout ----
-    case EDITING_MB_LAYOUT_SLVL_RIGHT:
+    case zorres::EDITING_MB_LAYOUT_SLVL_RIGHT:
       MoveInTable(document, 0, "alt-Right");
       return;
-    case EDITING_MB_LAYOUT_SLVL_LEFT:
+    case zorres::EDITING_MB_LAYOUT_SLVL_LEFT:
       MoveInTable(document, 1, "alt-Left");
       return;
 
     // ---- Document ----
-    case EDITING_MB_DOCUMENT_TR_AMERICA:
-    case EDITING_MB_DOCUMENT_TR_EUROPE:
-    case EDITING_MB_DOCUMENT_TR_ASIA:
-    case EDITING_MB_DOCUMENT_TR_AFRICA:
-    case EDITING_MB_DOCUMENT_TR_PACIFIC:
-    case EDITING_MB_DOCUMENT_TR_ALL:
+    case zorres::EDITING_MB_DOCUMENT_TR_AMERICA:
+    case zorres::EDITING_MB_DOCUMENT_TR_EUROPE:
+    case zorres::EDITING_MB_DOCUMENT_TR_ASIA:
+    case zorres::EDITING_MB_DOCUMENT_TR_AFRICA:
+    case zorres::EDITING_MB_DOCUMENT_TR_PACIFIC:
+    case zorres::EDITING_MB_DOCUMENT_TR_ALL:
       SetRegion(document, id);
       return;
-    case EDITING_MB_DOCUMENT_TR_TOLLIP_UNC:
-    case EDITING_MB_DOCUMENT_TR_TOLLIP_FULL:
+    case zorres::EDITING_MB_DOCUMENT_TR_TOLLIP_UNC:
+    case zorres::EDITING_MB_DOCUMENT_TR_TOLLIP_FULL:
       Edit(document, ZOR_KIND_SETTINGS, [&] { zorSetTransTable(document, static_cast<short>(id)); });
       return;
-    case EDITING_MB_DOCUMENT_HT_NONE:
-    case EDITING_MB_DOCUMENT_HT_DASH:
-    case EDITING_MB_DOCUMENT_HT_DH:
-    case EDITING_MB_DOCUMENT_HT_FRENCH:
-    case EDITING_MB_DOCUMENT_HT_FRENCH_1103: {
+    case zorres::EDITING_MB_DOCUMENT_HT_NONE:
+    case zorres::EDITING_MB_DOCUMENT_HT_DASH:
+    case zorres::EDITING_MB_DOCUMENT_HT_DH:
+    case zorres::EDITING_MB_DOCUMENT_HT_FRENCH:
+    case zorres::EDITING_MB_DOCUMENT_HT_FRENCH_1103: {
       wxWindow *frame = document ? document->m_MainWindow : nullptr;
       Edit(document, ZOR_KIND_CARET_SETTINGS_REPAINT,
            [&] { zorSetHyphenTable(frame ? frame : window, id - EDITING_MB_DOCUMENT_HT_NONE); });
@@ -330,17 +487,17 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
     }
 
     // ---- Global ----
-    case EDITING_MB_GLOBAL_PRINTER:
+    case zorres::EDITING_MB_GLOBAL_PRINTER:
       if (GlobalSetupAgreed(document, L"GlobalPrinterWarning", WARNING_GLOBAL_PRINT_NOT_DOC))
         zorPostPageSetup(&g_print_rcd, nullptr);
       return;
 
     // ---- Help ----
-    case EDITING_MB_HELP_ZOR:
-    case EDITING_MB_HELP_SAMPLES:
-    case EDITING_MB_HELP_TRANSLATE:
-    case EDITING_MB_HELP_WHATSNEW:
-    case EDITING_MB_HELP_UPDATES:
+    case zorres::EDITING_MB_HELP_ZOR:
+    case zorres::EDITING_MB_HELP_SAMPLES:
+    case zorres::EDITING_MB_HELP_TRANSLATE:
+    case zorres::EDITING_MB_HELP_WHATSNEW:
+    case zorres::EDITING_MB_HELP_UPDATES:
       Help(id);
       return;
 

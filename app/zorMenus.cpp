@@ -4,6 +4,7 @@
 
 #include "app/zorSettings.h"
 #include "core/zqslistr.h"
+#include "documents/zorClipboard.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorTollip.h"
 #include "documents/zorUndo.h"
@@ -116,6 +117,10 @@ void zorEnableUndo(zorWindSpecs *document) {
 
 void zorEnableFindAgain(zorWindSpecs *document) {
   zorEnableMenuRun(document, document->m_Find.find.text[0] != '\0', 1217, 0);
+}
+
+void zorEnablePaste(zorWindSpecs *document) {
+  zorEnableMenuRun(document, zorClipboardEnablePaste() ? 1 : 0, 1205, 0);
 }
 
 void zorEnableTableMenu(zorWindSpecs *document) {

@@ -108,6 +108,8 @@ void zorEnableMenuRun(zorWindSpecs *document, int enable, ...);
 void zorEnableMenus(zorWindSpecs *document);
 void zorEnableUndo(zorWindSpecs *document);
 void zorEnableFindAgain(zorWindSpecs *document);
+// Paste (1205) while the clipboard holds something to paste.
+void zorEnablePaste(zorWindSpecs *document);
 // Create table (1501) outside a table, Table properties (1503) in one; both
 // off without a document.
 void zorEnableTableMenu(zorWindSpecs *document);

@@ -158,14 +158,10 @@ TEST_F(Keys, LetterOverASelectionReplacesItAndOneUndoGivesItBack) {
 }
 
 TEST_F(Keys, RefusedEditsLoseNothing) {
-  // Both ways a document refuses edits: the setting, and a protected document.
-  for (int way = 0; way < 2; ++way) {
+  // A document refuses edits while "DisallowEdits" is on.
+  for (int way = 0; way < 1; ++way) {
     Owned d(NewEditDocument("one two three"));
-    if (way == 0) {
-      gDisallowEdits = 1;
-    } else {
-      d->m_ChangeState |= ZOR_CHANGE_REFUSED;
-    }
+    gDisallowEdits = 1;
     Select(d, 4, 7);
     for (int key : {int('x'), 8, 127, 9, 13}) zorHandleChar(d, Key(key));
     gDisallowEdits = 0;

@@ -4,6 +4,8 @@
 // commands arrive as the framework's command events. Message boxes are
 // recorded and questions answered as each test tells.
 #include "app/zorApp.h"
+#include "app/zorDocFrame.h"
+#include "app/zorDocUtil.h"
 #include "app/zorLayoutMenus.h"
 #include "app/zorMenuCommands.h"
 #include "app/zorMenus.h"
@@ -16,6 +18,8 @@
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocLists.h"
+#include "documents/zorScreenGeometry.h"
+#include "documents/zorSelection.h"
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
@@ -184,6 +188,11 @@ class Commands : public ::testing::Test {
       doeUpdateToLoc(d->m_Editor, caret);
     }
     ebwmca(ebw, caret);
+  }
+  // The drawing window's size, as its scroll window gives it.
+  static void SizeDrawing(zorWindSpecs *d, int width, int height) {
+    if (d->m_ScrollWindow) d->m_ScrollWindow->SetSize(0, 0, width, height);
+    d->m_DrawingWindow->SetSize(0, 0, width, height);
   }
   static std::string TextOf(zorWindSpecs *d) {
     std::string s(static_cast<size_t>(ebwgel(d->m_EditBuffer)), '\0');
@@ -687,6 +696,146 @@ TEST_F(Commands, EmbossKeepsTheFontSizeAndInterlineAsTheyWere) {
     dim = static_cast<s__zqemb_braille_dim *>(Emb_Configuration_ExtraBytes(config, &length));
     EXPECT_EQ(dim->InterlinePrint, c.interline) << "put back";
   }
+}
+
+// ---- The Layout code items in real documents ----
+
+// Codes as the document holds them: "[" and "]" for the bytes 28 and 31.
+std::string Coded(std::string text) {
+  for (char &c : text) {
+    if (c == '[') c = '\x1C';
+    else if (c == ']') c = '\x1F';
+  }
+  return text;
+}
+
+TEST_F(Commands, CodeItemsInTheDocument) {
+  zorWindSpecs *print = New(ZOR_WDT_PRINT);
+  zorWindSpecs *braille = New(ZOR_WDT_BRAILLE);
+  ASSERT_TRUE(print && braille);
+  const struct {
+    const char *what;
+    int id;
+    zorWindSpecs *doc;
+    const char *text;
+    int64_t caret, anchor;   // anchor -1: no selection
+    const char *after;
+    int64_t caret_after;     // -1: not checked
+  } cases[] = {
+      {"2305 without a selection: the caret between", 2305, print, "ab", 1, -1, "a[ps][pe]b", 5},
+      {"2305 encloses the selection", 2305, print, "abcd", 3, 1, "a[ps]bc[pe]d", -1},
+      {"2314 before every word", 2314, print, "one two six", 11, 0, "[i]one [i]two [i]six", -1},
+      {"1802 in braille", 1802, braille, "ab", 1, -1, "a,'b", 3},
+      {"1802 in print", 1802, print, "ab", 1, -1, "a&@b", 3},
+      {"1907 two codes", 1907, print, "ab", 1, -1, "a[l][run]b", 9},
+      {"1701 the default shortcut", 1701, print, "ab", 1, -1, "a[cz]b", 5},
+      {"1803 the hard space", 1803, print, "ab", 1, -1, "a\x1E" "b", 2},
+  };
+  for (const auto &c : cases) {
+    SetText(c.doc, c.text, c.anchor >= 0 ? c.anchor : c.caret);
+    if (c.anchor >= 0) {
+      zorStartSel(c.doc);
+      doeUpdateToLoc(c.doc->m_Editor, c.caret);
+    }
+    Command(c.doc->m_MainWindow, c.id);
+    EXPECT_EQ(TextOf(c.doc), Coded(c.after)) << c.what;
+    if (c.caret_after >= 0) {
+      EXPECT_EQ(c.doc->m_Editor->cursor.offset, c.caret_after) << c.what;
+    }
+    zorEndSel(c.doc);
+  }
+}
+
+TEST_F(Commands, CodeItemsWithShortcutsSelectionsAndRefusal) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  // An empty shortcut inserts nothing; the change is still recorded.
+  gAppSettings.WriteOneW(L"Shortcuts", L"Grade0Code", L"", ZQCNF_USER, L"u", 2);
+  SetText(d, "ab", 1);
+  d->m_ChangeState = 0;
+  Command(d->m_MainWindow, 1701);
+  EXPECT_EQ(TextOf(d), "ab");
+  EXPECT_NE(d->m_ChangeState & ZOR_CHANGE_STRUCTURE, 0);
+  gAppSettings.WriteOneW(L"Shortcuts", L"Grade0Code", L"[cz]", ZQCNF_USER, L"u", 10);
+
+  // 2310 over a selection ends it and steps one right.
+  SetText(d, "abcd", 1);
+  zorStartSel(d);
+  doeUpdateToLoc(d->m_Editor, 3);
+  Command(d->m_MainWindow, 2310);
+  EXPECT_EQ(TextOf(d), Coded("a[fs]bc[fl][fe]d"));
+  EXPECT_FALSE(d->m_SelectionActive);
+
+  // 1803 with "DisallowEdits" is refused by the simple-change rule.
+  SetText(d, "ab", 1);
+  gDisallowEdits = 1;
+  {
+    wxLogNull quiet;
+    Command(d->m_MainWindow, 1803);
+  }
+  EXPECT_EQ(TextOf(d), "ab");
+}
+
+// ---- The View rows ----
+
+TEST_F(Commands, ViewSwitchesAndTheirRollBack) {
+  zorWindSpecs *d = New(ZOR_WDT_BRAILLE);
+  ASSERT_TRUE(d);
+  wxWindow *frame = d->m_MainWindow;
+  SizeDrawing(d, 700, 400);
+  // Fonts and views that fit.
+  Command(frame, zorres::EDITING_MB_VIEW_PIPCELLFONT);
+  EXPECT_EQ(d->m_ScreenFont, ZOR_FONT_SIMBRAILLE);
+  Command(frame, zorres::EDITING_MB_VIEW_BRAILLEFONT);
+  EXPECT_EQ(d->m_ScreenFont, ZOR_FONT_BRAILLE);
+  bool codes = d->m_CodesView;
+  Command(frame, zorres::EDITING_MB_VIEW_DOLLARCODES);
+  EXPECT_NE(d->m_CodesView, codes);
+  EXPECT_EQ(d->m_Editor->view, d->m_CodesView ? DOE_VIEW_CODES : DOE_VIEW_FORMATTED);
+  Command(frame, zorres::EDITING_MB_VIEW_DOLLARCODES);
+  EXPECT_EQ(d->m_CodesView, codes);
+  bool full = d->m_FullPage;
+  Command(frame, zorres::EDITING_MB_VIEW_FULLPAGE);
+  EXPECT_NE(d->m_FullPage, full);
+  Command(frame, zorres::EDITING_MB_VIEW_FULLPAGE);
+  EXPECT_EQ(d->m_FullPage, full);
+
+  // A window too low for one line: every switch is rolled back with its
+  // message, flag and font as they were.
+  SizeDrawing(d, 300, 4);
+  for (int id : {zorres::EDITING_MB_VIEW_DOLLARCODES, zorres::EDITING_MB_VIEW_FULLPAGE,
+                 zorres::EDITING_MB_VIEW_PIPCELLFONT}) {
+    NumberLog *log = new NumberLog;
+    wxLog *old = wxLog::SetActiveTarget(log);
+    Command(frame, id);
+    std::string shown = log->text;
+    wxLog::SetActiveTarget(old);
+    delete log;
+    EXPECT_NE(shown.find("too small"), std::string::npos) << id << ": " << shown;
+    EXPECT_EQ(d->m_CodesView, codes) << id;
+    EXPECT_EQ(d->m_FullPage, full) << id;
+    EXPECT_EQ(d->m_ScreenFont, ZOR_FONT_BRAILLE) << id;
+  }
+}
+
+TEST_F(Commands, TheCodesViewSwitchKeepsTheCaretsScreenRow) {
+  zorWindSpecs *d = New(ZOR_WDT_PRINT);
+  ASSERT_TRUE(d);
+  SizeDrawing(d, 700, 400);
+  std::string text;
+  for (int i = 0; i < 60; i++) text += "line " + std::to_string(i) + "\x1C" "l" "\x1F";
+  SetText(d, text, 0);
+  // The caret on row 30, shown on the screen's row 5.
+  int64_t caret = 0;
+  for (int i = 0; i < 30; i++) caret = text.find('\x1F', static_cast<size_t>(caret)) + 1;
+  doeUpdateToLoc(d->m_Editor, caret);
+  doe_locate_cursor(d->m_Editor);
+  d->m_ScreenRows.GoTo(zorAbsoluteRowCursor(d) - 5, false);
+  ASSERT_TRUE(zorCaretIsOnScreen(d));
+  zor_display_hooks.set_cursor_position = zorSetCursorPosition;
+  Command(d->m_MainWindow, zorres::EDITING_MB_VIEW_DOLLARCODES);
+  EXPECT_TRUE(zorCaretIsOnScreen(d));
+  EXPECT_EQ(zorAbsoluteRowCursor(d) - d->m_ScreenRows.m_Position, 5) << "the same screen row";
 }
 
 // ---- Closing ----
