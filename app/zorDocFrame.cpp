@@ -30,8 +30,12 @@ long WIN_MAIN_eh(wxWindow *window, s_event *event) {
       if (document->m_FileSpec.name[0]) add_recent_doc(document);
       if (!open_docs_first) zorEnableAllMenus(nullptr);
       // The frame is deleted later, at idle time, and the record may be
-      // gone by then: its late events must find no document.
+      // gone by then: its late events, and those of the windows in it (a
+      // paint of the translated line), must find no document.
       xvt_vobj_set_data(window, 0);
+      for (wxWindow *child : {document->m_DrawingWindow, document->m_ScrollWindow, document->m_TranslatedLineWindow,
+                              document->m_StatusBar})
+        if (child) xvt_vobj_set_data(child, 0);
       break;
     case XVT_EV_FOCUS:
       if (event->v.active && document->m_DrawingWindow) document->m_DrawingWindow->SetFocus();

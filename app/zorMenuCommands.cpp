@@ -12,6 +12,7 @@
 #include "app/zorres.h"
 #include "app/zorres_ids.h"
 #include "core/zqebw.h"
+#include "devices/zorPrintJob.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorCloseDocs.h"
@@ -317,6 +318,8 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_FILE_NEW:
     case zorres::EDITING_MB_FILE_CLOSE:
     case zorres::EDITING_MB_FILE_EXIT:
+    case zorres::EDITING_MB_FILE_PRINT:
+    case zorres::EDITING_MB_FILE_EMBOSS:
     case zorres::EDITING_MB_EDIT_UNDO:
     case zorres::EDITING_MB_EDIT_REDO:
     case zorres::EDITING_MB_EDIT_CUT:
@@ -380,6 +383,21 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       }
       return;
     }
+
+    case zorres::EDITING_MB_FILE_PRINT:
+      if (!document) return;
+      if (!document->m_PrintRecord) document->m_PrintRecord = xvt_print_create(nullptr);
+      if (!document->m_PrintRecord || !xvt_print_is_valid(document->m_PrintRecord)) {
+        xdDisplayWarning(ERRSTR_USE_DOC_PRINT_SETUP);
+        return;
+      }
+      zorPrintJobDialog(document, nullptr, DLG_PRINT, false, 1);
+      return;
+    case zorres::EDITING_MB_FILE_EMBOSS:
+      if (!document) return;
+      zorEmbossAroundJobDialog(
+          document, [](zorWindSpecs *d, void *) { zorPrintJobDialog(d, nullptr, DLG_EMBOSS, false, 1); }, nullptr);
+      return;
 
     // ---- Edit ----
     case zorres::EDITING_MB_EDIT_UNDO:

@@ -4,6 +4,7 @@
 // commands arrive as the framework's command events. Message boxes are
 // recorded and questions answered as each test tells.
 #include "app/zorApp.h"
+#include "app/zorDlgUtil.h"
 #include "app/zorDocFrame.h"
 #include "app/zorDocUtil.h"
 #include "app/zorLayoutMenus.h"
@@ -40,6 +41,8 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <climits>
 #include <cstdlib>
@@ -668,6 +671,14 @@ TEST_F(Commands, EmbossKeepsTheFontSizeAndInterlineAsTheyWere) {
   delete log;
   EXPECT_NE(shown.find("Embosser Setup"), std::string::npos) << shown;
   EXPECT_EQ(none.size, -1) << "no job dialog";
+  // File > Emboss says the same.
+  log = new NumberLog;
+  old = wxLog::SetActiveTarget(log);
+  Command(d->m_MainWindow, zorres::EDITING_MB_FILE_EMBOSS);
+  shown = log->text;
+  wxLog::SetActiveTarget(old);
+  delete log;
+  EXPECT_NE(shown.find("Embosser Setup"), std::string::npos) << shown;
 
   Emb_Configuration_SetString(config, EMB_ITEM_Config_Name, "Test embosser");
   const struct {
@@ -836,6 +847,35 @@ TEST_F(Commands, TheCodesViewSwitchKeepsTheCaretsScreenRow) {
   Command(d->m_MainWindow, zorres::EDITING_MB_VIEW_DOLLARCODES);
   EXPECT_TRUE(zorCaretIsOnScreen(d));
   EXPECT_EQ(zorAbsoluteRowCursor(d) - d->m_ScreenRows.m_Position, 5) << "the same screen row";
+}
+
+// ---- A modal dialog with the focus: commands wait ----
+
+// Needs the keyboard focus: runs while no other test uses the display.
+TEST_F(Commands, ModalDialogWithTheFocusIgnoresCommands) {
+  zorWindSpecs *d = New(ZOR_WDT_BRAILLE);
+  ASSERT_TRUE(d);
+  int chains = d->m_UndoChainCount;
+  int hyphenation = d->m_Hyphenation;
+  wxDialog modal(nullptr, wxID_ANY, "modal");
+  auto *field = new wxTextCtrl(&modal, wxID_ANY);
+  bool sent = false;
+  int ticks = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+    field->SetFocus();
+    if (zorModalDialogHasFocus()) {
+      Command(d->m_MainWindow, hyphenation == 3 ? 2902 : 2904);
+      sent = true;
+    }
+    if (sent || ++ticks > 250) modal.EndModal(wxID_OK);
+  });
+  timer.Start(20);
+  modal.ShowModal();
+  timer.Stop();
+  ASSERT_TRUE(sent) << "the dialog's field never took the focus";
+  EXPECT_EQ(d->m_UndoChainCount, chains) << "not even an undo chain";
+  EXPECT_EQ(d->m_Hyphenation, hyphenation);
 }
 
 // ---- Closing ----
