@@ -105,6 +105,31 @@ TEST(WordLists, OverridesAndDamagedReferences) {
   EXPECT_EQ(Convert(g), "B. by anld<l>");
 }
 
+TEST(WordLists, TheCachePagesOfListLevels) {
+  WordGen g;
+  g.main = {P("one"), P("two")};
+  zqwrdtest::DocBuilder b = g.Builder();
+  const uint32_t fc = zqwrdtest::kFcMin, page = b.MainTailFc() / 512;
+  b.main_tail = zqwrdtest::CharPage({fc, fc + 8, fc + 16}, {zqwrdtest::Bytes({7, 8, 9}), ""});
+  b.tables[ZQWRD_KEY_LVC_BTE] = zqwrdtest::Plex({fc, fc + 16}, {U32(page)});
+  zqwrdtest::Doc d(b.Build());
+  ASSERT_EQ(d.OpenAll(), 0);
+  ASSERT_EQ(zqwrd_read_lvc_info(&d.doc), 0);
+  uint32_t found = 0, limit = 0;
+  EXPECT_EQ(zqwrd_get_lvcx_fkp_pn(&d.doc, fc + 4, &found, &limit), 0);
+  EXPECT_EQ(found, page);
+  EXPECT_EQ(limit, fc + 16);
+  uint8_t data[256];
+  EXPECT_EQ(zqwrd_find_lvcx(&d.doc, fc, data), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(data), 4), zqwrdtest::Bytes({3, 7, 8, 9}));
+  // An entry without data, one that starts elsewhere, an offset outside the table.
+  EXPECT_EQ(zqwrd_find_lvcx(&d.doc, fc + 8, data), 1);
+  EXPECT_EQ(zqwrd_find_lvcx(&d.doc, fc + 4, data), 1);
+  EXPECT_EQ(zqwrd_find_lvcx(&d.doc, fc + 40, data), 1);
+  EXPECT_EQ(data[0], 0);
+  zqwrd_release_lvc_info(&d.doc);
+}
+
 // ---- Notes ----
 
 const char kInline[] =
