@@ -1004,7 +1004,8 @@ int zqwrd_convert_word_document(zqwrd__s_document *doc, ebwh *buffer, int64_t *e
   table.Release();
   Release(doc, c);
   main.Release();
-  if (end_position) *end_position = ebwgl(buffer);
+  // Endnotes are appended after the cursor: the end is the buffer's.
+  if (end_position) *end_position = ebwgel(buffer);
   int page_map_error = c->page_map_error;
   doc->conversion = nullptr;
   doc->output = nullptr;

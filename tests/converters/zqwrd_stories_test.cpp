@@ -179,8 +179,10 @@ TEST(WordNotes, EndnotesAndNotesOfSeveralParagraphs) {
   g.endnotes = {P("first"), P("more")};
   g.endnote_refs = {1};
   g.endnote_starts = {0, 11};
-  EXPECT_EQ(Convert(g, kSeparate),
+  Converted r;
+  EXPECT_EQ(Convert(g, kSeparate, DefaultOptions(), &r),
             "<es~para.>a1 b<ee~para.><es~para.>c<ee~para.><es~en.>1first<l>more<ee~en.>");
+  EXPECT_EQ(r.end, static_cast<int64_t>(r.raw.size()));
   EXPECT_EQ(Convert(g, kInline), "<es~para.>a<es~en><es~er>1<ee~er>first<l>more<ee~en> b<ee~para.><es~para.>c<ee~para.>");
   // A reference with its own mark: the digit stays, the note follows.
   WordGen own;
@@ -442,6 +444,9 @@ TEST_F(Equations, RecordsOfEachVersion) {
       {kV5 + B({18, 0, 1, 0x1F, 0, 1, 1, 0x7F, 17, 'f', 0, 200, 2, 9, 9, 1, 0, 2, 0, 0x81, 'k', 0, 0}), "k"},
       {kV3 + B({0x01, 0x82, 9, 9, 0x81, 'n', 0}), "n"},  // nudged
       {B({1, 0x02, 0x81, 'v'}), "v"},
+      {B({101, 0x01, 0x02, 0x81, 'w', 0}), "w"},
+      {B({2, 1, 0, 2, 0}) + B({0x01, 0x03, 14, 0, 0}) + Slot3('1') + Slot3('2') + B({0, 0}), "<fs>1<fl>2<fe>"},
+      {B({4, 1, 0, 4, 0}) + B({0x01, 0x03, 13, 0, 0}) + Slot3('y') + B({0, 0}), "<sqrts>y<sqrte>"},
   };
   for (const auto &t : cases) EXPECT_EQ(Parse(t.bytes), t.text) << t.text;
   EXPECT_EQ(Parse(kV3 + B({0x01, 0x03, 14, 0, 0}) + Slot3('1') + Slot3('2') + B({0, 0}), 1), "$fs 1 $fl 2 $fe ");
