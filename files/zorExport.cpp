@@ -1,0 +1,381 @@
+// Text exports: formatted pages, script-table pipelines, Korean syllables.
+//
+// Every export is written through zorSaveFileWith: into a new file beside the
+// chosen one that replaces it only when the whole export succeeded, so a
+// failed export never leaves half a file where a good one was.
+#include "files/zorExport.h"
+
+#include <wx/ffile.h>
+#include <wx/fontmap.h>
+#include <wx/log.h>
+#include <wx/strconv.h>
+
+#include <cstring>
+#include <cwchar>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/zorDebugFile.h"
+#include "app/zorFolders.h"
+#include "app/zorMessages.h"
+#include "app/zorSettings.h"
+#include "core/zqchi.h"
+#include "core/zqcrt.h"
+#include "core/zqerr.h"
+#include "core/zqios.h"
+#include "core/zqios_ebw.h"
+#include "core/zqios_series.h"
+#include "documents/zorDocTables.h"
+#include "documents/zorScrub.h"
+#include "documents/zorWindSpecs.h"
+#include "editor/doe.h"
+#include "editor/pgi.h"
+#include "engines/zqbte.h"
+#include "engines/zqscb.h"
+#include "files/zorCodePage.h"
+#include "framework/zqwxXVTMessages.h"
+
+void (*zorExportPassHook)(const char *name) = nullptr;
+
+namespace {
+
+const char kSource[] = "extsave";
+enum { kCopyPiece = 512, kCharBytes = 32 };
+
+// zorSaveFileWith over a callable.
+bool SaveWith(const wchar_t *path, const std::function<bool(FILE *)> &write) {
+  struct Job {
+    const std::function<bool(FILE *)> *write;
+  } job{&write};
+  return zorSaveFileWith(wxString(path), [](wxFFile &file, void *data) {
+    return (*static_cast<Job *>(data)->write)(file.fp());
+  }, &job);
+}
+
+void AnnouncePass(zqios__s_series *series, const char *name) {
+  zorDebugTmpSeries(series, name);
+  if (zorExportPassHook) zorExportPassHook(name);
+}
+
+}  // namespace
+
+// ---- Formatted export ----
+
+unsigned int zorPrintableChar(unsigned int c) {
+  if (c == 30) return 32;
+  if (c == 0xEC41) return '-';
+  return c;
+}
+
+wxString zorDocumentFetchLine(const pgih *page, int row, int flags, const zorCodePage *codePage) {
+  wxString line;
+  if (!page || row < 0 || row >= page->rows) return line;
+  int length = page->line_len[row];
+  const pgich *cells = page->cells[row];
+  while (length > 0 && cells[length - 1].ch == 32) length--;
+  for (int i = 0; i < length; i++) {
+    if (i >= page->cells_per_line) {
+      xvt_dm_post_error("Page %d Line %d is unterminated.", page->state.page_index + 1, row + 1);
+      break;
+    }
+    unsigned int c = zorPrintableChar(cells[i].ch);
+    unsigned int u = static_cast<unsigned int>(chdiu(static_cast<int>(c)));
+    if (codePage && (flags & ZOR_FETCH_BRAILLE)) u = codePage->displayChars[zorDefaultMITCodeTable[c & 0xFF]];
+    line += wxUniChar(u);
+  }
+  if (flags & ZOR_FETCH_UPPER) line.MakeUpper();
+  return line;
+}
+
+namespace {
+
+// The bytes of one character in the export's encoding: through the named
+// character set, or, for a braille code page (not a character set), the
+// display character as one byte. '#' when it has no form there.
+std::string EncodeChar(const wxMBConv *conv, wxUniChar c) {
+  if (!conv) return c.GetValue() < 256 ? std::string(1, static_cast<char>(c.GetValue())) : std::string("#");
+  wxString one(c);
+  wxCharBuffer bytes = one.mb_str(*conv);
+  if (!bytes.data() || bytes.length() == 0 || bytes.length() > kCharBytes) return "#";
+  return std::string(bytes.data(), bytes.length());
+}
+
+// The converter of a print file's character set. The C library knows some
+// sets by other names than the toolkit ("MacRoman" is iconv's "MACINTOSH");
+// a set that cannot be converted at all is written as UTF-8, which loses no
+// character, rather than as question marks.
+std::unique_ptr<wxMBConv> PrintConverter(const wxString &name) {
+  std::vector<wxString> names{name};
+  wxFontEncoding encoding = wxFontMapperBase::Get()->CharsetToEncoding(name, false);
+  if (encoding == wxFONTENCODING_MACROMAN) names.push_back("MACINTOSH");
+  if (encoding != wxFONTENCODING_SYSTEM && encoding != wxFONTENCODING_DEFAULT)
+    for (const wxChar *const *n = wxFontMapperBase::GetAllEncodingNames(encoding); n && *n; n++) names.push_back(*n);
+  for (const wxString &n : names) {
+    std::unique_ptr<wxMBConv> conv(new wxCSConv(n));
+    if (static_cast<wxCSConv *>(conv.get())->IsOk()) return conv;
+  }
+  return std::unique_ptr<wxMBConv>(new wxMBConvUTF8);
+}
+
+}  // namespace
+
+int zorExportFormattedFile(zorWindSpecs *doc, const wchar_t *path, const wxString &encoding, const wxString &) {
+  if (!doc || !path || !doc->m_Editor) return ZOR_EXPORT_FAILED;
+  bool braille = doc->m_Kind == ZOR_WDT_BRAILLE;
+  int flags = ZOR_FETCH_MAPPED;
+  if (braille) {
+    wxArrayString pages = zorBrailleCodePages();
+    int at = pages.Index(encoding, false);
+    flags = ZOR_FETCH_BRAILLE | (at > 0 ? ZOR_FETCH_MAPPED : 0);
+  }
+  // The names of braille code pages are not character sets: their display
+  // characters are written as bytes.
+  std::unique_ptr<wxMBConv> conv;
+  if (!braille) conv = PrintConverter(encoding);
+  std::unique_ptr<zorCodePage> page;
+  if (flags & ZOR_FETCH_MAPPED) {
+    wxLogNull quiet;   // a name that is not a page is no page: no message for it
+    page.reset(new zorCodePage(encoding));
+  }
+
+  bool ok = SaveWith(path, [&](FILE *out) {
+    for (int64_t n = 0;; n++) {
+      pgih *p = doePagesGetPageByNumber(doc->m_Editor, n);
+      if (!p) break;
+      if (p->rows <= 0) continue;
+      int last = p->rows - 1;
+      while (last >= 0 && p->line_len[last] == 0) last--;
+      if (last < 0) continue;   // a page without lines writes nothing
+      for (int row = 0; row <= last; row++) {
+        wxString line = zorDocumentFetchLine(p, row, flags, page.get());
+        if (!(flags & ZOR_FETCH_MAPPED)) line.MakeUpper();
+        line += '\n';
+        if (row == last) line += '\f';
+        for (wxUniChar c : line) {
+          std::string bytes = EncodeChar(conv.get(), c);
+          if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return false;
+        }
+      }
+    }
+    return std::ferror(out) == 0;
+  });
+  return ok ? ZOR_EXPORT_OK : ZOR_EXPORT_FAILED;
+}
+
+// ---- Pipelines ----
+
+int stream_copy(zqios__s_stream *in, zqios__s_stream *out) {
+  char piece[kCopyPiece];
+  for (;;) {
+    size_t got = zqios_stream_read(piece, 1, sizeof piece, in);
+    if (got == 0) return 0;
+    if (zqios_stream_write(piece, 1, got, out) != got) return -1;
+  }
+}
+
+int zorExportTXXFileWithLaTeXPreTrans(zorWindSpecs *doc, const char *ruleTable, zqerr__s_report &report,
+                                      zqios__s_stream *out) {
+  zqios__s_stream text;
+  zqios_stream_create(&text, &report);
+  int rc = ZOR_EXPORT_OK;
+  if (zqios_stream_activate_ebw(&text, ZQIOS_READ_BINARY, doc->m_EditBuffer) != 0) {
+    zorProcessZQERR_REPORT(&report, kSource, ZOR_EXPORT_AT_COPY);
+    zqios_stream_destroy(&text);
+    return ZOR_EXPORT_FAILED;
+  }
+  bool translated = false;
+  if (ruleTable) {
+    // A table that cannot be found is no error: the text goes on untranslated.
+    zqerr__s_report quiet;
+    zqerr_report_create(&quiet);
+    zqbte__s_engine engine;
+    zqbte_engine_create(&engine, &quiet);
+    if (zor_engine_activate_tablename(&engine, 2, 3, nullptr, nullptr, nullptr, doc, -1, -1, ruleTable, "binary.sct",
+                                      0) == 0) {
+      translated = true;
+      if (zqbte_engine_process(&engine, &text, out, nullptr) != 0 || quiet.active) {
+        report = quiet;
+        zorProcessZQERR_REPORT(&report, kSource, ZOR_EXPORT_AT_PRETRANS);
+        rc = ZOR_EXPORT_FAILED;
+      }
+      zqbte_engine_deactivate(&engine);
+    }
+    zqbte_engine_destroy(&engine);
+  }
+  if (!translated && stream_copy(&text, out) != 0) {
+    zorProcessZQERR_REPORT(&report, kSource, ZOR_EXPORT_AT_COPY);
+    rc = ZOR_EXPORT_FAILED;
+  }
+  zqios_stream_deactivate(&text, nullptr);
+  zqios_stream_destroy(&text);
+  return rc;
+}
+
+namespace {
+
+// The records of one pipeline, destroyed in every case.
+struct Pipeline {
+  explicit Pipeline(const char *debugName) {
+    zqerr_report_create(&report);
+    zqscb_engine_create(&engine, &report);
+    zqios_stream_create(&in, &report);
+    zqios_stream_create(&out, &report);
+    zqios_series_create(&series, &report, zorIOSDebugPathAndPrefix(&info, debugName));
+    zqcrt_section_create(&section, &report);
+  }
+  ~Pipeline() {
+    if (section.held) zqcrt_section_deactivate(&section);
+    zqscb_engine_destroy(&engine);
+    zqios_stream_destroy(&in);
+    zqios_stream_destroy(&out);
+    zqios_series_destroy(&series);
+  }
+  // One scrub table over the series into its output; then the step.
+  bool Scrub(const char *table) {
+    return zqscb_engine_activate_tablename(&engine, table) == 0 &&
+           zqscb_engine_process(&engine, series.output, series.input) == 0 && zqscb_engine_deactivate(&engine) == 0 &&
+           Step();
+  }
+  bool Step() { return zqios_series_step(&series, ZQIOS_WRITE_BINARY, ZQIOS_READ_BINARY) == 0; }
+  // The last table from the series into the file, written whole or not at all.
+  bool Into(const wchar_t *path, const char *table, const char *head = nullptr, const char *tail = nullptr) {
+    if (zqscb_engine_activate_tablename(&engine, table) != 0) return false;
+    if (zqcrt_section_activate(&section) != 0) return false;
+    entered = true;
+    bool ok = SaveWith(path, [&](FILE *file) {
+      if (head && std::fwrite(head, 1, std::strlen(head), file) != std::strlen(head)) return false;
+      if (zqios_stream_activate_fp(&out, file, ZQIOS_WRITE_BINARY, 0) != 0) return false;
+      bool done = zqscb_engine_process(&engine, &out, series.input) == 0 && !report.active;
+      // The stream's bytes go out when it ends: the tail comes after them.
+      done = zqios_stream_deactivate(&out, nullptr) == 0 && done;
+      if (done && tail) done = std::fwrite(tail, 1, std::strlen(tail), file) == std::strlen(tail);
+      return done && std::ferror(file) == 0;
+    });
+    ok = zqscb_engine_deactivate(&engine) == 0 && ok;
+    return ok;
+  }
+  int Fail(int at) {
+    zorProcessZQERR_REPORT(&report, kSource, at);
+    return ZOR_EXPORT_FAILED;
+  }
+
+  zqerr__s_report report;
+  zorIOSDebuggingInfo info;
+  zqscb__s_engine engine;
+  zqios__s_stream in, out;
+  zqios__s_series series;
+  zqcrt__s_section section;
+  bool entered = false;   // the output was begun
+};
+
+}  // namespace
+
+int zorExportUnformattedFile(zorWindSpecs *doc, const wchar_t *path) {
+  if (!doc || !path || !doc->m_EditBuffer) return ZOR_EXPORT_FAILED;
+  const char *anASCIIGeneratorName = doc->m_Kind == ZOR_WDT_BRAILLE ? "brxbru.sbt" : "txxtxt.sbt";
+  Pipeline p("ExportUnformatted");
+  bool ok = zqios_series_activate_edctmp(&p.series) == 0 &&
+            zqscb_engine_activate_tablename(&p.engine, anASCIIGeneratorName) == 0 &&
+            zqios_stream_activate_ebw(&p.in, ZQIOS_READ_BINARY, doc->m_EditBuffer) == 0 && p.Step() &&
+            zqscb_engine_process(&p.engine, p.series.output, &p.in) == 0 &&
+            zqios_stream_deactivate(&p.in, nullptr) == 0 && zqscb_engine_deactivate(&p.engine) == 0 && p.Step() &&
+            p.Into(path, "txttxw.sbt");
+  if (p.series.active) ok = zqios_series_deactivate(&p.series) == 0 && ok;
+  return ok && !p.report.active ? ZOR_EXPORT_OK : p.Fail(ZOR_EXPORT_AT_UNFORMATTED);
+}
+
+int zorExportSGMLFile(zorWindSpecs *doc, const wchar_t *path, const char *preTable, const char *mainTable) {
+  if (!doc || !path || !doc->m_EditBuffer || !mainTable) return ZOR_EXPORT_FAILED;
+  Pipeline p("ExportSGML");
+  bool ok = zqios_series_activate_edctmp(&p.series) == 0;
+  if (ok) {
+    AnnouncePass(&p.series, "Exp.00.LaTeXScrub");
+    ok = p.Step() && zorExportTXXFileWithLaTeXPreTrans(doc, preTable, p.report, p.series.output) == 0 && p.Step();
+  }
+  if (ok) {
+    AnnouncePass(&p.series, "Exp.01.MainScrub");
+    ok = p.Scrub(mainTable);
+  }
+  if (ok) {
+    AnnouncePass(&p.series, "Exp.02.SecondaryScrub");
+    ok = p.Scrub("zqiadi.sbt");
+  }
+  if (ok) {
+    AnnouncePass(&p.series, "Exp.03.TertiaryScrub");
+    ok = p.Into(path, "txttxw.sbt");
+  }
+  if (ok) AnnouncePass(&p.series, "Exp.04.Complete");
+  if (p.series.active) ok = zqios_series_deactivate(&p.series) == 0 && ok;
+  return ok && !p.report.active ? ZOR_EXPORT_OK : p.Fail(ZOR_EXPORT_AT_SGML);
+}
+
+int zorExportLaTeXFile(zorWindSpecs *doc, const wchar_t *path, const char *debugName, const char *table,
+                       const char *head, const char *tail) {
+  if (!doc || !path || !doc->m_EditBuffer || !table) return ZOR_EXPORT_FAILED;
+  Pipeline p(debugName);
+  bool ok = zqios_series_activate_edctmp(&p.series) == 0 && p.Step() &&
+            zorExportTXXFileWithLaTeXPreTrans(doc, "txxtxa.btb", p.report, p.series.output) == 0 && p.Step() &&
+            p.Into(path, table, head, tail);
+  if (p.series.active) ok = zqios_series_deactivate(&p.series) == 0 && ok;
+  return ok && !p.report.active ? ZOR_EXPORT_OK : p.Fail(ZOR_EXPORT_AT_LATEX);
+}
+
+namespace {
+const wchar_t kPolyfillHost[] = L"https://cdnjs.cloudflare.com/polyfill/v3/polyfill.min.js?features=es6";
+const wchar_t kMathJaxHost[] = L"https://cdn.jsdelivr.net/npm/mathjax@3/es5/tex-mml-chtml.js";
+}  // namespace
+
+wxString zorMathJaxHead() {
+  wchar_t polyfill[256] = L"", script[256] = L"";
+  gAppSettings.ReadOneW(L"Export", L"MathJaxPolyfill", polyfill, ZQCNF_USER, L"u",
+                        kPolyfillHost, sizeof polyfill);
+  gAppSettings.ReadOneW(L"Export", L"MathJaxScript", script, ZQCNF_USER, L"u",
+                        kMathJaxHost, sizeof script);
+  // A store without the keys (or none at all) leaves them empty.
+  if (!polyfill[0]) std::wcscpy(polyfill, kPolyfillHost);
+  if (!script[0]) std::wcscpy(script, kMathJaxHost);
+  return wxString("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+                  "<meta name=\"viewport\" content=\"width=device-width\">\n<title>MathJax example</title>\n"
+                  "<script src=\"") +
+         wxString(polyfill) + "\"></script>\n<script id=\"MathJax-script\" async src=\"" + wxString(script) +
+         "\"></script>\n</head>\n<body>\n<p>\n";
+}
+
+const char *zorMathJaxTail() { return "\n</p>\n</body>\n</html>\n"; }
+
+int zorExportMathJaxFile(zorWindSpecs *doc, const wchar_t *path) {
+  std::string head = zorMathJaxHead().utf8_string();
+  return zorExportLaTeXFile(doc, path, "ExportMathJax", "txxmjx.sbt", head.c_str(), zorMathJaxTail());
+}
+
+// ---- Korean syllables ----
+
+void CombineKoreanGlyphs(const wxString &text, unsigned long length, wxString &out) {
+  std::vector<uint32_t> in;
+  for (wxUniChar c : text) {
+    if (in.size() >= length) break;
+    in.push_back(static_cast<uint32_t>(c.GetValue()));
+  }
+  std::vector<uint32_t> composed(in.size() + 1, 0);
+  int count = 0;
+  zqbte_hangul_combine(in.data(), static_cast<int>(in.size()), composed.data(), &count);
+  out.clear();
+  for (int i = 0; i < count; i++) out += wxUniChar(composed[static_cast<size_t>(i)]);
+}
+
+bool CombineKoreanGlyphs(const wchar_t *path) {
+  wxFFile file(path, "rb");
+  wxString text;
+  if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8)) return true;   // left alone
+  bool undecodable = text.empty() && file.Length() > 0;
+  file.Close();
+  if (undecodable) return true;
+  wxString composed;
+  CombineKoreanGlyphs(text, text.length(), composed);
+  wxScopedCharBuffer bytes = composed.utf8_str();
+  return SaveWith(path, [&](FILE *out) {
+    return std::fwrite(bytes.data(), 1, bytes.length(), out) == bytes.length();
+  });
+}

@@ -1,0 +1,163 @@
+// File > Save and File > Save As.
+#include "files/zorSave.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <cstring>
+#include <cwchar>
+
+#include "app/zorFolders.h"
+#include "app/zorMenus.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorFileSpec.h"
+#include "documents/zorWindSpecs.h"
+#include "files/zorExport.h"
+#include "files/zorFileDialogs.h"
+#include "files/zorNativeFile.h"
+#include "framework/zqwxXVTFile.h"
+#include "framework/zqwxXVTMessages.h"
+#include "framework/zqwxXVTRes.h"
+
+zorSaveHooks gSaveHooks = {nullptr, nullptr, nullptr};
+
+namespace {
+
+// Text, structure and settings changed.
+const int kContentBits = 0x04 | 0x08 | 0x10;
+
+void Saved(zorWindSpecs *doc) {
+  doc->m_ChangeState &= ~kContentBits;
+  if (doc->m_MainWindow) zorEnableMenus(doc);
+}
+
+// A copy in version 0 into path: the document keeps its file, title and bits.
+int WriteOlderCopy(zorWindSpecs *doc, const wchar_t *path) {
+  bool ok = zorSaveFileWith(wxString(path), [](wxFFile &file, void *data) {
+    return static_cast<zorWindSpecs *>(data)->WriteFile(file, ZOR_WRITE_CONTENT, ZOR_NATIVE_VERSION_OLD);
+  }, doc);
+  return ok ? ZOR_SAVE_DONE : ZOR_SAVE_FAILED;
+}
+
+// The document takes the chosen file as its own and is saved there.
+int SaveAsNative(zorWindSpecs *doc, const FILE_SPEC &chosen) {
+  if (!qws_fsys_filespecs_same(&chosen, &doc->m_FileSpec)) {
+    if (check_recent_docs(&chosen)) rem_recent_doc(&chosen);
+    if (doc->m_NativeOpen) add_recent_doc(doc);
+    FILE_SPEC previous = doc->m_FileSpec;
+    bool wasNative = doc->m_NativeOpen;
+    doc->m_FileSpec = chosen;
+    if (!zorSaveNativeFile(doc, zorGetPreferredFileVersion(doc))) {
+      // Nothing was written: the document stays what it was.
+      doc->m_FileSpec = previous;
+      doc->m_NativeOpen = wasNative;
+      return ZOR_SAVE_FAILED;
+    }
+    return ZOR_SAVE_DONE;
+  }
+  return zorSaveNativeFile(doc, zorGetPreferredFileVersion(doc)) ? ZOR_SAVE_DONE : ZOR_SAVE_FAILED;
+}
+
+int NotAvailable() {
+  xdDisplayError(ERRSTR_FILE_FORMAT_NOT_SUPPORTED);
+  return ZOR_SAVE_FAILED;
+}
+
+}  // namespace
+
+bool zorSaveNativeFile(zorWindSpecs *doc, int version) {
+  if (!doc || !zorOpenOutputFile(doc, version)) return false;
+  zorSetDocumentFileType(doc);
+  if (version != zorGetPreferredFileVersion(doc)) return true;
+  if (gSaveHooks.setWindowTitle) gSaveHooks.setWindowTitle(doc);
+  doc->m_NativeOpen = true;
+  update_list_opendocs();
+  if (doc->m_MainWindow) {
+    if (zorSetupMenuChanges(doc, 99)) {
+      zorExecuteMenuChanges();
+      zorCheckMenuTransTable(doc);
+    } else {
+      xdDisplayError(ERRSTR_LOWMEM_SAVEAS);
+    }
+  }
+  Saved(doc);
+  return true;
+}
+
+int SaveFile(zorWindSpecs *doc) {
+  if (!doc) return ZOR_SAVE_FAILED;
+  if (!doc->m_NativeOpen || doc->m_FileSpec.name[0] == L'\0') return SaveAsFile(doc, ZOR_SAVE_DLG_STRING);
+  wxBusyCursor busy;
+  // A file that could not be written keeps the document changed, so that
+  // closing it still asks.
+  if (!zorOpenOutputFile(doc, zorGetPreferredFileVersion(doc))) return ZOR_SAVE_FAILED;
+  Saved(doc);
+  return ZOR_SAVE_DONE;
+}
+
+int zorSaveAsFormat(zorWindSpecs *doc, int formatId, const wchar_t *path, const wxString &encoding) {
+  switch (formatId) {
+    case FILEDIALOG_FORMAT_ZQB_V2:
+    case FILEDIALOG_FORMAT_ZQP_V2: {
+      FILE_SPEC chosen;
+      fs_from_fullname(&chosen, path);
+      return SaveAsNative(doc, chosen);
+    }
+    case FILEDIALOG_FORMAT_ZQB_V1:
+    case FILEDIALOG_FORMAT_ZQP_V1:
+      return WriteOlderCopy(doc, path);
+    case FILEDIALOG_FORMAT_BRF:
+    case FILEDIALOG_FORMAT_PRF: {
+      int rc = zorExportFormattedFile(doc, path, encoding);
+      if (rc == 0 && formatId == FILEDIALOG_FORMAT_PRF && encoding.IsSameAs("UTF-8", false) && !CombineKoreanGlyphs(path))
+        rc = ZOR_SAVE_FAILED;
+      return rc;
+    }
+    case FILEDIALOG_FORMAT_BRU:
+    case FILEDIALOG_FORMAT_CODED_TXT:
+      return zorExportUnformattedFile(doc, path);
+    case FILEDIALOG_FORMAT_BRAILLE_REFRESHABLE:
+      return gSaveHooks.runExternalExporter ? gSaveHooks.runExternalExporter(doc, "refresh", path) : NotAvailable();
+    case FILEDIALOG_FORMAT_HTML:
+    case FILEDIALOG_FORMAT_WORD_DOCX:
+      return gSaveHooks.exportFile ? gSaveHooks.exportFile(doc, formatId, 0, path) : NotAvailable();
+    case FILEDIALOG_FORMAT_LATEX:
+      return zorExportLaTeXFile(doc, path, "ExportLaTeX", "txxtex.sbt", "", "");
+    case FILEDIALOG_FORMAT_MATHJAX:
+      return zorExportMathJaxFile(doc, path);
+    case FILEDIALOG_FORMAT_SGML:
+      return zorExportSGMLFile(doc, path, nullptr, "txxsgm.sbt");
+    default:
+      return ZOR_SAVE_FAILED;
+  }
+}
+
+int SaveAsFile(zorWindSpecs *doc, int titleId) {
+  if (!doc) return ZOR_SAVE_FAILED;
+  FILE_SPEC chosen = doc->m_FileSpec;
+  xvt_res_get_str_w(doc->m_Kind == ZOR_WDT_PRINT ? FILE_TYPE_PRINT : FILE_TYPE_BRAILLE, chosen.ext, XVT_EXT_CHARS);
+  int formatId = 0;
+  wxString encoding;
+  int answer = zorPostFileSave(doc, &chosen, titleId, &formatId, &encoding);
+  if (answer == ZOR_FILEDIALOG_CANCELLED) return ZOR_SAVE_CANCELLED;
+  if (answer != ZOR_FILEDIALOG_CHOSEN) return ZOR_SAVE_FAILED;
+  if (check_open_docs(&chosen, doc)) {
+    xdDisplayError(ERRSTR_CLOSE_DOC_BEFORE_SAVE);
+    return ZOR_SAVE_CANCELLED;
+  }
+  wxBusyCursor busy;
+  wchar_t path[ZOR_FULLNAME_SIZE];
+  zq_xvt_fsys_get_full_path(&chosen, path, static_cast<int>(sizeof path));
+  // A name cut to fit would be another file.
+  if (wcslen(path) + 1 >= ZOR_FULLNAME_SIZE || !path[0]) return ZOR_SAVE_FAILED;
+
+  int rc = zorSaveAsFormat(doc, formatId, path, encoding);
+  if (rc == ZOR_SAVE_PARTIAL) xvt_fsys_rem_file(&chosen);
+  if (rc == ZOR_SAVE_DONE && formatId != FILEDIALOG_FORMAT_ZQB_V2 && formatId != FILEDIALOG_FORMAT_ZQP_V2 &&
+      formatId != FILEDIALOG_FORMAT_ZQB_V1 && formatId != FILEDIALOG_FORMAT_ZQP_V1) {
+    if (formatId == FILEDIALOG_FORMAT_BRF) zorSetBRFFileType(&chosen);
+    else zorSetTextFileType(&chosen);
+  }
+  return rc;
+}
