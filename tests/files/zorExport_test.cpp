@@ -14,6 +14,7 @@
 #include "files/zorCodePage.h"
 #include "files/zorFileDialogs.h"
 #include "files/zorSave.h"
+#include "tests/editor/doe_fixture.h"
 #include "tests/files/export_fixture.h"
 #include "tests/support/zqtest_dialogs.h"
 
@@ -115,6 +116,16 @@ TEST_F(Exports, BrailleReadyFilesOfTwoPages) {
   unmapped.Replace("{", "[");
   unmapped.Replace("}", "]");
   EXPECT_EQ(unmapped.utf8_string(), wxString(lowerFile).Upper().utf8_string());
+}
+
+TEST_F(Exports, APageWithoutLinesWritesNothing) {
+  // The stand-in page loop: three line codes fill a page of three rows with
+  // empty lines, and the text goes to the next page.
+  doetest::FakePageLoop pages;
+  zorWindSpecs *doc = Braille("\x1c" "l\x1f" "\x1c" "l\x1f" "\x1c" "l\x1f" "abc  ", "empty.zqb", 3, 40);
+  ASSERT_NE(nullptr, doePagesGetPageByNumber(doc->m_Editor, 1));
+  ASSERT_EQ(ZOR_EXPORT_OK, zorExportFormattedFile(doc, Path("empty.brf").c_str(), "12.4 Compatible (CAPS)"));
+  EXPECT_EQ("ABC\n\f", zqtest::ReadFile(dir.file("empty.brf")));
 }
 
 TEST_F(Exports, PrintFilesInTheirCharacterSets) {
