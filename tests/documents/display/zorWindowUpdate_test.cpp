@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <wx/toplevel.h>
+
 #include "app/zorDocUtil.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocLists.h"
+#include "documents/zorFont.h"
 #include "documents/zorTitleStatus.h"
 #include "editor/doe.h"
 #include "editor/doecm.h"
@@ -221,6 +224,46 @@ TEST_F(WindowUpdate, AViewSwitchKeepsTheCaretsScreenRow) {
   EXPECT_EQ(d->m_Editor->view, DOE_VIEW_FORMATTED);
   EXPECT_EQ(d->m_ScreenColumns.m_Position, 0);
   EXPECT_EQ(d->m_ScreenColumns.m_Delta, 40) << "the move counts as a scroll";
+}
+
+TEST_F(WindowUpdate, InstalledDocumentsShowTheirTitleAndFieldsAtOnce) {
+  zorInstallDisplayServices();
+  globalSettings.view.ShowOffsetOnStatus = 0;
+  zorWindSpecs *d = New("text", ZOR_WDT_PRINT);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(static_cast<wxTopLevelWindow *>(d->m_MainWindow)->GetTitle(),
+            wxString::Format("Untitled print document %d", d->m_UntitledNumber));
+  EXPECT_TRUE(fld_sb_get_text(d->m_StatusBar, 5).StartsWith("Mode: "));
+  EXPECT_NE(d->m_TextFont.font, nullptr) << "the view mode set the fonts up";
+  EXPECT_GT(d->m_LineHeight, 0);
+  EXPECT_EQ(zor_doc_hooks.update_window, &zorUpdateWindow);
+  zorSetChangeFlag(d, ZOR_CHANGE_CARET);
+  zor_doc_hooks.update_window(d);
+  EXPECT_EQ(d->m_PendingChanges, 0);
+}
+
+TEST_F(WindowUpdate, FontsAreSetUpAgainWhenNeededAfterAResize) {
+  zorWindSpecs *d = Ready();
+  ASSERT_NE(d, nullptr);
+  zorSetupFonts(d);
+  d->m_CodesView = true;
+  d->m_FullPage = true;
+  wxFont *kept = d->m_TextFont.font;
+  zorDoESize(d);
+  EXPECT_EQ(d->m_TextFont.font, kept) << "the coded view keeps its fonts";
+  d->m_CodesView = false;
+  d->m_FullPage = false;
+  zorDoESize(d);
+  EXPECT_EQ(d->m_TextFont.font, kept) << "fixed sizes keep their fonts";
+  d->m_FullPage = true;
+  zorDoESize(d);
+  EXPECT_NE(d->m_TextFont.font, nullptr);
+  EXPECT_NE(d->m_TextFont.font, kept) << "whole pages follow the window's size";
+  zorFontDestroy(&d->m_TextFont);
+  d->m_FullPage = false;
+  zorDoESize(d);
+  EXPECT_NE(d->m_TextFont.font, nullptr) << "a document without fonts gets them";
+  zorDoESize(nullptr);
 }
 
 }  // namespace
