@@ -174,11 +174,11 @@ int zorGetDisplayFontSize(int id, zorWindSpecs *doc, wxWindow *window, int fullP
 }
 
 int zorGetFontSizeForFullPageDisplay(zorWindSpecs *doc, int id, int cellsPerLine, int linesPerPage) {
+  // The task window is never shown here and keeps the toolkit's default
+  // size: the width a page may take is the display's usable width.
   zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
-  wxWindow *task = app ? app->m_taskWin : nullptr;
-  RCT area{0, 0, 0, 0};
-  if (task) xvt_vobj_get_client_rect(task, &area);
-  int available = area.right - area.left;
+  wxWindow *task = app && app->m_taskWin ? app->m_taskWin : doc->m_MainWindow;
+  int available = static_cast<int>(xvt_vobj_get_attr(task, ATTR_SCREEN_WIDTH));
   wxFont *font = zorResGetFont(doc, id);
   if (!font) return 6;
   if (id == ZOR_FONTID_PRINT) xvt_font_set_family(font, globalSettings.fonts.PrintFont);

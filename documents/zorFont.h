@@ -91,7 +91,7 @@ void zorSetFontMetricsForWindow(wxWindow *window, int *lineHeight, int *charWidt
 // else "BrailleDisplaySize", 9 or "PrintDisplaySize".
 int zorGetDisplayFontSize(int id, zorWindSpecs *doc, wxWindow *window, int fullPage);
 // The largest size, between 5 and 47, at which a page of cellsPerLine by
-// linesPerPage fits the task window's width and the drawing window's
+// linesPerPage fits the display's usable width and the drawing window's
 // height; 6 when the id has no font.
 int zorGetFontSizeForFullPageDisplay(zorWindSpecs *doc, int id, int cellsPerLine, int linesPerPage);
 

@@ -119,7 +119,7 @@ TEST_F(DisplayDocs, FullPageSizeStaysBetweenFiveAndFortySeven) {
   EXPECT_GE(tiny, 5);
   EXPECT_LE(tiny, 47);
   int page = zorGetFontSizeForFullPageDisplay(d, 1202, 40, 25);
-  EXPECT_GE(page, 5);
+  EXPECT_GT(page, 5) << "a page of 40 cells fits the display at more than the least size";
   EXPECT_LE(page, 47);
   EXPECT_EQ(zorGetFontSizeForFullPageDisplay(d, 999, 40, 25), 6) << "no font";
   EXPECT_EQ(d->m_DrawingWindow->GetFont(), before) << "the drawing window keeps its font";
