@@ -29,6 +29,8 @@
 #include "core/zqios_series.h"
 #include "documents/zorDocTables.h"
 #include "documents/zorScrub.h"
+#include "documents/zorTollip.h"
+#include "documents/zorTranslateStyles.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
@@ -52,6 +54,14 @@ bool SaveWith(const wchar_t *path, const std::function<bool(FILE *)> &write) {
   return zorSaveFileWith(wxString(path), [](wxFFile &file, void *data) {
     return (*static_cast<Job *>(data)->write)(file.fp());
   }, &job);
+}
+
+// The table catalogue's designator callback in the translator's form, as
+// for the translation of a document.
+char TableCallback(void *document, const char *designator, char *btb, int btbSize, char *sct, int sctSize) {
+  if (btbSize <= 0 || sctSize <= 0) return 0;
+  return static_cast<char>(zorTollipGetBTBSCT(document, designator, btb, static_cast<unsigned long>(btbSize), sct,
+                                               static_cast<unsigned long>(sctSize)));
 }
 
 void AnnouncePass(zqios__s_series *series, const char *name) {
@@ -192,8 +202,8 @@ int zorExportTXXFileWithLaTeXPreTrans(zorWindSpecs *doc, const char *ruleTable, 
     zqerr_report_create(&quiet);
     zqbte__s_engine engine;
     zqbte_engine_create(&engine, &quiet);
-    if (zor_engine_activate_tablename(&engine, 2, 3, nullptr, nullptr, nullptr, doc, -1, -1, ruleTable, "binary.sct",
-                                      0) == 0) {
+    if (zor_engine_activate_tablename(&engine, 2, 3, lookup_style_name, reinterpret_cast<const char *>(doc),
+                                      TableCallback, doc, -1, -1, ruleTable, "binary.sct", 0) == 0) {
       translated = true;
       if (zqbte_engine_process(&engine, &text, out, nullptr) != 0 || quiet.active) {
         report = quiet;
