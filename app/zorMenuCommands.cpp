@@ -65,10 +65,14 @@ void Update(zorWindSpecs *&document) {
   if (document && !IsOpen(document)) document = nullptr;
 }
 
-// The accessibility notifications of the rows go to the document's
-// accessible view, which a document gets with its screen-reader support.
+// The accessibility notifications of the rows: the value, then the
+// selected text, posted by the document's accessible view.
 enum { kNone = 0, kValueChanged = 1, kSelectionChanged = 2, kBoth = 3 };
-void Notify(zorWindSpecs *, int) {}
+void Notify(zorWindSpecs *document, int which) {
+  if (!document || !zor_display_hooks.view_changed) return;
+  if (which & kValueChanged) zor_display_hooks.view_changed(document, 1);
+  if (which & kSelectionChanged) zor_display_hooks.view_changed(document, 0);
+}
 
 // An editing row: the change gate, the action, update and notify.
 template <typename Action>
@@ -365,7 +369,7 @@ bool zorMenuCommandIsWired(int id) {
 
 void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
   if (zorLayoutCodeItemFor(id)) {
-    zorRunLayoutCodeItem(document, id);
+    if (zorRunLayoutCodeItem(document, id) && document) Notify(document, kBoth);
     return;
   }
   switch (id) {

@@ -390,6 +390,30 @@ TEST_F(Commands, PasteAtTheTaskWindowGoesToTheFrontmostDocument) {
 
 // ---- Items ----
 
+TEST_F(Commands, SelectAllTellsOnlyTheSelectionChanged) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  SetText(d, "one two", 3);
+  static std::vector<int> posted;
+  posted.clear();
+  zor_display_hooks.view_changed = [](zorWindSpecs *, int value) { posted.push_back(value); };
+  Command(d->m_MainWindow, zorres::EDITING_MB_EDIT_SELALL);
+  EXPECT_TRUE(d->m_SelectionActive);
+  EXPECT_EQ(d->m_Editor->cursor.offset, 7);
+  ASSERT_FALSE(posted.empty());
+  for (int value : posted) EXPECT_EQ(value, 0) << "no value change";
+
+  // An editing row tells both, the value first.
+  posted.clear();
+  zorEndSel(d);
+  Command(d->m_MainWindow, zorres::EDITING_MB_LAYOUT_LINE_NL);
+  ASSERT_GE(posted.size(), 2u);
+  EXPECT_EQ(posted[posted.size() - 2], 1);
+  EXPECT_EQ(posted.back(), 0);
+}
+
+
+
 TEST_F(Commands, RegionItemsSetOneBitAndAllSetsEvery) {
   zorWindSpecs *d = New();
   ASSERT_TRUE(d);
