@@ -13,6 +13,7 @@
 #include "core/zqerr.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorWindowUpdate.h"
+#include "files/zorSave.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorSelection.h"
 #include "documents/zorTableSearchPath.h"
@@ -225,6 +226,7 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   // importer mode and, once made below, the temporary-file namer.
   zor_doc_hooks.set_change_flag = zorSetChangeFlag;
   zor_display_hooks.set_cursor_position = zorSetCursorPosition;
+  zor_doc_hooks.save_file = SaveFile;
   zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
   zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
   zor_doc_hooks.save_panic_copy = zorSavePanicCopy;

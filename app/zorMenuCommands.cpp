@@ -34,6 +34,9 @@
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_form.h"
 #include "files/zorAutoSave.h"
+#include "files/zorEmbedded.h"
+#include "files/zorFileDialogs.h"
+#include "files/zorSave.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTMessages.h"
@@ -322,6 +325,9 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_FILE_NEW:
     case zorres::EDITING_MB_FILE_CLOSE:
     case zorres::EDITING_MB_FILE_EXIT:
+    case zorres::EDITING_MB_FILE_OPEN:
+    case zorres::EDITING_MB_FILE_SAVE:
+    case zorres::EDITING_MB_FILE_SAVEAS:
     case zorres::EDITING_MB_FILE_PRINT:
     case zorres::EDITING_MB_FILE_EMBOSS:
     case zorres::EDITING_MB_EDIT_UNDO:
@@ -376,6 +382,27 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
     // ---- File ----
     case zorres::EDITING_MB_FILE_NEW:
       zorNewDocumentDlg();
+      return;
+    case zorres::EDITING_MB_FILE_OPEN: {
+      FILE_SPEC file;
+      std::memset(&file, 0, sizeof file);
+      xvt_fsys_get_dir(&file.dir);
+      int answer = zorPostFileOpen(nullptr, &file, zorres::FILE_OPEN_SELECT);
+      if (answer == 0) xdDisplayError(ERRSTR_BAD_FILE_NAME);
+      else if (answer == 2) zorCheckFileTypeAndOpen(&file, 0, nullptr, false);
+      return;
+    }
+    case zorres::EDITING_MB_FILE_SAVE:
+      if (!document) return;
+      zorEmbeddedObjectGarbageCollect(document);
+      zorEmbeddedObjectSaveWarning(document);
+      SaveFile(document);
+      return;
+    case zorres::EDITING_MB_FILE_SAVEAS:
+      if (!document) return;
+      zorEmbeddedObjectGarbageCollect(document);
+      zorEmbeddedObjectSaveWarning(document);
+      SaveAsFile(document, zorres::ZOR_SAVEAS_DLG_STRING);
       return;
     case zorres::EDITING_MB_FILE_CLOSE: {
       if (!document) return;

@@ -35,6 +35,7 @@
 #include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -86,6 +87,10 @@ class Recorder : public wxModalDialogHook {
     if (auto *box = dynamic_cast<wxMessageDialogBase *>(dialog)) {
       Boxes().push_back({box->GetTitle().utf8_string(), box->GetMessage().utf8_string()});
       return wxID_OK;
+    }
+    if (dynamic_cast<wxFileDialog *>(dialog)) {
+      Boxes().push_back({"file", dialog->GetTitle().utf8_string()});
+      return wxID_CANCEL;
     }
     if (dynamic_cast<zqwxAskDialog *>(dialog)) {
       std::string text;
@@ -367,6 +372,9 @@ TEST_F(Commands, OpenRunsInItsUndoChainAndExitStartsNone) {
   EXPECT_EQ(d->m_UndoChainCount, chains + 1);
   EXPECT_NE(journal.find("Menu Item 1102 (/the_menus/MENU_FILE/file_open.htm)"), std::string::npos) << journal;
   EXPECT_EQ(d->m_UndoChainFlags, 0) << "the chain is ended";
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes().back().caption, "file") << "the open panel, cancelled";
+  EXPECT_EQ(CountDocs(), 1);
 }
 
 TEST_F(Commands, PasteAtTheTaskWindowWithoutDocuments) {
@@ -389,6 +397,22 @@ TEST_F(Commands, PasteAtTheTaskWindowGoesToTheFrontmostDocument) {
 }
 
 // ---- Items ----
+
+TEST_F(Commands, SaveOfAnUntitledDocumentAsksForAFile) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
+  for (int id : {zorres::EDITING_MB_FILE_SAVE, zorres::EDITING_MB_FILE_SAVEAS}) {
+    Boxes().clear();
+    Command(d->m_MainWindow, id);
+    ASSERT_FALSE(Boxes().empty()) << id;
+    EXPECT_EQ(Boxes().back().caption, "file") << id << ": the save panel, cancelled";
+    EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_TEXT, ZOR_CHANGE_TEXT) << id << ": still unsaved";
+    EXPECT_EQ(d->m_FileSpec.name[0], L'\0') << id;
+  }
+}
+
+
 
 TEST_F(Commands, SelectAllTellsOnlyTheSelectionChanged) {
   zorWindSpecs *d = New();
