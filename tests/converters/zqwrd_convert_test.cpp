@@ -226,6 +226,22 @@ TEST(WordConvert, PageMapMarksWriteThePrintPage) {
   }
 }
 
+TEST(WordConvert, AFailureIsNotHiddenBehindThePageMapsWarning) {
+  WordGen g = Styled();
+  g.main = {P("text")};
+  zqwrdtest::DocBuilder b = g.Builder();
+  b.raw_keys[ZQWRD_KEY_DGG] = {0x100000, 64};  // read after the page map
+  Converter c(kMap);
+  const std::wstring missing = L"/nonexistent/pages.txt";
+  EXPECT_EQ(c.Run(b.Build(), DefaultOptions(), &missing).rc, 3);
+}
+
+TEST(WordConvert, EmphasisEndsAtTheEndOfTheText) {
+  WordGen g = Styled();
+  g.main = {Runs({{U("plain "), ""}, {U("bold"), Bold()}})};
+  EXPECT_EQ(Convert(g), "plain <fts~b>bold<fte~b>");
+}
+
 TEST(WordConvert, EmptyDocumentsAndTrailingEmptyParagraphs) {
   WordGen empty;
   EXPECT_EQ(Convert(empty), "");

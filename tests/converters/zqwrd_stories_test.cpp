@@ -173,6 +173,18 @@ TEST(WordNotes, InlineAndSeparateForms) {
   EXPECT_EQ(Convert(g, kSeparate), "<es~para.>xa y<ee~para.><es~fn.>aone<ee~fn.>");
 }
 
+TEST(WordNotes, PageMapMarksBelongToTheMainTextOnly) {
+  WordGen g = Notes(0);
+  Converter c(kSeparate);
+  const std::string map = c.folder() + "/pages.txt";
+  zqtest::WriteFile(map, "5\n");
+  const std::wstring wide(map.begin(), map.end());
+  Converted r = c.Run(g.Build(), DefaultOptions(), &wide);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.text, "<es~para.>a1 b2<lea>2  c3 d<ee~para.><es~fn.>1one<ee~fn.><es~fn.>2two<ee~fn.>"
+                    "<es~fn.>3three<ee~fn.><es~para.>next<ee~para.>");
+}
+
 TEST(WordNotes, EndnotesAndNotesOfSeveralParagraphs) {
   WordGen g;
   g.main = {P("a\x02" "b"), P("c")};
