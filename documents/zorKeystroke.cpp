@@ -79,15 +79,6 @@ long RowsOnScreen(zorWindSpecs *doc) {
   return Model(doc)->rowsPerPage > 0 ? Model(doc)->rowsPerPage : 1;
 }
 
-// The shortcut's text at the caret, brackets as code delimiters, the caret
-// past it: false when the shortcut is empty.
-bool InsertShortcut(zorWindSpecs *doc, const char *name) {
-  char text[101];
-  if (!zorShortcutText(name, text, sizeof text) || !text[0]) return false;
-  zorMenuInsertText(doc, text, ZOR_INSERT_SUBSTITUTE | 0x81);
-  return true;
-}
-
 // ---- Editing keys ----
 
 void ControlU(zorWindSpecs *doc) {
@@ -128,7 +119,7 @@ void TypeCharacter(zorWindSpecs *doc, const s_char &key) {
     if (!Gate(doc, ZOR_CHANGE_STRUCTURE)) return;
     zorDoClear(doc);
   }
-  if (!Gate(doc, ZOR_CHANGE_TEXT)) return;
+  if (!zorCheckSimpleChangeAndSetFlag(doc, static_cast<wchar_t>(key.ch))) return;
   int64_t caret = Caret(doc);
   if (print && first == 0x9C && second == 0) {
     // A capital without its own byte is the two-byte character 0xF5 0x23.
@@ -183,7 +174,7 @@ void Backspace(zorWindSpecs *doc, const s_char &key) {
     --back;
   }
   doeUpdateToLoc(m, back);
-  if (!Gate(doc, ZOR_CHANGE_TEXT)) {
+  if (!zorCheckSimpleChangeAndSetFlag(doc, ZOR_KEY_DELETE)) {
     doeUpdateToLoc(m, old);
     return;
   }
@@ -195,7 +186,7 @@ void Backspace(zorWindSpecs *doc, const s_char &key) {
 }
 
 void Delete(zorWindSpecs *doc, const s_char &key) {
-  if (!Gate(doc, ZOR_CHANGE_TEXT)) return;
+  if (!zorCheckSimpleChangeAndSetFlag(doc, ZOR_KEY_DELETE)) return;
   zorUndoChainStart(doc, 0, "Delete");
   doeh *m = Model(doc);
   if (doc->m_SelectionActive) {
@@ -239,7 +230,7 @@ void Enter(zorWindSpecs *doc) {
   if (!Gate(doc, ZOR_CHANGE_STRUCTURE)) return;
   zorUndoChainStart(doc, 0, "Enter");
   zorDoClear(doc);
-  if (!InsertShortcut(doc, "NewLineCode")) ShowError(ERRSTR_CODE_INSERT_FAILED);
+  if (!zorInsertShortcut(doc, "NewLineCode")) ShowError(ERRSTR_CODE_INSERT_FAILED);
 }
 
 // ---- Movement keys ----
