@@ -2,6 +2,7 @@
 #include "app/zorDlgUtil.h"
 
 #include "core/zqstr.h"
+#include "framework/zqwxCodesTextCtrl.h"
 #include "framework/zqwxTextCtrl.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTWin.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -183,10 +185,58 @@ void zorCodesEditGetTitleW(wxWindow *dialog, int control, wchar_t *out, int size
 
 void zorCodesEditGetTitle(wxWindow *dialog, int control, char *out, int size) {
   if (!out || size < 1) return;
+  // Character by character, so that the cut never splits one.
   wxString text = TextOf(zorDlgGetCtl(dialog, control));
-  wxCharBuffer mb = text.mb_str(wxConvLibc);
-  if (!mb.data()) mb = text.utf8_str();
-  snprintf(out, static_cast<size_t>(size), "%s", mb.data() ? mb.data() : "");
+  int used = 0;
+  for (wxUniChar c : text) {
+    unsigned one[2] = {static_cast<unsigned>(c.GetValue()), 0};
+    char bytes[16];
+    int n = struds(one, bytes, sizeof bytes, nullptr);
+    if (n <= 1 || used + n - 1 > size - 1) break;
+    std::memcpy(out + used, bytes, static_cast<size_t>(n - 1));
+    used += n - 1;
+  }
+  out[used] = '\0';
+}
+
+void zorCodesEditSetup(void *, wxWindow *dialog, int control, int, int) {
+  if (auto *codes = dynamic_cast<zqwxCodesTextCtrl *>(zorDlgGetCtl(dialog, control))) codes->InstallPlatformHooks();
+}
+
+void zorCodesEditSetTitleW(wxWindow *dialog, int control, const wchar_t *text) {
+  if (auto *codes = dynamic_cast<zqwxCodesTextCtrl *>(zorDlgGetCtl(dialog, control)))
+    codes->SetRawText(text ? wxString(text) : wxString());
+}
+
+void zorCodesEditSetTitle(wxWindow *dialog, int control, const char *text) {
+  if (!text) text = "";
+  int n = strdsu(text, nullptr, 0);
+  std::vector<unsigned> values(static_cast<size_t>(n > 0 ? n : 1), 0);
+  if (n > 0) strdsu(text, values.data(), n);
+  std::wstring wide;
+  for (unsigned v : values) {
+    if (!v) break;
+    wide += static_cast<wchar_t>(v);
+  }
+  zorCodesEditSetTitleW(dialog, control, wide.c_str());
+}
+
+void zorCodesEditSetEnabled(wxWindow *, int, bool) {}
+
+void zorConvertSpecialCodesForDisplay(const char *text, char *out, int size) {
+  if (!out || size < 1) return;
+  int at = 0;
+  for (const char *p = text ? text : ""; *p; ++p) {
+    char c = *p;
+    if ((c == 0x1D || c == 0x1E) && at + 3 < size) {
+      out[at++] = 0x1C;
+      out[at++] = c == 0x1D ? '-' : '\'';
+      out[at++] = 0x1F;
+    } else if (at + 1 < size) {
+      out[at++] = c;
+    }
+  }
+  out[at] = '\0';
 }
 
 void zorCodesEditSetSel(wxWindow *dialog, int control, int start, int end) {

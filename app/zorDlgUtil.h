@@ -37,7 +37,15 @@ int new_number_position(wxWindow *dialog, int base, int position, int old, int p
 int new_headfoot_position(wxWindow *dialog, int base, int position);
 
 // Codes fields: the raw text with its codes (a codes text control) or the
-// plain text, cut to size including the terminator; select and focus.
+// plain text, cut to size including the terminator; select and focus. The
+// 8-bit forms are the documents' 8-bit code (vemsi), not the locale's.
+// Setup makes a codes text control draw its codes as boxes; the document
+// and the options are not needed here. SetTitle leaves other controls as
+// they are; SetEnabled does nothing, so a codes field stays usable.
+void zorCodesEditSetup(void *document, wxWindow *dialog, int control, int option1, int option2);
+void zorCodesEditSetTitleW(wxWindow *dialog, int control, const wchar_t *text);
+void zorCodesEditSetTitle(wxWindow *dialog, int control, const char *text);
+void zorCodesEditSetEnabled(wxWindow *dialog, int control, bool enabled);
 void zorCodesEditGetTitle(wxWindow *dialog, int control, char *out, int size);
 void zorCodesEditGetTitleW(wxWindow *dialog, int control, wchar_t *out, int size);
 void zorCodesEditSetSel(wxWindow *dialog, int control, int start, int end);
@@ -64,6 +72,11 @@ bool zorDlgEditValidateLengthVEMSI(wxWindow *dialog, int control, int minLength,
 // Every 0x1C closed by a 0x1F before the next 0x1C, no 0x1F outside a code.
 bool zorCodeDelimitersMatch(wxWindow *dialog, int control, const char *text);
 bool zorCodeDelimitersMatchW(wxWindow *dialog, int control, const wchar_t *text);
+
+// Coded text for a codes field: the assisted hyphen 0x1D and the hard space
+// 0x1E written as the codes "-" and "'" while the three bytes fit, else
+// copied; the output is always terminated.
+void zorConvertSpecialCodesForDisplay(const char *text, char *out, int size);
 
 // A numeric attribute of the display times 100: 3 colour (1), 11 and 12 the
 // width and height of its client area; others 0.
