@@ -1,9 +1,15 @@
 // The process entry of the program zindle.
 #include "app/zorApp.h"
+#include "devices/zorPrintJob.h"
+#include "dialogs/zorJobDialogs.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
 
 wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
 
-int main(int argc, char **argv) { return zorExitCode(wxEntry(argc, argv)); }
+int main(int argc, char **argv) {
+  // The dialogs sit above the shell: the program joins them here.
+  zorRunJobDialog = zorRunJobDialogRes;
+  return zorExitCode(wxEntry(argc, argv));
+}

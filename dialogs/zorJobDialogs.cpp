@@ -11,7 +11,6 @@
 #include "devices/zorPageRange.h"
 #include "devices/zorPrintJob.h"
 #include "devices/zorPrintingInfo.h"
-#include "documents/zorSixKey.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "embosser/zqemb_config.h"
@@ -197,7 +196,6 @@ void CreateEmboss(wxWindow *dialog, zorPrintingInfo *job) {
   SetText(dialog, kForm, text);
   zorCenterDlg(dialog);
   xvt_vobj_set_visible(dialog, true);
-  zorKeyHandlerSetMode(ZOR_KH_OFF, ZOR_KH_ONE_KEY_OFF, ZOR_KH_SIX_KEY_ON);
 }
 
 void CreatePrint(wxWindow *dialog, zorPrintingInfo *job) {
@@ -214,7 +212,6 @@ void CreatePrint(wxWindow *dialog, zorPrintingInfo *job) {
   if (zorDocHasDuplicateInternalPages(job->pageMap, job->pageCount)) Enable(dialog, kPagesNumbered, false);
   zorCenterDlg(dialog);
   xvt_vobj_set_visible(dialog, true);
-  zorKeyHandlerSetMode(ZOR_KH_OFF, ZOR_KH_ONE_KEY_OFF, ZOR_KH_SIX_KEY_ON);
 }
 
 }  // namespace
