@@ -26,7 +26,8 @@
   Parameters: those the Word import sets (braille, cbc, psl, ignore_bold,
   ignore_italics, ignore_underline, phpb, print_pages, ignore_lang,
   defer_footnotes, defer_endnotes, zor_version) and the values of the
-  typeform rules (typeform_s, typeform_1 ... typeform_5); the rules
+  typeform rules (typeform_s, typeform_1 ... typeform_5, and typeforms,
+  true when there is any rule); the rules
   themselves replace the calls zor:ftss() ... zor:fts5() before the
   stylesheet is read.
   Written for zindle.
@@ -66,6 +67,7 @@
   <xsl:param name="defer_footnotes" select="'true'"/>
   <xsl:param name="defer_endnotes" select="'true'"/>
   <xsl:param name="zor_version" select="0"/>
+  <xsl:param name="typeforms" select="'false'"/>
   <xsl:param name="typeform_s" select="''"/>
   <xsl:param name="typeform_1" select="''"/>
   <xsl:param name="typeform_2" select="''"/>
@@ -76,6 +78,7 @@
   <xsl:variable name="upper" select="'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"/>
   <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
   <xsl:variable name="styles" select="document('word/styles.xml')/w:styles"/>
+  <xsl:key name="style" match="w:style" use="@w:styleId"/>
   <xsl:variable name="footnotes" select="document('word/footnotes.xml')/w:footnotes"/>
   <xsl:variable name="endnotes" select="document('word/endnotes.xml')/w:endnotes"/>
 
@@ -131,32 +134,30 @@
     </document>
   </xsl:template>
 
-  <!-- On/off properties: present without a value, or with a true value. -->
-  <xsl:template name="on">
-    <xsl:param name="p"/>
-    <xsl:value-of select="boolean($p) and not($p/@w:val='0' or $p/@w:val='false' or $p/@w:val='off' or $p/@w:val='none')"/>
-  </xsl:template>
-
-  <!-- The attribute letters of run properties as attribset and attribreset. -->
+  <!-- The attribute letters of run properties as attribset and attribreset.
+       An on/off property is on when present without a value or with a true
+       value, and off when it says so. -->
   <xsl:template name="letters">
     <xsl:param name="rPr"/>
     <xsl:param name="extra" select="''"/>
-    <xsl:variable name="b"><xsl:call-template name="on"><xsl:with-param name="p" select="$rPr/w:b"/></xsl:call-template></xsl:variable>
-    <xsl:variable name="i"><xsl:call-template name="on"><xsl:with-param name="p" select="$rPr/w:i"/></xsl:call-template></xsl:variable>
-    <xsl:variable name="u"><xsl:call-template name="on"><xsl:with-param name="p" select="$rPr/w:u"/></xsl:call-template></xsl:variable>
+    <xsl:variable name="b" select="$rPr/w:b"/>
+    <xsl:variable name="i" select="$rPr/w:i"/>
+    <xsl:variable name="u" select="$rPr/w:u"/>
+    <xsl:variable name="bOff" select="$b/@w:val='0' or $b/@w:val='false' or $b/@w:val='off'"/>
+    <xsl:variable name="iOff" select="$i/@w:val='0' or $i/@w:val='false' or $i/@w:val='off'"/>
+    <xsl:variable name="uOff" select="$u/@w:val='none' or $u/@w:val='0' or $u/@w:val='false'"/>
     <xsl:variable name="set">
-      <xsl:if test="$b='true' and $ignore_bold!='true'">b</xsl:if>
-      <xsl:if test="$i='true' and $ignore_italics!='true'">i</xsl:if>
-      <xsl:if test="$u='true' and $ignore_underline!='true'">u</xsl:if>
+      <xsl:if test="$b and not($bOff) and $ignore_bold!='true'">b</xsl:if>
+      <xsl:if test="$i and not($iOff) and $ignore_italics!='true'">i</xsl:if>
+      <xsl:if test="$u and not($uOff) and $ignore_underline!='true'">u</xsl:if>
       <xsl:value-of select="$extra"/>
     </xsl:variable>
-    <xsl:variable name="reset">
-      <xsl:if test="$rPr/w:b and $b='false'">b</xsl:if>
-      <xsl:if test="$rPr/w:i and $i='false'">i</xsl:if>
-      <xsl:if test="$rPr/w:u and $u='false'">u</xsl:if>
-    </xsl:variable>
     <xsl:if test="string($set)"><xsl:attribute name="attribset"><xsl:value-of select="$set"/></xsl:attribute></xsl:if>
-    <xsl:if test="string($reset)"><xsl:attribute name="attribreset"><xsl:value-of select="$reset"/></xsl:attribute></xsl:if>
+    <xsl:if test="$bOff or $iOff or $uOff">
+      <xsl:attribute name="attribreset">
+        <xsl:if test="$bOff">b</xsl:if><xsl:if test="$iOff">i</xsl:if><xsl:if test="$uOff">u</xsl:if>
+      </xsl:attribute>
+    </xsl:if>
   </xsl:template>
 
   <!-- ===== Paragraphs ===== -->
@@ -179,7 +180,10 @@
           <xsl:if test="w:pPr/w:outlineLvl/@w:val"><xsl:attribute name="level"><xsl:value-of select="w:pPr/w:outlineLvl/@w:val + 1"/></xsl:attribute></xsl:if>
           <xsl:choose>
             <xsl:when test="w:pPr/w:numPr"><xsl:apply-templates select="w:pPr/w:numPr"/></xsl:when>
-            <xsl:when test="$style"><xsl:apply-templates select="$styles/w:style[@w:styleId=$style]/w:pPr/w:numPr"/></xsl:when>
+            <xsl:when test="$style">
+              <!-- The style's own numbering, looked up in the styles part. -->
+              <xsl:for-each select="$styles"><xsl:apply-templates select="key('style', $style)/w:pPr/w:numPr"/></xsl:for-each>
+            </xsl:when>
           </xsl:choose>
           <xsl:apply-templates select="*[not(self::w:pPr)]"/>
         </p>
@@ -257,11 +261,12 @@
   </xsl:template>
 
   <xsl:template match="w:r">
-    <xsl:variable name="part"><xsl:call-template name="field-part"/></xsl:variable>
-    <xsl:variable name="instr" select="preceding-sibling::w:r[w:instrText][1]/w:instrText"/>
+    <!-- Field marks are rare: runs look back for them only in paragraphs
+         that have some. -->
+    <xsl:variable name="part"><xsl:if test="../w:r/w:fldChar"><xsl:call-template name="field-part"/></xsl:if></xsl:variable>
     <xsl:choose>
       <xsl:when test="w:fldChar or w:instrText or $part='instr'"/>
-      <xsl:when test="$part='result' and contains(concat(' ', normalize-space($instr), ' '), ' PAGE ')">
+      <xsl:when test="$part='result' and contains(concat(' ', normalize-space(preceding-sibling::w:r[w:instrText][1]/w:instrText), ' '), ' PAGE ')">
         <text><zor:pageNumStart><xsl:value-of select="w:t"/></zor:pageNumStart></text>
       </xsl:when>
       <xsl:otherwise><xsl:call-template name="run"/></xsl:otherwise>
@@ -270,14 +275,15 @@
 
   <xsl:template name="run">
     <xsl:variable name="font" select="w:rPr/w:rFonts/@w:ascii | w:rPr/w:rFonts[not(@w:ascii)]/@w:hAnsi"/>
-    <xsl:variable name="tf">
+    <!-- The rules are tested only when there are any: each is a call. -->
+    <xsl:variable name="tf"><xsl:if test="$typeforms='true'">
       <xsl:if test="tf:ftss()">c</xsl:if>
       <xsl:if test="tf:fts1()">1</xsl:if>
       <xsl:if test="tf:fts2()">2</xsl:if>
       <xsl:if test="tf:fts3()">3</xsl:if>
       <xsl:if test="tf:fts4()">4</xsl:if>
       <xsl:if test="tf:fts5()">5</xsl:if>
-    </xsl:variable>
+    </xsl:if></xsl:variable>
     <xsl:for-each select="*[not(self::w:rPr)]">
       <xsl:choose>
         <!-- Elements that are runs' own codes stay in the run's element, so

@@ -95,6 +95,9 @@ bool zorImporterApplyTypeformMappingsToXSL(wxString &text) {
 
 void zorAddTypeformParams(zqxmlTransformParams &params) {
   const char *const *rules = ProgramRules();
+  bool any = false;
+  for (int k = 0; k < 6; ++k) any |= rules[k][0] != 0;
+  params.AddParam("typeforms", any);
   for (int k = 0; k < 6; ++k) {
     wxString rule = RuleText(rules[k]);
     std::string lower(rule.Lower().utf8_str());

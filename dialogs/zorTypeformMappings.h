@@ -20,5 +20,5 @@ bool zorImporterApplyTypeformMappingsToXSL(wxString &text);
 // The same over given rules (six narrow texts), for callers with their own.
 bool zorApplyTypeformRules(wxString &text, const char *const rules[6]);
 // Adds the six value parameters (empty for a slot without value) as quoted
-// string parameters.
+// string parameters, and "typeforms", true when any slot holds a rule.
 void zorAddTypeformParams(zqxmlTransformParams &params);

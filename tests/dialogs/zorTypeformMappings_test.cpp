@@ -55,7 +55,8 @@ TEST_F(TypeformRules, ValuesAreStringParameters) {
   const auto &p = params.GetParameters();
   EXPECT_EQ(zqxmlTransformParams::XPathLiteral("O'Brien \"Script\""), p.at("typeform_s"));
   EXPECT_EQ("''", p.at("typeform_1"));
-  EXPECT_EQ(6u, p.size());
+  EXPECT_EQ("'true'", p.at("typeforms"));
+  EXPECT_EQ(7u, p.size());
   wxString text = kXsl;
   EXPECT_TRUE(zorImporterApplyTypeformMappingsToXSL(text));
   EXPECT_NE(wxNOT_FOUND, text.Find("zor:outline()"));

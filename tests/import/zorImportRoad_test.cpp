@@ -9,6 +9,7 @@
 #include "app/zorSettings.h"
 #include "app/zorVemsi.h"
 #include "documents/zorDocHooks.h"
+#include "documents/zorOpenByType.h"
 #include "documents/zorWindSpecs.h"
 #include "import/zqxmlHyperlinks.h"
 #include "framework/zqwxVemsi.h"
@@ -249,6 +250,57 @@ TEST_F(MainRoad, BufferImport) {
   wxCharBuffer none = Buf("x");
   EXPECT_EQ(-1, zorImportBuf(nullptr, METHOD_IMPORT_TXX, none));
   EXPECT_EQ("x", Str(none));
+}
+
+// Opening by type with the program's checks: each fixture gets its method
+// and its detail.
+TEST_F(MainRoad, OpeningByTypeFindsEachMethod) {
+  MakeOfficeFixtures();
+  auto saved = zor_open_hooks.check_file_type;
+  zor_open_hooks.check_file_type = zqflc_check_file_type;
+  std::string wide;
+  for (char c : std::string("<html><body><p>a</p><p>b</p><p>c</p><p>d</p></body></html>")) wide += std::string(1, c) + '\0';
+  File("wide.html", wide);
+  struct { std::string path; int method, detail; } cases[] = {
+      {tmp.path() + "office/features.docx", METHOD_IMPORT_OPENXML, -1},
+      {tmp.path() + "office/features.odt", METHOD_IMPORT_OPENDOCUMENT, -1},
+      {tmp.path() + "office/features.xlsx", METHOD_IMPORT_EXCEL2007, -1},
+      {zqtest::DataPath("import/road/features.html"), METHOD_IMPORT_SGML, 4},
+      {zqtest::DataPath("import/road/features.xml"), METHOD_IMPORT_DAISY, 0},
+      {zqtest::DataPath("import/road/windows-1252.txt"), METHOD_IMPORT_TXT, 0},
+      {zqtest::DataPath("import/road/pages.brf"), METHOD_IMPORT_BRF, 0},
+      {zqtest::DataPath("import/road/printimage.txt"), METHOD_IMPORT_FORMATTED_TEXT, -1},
+      {tmp.path() + "wide.html", METHOD_IMPORT_SGML, 3},
+  };
+  for (const auto &c : cases) {
+    FILE_SPEC spec;
+    fs_from_wxstring(W(c.path), &spec);
+    zorImportSpec importSpec;
+    std::memset(&importSpec, 0, sizeof importSpec);
+    zorSetFileOpenMethod(&spec, &importSpec);
+    EXPECT_EQ(c.method, importSpec.method) << c.path;
+    if (c.detail >= 0) {
+      EXPECT_EQ(c.detail, importSpec.detail) << c.path;
+    }
+  }
+  zor_open_hooks.check_file_type = saved;
+}
+
+// Messages of a stylesheet that are no progress messages are shown once,
+// together, after the import; progress messages are not shown.
+TEST_F(MainRoad, StylesheetMessagesShowOnceAfterTheImport) {
+  File("imp-rozov.txt", "talk.xsl\n");
+  File("talk.xsl",
+       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+       "<xsl:template match=\"/\"><xsl:message>progress p</xsl:message>"
+       "<xsl:message>first remark</xsl:message><xsl:message>second remark</xsl:message>"
+       "<out>text</out></xsl:template></xsl:stylesheet>");
+  std::string path = File("in.xml", "<p>a</p>");
+  LogCatcher log;
+  std::string coded = Import(path, METHOD_IMPORT_TEX, 0);
+  EXPECT_NE(std::string::npos, coded.find("text")) << coded;
+  ASSERT_EQ(1u, log.errors.size());
+  EXPECT_EQ("first remark\nsecond remark\n", log.errors[0]);
 }
 
 }  // namespace
