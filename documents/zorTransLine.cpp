@@ -134,24 +134,14 @@ void tlwin_autosize(zorWindSpecs *d, wxWindow *window, wxWindow *below) {
   wxWindow *frame = d->m_MainWindow ? d->m_MainWindow : window->GetParent();
   if (!frame) return;
   int height = LineHeight(d);
-  RCT client;
-  xvt_vobj_get_client_rect(frame, &client);
-  int bottom = client.bottom;
-  if (below && below != frame) bottom = below->GetPosition().y;
-  RCT rect{0, bottom - height, client.right, bottom - 1};
   bool shown = d->m_ShowTranslatedLine;
-  if (!shown) {
-    // Kept in the frame's windows, out of sight, rather than hidden: its
-    // accessible object stays where screen readers found it.
-    rect.top += ZOR_TLWIN_HIDDEN_OFFSET;
-    rect.bottom += ZOR_TLWIN_HIDDEN_OFFSET;
-  }
-  // A frame laid out by its sizer must not bring a hidden line back.
+  // A frame laid out by its sizer places a shown line itself, above the
+  // window below; a hidden one must leave the sizer, or the next layout
+  // would bring it back.
   if (wxSizer *sizer = frame->GetSizer()) {
     bool held = sizer->GetItem(window) != nullptr;
     if (!shown && held) {
       sizer->Detach(window);
-      frame->Layout();
     } else if (shown && !held) {
       wxSizerItem *at = below && below != frame ? sizer->GetItem(below) : nullptr;
       size_t index = sizer->GetItemCount();
@@ -161,10 +151,27 @@ void tlwin_autosize(zorWindSpecs *d, wxWindow *window, wxWindow *below) {
     }
     if (shown) {
       window->SetMinSize(wxSize(-1, height));
-      frame->Layout();
+      if (!window->IsShown()) window->Show();
+    }
+    frame->Layout();
+    if (shown) {
+      xvt_dwin_invalidate_rect(window, nullptr);
+      return;
     }
   }
-  if (shown && !window->IsShown()) window->Show();
+  RCT client;
+  xvt_vobj_get_client_rect(frame, &client);
+  int bottom = client.bottom;
+  if (below && below != frame) bottom = below->GetPosition().y;
+  RCT rect{0, bottom - height, client.right, bottom - 1};
+  if (!shown) {
+    // Kept in the frame's windows, out of sight, rather than hidden: its
+    // accessible object stays where screen readers found it.
+    rect.top += ZOR_TLWIN_HIDDEN_OFFSET;
+    rect.bottom += ZOR_TLWIN_HIDDEN_OFFSET;
+  } else if (!window->IsShown()) {
+    window->Show();
+  }
   xvt_vobj_move(window, &rect);
   xvt_dwin_invalidate_rect(window, nullptr);
 }

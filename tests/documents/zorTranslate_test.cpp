@@ -17,6 +17,7 @@
 #include "core/zqios.h"
 #include "core/zqslistr.h"
 #include "documents/zorContraction.h"
+#include "documents/zorTransLine.h"
 #include "documents/zorTollip.h"
 #include "documents/zorTranslateStyles.h"
 #include "tests/documents/doc_fixture.h"
@@ -337,6 +338,18 @@ TEST_F(Translation, TinyOutputBuffersStayWithinBounds) {
   char larger[12];
   EXPECT_EQ(zorTranslateBuf(d, "absent", "absent", "the cat", -1, larger, sizeof larger), 11);
   EXPECT_EQ(larger, ErrorText(ERRSTR_BTE_ACTIVATE_FAILED).substr(0, 11)) << "the error text, cut to the buffer";
+  doctest::Release(d);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TransLineWindow, WithoutAFrameThereIsNoneAndTheUserIsTold) {
+  doctest::MessageSink sink;
+  zorWindSpecs *d = doctest::NewDocument("", ZOR_WDT_PRINT);
+  EXPECT_EQ(tlwin_create(d, 1), nullptr);
+  EXPECT_EQ(sink.Shown(), "error 2879;");
   doctest::Release(d);
 }
 

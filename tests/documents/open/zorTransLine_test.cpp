@@ -83,6 +83,12 @@ class TransLine : public opentest::OpenDocs {
     OpenDocs::SetUp();
     zor_open_hooks.tlwin_create = tlwin_create;
     zor_open_hooks.draw_quoricode_segment = DrawRun;
+    zor_open_hooks.status_bar_create = [](zorWindSpecs *, wxWindow *frame, const zorStatusField *,
+                                          int) -> wxWindow * {
+      auto *bar = new wxWindow(frame, wxID_ANY);
+      bar->SetMinSize(wxSize(100, 16));
+      return bar;
+    };
     Runs().clear();
   }
   void TearDown() override {
@@ -116,22 +122,28 @@ TEST_F(TransLine, ShownAtTheBottomAndHiddenBelowTheFrame) {
   wxSize client = d->m_MainWindow->GetClientSize();
   EXPECT_TRUE(line->IsShown());
   EXPECT_GT(line->GetPosition().y, client.y / 2) << "the bottom strip";
-  EXPECT_LE(line->GetRect().GetBottom(), client.y);
+  ASSERT_NE(d->m_StatusBar, nullptr);
+  EXPECT_EQ(line->GetRect().GetBottom() + 1, d->m_StatusBar->GetPosition().y) << "right above the status bar";
 
   d->m_ShowTranslatedLine = false;
-  tlwin_autosize(d, line, nullptr);
+  tlwin_autosize(d, line, d->m_StatusBar);
   Pump();
   const wxWindowList &children = d->m_MainWindow->GetChildren();
   EXPECT_NE(children.Find(line), nullptr) << "still one of the frame's windows";
-  EXPECT_GE(line->GetPosition().y, client.y + ZOR_TLWIN_HIDDEN_OFFSET - 2 * line->GetSize().y);
+  // Its strip above the status bar, 3000 pixels further down.
+  auto hidden = [&] {
+    int y = line->GetPosition().y, bar = d->m_StatusBar->GetPosition().y;
+    return y > client.y && y <= bar + ZOR_TLWIN_HIDDEN_OFFSET && y >= bar + ZOR_TLWIN_HIDDEN_OFFSET - 30;
+  };
+  EXPECT_TRUE(hidden()) << line->GetPosition().y;
   // The frame's layout does not bring it back.
   d->m_MainWindow->Layout();
-  EXPECT_GE(line->GetPosition().y, client.y + ZOR_TLWIN_HIDDEN_OFFSET - 2 * line->GetSize().y);
+  EXPECT_TRUE(hidden()) << line->GetPosition().y;
 
   d->m_ShowTranslatedLine = true;
-  tlwin_autosize(d, line, nullptr);
+  tlwin_autosize(d, line, d->m_StatusBar);
   Pump();
-  EXPECT_LE(line->GetRect().GetBottom(), client.y) << "shown again";
+  EXPECT_EQ(line->GetRect().GetBottom() + 1, d->m_StatusBar->GetPosition().y) << "shown again";
 }
 
 TEST_F(TransLine, ColourAndFocus) {
