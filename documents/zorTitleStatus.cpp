@@ -1,6 +1,7 @@
 // The frame's title and the document's status bar.
 #include "documents/zorTitleStatus.h"
 
+#include <wx/font.h>
 #include <wx/intl.h>
 #include <wx/statusbr.h>
 
@@ -56,6 +57,11 @@ class zorStatusBar : public wxStatusBar {
       m_Fields[static_cast<size_t>(i)].label = fields[i].label ? fields[i].label : L"";
       m_Fields[static_cast<size_t>(i)].value = wxString::Format("%d", fields[i].value);
     }
+    // The fields' widths hold label and value at the interface font's size;
+    // GTK's default font is larger and would cut them.
+    wxFont small = GetFont();
+    small.SetPointSize(ZOR_STATUS_FONT_SIZE);
+    SetFont(small);
     SetFieldsCount(count + 1, widths.data());
     for (int i = 0; i < count; ++i) Refill(i);
   }

@@ -14,6 +14,8 @@ struct zorStatusField;
 
 // The shared title buffer and the buffer its format is read into.
 enum { ZOR_TITLE_SIZE = 756, ZOR_TITLE_FORMAT_SIZE = 504 };
+// The status bar's text size: the interface font's.
+enum { ZOR_STATUS_FONT_SIZE = 9 };
 // Field 0's text at most, and a code's characters shown at most.
 enum { ZOR_STATUS_TITLE_SIZE = 100, ZOR_STATUS_CODE_CHARS = 97 };
 

@@ -229,6 +229,15 @@ TEST_F(DisplayDocs, TheBarSitsAtTheBottomOfItsParent) {
   EXPECT_EQ(bar.GetBottom() + 1, client.y);
   EXPECT_EQ(bar.width, client.x);
   EXPECT_EQ(fld_sb_create(0, 0, nullptr, 1, nullptr), nullptr);
+
+  // Labels with three-digit values fit the fields' widths.
+  auto *status = static_cast<wxStatusBar *>(d->m_StatusBar);
+  for (int i = 0; i + 1 < status->GetFieldsCount(); ++i) fld_sb_set_field(d->m_StatusBar, i, 999);
+  for (int n = 1; n < status->GetFieldsCount(); ++n) {
+    wxRect field;
+    ASSERT_TRUE(status->GetFieldRect(n, field));
+    EXPECT_LE(status->GetTextExtent(status->GetStatusText(n)).x, field.width) << Utf8(status->GetStatusText(n));
+  }
 }
 
 }  // namespace
