@@ -12,12 +12,13 @@
 #include "core/zqcini.h"
 #include "core/zqerr.h"
 #include "documents/zorChangeFlags.h"
+#include "documents/zorDocDraw.h"
+#include "documents/zorDocHandlers.h"
 #include "documents/zorWindowUpdate.h"
 #include "files/zorSave.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorSelection.h"
 #include "documents/zorTableSearchPath.h"
-#include "documents/zorWindowUpdate.h"
 #include "app/zorFolders.h"
 #include "files/zorEmbedded.h"
 #include "files/zorTemplateFinder.h"
@@ -232,6 +233,9 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
   zor_doc_hooks.start_selection = zorStartSel;
   zor_doc_hooks.end_selection = zorEndSel;
+  zor_open_hooks.docwin_eh = docwin_eh;
+  zor_open_hooks.scrollwin_eh = scrollwin_eh;
+  zor_open_hooks.draw_caret_finder = zorDrawCaretFinder;
   zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new ProgramTemplateReader; };
   zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
   zorInstallOpenServices();
