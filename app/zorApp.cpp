@@ -17,9 +17,11 @@
 #include "documents/zorWindowUpdate.h"
 #include "files/zorSave.h"
 #include "documents/zorDocHooks.h"
+#include "documents/zorDocModelText.h"
 #include "documents/zorSelection.h"
 #include "documents/zorTableSearchPath.h"
 #include "app/zorFolders.h"
+#include "files/zorCodePage.h"
 #include "files/zorEmbedded.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
@@ -236,6 +238,12 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_open_hooks.docwin_eh = docwin_eh;
   zor_open_hooks.scrollwin_eh = scrollwin_eh;
   zor_open_hooks.draw_caret_finder = zorDrawCaretFinder;
+  zor_display_hooks.set_screen_cursor = zorSetScreenCursor;
+  zor_display_hooks.caret_hpos = zorCaretHPos;
+  zor_display_hooks.force_update = zorForceUpdate;
+  zor_display_hooks.drop_mark = zorDropMark;
+  zor_display_hooks.docwin_autosize = docwin_autosize;
+  gCodePageHooks.displayPageLoaded = [](const zorCodePage *page) { zorDocModelText::LoadCharMap(page->displayChars); };
   zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new ProgramTemplateReader; };
   zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
   zorInstallOpenServices();

@@ -6,12 +6,14 @@
 #include "app/zorSettings.h"
 #include "core/zqchi.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorDocModelText.h"
+#include "documents/zorFont.h"
+#include "documents/zorScreenGeometry.h"
+#include "documents/zorWindowUpdate.h"
 #include "documents/zorSelection.h"
-#include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/doecm.h"
+#include "files/zorCodePage.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTWin.h"
 
@@ -44,48 +46,10 @@ zorWindSpecs *DocOf(wxWindow *window) {
 int RowHeight(const zorWindSpecs *doc) { return doc->m_LineHeight > 0 ? doc->m_LineHeight : 1; }
 int HScroll(const zorWindSpecs *doc) { return static_cast<int>(doc->m_ScreenColumns.m_Position); }
 
-// The rows of text that fit in the drawing window (at least 1).
-int RowsOnScreen(const zorWindSpecs *doc) {
-  if (doc->m_LineHeight <= 0 || !doc->m_DrawingWindow) return 1;
-  return doc->m_DrawingWindow->GetClientSize().y / doc->m_LineHeight;
-}
-
-// The code-box pad and vertical extension follow the row height.
-void SetCodeBoxMetrics(zorWindSpecs *doc) {
-  int pad = doc->m_LineHeight < 0 ? 0 : doc->m_LineHeight / 20;
-  doc->m_CodeBoxMetrics[0] = pad;
-  doc->m_CodeBoxMetrics[1] = doc->m_CodeBoxMetrics[2] = 2 * pad + 1;
-}
-
-// A formatted cell's style on the text font: attribute 0 is plain. Fonts
-// that ignore text styles (braille) stay as they are.
-void SetRunStyle(zorFont *font, int attribute) {
-  int effective = attribute & font->styleMask & 7;
-  if (!font->font || effective == font->styleBits) return;
-  font->styleBits = effective;
-  font->font->SetWeight(effective & PGI_ATTR_BOLD ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-  font->font->SetStyle(effective & PGI_ATTR_ITALIC ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
-  font->font->SetUnderlined((effective & PGI_ATTR_UNDERLINE) != 0);
-}
+int RowsOnScreen(zorWindSpecs *doc) { return zorLineCountOnScreen(doc).rows; }
 
 void SetFont(wxWindow *window, const zorFont &font) {
   if (font.font) xvt_dwin_set_font(window, font.font);
-}
-
-// Braille characters into the display font's characters: codes stay as
-// they are; the assisted hyphen shows as "-"; with patterns, ASCII braille
-// becomes Unicode braille patterns.
-void BrailleToDisplay(uint16_t *out, const uint16_t *in, int count, bool patterns) {
-  const uint16_t *map = zorDocModelText::GetCharMap(true);
-  bool inCode = false;
-  for (int i = 0; i < count; ++i) {
-    uint16_t c = in[i];
-    if (c == kCodeStart) inCode = true;
-    else if (c == kCodeEnd) inCode = false;
-    else if (c == kAssistedHyphen || c == kInternalHyphen) c = '-';
-    else if (!inCode && patterns && c < zorDocModelText::kMapSize) c = map[c];
-    out[i] = c;
-  }
 }
 
 uint16_t ToUnicode16(uint32_t c) {
@@ -126,7 +90,7 @@ const uint16_t *LineText(doeh *model, const s__doeCodesLine *line, int64_t *leng
 void DrawCodedView(zorWindSpecs *doc, int first, int last) {
   doeh *model = doc->m_Editor;
   wxWindow *window = doc->m_DrawingWindow;
-  SetCodeBoxMetrics(doc);
+  zorSetCodeBoxMetrics(doc);
   const int pad = doc->m_CodeBoxMetrics[0];
   const long top = static_cast<long>(doc->m_ScreenRows.m_Position);
   int y = zorScreenY(doc, top + first);
@@ -204,7 +168,7 @@ void DrawCells(zorWindSpecs *doc, const pgih *page, int row, int y) {
       wchar_t wide[ZOR_DRAW_MAX_PRINT_RUN + 1];
       for (int k = 0; k < m; ++k) wide[k] = static_cast<wchar_t>(out[k]);
       wide[m] = 0;
-      SetRunStyle(&doc->m_TextFont, attribute);
+      zorFontSetPGIStyles(&doc->m_TextFont, attribute);
       SetFont(window, doc->m_TextFont);
       zq_xvt_dwin_draw_unicode_text_opaque(window, x, y, wide, m, selected);
       x += zq_xvt_dwin_get_unicode_text_width(window, wide, m);
@@ -220,7 +184,7 @@ void DrawCells(zorWindSpecs *doc, const pgih *page, int row, int y) {
     }
     i += n;
   }
-  SetRunStyle(&doc->m_TextFont, 0);
+  zorFontSetPGIStyles(&doc->m_TextFont, 0);
 }
 
 void DrawFormattedView(zorWindSpecs *doc, int first, int last, const RCT *rect) {
@@ -336,8 +300,8 @@ int zorDrawTextSegment(wxWindow *window, int x, int y, const uint16_t *text, int
   if (count < 0) count = Length(text);
   count = std::min(count, static_cast<int>(ZOR_DRAW_MAX_CHARS));
   int font = inTranslatedLine ? globalSettings.display.dftrans : doc->m_ScreenFont;
-  uint16_t shown[ZOR_DRAW_MAX_CHARS];
-  BrailleToDisplay(shown, text, count, font == ZOR_FONT_PRINT);
+  uint16_t shown[ZOR_DRAW_MAX_CHARS + 1];
+  zorUnicharBrailleToNativeCodepage(shown, text, count, font == ZOR_FONT_PRINT);
   return doDraw(window, x, y, shown, count, selected, measureOnly, opaque);
 }
 
@@ -436,7 +400,7 @@ int doElementHPosFormattedView(zorWindSpecs *doc, const pgih *page, int row, int
     wchar_t text[PGI_MAX_CELLS + 1];
     for (int k = 0; k < n; ++k) text[k] = ToUnicode16(cells[i + k].ch);
     text[n] = 0;
-    SetRunStyle(&doc->m_TextFont, static_cast<int>(cells[i].attr));
+    zorFontSetPGIStyles(&doc->m_TextFont, static_cast<int>(cells[i].attr));
     SetFont(window, doc->m_TextFont);
     x += zq_xvt_dwin_get_unicode_text_width(window, text, n);
     i += n;
@@ -446,7 +410,7 @@ int doElementHPosFormattedView(zorWindSpecs *doc, const pgih *page, int row, int
 
 int zorElementHPosFormattedView(zorWindSpecs *doc, const pgih *page, int row, int column) {
   int x = doElementHPosFormattedView(doc, page, row, column);
-  SetRunStyle(&doc->m_TextFont, 0);
+  zorFontSetPGIStyles(&doc->m_TextFont, 0);
   return x;
 }
 
@@ -461,7 +425,7 @@ int zorElementHPos(zorWindSpecs *doc, const s__doeLocator *locator, int codedVie
     int64_t length = 0;
     const uint16_t *text = LineText(model, line, &length);
     if (!text) return 0;
-    SetCodeBoxMetrics(doc);
+    zorSetCodeBoxMetrics(doc);
     drawWithCodes(doc, x, 0, text, text + std::min(column, length), false, doc->m_CodeBoxMetrics[0], true);
   } else {
     const pgih *page = doePagesGetPageByNumber(model, locator->page);
@@ -474,7 +438,7 @@ int zorElementHPos(zorWindSpecs *doc, const s__doeLocator *locator, int codedVie
     if (row < page->rows && column > 0 && column < page->line_len[row] &&
         doElementHPosFormattedView(doc, page, row, column + 1) == x)
       x = doElementHPosFormattedView(doc, page, row, column - 1);
-    SetRunStyle(&doc->m_TextFont, 0);
+    zorFontSetPGIStyles(&doc->m_TextFont, 0);
   }
   return x - HScroll(doc);
 }
@@ -496,15 +460,11 @@ int zorCodedViewLineWidth(zorWindSpecs *doc, long from, int maxColumns, long to)
 void zorSetScreenCursor(zorWindSpecs *doc) {
   if (!doc || !doc->m_DrawingWindow || !doc->m_Editor) return;
   wxWindow *window = doc->m_DrawingWindow;
-  long row = zorAbsoluteRowCursor(doc);
-  long top = static_cast<long>(doc->m_ScreenRows.m_Position);
-  int x = zorCaretHPos(doc, doc->m_CodesView);
-  bool off = row < top || row >= top + RowsOnScreen(doc) || x < 0 || x >= window->GetClientSize().x;
-  if (off) {
+  if (zorCaretOffScreen(doc)) {
     xvt_win_set_caret_visible(window, false);
     return;
   }
-  xvt_win_set_caret_pos(window, PNT{x, zorScreenYTop(doc, row)});
+  xvt_win_set_caret_pos(window, PNT{zorCaretHPos(doc, doc->m_CodesView), zorScreenYTop(doc, zorAbsoluteRowCursor(doc))});
   xvt_win_set_caret_visible(window, !doc->m_SelectionActive);
 }
 
@@ -531,7 +491,7 @@ int zorCaretFinderCircles(int h, int radii[ZOR_CARET_FINDER_MAX_CIRCLES]) {
 
 void zorDrawCaretFinder(zorWindSpecs *doc, int updateFirst) {
   if (!doc || !doc->m_DrawingWindow || !doc->m_Editor) return;
-  if (updateFirst && zor_doc_hooks.update_window) zor_doc_hooks.update_window(doc);
+  if (updateFirst) zorUpdateDocWindow(doc);
   wxWindow *window = doc->m_DrawingWindow;
   const int x = zorCaretHPos(doc, doc->m_CodesView);
   const int y = zorScreenYTop(doc, zorAbsoluteRowCursor(doc));

@@ -9,10 +9,12 @@
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorDocDraw.h"
-#include "documents/zorDocHooks.h"
+#include "documents/zorFont.h"
+#include "documents/zorKeystroke.h"
 #include "documents/zorSelection.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorWindSpecs.h"
+#include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTDraw.h"
@@ -36,25 +38,13 @@ zorWindSpecs *DocOf(wxWindow *window) {
   return window ? reinterpret_cast<zorWindSpecs *>(xvt_vobj_get_data(window)) : nullptr;
 }
 
-// The update an event ends with.
-void UpdateWindow(zorWindSpecs *doc) {
-  if (doc && zor_doc_hooks.update_window) zor_doc_hooks.update_window(doc);
-}
-
-// Leaving highlight mode ends the selection it kept.
-void LeaveHighlightMode(zorWindSpecs *doc) {
-  if (!doc->m_HighlightMode) return;
-  doc->m_HighlightMode = false;
-  zorEndSel(doc);
-}
-
 void Mouse(zorWindSpecs *doc, wxWindow *window, s_event *event, bool keepGoal) {
   if (!keepGoal) doc->m_CaretColumnGoal[0] = doc->m_CaretColumnGoal[1] = -1;
   doc->m_MouseDown = true;
   zorSetChangeFlag(doc, ZOR_CHANGE_CARET);
-  LeaveHighlightMode(doc);
+  if (doc->m_HighlightMode) zorToggleHighlightMode(doc);
   do_mouse(window, event->type, event->v.mouse.where, 0);
-  UpdateWindow(doc);
+  zorMoreEventsOrUpdateWindow(&doc);
 }
 
 // The sizer item that holds window in its parent's sizer, or null.
@@ -83,6 +73,9 @@ long docwin_eh(wxWindow *window, s_event *event) {
       if (doc) zorDocWindowHandleFocus(doc, event->v.active);
       break;
     case XVT_EV_SIZE:
+      // Fonts follow the window's size only before there are any, or while
+      // a whole page is fitted to the window.
+      if (doc && (!doc->m_TextFont.font || (!doc->m_CodesView && doc->m_FullPage))) zorSetupFonts(doc);
       xvt_dwin_invalidate_rect(window, nullptr);
       break;
     case XVT_EV_UPDATE:
@@ -103,14 +96,20 @@ long docwin_eh(wxWindow *window, s_event *event) {
         doc->m_MouseDown = false;
         zorSetChangeFlag(doc, ZOR_CHANGE_CARET);
         do_mouse(window, event->type, event->v.mouse.where, 0);
-        UpdateWindow(doc);
+        zorMoreEventsOrUpdateWindow(&doc);
       }
       break;
     case XVT_EV_MOUSE_MOVE:
       if (doc && doc->m_MouseDown) {
         zorSetChangeFlag(doc, ZOR_CHANGE_CARET);
         do_mouse(window, event->type, event->v.mouse.where, 0);
-        UpdateWindow(doc);
+        zorMoreEventsOrUpdateWindow(&doc);
+      }
+      break;
+    case XVT_EV_CHAR:
+      if (doc) {
+        zorHandleChar(doc, zorCharFromEvent(*event));
+        zorMoreEventsOrUpdateWindow(&doc);
       }
       break;
     case XVT_EV_VSCROLL:
@@ -199,7 +198,7 @@ void zorUpdateDocumentAfterResize(zorWindSpecs *doc, int linesPerPage, int cells
     zorDropMark(doc, &doc->m_SelectionMark, ZOR_MARK_CODED);
     zorDropMark(doc, &doc->m_SecondMark, ZOR_MARK_FORMATTED);
   }
-  UpdateWindow(doc);
+  zorUpdateDocWindow(doc);
 }
 
 // ---- The view preferences ----

@@ -1,6 +1,9 @@
 // Screen-reader text of the views.
 #include "documents/zorDocModelText.h"
 
+#include "app/zorSettings.h"
+#include "files/zorCodePage.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -68,6 +71,8 @@ void zorDocModelText::LoadCharMap(const uint32_t displayChars[64]) {
         c <= 32 ? static_cast<uint16_t>(c)
                 : static_cast<uint16_t>(displayChars[charmapDotPatterns.map[c] & 0x3F] & 0xFFFF);
 }
+
+void zorDocModelText::LoadCharMap() { LoadCharMap(globalSettings.displayCodePage.displayChars); }
 
 uint16_t *zorDocModelText::ModelText(doeModelText text, bool map, bool patterns) {
   if (!map) return text.text;

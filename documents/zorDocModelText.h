@@ -31,6 +31,8 @@ class zorDocModelText {
   // bits. Called whenever the braille code page has been loaded; texts mapped
   // earlier keep their characters.
   static void LoadCharMap(const uint32_t displayChars[64]);
+  // The same from the display code page of the settings.
+  static void LoadCharMap();
 
   const uint16_t *m_Text;  // the text, or null
   int64_t m_Length;        // characters before the terminating 0

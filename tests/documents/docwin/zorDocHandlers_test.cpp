@@ -44,11 +44,10 @@ TEST_P(Resize, PageDimensionsAreBroughtIntoTheLimits) {
   zorWindSpecs *d = New("some text", c.kind);
   ASSERT_TRUE(d && d->m_Editor);
   ASSERT_EQ(zorMinPageDepth(c.kind == ZOR_WDT_BRAILLE), 1);
-  d->m_PendingChanges = 0;
   zorUpdateDocumentAfterResize(d, c.lines, c.cells, 0);
   EXPECT_EQ(d->m_Editor->rowsPerPage, c.wantLines);
   EXPECT_EQ(d->m_Editor->cellsPerLine, c.wantCells);
-  EXPECT_EQ(d->m_PendingChanges & 0x21, 0x21);
+  EXPECT_EQ(d->m_PendingChanges, 0) << "the window was updated";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Resize, ::testing::ValuesIn(kResizes),
@@ -209,6 +208,23 @@ TEST_F(DocWin, TheDefinitionsFolderComesFromTheSearchPrefixes) {
   EXPECT_EQ(zorGetEltPrefix(small, sizeof small), nullptr);
   EXPECT_EQ(small[0], '\0');
   EXPECT_EQ(zorGetEltPrefix(nullptr, 10), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocWin, ACharacterEventTypesIntoTheDocument) {
+  zorWindSpecs *d = New("ab");
+  ASSERT_TRUE(d && d->m_Editor);
+  doeUpdateToLoc(d->m_Editor, 1);
+  s_event ev{};
+  ev.type = XVT_EV_CHAR;
+  ev.v.chr.ch = 'x';
+  xvt_win_dispatch_event(d->m_DrawingWindow, &ev);
+  std::string text(static_cast<size_t>(ebwgel(d->m_EditBuffer)), '\0');
+  ASSERT_EQ(0, ebwget(d->m_EditBuffer, 0, text.data(), text.size()));
+  EXPECT_EQ(text, "axb");
 }
 
 }  // namespace

@@ -78,9 +78,15 @@ TEST_P(Mouse, EventSequences) {
     Send(d, s.type, p);
   }
   EXPECT_EQ(d->m_SelectionActive, c.wantSelection);
-  if (c.wantSelection) EXPECT_EQ(d->m_SelectionMark.start.offset, c.wantAnchor);
-  if (c.wantCaret >= 0) EXPECT_EQ(d->m_Editor->cursor.offset, c.wantCaret);
-  if (c.wantRow >= 0) EXPECT_EQ(d->m_Editor->cursor.row, c.wantRow);
+  if (c.wantSelection) {
+    EXPECT_EQ(d->m_SelectionMark.start.offset, c.wantAnchor);
+  }
+  if (c.wantCaret >= 0) {
+    EXPECT_EQ(d->m_Editor->cursor.offset, c.wantCaret);
+  }
+  if (c.wantRow >= 0) {
+    EXPECT_EQ(d->m_Editor->cursor.row, c.wantRow);
+  }
   for (int item : {EDITING_MB_EDIT_CUT, EDITING_MB_EDIT_COPY, EDITING_MB_EDIT_CLEAR})
     EXPECT_EQ(ItemEnabled(d, item), c.wantSelection) << "item " << item;
   EXPECT_FALSE(d->m_MouseDown);
