@@ -241,7 +241,6 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_display_hooks.set_screen_cursor = zorSetScreenCursor;
   zor_display_hooks.caret_hpos = zorCaretHPos;
   zor_display_hooks.force_update = zorForceUpdate;
-  zor_display_hooks.drop_mark = zorDropMark;
   zor_display_hooks.docwin_autosize = docwin_autosize;
   gCodePageHooks.displayPageLoaded = [](const zorCodePage *page) { zorDocModelText::LoadCharMap(page->displayChars); };
   zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new ProgramTemplateReader; };

@@ -21,6 +21,7 @@
 #include "core/zqerr.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocHandlers.h"
+#include "documents/zorDocLists.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/doecm.h"
@@ -76,6 +77,9 @@ struct Window {
     win = new zqwxXVTdwin(frame, wxID_ANY, docwin_eh, wxPoint(0, 0), wxSize(width, 1000), 0, "document");
     xvt_vobj_set_data(win, reinterpret_cast<long>(doc));
     doc->m_DrawingWindow = win;
+    // The handlers draw open documents only.
+    if (!zorInitializeDocumentLists()) return;
+    add_doc_to_doclist(doc);
     doc->m_MainWindow = frame;
     doc->m_ScreenFont = 1202;
     doc->m_TextFont.font = xvt_res_get_font(1202);
@@ -92,6 +96,7 @@ struct Window {
   }
   ~Window() {
     if (frame) frame->Destroy();
+    if (doc && ok) rem_doc_from_doclist(doc);
     if (doc) zorWindSpecs::DeleteIfSafe(doc);
   }
 

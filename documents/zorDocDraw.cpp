@@ -16,9 +16,12 @@
 #include "files/zorCodePage.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTWin.h"
+#include "framework/zqwxXVTdwin.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/brush.h>
+#include <wx/pen.h>
 #include <wx/bitmap.h>
 #include <wx/font.h>
 #include <wx/settings.h>
@@ -56,6 +59,36 @@ uint16_t ToUnicode16(uint32_t c) {
   if (c == kInternalHyphen) return '-';
   return static_cast<uint16_t>(chdiu(static_cast<int>(c)));
 }
+
+// The code marks made visible, at most ZOR_DRAW_MAX_CHARS characters up to a
+// 0; the number stored.
+int MapMarks(wchar_t *shown, const uint16_t *text, int count) {
+  int n = 0;
+  for (; n < ZOR_DRAW_MAX_CHARS && (count < 0 || n < count) && text[n]; ++n) {
+    uint16_t c = text[n];
+    switch (c) {
+      case kOpenMark: c = '<'; break;
+      case kCloseMark: c = '>'; break;
+      case kCodeStart: c = '['; break;
+      case kCodeEnd: c = ']'; break;
+      case 132: c = 0x201E; break;
+      default: break;
+    }
+    shown[n] = c;
+  }
+  shown[n] = 0;
+  return n;
+}
+
+// Set while the width of what is drawn next is not needed (the end of a
+// row): measuring text costs as much as drawing it.
+bool gWidthUnused = false;
+
+struct WidthUnused {
+  explicit WidthUnused(bool unused) : saved(gWidthUnused) { gWidthUnused = unused; }
+  ~WidthUnused() { gWidthUnused = saved; }
+  bool saved;
+};
 
 int Length(const uint16_t *text) {
   int n = 0;
@@ -113,6 +146,7 @@ void DrawCodedView(zorWindSpecs *doc, int first, int last) {
     int x = -HScroll(doc);
     drawWithCodes(doc, x, y, text, text + s, false, pad, false);
     drawWithCodes(doc, x, y, text + s, text + e, true, pad, false);
+    WidthUnused last(true);
     drawWithCodes(doc, x, y, text + e, text + length, false, pad, false);
   }
   SetFont(window, doc->m_TextFont);
@@ -160,6 +194,7 @@ void DrawCells(zorWindSpecs *doc, const pgih *page, int row, int y) {
     int n = zorCountChunkLength(doc, i, length - i, cells, offsets, &attribute);
     if (n < 1) break;
     bool selected = doc->m_SelectionActive && zorCellSelected(doc, offsets[i]);
+    const bool last = i + n >= length && !globalSettings.view.ShowOffsetsInterline;
     if (doc->m_Kind == ZOR_WDT_PRINT) {
       uint32_t in[ZOR_DRAW_MAX_PRINT_RUN], out[ZOR_DRAW_MAX_PRINT_RUN + 1];
       int m = std::min(n, static_cast<int>(ZOR_DRAW_MAX_PRINT_RUN));
@@ -171,11 +206,12 @@ void DrawCells(zorWindSpecs *doc, const pgih *page, int row, int y) {
       zorFontSetPGIStyles(&doc->m_TextFont, attribute);
       SetFont(window, doc->m_TextFont);
       zq_xvt_dwin_draw_unicode_text_opaque(window, x, y, wide, m, selected);
-      x += zq_xvt_dwin_get_unicode_text_width(window, wide, m);
+      if (!last) x += zq_xvt_dwin_get_unicode_text_width(window, wide, m);
     } else {
       uint16_t text[PGI_MAX_CELLS];
       int m = std::min(n, static_cast<int>(PGI_MAX_CELLS));
       for (int k = 0; k < m; ++k) text[k] = ToUnicode16(cells[i + k].ch);
+      WidthUnused unused(last);
       x += zorDrawTextSegment(window, x, y, text, m, 0, 0, selected, 0, 1);
     }
     if (globalSettings.view.ShowOffsetsInterline) {
@@ -262,24 +298,12 @@ int doDraw(wxWindow *window, int x, int y, const uint16_t *text, int count, int 
            int opaque) {
   if (!window || !text) return 0;
   wchar_t shown[ZOR_DRAW_MAX_CHARS + 1];
-  int n = 0;
-  for (; n < ZOR_DRAW_MAX_CHARS && (count < 0 || n < count) && text[n]; ++n) {
-    uint16_t c = text[n];
-    switch (c) {
-      case kOpenMark: c = '<'; break;
-      case kCloseMark: c = '>'; break;
-      case kCodeStart: c = '['; break;
-      case kCodeEnd: c = ']'; break;
-      case 132: c = 0x201E; break;
-      default: break;
-    }
-    shown[n] = c;
-  }
-  shown[n] = 0;
+  int n = MapMarks(shown, text, count);
   if (n == 0) return 0;
   if (!measureOnly) {
     if (opaque) zq_xvt_dwin_draw_unicode_text_opaque(window, x, y, shown, n, selected != 0);
     else zq_xvt_dwin_draw_unicode_text(window, x, y, shown, n);
+    if (gWidthUnused) return 0;
   }
   return zq_xvt_dwin_get_unicode_text_width(window, shown, n);
 }
@@ -315,12 +339,50 @@ int zorDrawQuoricodeSegment(wxWindow *window, int x, int y, const unsigned int *
   return zorDrawTextSegment(window, x, y, wide, n, isCode, inTranslatedLine, selected, measureOnly, opaque);
 }
 
+namespace {
+
+// One code in its box at x, drawn on one context in the code font: switching
+// the window's own font back and forth for every code costs more than the
+// drawing. The width of the code's text.
+int CodeBox(const zorWindSpecs *doc, int x, int y, const uint16_t *code, int count, bool selected, int pad,
+            bool measureOnly) {
+  wxWindow *window = doc->m_DrawingWindow;
+  wchar_t shown[ZOR_DRAW_MAX_CHARS + 1];
+  int n = MapMarks(shown, code, count);
+  if (n == 0) return 0;
+  xvtDrawingContextFactory factory(window);
+  wxDC *dc = factory.GetDC();
+  if (!dc) return 0;
+  const zorFont &font = doc->m_CodeBoxFont;
+  if (font.font) dc->SetFont(*font.font);
+  const wxString text(shown, static_cast<size_t>(n));
+  wxCoord width = 0, height = 0, descent = 0;
+  dc->GetTextExtent(text, &width, &height);
+  if (measureOnly) return width;
+  const int extension = 2 * pad + 1;
+  dc->SetBrush(wxBrush(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_BTNFACE)));
+  dc->SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT), pad));
+  const int left = x + pad, top = y + pad - font.ascent - extension;
+  const int right = x + width + 3 * pad, bottom = y + font.descent + extension - pad;
+  dc->DrawRoundedRectangle(left, top, right - left, bottom - top, doc->m_LineHeight / 5);
+  dc->SetTextForeground(wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_WINDOWTEXT : wxSYS_COLOUR_BTNTEXT));
+  dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+  wxCoord xWidth = 0;
+  dc->GetTextExtent("x", &xWidth, &height, &descent);
+  dc->DrawText(text, x + 2 * pad, y - doc->m_CodeBoxTextOffset - (height - descent));
+  dc->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+  return width;
+}
+
+}  // namespace
+
 void drawWithCodes(const zorWindSpecs *doc, int &x, int y, const uint16_t *from, const uint16_t *to,
                    bool selected, int pad, bool measureOnly) {
+  // Only the drawing of a row's last part leaves its end unmeasured.
+  const bool tailWidthUnused = gWidthUnused && !measureOnly;
+  WidthUnused inside(false);
   wxWindow *window = doc->m_DrawingWindow;
   if (!window || !from || to <= from) return;
-  const int extension = 2 * pad + 1;
-  const int radius = doc->m_LineHeight / 5;
   const uint16_t *text = from;      // start of the text not yet drawn
   const uint16_t *code = nullptr;   // start of an open code
   auto drawText = [&](const uint16_t *end) {
@@ -334,19 +396,7 @@ void drawWithCodes(const zorWindSpecs *doc, int &x, int y, const uint16_t *from,
       drawText(p);
       code = p;
     } else if ((*p == kCodeEnd || *p == kCloseMark) && code) {
-      int count = static_cast<int>(p - code + 1);
-      int width = zorDrawTextSegment(window, 0, y, code, count, 1, 0, selected, 1, 0);
-      if (!measureOnly) {
-        const zorFont &font = doc->m_CodeBoxFont;
-        CBRUSH brush{PAT_SOLID, System(selected ? wxSYS_COLOUR_HIGHLIGHT : wxSYS_COLOUR_BTNFACE)};
-        CPEN pen{static_cast<int16_t>(pad), PAT_SOLID, 0, System(wxSYS_COLOUR_BTNTEXT)};
-        xvt_dwin_set_cbrush(window, &brush);
-        xvt_dwin_set_cpen(window, &pen);
-        RCT box{x + pad, y + pad - font.ascent - extension, x + width + 3 * pad, y + font.descent + extension - pad};
-        xvt_dwin_draw_roundrect(window, &box, radius);
-        xvt_dwin_set_fore_color(window, System(selected ? wxSYS_COLOUR_WINDOWTEXT : wxSYS_COLOUR_BTNTEXT));
-        zorDrawTextSegment(window, x + 2 * pad, y - doc->m_CodeBoxTextOffset, code, count, 1, 0, selected, 0, 0);
-      }
+      int width = CodeBox(doc, x, y, code, static_cast<int>(p - code + 1), selected, pad, measureOnly);
       x += width + 4 * pad;
       code = nullptr;
       text = p + 1;
@@ -356,6 +406,7 @@ void drawWithCodes(const zorWindSpecs *doc, int &x, int y, const uint16_t *from,
     if (!measureOnly) xvt_dwin_set_fore_color(window, System(wxSYS_COLOUR_BTNTEXT));
     x += zorDrawTextSegment(window, x, y, code, static_cast<int>(to - code), 1, 0, selected, measureOnly, 0);
   } else {
+    WidthUnused unused(tailWidthUnused);
     drawText(to);
   }
 }

@@ -34,8 +34,10 @@ namespace {
 
 enum { kOK = 5100, kCancel = 5101, kKeysSize = 32 };
 
+// The window's open document, or null.
 zorWindSpecs *DocOf(wxWindow *window) {
-  return window ? reinterpret_cast<zorWindSpecs *>(xvt_vobj_get_data(window)) : nullptr;
+  auto *doc = window ? reinterpret_cast<zorWindSpecs *>(xvt_vobj_get_data(window)) : nullptr;
+  return doc && zorAdIsValid(doc) ? doc : nullptr;
 }
 
 void Mouse(zorWindSpecs *doc, wxWindow *window, s_event *event, bool keepGoal) {
@@ -57,6 +59,9 @@ wxSizerItem *ItemOf(wxWindow *window) {
 }  // namespace
 
 long docwin_eh(wxWindow *window, s_event *event) {
+  // A closed document's windows go at idle time: their late events find
+  // no document.
+  if (!DocOf(window)) return 0;
   zorMainThreadEventContext context(window);
   zorWindSpecs *doc = context.m_Document;
   switch (event->type) {
@@ -73,9 +78,7 @@ long docwin_eh(wxWindow *window, s_event *event) {
       if (doc) zorDocWindowHandleFocus(doc, event->v.active);
       break;
     case XVT_EV_SIZE:
-      // Fonts follow the window's size only before there are any, or while
-      // a whole page is fitted to the window.
-      if (doc && (!doc->m_TextFont.font || (!doc->m_CodesView && doc->m_FullPage))) zorSetupFonts(doc);
+      if (doc) zorDoESize(doc);
       xvt_dwin_invalidate_rect(window, nullptr);
       break;
     case XVT_EV_UPDATE:

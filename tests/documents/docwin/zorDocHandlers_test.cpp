@@ -228,3 +228,24 @@ TEST_F(DocWin, ACharacterEventTypesIntoTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocWin, LateEventsOfAClosedDocumentFindNoDocument) {
+  zorWindSpecs *d = New("text");
+  ASSERT_TRUE(d);
+  wxWindow *drawing = d->m_DrawingWindow;
+  wxWindow *scroll = d->m_ScrollWindow;
+  zorDestroyDocument(d);
+  // The windows go at idle time; what reaches them before finds nothing.
+  s_event ev{};
+  ev.type = XVT_EV_UPDATE;
+  ev.v.update.rct = RCT{0, 0, 100, 100};
+  EXPECT_EQ(xvt_win_dispatch_event(drawing, &ev), 0);
+  ev.type = XVT_EV_MOUSE_DOWN;
+  EXPECT_EQ(xvt_win_dispatch_event(drawing, &ev), 0);
+  ev.type = XVT_EV_VSCROLL;
+  EXPECT_EQ(xvt_win_dispatch_event(scroll, &ev), 0);
+}
+
+}  // namespace
