@@ -156,10 +156,17 @@ void docwin_autosize(zorWindSpecs *doc, wxWindow *below) {
   wxSizerItem *scrollItem = ItemOf(scroll);
   wxSizerItem *drawingItem = ItemOf(doc->m_DrawingWindow);
   if (scrollItem && drawingItem) {
-    // Frames lay their windows out with sizers: the margins go on the items.
-    scrollItem->SetFlag((scrollItem->GetFlag() & ~wxALL) | (underLine ? wxBOTTOM : 0));
-    scrollItem->SetBorder(underLine ? 1 : 0);
-    drawingItem->SetFlag((drawingItem->GetFlag() & ~wxALL) | wxALL);
+    // Frames lay their windows out with sizers: the margins go on the items,
+    // and the frame is laid out again only when they change.
+    const int scrollFlag = (scrollItem->GetFlag() & ~wxALL) | (underLine ? wxBOTTOM : 0);
+    const int drawingFlag = drawingItem->GetFlag() | wxALL;
+    const int scrollBorder = underLine ? 1 : 0;
+    if (scrollItem->GetFlag() == scrollFlag && scrollItem->GetBorder() == scrollBorder &&
+        drawingItem->GetFlag() == drawingFlag && drawingItem->GetBorder() == 2)
+      return;
+    scrollItem->SetFlag(scrollFlag);
+    scrollItem->SetBorder(scrollBorder);
+    drawingItem->SetFlag(drawingFlag);
     drawingItem->SetBorder(2);
     frame->Layout();
     scroll->Layout();
