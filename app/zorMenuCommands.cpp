@@ -16,6 +16,7 @@
 #include "documents/zorChangeFlags.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorCloseDocs.h"
+#include "documents/zorDocCreate.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorDocTables.h"
@@ -328,6 +329,7 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_FILE_OPEN:
     case zorres::EDITING_MB_FILE_SAVE:
     case zorres::EDITING_MB_FILE_SAVEAS:
+    case zorres::EDITING_MB_FILE_TRANSLATE:
     case zorres::EDITING_MB_FILE_PRINT:
     case zorres::EDITING_MB_FILE_EMBOSS:
     case zorres::EDITING_MB_EDIT_UNDO:
@@ -414,6 +416,15 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       }
       return;
     }
+
+    case zorres::EDITING_MB_FILE_TRANSLATE:
+      if (!document) return;
+      // Translating a translation again needs the user's word, and the
+      // question is not there yet: such a document is left alone.
+      if (document->m_OpenMethod == METHOD_TRANSLATION) return;
+      zorCreateDocument(nullptr, 0, nullptr, document, METHOD_TRANSLATION, 0, nullptr, 0, false);
+      if (document && IsOpen(document)) Notify(document, kBoth);
+      return;
 
     case zorres::EDITING_MB_FILE_PRINT:
       if (!document) return;

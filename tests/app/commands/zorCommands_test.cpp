@@ -51,6 +51,7 @@
 #include <cwchar>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
@@ -413,6 +414,33 @@ TEST_F(Commands, SaveOfAnUntitledDocumentAsksForAFile) {
 }
 
 
+
+TEST_F(Commands, TranslateOpensTheTranslationOfTheOtherKind) {
+  zorWindSpecs *source = New(ZOR_WDT_PRINT);
+  ASSERT_TRUE(source);
+  SetText(source, "the cat", 0);
+  static std::vector<std::pair<zorWindSpecs *, int>> posted;
+  posted.clear();
+  zor_display_hooks.view_changed = [](zorWindSpecs *d, int value) { posted.push_back({d, value}); };
+  Command(source->m_MainWindow, zorres::EDITING_MB_FILE_TRANSLATE);
+  ASSERT_EQ(CountDocs(), 2);
+  zorWindSpecs *made = open_docs_first == source ? source->m_NextDocument : open_docs_first;
+  EXPECT_EQ(made->m_Kind, ZOR_WDT_BRAILLE);
+  EXPECT_EQ(made->m_OpenMethod, METHOD_TRANSLATION);
+  EXPECT_EQ(TextOf(made).rfind("! cat", 0), 0u) << TextOf(made);
+  EXPECT_EQ(TextOf(source), "the cat") << "the source is left as it was";
+  EXPECT_TRUE(Errors().empty());
+  ASSERT_GE(posted.size(), 2u);
+  EXPECT_EQ(posted[posted.size() - 2], std::make_pair(source, 1));
+  EXPECT_EQ(posted.back(), std::make_pair(source, 0));
+
+  // A translation is not translated again unasked, and without a document
+  // there is nothing to translate.
+  Command(made->m_MainWindow, zorres::EDITING_MB_FILE_TRANSLATE);
+  Command(TaskWindow(), zorres::EDITING_MB_FILE_TRANSLATE);
+  EXPECT_EQ(CountDocs(), 2);
+  EXPECT_TRUE(Boxes().empty());
+}
 
 TEST_F(Commands, SelectAllTellsOnlyTheSelectionChanged) {
   zorWindSpecs *d = New();
