@@ -487,14 +487,16 @@ namespace {
 bool RunLoop(long arg) { return zorEmbossDocumentLoop(reinterpret_cast<zorPrintingInfo *>(arg)); }
 }  // namespace
 
-bool zorEmbossDocument(zorPrintingInfo *job) {
+bool zorRunJobLoop(zorPrintingInfo *job, bool (*loop)(long)) {
   doeh *model = job && job->document ? job->document->m_Editor : nullptr;
   int64_t caret = model ? model->cursor.offset : 0;
   bool result;
   {
     wxBusyCursor busy;
-    result = xvt_print_start_thread(RunLoop, reinterpret_cast<long>(job));
+    result = xvt_print_start_thread(loop, reinterpret_cast<long>(job));
   }
   if (model) doeUpdateToLoc(model, caret);
   return result;
 }
+
+bool zorEmbossDocument(zorPrintingInfo *job) { return zorRunJobLoop(job, RunLoop); }

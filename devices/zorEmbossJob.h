@@ -57,6 +57,9 @@ enum {
 // True when the job ended normally or was cancelled; false when it failed
 // after it was open (the caller shows ERRSTR_PRINTING_FAILED).
 bool zorEmbossDocument(zorPrintingInfo *job);
+// Runs loop(job) as the window layer runs print jobs, with the busy cursor,
+// and puts the document's caret back where it was; the loop's result.
+bool zorRunJobLoop(zorPrintingInfo *job, bool (*loop)(long));
 bool zorEmbossDocumentLoop(zorPrintingInfo *job);
 // The library's progress callback; data is the job record. 0 cancels.
 int zorEmbossJobCancelled(Emb_Job__struct *job, void *data, int context);

@@ -1,7 +1,6 @@
 #include "devices/zorPrintLoop.h"
 
 #include <wx/font.h>
-#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -230,17 +229,7 @@ int zorPrintComputeSpacing(const zorWindSpecs *document, wxWindow *window, const
   return LineHeight(fontId, zorGetFontMetrics(window, 7) + extraHeight + extraHeight / 10);
 }
 
-bool zorPrintDocument(zorPrintingInfo *job) {
-  doeh *model = job && job->document ? job->document->m_Editor : nullptr;
-  int64_t caret = model ? model->cursor.offset : 0;
-  bool result;
-  {
-    wxBusyCursor busy;
-    result = xvt_print_start_thread(RunLoop, reinterpret_cast<long>(job));
-  }
-  if (model) doeUpdateToLoc(model, caret);
-  return result;
-}
+bool zorPrintDocument(zorPrintingInfo *job) { return zorRunJobLoop(job, RunLoop); }
 
 bool zorPrintDocumentLoop(zorPrintingInfo *job) {
   if (!job || !job->document || !job->printRecord) return false;
