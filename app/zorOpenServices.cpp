@@ -13,6 +13,7 @@
 #include "files/zorTemplateReader.h"
 #include "import/zorFixups.h"
 #include "import/zorImporter.h"
+#include "import/zorUDImport.h"
 #include "import/zqflc.h"
 #include "import/zqxmlHyperlinks.h"
 
@@ -62,6 +63,8 @@ void zorInstallOpenServices() {
   };
   zor_open_hooks.import_file = zorImportFile;
   zor_open_hooks.force_doc_type = zorImportForceDocType;
+  zor_open_hooks.run_external_importer = zorRunExternalImporter;
+  zor_open_hooks.map_user_import_type = zorUDImportMapFileType;
   zor_open_hooks.fix_notes = zorFixNotes;
   zor_open_hooks.fix_hard_space_codes = zorFixHardSpaceCodes;
   zor_open_hooks.fix_assisted_hyphen_codes = zorFixAssistedHyphenCodes;

@@ -33,6 +33,7 @@
 #include "embosser/zqemb_settings.h"
 #include "files/zorTemplateNames.h"
 #include "framework/zqwxAccessibility.h"
+#include "import/zorUDImport.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDialog.h"
 #include "framework/zqwxXVTMessages.h"
@@ -146,6 +147,7 @@ static void Shutdown(int reached) {
         if (reached == 12) step = 5;
         break;
       case 3:   // the user-defined importers
+        zorUDImportFinish();
         break;
       case 4:   // the spelling checker
         break;
@@ -264,6 +266,7 @@ int init_sequence(wxWindow *splash, wxWindow *) {
   stage = 14;
 
   stage = 15;
+  zorUDImportInitialize();
   if (!zorSetupMenuChanges(nullptr, ZOR_MENU_RECENT | ZOR_MENU_STRIP)) {
     if (!StartupEnded()) {
       ShowError(zorres::ERRSTR_LOWMEM_APPCREATE);

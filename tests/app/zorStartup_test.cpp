@@ -10,6 +10,8 @@
 #include "app/zorDocFrame.h"
 #include "app/zorMenus.h"
 #include "app/zorTask.h"
+#include "documents/zorDocHooks.h"
+#include "import/zorUDImport.h"
 #include "app/zorheap.h"
 #include "app/zorres_ids.h"
 #include "core/zqcini.h"
@@ -141,6 +143,10 @@ TEST(Running, HooksInstalledAndTheLockHeld) {
   EXPECT_EQ(rec_doc_structs[4].next, nullptr);
   EXPECT_EQ(zorTableReadResStringsHook, &zorTableReadResStrings);
   EXPECT_EQ(gSettingsHooks.crossCheckDefaultTemplate, &zorCrossCheckDefaultTemplate);
+  // The user's own importers are read at start-up and reached when opening.
+  EXPECT_EQ(zor_open_hooks.map_user_import_type, &zorUDImportMapFileType);
+  EXPECT_EQ(zor_open_hooks.run_external_importer, &zorRunExternalImporter);
+  EXPECT_EQ(zorUDImportCount(), 0) << "the shipped zor.uit declares none";
   EXPECT_EQ(zorOtherZORRunning(1), 0);
   std::string lock = gHome.dir + "/data/zindle/instance.lock";
   int fd = open(lock.c_str(), O_RDWR | O_CLOEXEC);
