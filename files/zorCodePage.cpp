@@ -13,6 +13,7 @@
 #include "core/zqchi.h"
 #include "core/zqios.h"
 #include "core/zqslistr.h"
+#include "documents/zorDocModelText.h"
 #include "framework/zqwxXVTMessages.h"
 
 const char defaultTable[ZOR_CODEPAGE_CELLS + 1] =
@@ -36,8 +37,6 @@ const unsigned char zorDefaultMITCodeTable[256] = {
     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
     0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
 };
-
-zorCodePageHooks gCodePageHooks = {nullptr};
 
 namespace {
 
@@ -262,8 +261,7 @@ void zorCodePage::Load() {
       FallBack(this);
     }
   }
-  if (this == &globalSettings.displayCodePage && gCodePageHooks.displayPageLoaded)
-    gCodePageHooks.displayPageLoaded(this);
+  if (this == &globalSettings.displayCodePage) zorDocModelText::LoadCharMap(displayChars);
 }
 
 // ---- Lists ----

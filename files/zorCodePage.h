@@ -60,7 +60,8 @@ class zorCodePage {
   int GetIndex() const { return index; }
   // Reads this page's index from "display.cpt". Never fails to the caller:
   // a missing or damaged file, or an index past its pages, is reported and
-  // the built-in table used.
+  // the built-in table used. The display code page of the settings then
+  // gives the document model its table of display characters.
   void Load();
   // The built-in characters type their cells, small letters also as capitals.
   void SetDefaultKeyMap();
@@ -80,15 +81,6 @@ class zorCodePage {
 
 // The internal characters of the cells: the built-in table, never loaded.
 extern zorCodePage zorDefaultCodePage;
-
-// What the code pages need of other layers, installed before the settings
-// are read. displayPageLoaded, when set, is called after every load of the
-// display code page of the settings, so that the document model rebuilds its
-// table from internal to display characters.
-struct zorCodePageHooks {
-  void (*displayPageLoaded)(const zorCodePage *page);
-};
-extern zorCodePageHooks gCodePageHooks;
 
 // Reads an open code-page file. Page names go into list (a list control,
 // may be null) and names (a narrow list, may be null) with their 1-based

@@ -15,6 +15,7 @@
 #include "app/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
+#include "documents/zorDocModelText.h"
 #include "tests/files/files_fixture.h"
 
 namespace {
@@ -307,6 +308,10 @@ TEST_F(CodePages, CodedBrailleIntoDisplayCharacters) {
   EXPECT_EQ('l', wide[0]);
   EXPECT_EQ('=', wide[1]);
   EXPECT_EQ(0u, wide[2]);
+  // The document model draws with the display page's characters.
+  EXPECT_EQ(u'l', zorDocModelText::GetCharMap(false)['L']);
+  globalSettings.displayCodePage.SetIndex(0);
+  EXPECT_EQ(u'L', zorDocModelText::GetCharMap(false)['L']);
   globalSettings.displayCodePage.SetDefault();
 }
 
