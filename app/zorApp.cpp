@@ -17,7 +17,6 @@
 #include "documents/zorWindowUpdate.h"
 #include "files/zorSave.h"
 #include "documents/zorDocHooks.h"
-#include "documents/zorDocModelText.h"
 #include "documents/zorSelection.h"
 #include "documents/zorTableSearchPath.h"
 #include "app/zorFolders.h"
@@ -242,7 +241,6 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_display_hooks.caret_hpos = zorCaretHPos;
   zor_display_hooks.force_update = zorForceUpdate;
   zor_display_hooks.docwin_autosize = docwin_autosize;
-  gCodePageHooks.displayPageLoaded = [](const zorCodePage *page) { zorDocModelText::LoadCharMap(page->displayChars); };
   zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new ProgramTemplateReader; };
   zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
   zorInstallOpenServices();
