@@ -17,6 +17,7 @@
 #include "documents/zorClipboard.h"
 #include "documents/zorCloseDocs.h"
 #include "documents/zorDocCreate.h"
+#include "documents/zorDocHandlers.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorDocTables.h"
@@ -359,7 +360,9 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_DOCUMENT_HT_DH:
     case zorres::EDITING_MB_DOCUMENT_HT_FRENCH:
     case zorres::EDITING_MB_DOCUMENT_HT_FRENCH_1103:
+    case zorres::EDITING_MB_DOCUMENT_PRINTER:
     case zorres::EDITING_MB_GLOBAL_PRINTER:
+    case zorres::EDITING_MB_GLOBAL_VIEW_PREFERENCES:
     case zorres::EDITING_MB_HELP_ZOR:
     case zorres::EDITING_MB_HELP_SAMPLES:
     case zorres::EDITING_MB_HELP_TRANSLATE:
@@ -546,7 +549,22 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       return;
     }
 
+    case zorres::EDITING_MB_DOCUMENT_PRINTER:
+      if (!document) return;
+      if (gDisallowEdits) {
+        xdDisplayError(zorres::ERRSTR_WRITE_PROTECTED);
+        return;
+      }
+      if (zorPostPageSetup(&document->m_PrintRecord, nullptr) && zorSetChangeFlag(document, ZOR_KIND_SETTINGS) &&
+          document->m_Kind == ZOR_WDT_PRINT)
+        zorUpdateDocumentAfterResize(document, zorDocLinesPerPage(document), zorDocCharsPerLine(document), 0);
+      return;
+
     // ---- Global ----
+    case zorres::EDITING_MB_GLOBAL_VIEW_PREFERENCES:
+      if (!xvt_dlg_create_res(W_MODAL, zorres::DLG_VIEW_PREFS, 0xFFFFFFFFul, DLG_VIEW_PREFS_eh, 0, nullptr))
+        xvt_dm_post_error("Can't open dialog");
+      return;
     case zorres::EDITING_MB_GLOBAL_PRINTER:
       if (GlobalSetupAgreed(document, L"GlobalPrinterWarning", WARNING_GLOBAL_PRINT_NOT_DOC))
         zorPostPageSetup(&g_print_rcd, nullptr);

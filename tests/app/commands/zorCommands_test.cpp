@@ -17,6 +17,7 @@
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCloseDocs.h"
 #include "documents/zorDocCreate.h"
+#include "documents/zorDocHandlers.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorScreenGeometry.h"
@@ -28,6 +29,7 @@
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_form.h"
 #include "framework/zqwxXVTDialog.h"
+#include "framework/zqwxXVTPrint.h"
 #include "files/zorAutoSave.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTTaskWin.h"
@@ -40,6 +42,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/printdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -81,6 +84,8 @@ std::vector<Shown> &Boxes() {
   return boxes;
 }
 int gAnswer = 3;
+// The answer of page setup and resource dialogs (wxID_OK or wxID_CANCEL).
+int gDialogAnswer = wxID_CANCEL;
 
 class Recorder : public wxModalDialogHook {
  protected:
@@ -99,6 +104,14 @@ class Recorder : public wxModalDialogHook {
         if (auto *label = dynamic_cast<wxStaticText *>(child)) text += label->GetLabel().utf8_string();
       Boxes().push_back({"ask", text});
       return gAnswer;
+    }
+    if (dynamic_cast<wxPageSetupDialogBase *>(dialog)) {
+      Boxes().push_back({"page setup", ""});
+      return gDialogAnswer;
+    }
+    if (auto *xvt = dynamic_cast<zqwxXVTDialog *>(dialog)) {
+      Boxes().push_back({"dialog", std::to_string(xvt->GetId())});
+      return gDialogAnswer;
     }
     return wxID_NONE;
   }
@@ -166,6 +179,7 @@ class Commands : public ::testing::Test {
     Updated().clear();
     Boxes().clear();
     gAnswer = 3;
+    gDialogAnswer = wxID_CANCEL;
     // The first empty document of start-up closes: each test makes its own.
     while (open_docs_first) zorDestroyDocument(open_docs_first);
     Settle();
@@ -440,6 +454,44 @@ TEST_F(Commands, TranslateOpensTheTranslationOfTheOtherKind) {
   Command(TaskWindow(), zorres::EDITING_MB_FILE_TRANSLATE);
   EXPECT_EQ(CountDocs(), 2);
   EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Commands, DocumentPrinterSetupIsASettingsChange) {
+  zorWindSpecs *d = New(ZOR_WDT_PRINT);
+  ASSERT_TRUE(d);
+  // Refused under DisallowEdits before any dialog shows.
+  gDisallowEdits = 1;
+  NumberLog *log = new NumberLog;
+  wxLog *old = wxLog::SetActiveTarget(log);
+  Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_PRINTER);
+  std::string refused = log->text;
+  gDisallowEdits = 0;
+  log->text.clear();
+  // Cancelled: the document is as it was.
+  Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_PRINTER);
+  EXPECT_TRUE(log->text.empty()) << log->text;
+  wxLog::SetActiveTarget(old);
+  delete log;
+  EXPECT_FALSE(refused.empty());
+  ASSERT_EQ(Boxes().size(), 1u) << "only the second asks";
+  EXPECT_EQ(Boxes()[0].caption, "page setup");
+  EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_SETTINGS, 0);
+  // Accepted: a settings change, and the pages keep within the print limits.
+  gDialogAnswer = wxID_OK;
+  Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_PRINTER);
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_SETTINGS, ZOR_CHANGE_SETTINGS);
+  EXPECT_TRUE(xvt_print_is_valid(d->m_PrintRecord));
+  EXPECT_GT(zorDocLinesPerPage(d), 0);
+  EXPECT_LE(zorDocLinesPerPage(d), ZOR_MAX_PRINT_LINES);
+  EXPECT_LE(zorDocCharsPerLine(d), ZOR_MAX_CELLS);
+}
+
+TEST_F(Commands, ViewPreferencesOpenTheirDialog) {
+  Command(TaskWindow(), zorres::EDITING_MB_GLOBAL_VIEW_PREFERENCES);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "dialog");
+  EXPECT_TRUE(Errors().empty());
 }
 
 TEST_F(Commands, SelectAllTellsOnlyTheSelectionChanged) {
