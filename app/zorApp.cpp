@@ -237,6 +237,8 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_open_hooks.docwin_eh = docwin_eh;
   zor_open_hooks.scrollwin_eh = scrollwin_eh;
   zor_open_hooks.draw_caret_finder = zorDrawCaretFinder;
+  // The translated line draws its codes as boxes, as the coded view does.
+  zor_open_hooks.draw_quoricode_segment = zorDrawQuoricodeSegment;
   zor_display_hooks.set_screen_cursor = zorSetScreenCursor;
   zor_display_hooks.caret_hpos = zorCaretHPos;
   zor_display_hooks.force_update = zorForceUpdate;

@@ -14,6 +14,7 @@
 #include "devices/zorEmbossJob.h"
 #include "devices/zorPrintingInfo.h"
 #include "documents/zorCriticalSection.h"
+#include "documents/zorDocDraw.h"
 #include "documents/zorFont.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
@@ -71,15 +72,6 @@ int InterlineRoom(const zorWindSpecs *document, wxWindow *window, const PRINT_RC
   return e + e / 10;
 }
 
-// The run of cells from first that share its attributes; their count.
-int RunLength(const pgich *cells, int first, int count, uint32_t *attribute) {
-  if (count < 1) return 0;
-  *attribute = cells[first].attr;
-  int n = 1;
-  while (n < count && cells[first + n].attr == *attribute) ++n;
-  return n;
-}
-
 void DrawLineNumbers(zorPrintingInfo *job, wxWindow *window, int *left, int firstBaseline,
                      int lineHeight) {
   zorWindSpecs *d = job->document;
@@ -123,10 +115,11 @@ void DrawPage(zorPrintingInfo *job, wxWindow *window, const RCT &band, const pgi
     if (object != 0) continue;   // pictures are drawn by the picture layer, not yet here
     int x = left;
     for (int first = 0; first < length;) {
-      uint32_t attribute = 0;
-      int n = RunLength(page->cells[line], first, length - first, &attribute);
+      int attribute = 0;
+      int n = zorCountChunkLength(nullptr, first, length - first, page->cells[line], nullptr, &attribute);
+      if (n < 1) break;
       zorGetPrinterFontAndSet(window, job->fontId, d, job->printRecord, braille,
-                              static_cast<int>(attribute & kStyleMask));
+                              attribute & kStyleMask);
       int count = std::min<int>(n, kRunLimit);
       doeQuoricodeToUnicode(unicode, codes + first, count, count);
       wchar_t wide[kRunLimit + 1];

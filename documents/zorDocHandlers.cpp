@@ -4,6 +4,7 @@
 #include "app/zorDlgUtil.h"
 #include "app/zorDocGeometry.h"
 #include "app/zorDocUtil.h"
+#include "app/zorMenus.h"
 #include "app/zorSettings.h"
 #include "core/zqios.h"
 #include "documents/zorChangeFlags.h"
@@ -190,6 +191,8 @@ void zorDocWindowHandleFocus(zorWindSpecs *doc, int gained) {
   // The display follows the focused document.
   if ((gEnableBrlTTY || gEnableCanute) && doc->m_DrawingWindow) xvt_dwin_invalidate_rect(doc->m_DrawingWindow, nullptr);
   zorSixKeySetMode(doc);
+  // What the clipboard holds may have changed while another window had the focus.
+  zorEnablePaste(doc);
 }
 
 void zorUpdateDocumentAfterResize(zorWindSpecs *doc, int linesPerPage, int cellsPerLine, int brailleLayout) {
