@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bench_documents.h"
 #include "bench/bench_text.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
@@ -27,14 +28,6 @@
 
 namespace {
 
-// A template without content or styles.
-class EmptyTemplate final : public zorReaderBase {
- public:
-  long Open(const wchar_t *) override { return 1; }
-  int ReadHeader(zorWindSpecsBase *, char) override { return 0; }
-  int ReadStyles(zorWindSpecsBase *) override { return 0; }
-};
-
 zqbte__s_engine g_translator;
 
 int Translate(zorWindSpecs *, zqios__s_stream *in, zqios__s_stream *out, char *, unsigned long, bool *) {
@@ -48,16 +41,7 @@ struct Program {
   std::string file;
   bool ok = false;
   Program() {
-    std::memset(zqcprl, 0, sizeof zqcprl);
-    std::memcpy(zqcprl, ZQ_BENCH_RESOURCES, std::strlen(ZQ_BENCH_RESOURCES));
-    chiini(nullptr);
-    if (pidini(&namer, "ZQB") != PID_OK) return;
-    zor_doc_hooks.temp_namer = &namer;
-    edcpid(&namer);
-    Emb_Initialization_Params p{EMB_VERSION_MAJOR, EMB_VERSION_MINOR, ZQ_BENCH_RESOURCES, "", 0};
-    if (Emb_Initialize(&p, &gEmbosserModels) != 0) return;
-    zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new EmptyTemplate; };
-    zor_open_hooks.free_reader = [](zorReaderBase *r) { delete static_cast<EmptyTemplate *>(r); };
+    if (!zqbench::StartDocuments(&namer, "ZQB")) return;
     zor_open_hooks.call_trans_functions = Translate;
     zqbte_engine_create(&g_translator, nullptr);
     std::string r = std::string(ZQ_BENCH_RESOURCES) + "ueb2.btb";
@@ -91,20 +75,7 @@ struct Program {
   zorWindSpecs *Open() {
     FILE_SPEC fs{};
     fs_from_fullname(&fs, wxString(file).wc_str());
-    return Make(&fs, METHOD_IMPORT_TXX, nullptr);
-  }
-  static zorWindSpecs *Make(const FILE_SPEC *fs, int method, zorWindSpecs *source) {
-    zorWindSpecs *d = nullptr;
-    char err[30] = "";
-    wchar_t description[400] = L"";
-    int line = 0;
-    int rc = zorInitializeDocInfo(&d, fs, 0, ZOR_WDT_PRINT, L"t", source, method, 0, nullptr, err,
-                                  sizeof err, description, 400, &line);
-    if (rc != 0) {
-      zorDestroyDocument(d);
-      return nullptr;
-    }
-    return d;
+    return zqbench::MakeDocument(&fs, METHOD_IMPORT_TXX, nullptr, ZOR_WDT_PRINT);
   }
 };
 
@@ -130,7 +101,7 @@ void BM_TranslateIntoNewDocument(benchmark::State &state) {
   zorWindSpecs *source = p.Open();
   if (!source) return state.SkipWithError("opening failed");
   for (auto _ : state) {
-    zorWindSpecs *d = Program::Make(nullptr, METHOD_TRANSLATION, source);
+    zorWindSpecs *d = zqbench::MakeDocument(nullptr, METHOD_TRANSLATION, source, ZOR_WDT_PRINT);
     if (!d) return state.SkipWithError("translation failed");
     zorDestroyDocument(d);
   }

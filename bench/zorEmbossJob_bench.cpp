@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/zorApp.h"
+#include "bench/bench_documents.h"
 #include "app/zorAppUtil.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
@@ -34,14 +35,6 @@ namespace {
 
 enum { kPages = 500, kLines = 25 };
 
-// A template without content or styles.
-class EmptyTemplate final : public zorReaderBase {
- public:
-  long Open(const wchar_t *) override { return 1; }
-  int ReadHeader(zorWindSpecsBase *, char) override { return 0; }
-  int ReadStyles(zorWindSpecsBase *) override { return 0; }
-};
-
 // The program's start-up as far as the job needs it, and the document.
 struct Program {
   pidh namer{};
@@ -50,17 +43,8 @@ struct Program {
   bool ok = false;
 
   Program() {
-    std::memset(zqcprl, 0, sizeof zqcprl);
-    std::memcpy(zqcprl, ZQ_BENCH_RESOURCES, std::strlen(ZQ_BENCH_RESOURCES));
-    chiini(nullptr);
-    if (pidini(&namer, "ZQB") != PID_OK) return;
-    zor_doc_hooks.temp_namer = &namer;
+    if (!zqbench::StartDocuments(&namer, "ZQB")) return;
     zor_pid = namer;
-    edcpid(&namer);
-    Emb_Initialization_Params p{EMB_VERSION_MAJOR, EMB_VERSION_MINOR, ZQ_BENCH_RESOURCES, "", 0};
-    if (Emb_Initialize(&p, &gEmbosserModels) != 0) return;
-    zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new EmptyTemplate; };
-    zor_open_hooks.free_reader = [](zorReaderBase *r) { delete static_cast<EmptyTemplate *>(r); };
     // Full lines of braille ASCII, each ended by a new-line code.
     const char cells[] = " A1B'K2L@CIF/MSP\"E3H9O6R^DJG>NTQ,*5<-U8V.%[$+X!&;:4\\0Z7(_?W]#Y)=";
     for (int line = 0; line < kPages * kLines; ++line) {
@@ -68,21 +52,11 @@ struct Program {
       for (int c = 0; c < 39; ++c) row += cells[1 + (line * 7 + c) % 63];
       text += row + "\x1C" "l\x1F";
     }
-    std::string in = std::string(namer.folder) + "bench.txt";
     out = std::string(namer.folder) + "bench.brf";
-    FILE *f = std::fopen(in.c_str(), "wb");
-    if (!f) return;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    FILE_SPEC fs{};
-    fs_from_fullname(&fs, wxString(in).wc_str());
-    char err[30] = "";
-    wchar_t description[400] = L"";
-    int line = 0;
-    int rc = zorInitializeDocInfo(&document, &fs, 0, ZOR_WDT_BRAILLE, L"t", nullptr, METHOD_IMPORT_TXX,
-                                  0, nullptr, err, sizeof err, description, 400, &line);
+    std::string in;
+    document = zqbench::OpenTextWithCodes(namer, "bench.txt", text, ZOR_WDT_BRAILLE, &in);
     std::remove(in.c_str());
-    if (rc != 0 || !document || !document->m_Editor) return;
+    if (!document || !document->m_Editor) return;
     doeResizePages(document->m_Editor, kLines, 40, 0);
     Emb_Configuration__struct *c = document->m_EmbosserConfiguration;
     ok = Emb_Configuration_SetInt(c, EMB_ITEM_PortType, 2) == 0 &&

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/zorTask.h"
+#include "bench/bench_documents.h"
 #include "bench/bench_text.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
@@ -29,30 +30,13 @@
 
 namespace {
 
-// A template without content or styles.
-class EmptyTemplate final : public zorReaderBase {
- public:
-  long Open(const wchar_t *) override { return 1; }
-  int ReadHeader(zorWindSpecsBase *, char) override { return 0; }
-  int ReadStyles(zorWindSpecsBase *) override { return 0; }
-};
-
 struct Program {
   wxInitializer wx;  // the settings store asks for the standard folders
   pidh namer{};
   std::string file, line;
   zorWindSpecs *source = nullptr;
   Program() {
-    std::memset(zqcprl, 0, sizeof zqcprl);
-    std::memcpy(zqcprl, ZQ_BENCH_RESOURCES, std::strlen(ZQ_BENCH_RESOURCES));
-    chiini(nullptr);
-    if (pidini(&namer, "ZQT") != PID_OK) return;
-    zor_doc_hooks.temp_namer = &namer;
-    edcpid(&namer);
-    Emb_Initialization_Params p{EMB_VERSION_MAJOR, EMB_VERSION_MINOR, ZQ_BENCH_RESOURCES, "", 0};
-    if (Emb_Initialize(&p, &gEmbosserModels) != 0) return;
-    zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new EmptyTemplate; };
-    zor_open_hooks.free_reader = [](zorReaderBase *r) { delete static_cast<EmptyTemplate *>(r); };
+    if (!zqbench::StartDocuments(&namer, "ZQT")) return;
     zor_open_hooks.call_trans_functions = [](zorWindSpecs *d, zqios__s_stream *in, zqios__s_stream *out,
                                              char *name, unsigned long size, bool *) {
       return zorCallTransFunctions(d, in, out, name, size);
@@ -78,14 +62,7 @@ struct Program {
     line = text.substr(0, 80);
     for (char &c : line)
       if (c == '\x1C' || c == '\x1F') c = ' ';
-    file = std::string(namer.folder) + "bench.txt";
-    FILE *f = std::fopen(file.c_str(), "wb");
-    if (!f) return;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    FILE_SPEC fs{};
-    fs_from_fullname(&fs, wxString(file).wc_str());
-    source = Make(&fs, METHOD_IMPORT_TXX, nullptr);
+    source = zqbench::OpenTextWithCodes(namer, "bench.txt", text, ZOR_WDT_PRINT, &file);
     if (!source) return;
     const char *names[] = {"ueb2", "ueb2", "ueb2b", "ueb2b"};
     for (int i = 0; i < 4; i++) std::strcpy(source->m_TableNames[i], names[i]);
@@ -96,19 +73,6 @@ struct Program {
     zqbte_engine_destroy(&zorTranslateBufEngine);
     std::remove(file.c_str());
     Emb_Finalize(&gEmbosserModels);
-  }
-  static zorWindSpecs *Make(const FILE_SPEC *fs, int method, zorWindSpecs *from) {
-    zorWindSpecs *d = nullptr;
-    char err[30] = "";
-    wchar_t description[400] = L"";
-    int n = 0;
-    int rc = zorInitializeDocInfo(&d, fs, 0, ZOR_WDT_PRINT, L"t", from, method, 0, nullptr, err, sizeof err,
-                                  description, 400, &n);
-    if (rc != 0) {
-      zorDestroyDocument(d);
-      return nullptr;
-    }
-    return d;
   }
 };
 
@@ -121,7 +85,7 @@ void BM_TranslateDocumentWithItsTables(benchmark::State &state) {
   Program &p = Setup();
   if (!p.source) return state.SkipWithError("start-up failed");
   for (auto _ : state) {
-    zorWindSpecs *d = Program::Make(nullptr, METHOD_TRANSLATION, p.source);
+    zorWindSpecs *d = zqbench::MakeDocument(nullptr, METHOD_TRANSLATION, p.source, ZOR_WDT_PRINT);
     if (!d) return state.SkipWithError("translation failed");
     zorDestroyDocument(d);
   }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_documents.h"
 #include "bench/bench_text.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
@@ -36,13 +37,6 @@
 
 namespace {
 
-class EmptyTemplate final : public zorReaderBase {
- public:
-  long Open(const wchar_t *) override { return 1; }
-  int ReadHeader(zorWindSpecsBase *, char) override { return 0; }
-  int ReadStyles(zorWindSpecsBase *) override { return 0; }
-};
-
 long Nothing(wxWindow *, s_event *) { return 0; }
 
 // A print document of 1,000 pages of 54 lines, opened as the program opens
@@ -53,16 +47,7 @@ struct Document {
   zorWindSpecs *d = nullptr;
   wxFrame *frame = nullptr;
   Document() {
-    std::memset(zqcprl, 0, sizeof zqcprl);
-    std::memcpy(zqcprl, ZQ_BENCH_RESOURCES, std::strlen(ZQ_BENCH_RESOURCES));
-    chiini(nullptr);
-    if (pidini(&namer, "ZQU") != PID_OK || !zorInitializeDocumentLists()) return;
-    zor_doc_hooks.temp_namer = &namer;
-    edcpid(&namer);
-    Emb_Initialization_Params p{EMB_VERSION_MAJOR, EMB_VERSION_MINOR, ZQ_BENCH_RESOURCES, "", 0};
-    if (Emb_Initialize(&p, &gEmbosserModels) != 0) return;
-    zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new EmptyTemplate; };
-    zor_open_hooks.free_reader = [](zorReaderBase *r) { delete static_cast<EmptyTemplate *>(r); };
+    if (!zqbench::StartDocuments(&namer, "ZQU") || !zorInitializeDocumentLists()) return;
     std::string prose = zqbench::Read(ZQ_BENCH_PROSE);
     std::string text;
     size_t at = 0;
@@ -73,22 +58,8 @@ struct Document {
       text += piece + "\x1C" "l\x1F";
       at += 50;
     }
-    file = std::string(namer.folder) + "update.txt";
-    FILE *f = std::fopen(file.c_str(), "wb");
-    if (!f) return;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    FILE_SPEC fs{};
-    fs_from_fullname(&fs, wxString(file).wc_str());
-    char err[30] = "";
-    wchar_t description[400] = L"";
-    int line = 0;
-    if (zorInitializeDocInfo(&d, &fs, 0, ZOR_WDT_PRINT, L"t", nullptr, METHOD_IMPORT_TXX, 0, nullptr, err,
-                             sizeof err, description, 400, &line) != 0) {
-      zorDestroyDocument(d);
-      d = nullptr;
-      return;
-    }
+    d = zqbench::OpenTextWithCodes(namer, "update.txt", text, ZOR_WDT_PRINT, &file);
+    if (!d) return;
     add_doc_to_doclist(d);
     frame = new wxFrame(nullptr, wxID_ANY, "update", wxPoint(0, 0), wxSize(900, 760));
     d->m_MainWindow = frame;
