@@ -2,37 +2,16 @@
 // every control registered for dialogs 1038, 1039 and 1040 is in the file of
 // its dialog under its name and of the kind its handler takes.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "app/zorres.h"
+#include "tests/support/zqtest_xrc.h"
 
 namespace {
-
-struct DocFree {
-  void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
-};
-
-std::string Attr(xmlNode *n, const char *name) {
-  xmlChar *v = xmlGetProp(n, reinterpret_cast<const xmlChar *>(name));
-  std::string s = v ? reinterpret_cast<char *>(v) : "";
-  xmlFree(v);
-  return s;
-}
-
-void Collect(xmlNode *node, std::map<std::string, std::string> &out) {
-  for (xmlNode *c = node->children; c; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE || std::strcmp(reinterpret_cast<const char *>(c->name), "object") != 0) continue;
-    if (!Attr(c, "name").empty()) out[Attr(c, "name")] = Attr(c, "class");
-    Collect(c, out);
-  }
-}
 
 std::string Narrow(const wchar_t *w) {
   std::string s;
@@ -52,10 +31,8 @@ TEST(JobDialogResources, EveryRegisteredControlUnderItsNameAndKind) {
                                             {11, "wxRadioButton"}, {12, "wxRadioButton"}};
   for (const Dialog &d : dialogs) {
     std::string path = std::string(std::getenv("ZINDLE_SOURCE_DIR")) + "data/" + d.file;
-    std::unique_ptr<xmlDoc, DocFree> doc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET));
-    ASSERT_TRUE(doc) << d.file;
     std::map<std::string, std::string> objects;
-    Collect(xmlDocGetRootElement(doc.get()), objects);
+    ASSERT_TRUE(zqtest::ReadXrcObjects(path, &objects)) << d.file;
     EXPECT_EQ(objects[d.name], "wxDialog") << d.file;
     EXPECT_EQ(objects["wxID_OK"], "wxButton") << d.file;
     EXPECT_EQ(objects["wxID_CANCEL"], "wxButton") << d.file;

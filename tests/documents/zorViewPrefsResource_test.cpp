@@ -2,48 +2,23 @@
 // registered for dialog 1034 is in it under its name, of the kind its
 // handler takes, and the handler's numbers are the registered ones.
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include "documents/zorDocHandlers.h"
+#include "tests/support/zqtest_xrc.h"
 
 namespace {
 
 std::string Source(const std::string &rel) { return std::string(std::getenv("ZINDLE_SOURCE_DIR")) + rel; }
 
-struct DocFree {
-  void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
-};
-
-std::string Attr(xmlNode *n, const char *name) {
-  xmlChar *v = xmlGetProp(n, reinterpret_cast<const xmlChar *>(name));
-  std::string s = v ? reinterpret_cast<char *>(v) : "";
-  xmlFree(v);
-  return s;
-}
-
-// Object classes by name, depth first.
-void Collect(xmlNode *node, std::map<std::string, std::string> &out) {
-  for (xmlNode *c = node->children; c; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE || std::strcmp(reinterpret_cast<const char *>(c->name), "object") != 0) continue;
-    if (!Attr(c, "name").empty()) out[Attr(c, "name")] = Attr(c, "class");
-    Collect(c, out);
-  }
-}
-
 TEST(ViewPrefsResource, EveryRegisteredControlUnderItsNameAndKind) {
-  std::unique_ptr<xmlDoc, DocFree> doc(xmlReadFile(Source("data/dlg_view_prefs.xrc").c_str(), nullptr, XML_PARSE_NONET));
-  ASSERT_TRUE(doc);
   std::map<std::string, std::string> objects;
-  Collect(xmlDocGetRootElement(doc.get()), objects);
+  ASSERT_TRUE(zqtest::ReadXrcObjects(Source("data/dlg_view_prefs.xrc"), &objects));
   EXPECT_EQ(objects["DLG_VIEW_PREFS"], "wxDialog");
 
   std::map<int, std::string> registered;
