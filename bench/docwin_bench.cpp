@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_display.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqebw.h"
@@ -142,26 +143,10 @@ void BM_DrawCodedWindowOnPage500(benchmark::State &state) { Draw(state, true); }
 BENCHMARK(BM_DrawFormattedWindowOnPage500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawCodedWindowOnPage500)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+wxIMPLEMENT_APP_NO_MAIN(zqbench::DisplayApp);
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv)) {
-    std::fprintf(stderr, "wx could not start: no display\n");
-    return 1;
-  }
-  wxTheApp->CallOnInit();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  delete gWindow;
-  wxEntryCleanup();
-  return 0;
+  return zqbench::RunWithDisplay(argc, argv, [] { delete gWindow; });
 }

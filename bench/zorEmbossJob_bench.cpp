@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bench_display.h"
 #include "app/zorApp.h"
 #include "bench/bench_documents.h"
 #include "app/zorAppUtil.h"
@@ -102,25 +103,10 @@ void BM_Emboss500Pages(benchmark::State &state) {
 }
 BENCHMARK(BM_Emboss500Pages)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+wxIMPLEMENT_APP_NO_MAIN(zqbench::DisplayApp);
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv)) {
-    std::fprintf(stderr, "wx could not start: no display\n");
-    return 1;
-  }
-  wxTheApp->CallOnInit();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  wxEntryCleanup();
-  return 0;
+  return zqbench::RunWithDisplay(argc, argv);
 }

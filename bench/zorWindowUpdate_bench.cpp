@@ -1,6 +1,7 @@
 // The window update of a document of 1,000 formatted pages in a real frame:
 // one update after a keystroke on page 500, and one vertical scroll by a
 // page; a screen refresh gives 16 ms. Needs a display (DISPLAY, or Xvfb).
+#include "bench/bench_display.h"
 #include "documents/zorWindowUpdate.h"
 
 #include <benchmark/benchmark.h>
@@ -130,23 +131,10 @@ void BM_VerticalScrollByAPage(benchmark::State &state) {
 }
 BENCHMARK(BM_VerticalScrollByAPage)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+wxIMPLEMENT_APP_NO_MAIN(zqbench::DisplayApp);
 
 int main(int argc, char **argv) {
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv)) return 1;
-  wxTheApp->CallOnInit();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gDocument.reset();
-  wxEntryCleanup();
-  return 0;
+  return zqbench::RunWithDisplay(argc, argv, [] { gDocument.reset(); });
 }

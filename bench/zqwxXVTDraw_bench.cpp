@@ -3,6 +3,7 @@
 // refresh gives 16 ms. Needs a display (DISPLAY, or Xvfb).
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTdwin.h"
+#include "bench/bench_display.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -56,14 +57,9 @@ void BM_PaintBraillePageWide(benchmark::State &state) { PaintPage(state, true); 
 BENCHMARK(BM_PaintBraillePageNarrow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintBraillePageWide)->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+wxIMPLEMENT_APP_NO_MAIN(zqbench::DisplayApp);
 
 int main(int argc, char **argv) {
   // A page of text of every cell, line after line.
@@ -79,15 +75,5 @@ int main(int argc, char **argv) {
     gNarrow.push_back(narrow);
     gWide.push_back(wide);
   }
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(argc, argv)) {
-    fprintf(stderr, "wx could not start: no display\n");
-    return 1;
-  }
-  wxTheApp->CallOnInit();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  wxEntryCleanup();
-  return 0;
+  return zqbench::RunWithDisplay(argc, argv);
 }
