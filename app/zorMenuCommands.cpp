@@ -16,6 +16,7 @@
 #include "documents/zorChangeFlags.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorCloseDocs.h"
+#include "documents/zorCodeList.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHandlers.h"
 #include "documents/zorDocHooks.h"
@@ -372,6 +373,15 @@ bool zorMenuCommandIsWired(int id) {
     default:
       break;
   }
+  // The Layout dialogs come alive once their handlers are set.
+  switch (id) {
+    case zorres::EDITING_MB_LAYOUT_SETPAGENUM: return zorCodeDialogHandler(zorres::DLG_SET_PAGE) != nullptr;
+    case zorres::EDITING_MB_LAYOUT_HEADER: return zorCodeDialogHandler(zorres::DLG_HEADER) != nullptr;
+    case zorres::EDITING_MB_LAYOUT_FOOTER: return zorCodeDialogHandler(zorres::DLG_FOOTER) != nullptr;
+    case zorres::EDITING_MB_LAYOUT_CDLIST: return zorCodeDialogHandler(zorres::DLG_CODES_LIST) != nullptr;
+    case zorres::EDITING_MB_DOCUMENT_PAGENUM: return zorCodeDialogHandler(zorres::DLG_PAGE_NUMBERING) != nullptr;
+    default: break;
+  }
   if (id >= ZOR_MENU_RECENT_FIRST && id <= ZOR_MENU_RECENT_LAST) return true;
   if (id >= ZOR_MENU_OPEN_DOC_FIRST && id <= ZOR_MENU_OPEN_DOC_LAST) return true;
   if (id >= ZOR_MENU_LANGUAGE_FIRST && id <= ZOR_MENU_LANGUAGE_LAST) return true;
@@ -524,6 +534,17 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
     case zorres::EDITING_MB_LAYOUT_SLVL_LEFT:
       MoveInTable(document, 1, "alt-Left");
       return;
+    case zorres::EDITING_MB_LAYOUT_SETPAGENUM:
+    case zorres::EDITING_MB_LAYOUT_HEADER:
+    case zorres::EDITING_MB_LAYOUT_FOOTER:
+    case zorres::EDITING_MB_LAYOUT_CDLIST:
+      if (!document) return;
+      if (id == zorres::EDITING_MB_LAYOUT_SETPAGENUM) zorSetPageDlg(document);
+      else if (id == zorres::EDITING_MB_LAYOUT_CDLIST) zorCodeListDlg(document, 1, nullptr);
+      else zorRunningHeadFootDlg(document, id == zorres::EDITING_MB_LAYOUT_HEADER ? 1 : 2);
+      Update(document);
+      if (document) Notify(document, kBoth);
+      return;
 
     // ---- Document ----
     case zorres::EDITING_MB_DOCUMENT_TR_AMERICA:
@@ -549,6 +570,12 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       return;
     }
 
+    case zorres::EDITING_MB_DOCUMENT_PAGENUM:
+      if (!document) return;
+      do_page_numbering(document);
+      Update(document);
+      if (document) Notify(document, kValueChanged);
+      return;
     case zorres::EDITING_MB_DOCUMENT_PRINTER:
       if (!document) return;
       if (gDisallowEdits) {

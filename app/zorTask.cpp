@@ -22,6 +22,7 @@
 #include "documents/zorCloseDocs.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocLists.h"
+#include "documents/zorSixKey.h"
 #include "documents/zorTableStatus.h"
 #include "documents/zorTemplates.h"
 #include "documents/zorTollip.h"
@@ -172,7 +173,8 @@ static void Shutdown(int reached) {
       case 10:
         if (pidfin() == 0) xvt_dm_post_error("There was an error removing temporary files.");
         break;
-      case 11:   // the key handler
+      case 11:
+        zorKeyHandlerRemove();
         break;
       case 12:
         zorDestroyFontMeasureWindow();
@@ -222,6 +224,7 @@ int init_sequence(wxWindow *splash, wxWindow *) {
     return 1;
   }
   stage = 4;
+  zorKeyHandlerInstall();
 
   stage = 5;
   if (pid_result == 3 || pid_result == 4 || pid_result == 5) {

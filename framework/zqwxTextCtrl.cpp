@@ -401,10 +401,13 @@ namespace {
 
 const char *const kOurClasses[] = {"zqwxTextCtrl", "zqwxChordingTextCtrl", "zqwxCodesTextCtrl"};
 
+// The framework's own classes, and any class of the program registered as
+// one of them, so that areas above the framework can add text controls.
 bool IsOurs(const wxString &name) {
   for (const char *c : kOurClasses)
     if (name == c) return true;
-  return false;
+  const wxClassInfo *info = name.empty() ? nullptr : wxClassInfo::FindClass(name);
+  return info && info->IsKindOf(wxCLASSINFO(zqwxTextCtrl));
 }
 
 class zqwxTextCtrlXmlHandler : public wxXmlResourceHandler {
