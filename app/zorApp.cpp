@@ -7,6 +7,8 @@
 #include "app/zorSettings.h"
 #include "app/zorTask.h"
 #include "app/zorVersion.h"
+#include "documents/zorCommandLine.h"
+#include "files/zorIntl.h"
 #include "app/zorres.h"
 #include "app/zorres_ids.h"
 #include "core/zqcini.h"
@@ -47,6 +49,7 @@ char gPackageStatus[ZOR_PACKAGE_TEXT];
 wchar_t gPackageNameW[ZOR_PACKAGE_TEXT];
 int gServiceRelease = 0;
 int pid_result = 0;
+int gZorExitStatus = 0;
 pidh zor_pid;
 
 namespace {
@@ -223,6 +226,9 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zorCopyPackageText(gPackageStatus, GetPackageStatus());
   gServiceRelease = zorLeadingNumber(GetServiceRelease());
   memcpy(gTaskWinTitle, gProductName, sizeof gTaskWinTitle);
+  // The switches that must be known before the interface is built.
+  if (!zorIsImporter()) zorProcessStartupFiles(zor_argv, zor_argc, 1);
+  zorIntlInitLanguage();
 
   // What the document records reach through their hooks: the change gate,
   // importer mode and, once made below, the temporary-file namer.

@@ -81,5 +81,9 @@ wxString zorSamplePathFromURL(const wxString &url);
 // (1060, control 12) at least 500 pixels wide. A null dialog does nothing.
 void zorAdjustLoadedDialog(int dialog, wxWindow *window);
 
-// The process entry's result for the wx entry's: -1 becomes 0.
-inline int zorExitCode(int wxEntryResult) { return wxEntryResult == -1 ? 0 : wxEntryResult; }
+// The program's exit status when start-up ends it (a command-line run): 1
+// after a file of the run could not be opened or its action failed.
+extern int gZorExitStatus;
+// The process entry's result for the wx entry's: -1 (start-up ended the
+// program) becomes gZorExitStatus.
+inline int zorExitCode(int wxEntryResult) { return wxEntryResult == -1 ? gZorExitStatus : wxEntryResult; }

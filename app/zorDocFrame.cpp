@@ -69,7 +69,10 @@ long WIN_MAIN_eh(wxWindow *window, s_event *event) {
     case XVT_EV_CLOSE: {
       // As File > Close: the closed document's own autosave file goes too.
       int autosave = document->m_AutoSaveNumber;
-      if (zorCloseWindow(document, 1) == ZOR_CLOSE_CLOSED) zorAutoSaveRemoveFile(autosave);
+      if (zorCloseWindow(document, 1) == ZOR_CLOSE_CLOSED) {
+        zorAutoSaveRemoveFile(autosave);
+        if (gAutoSaveTimer) zorAutoSaveHarness();   // not in a second instance
+      }
       break;
     }
     case XVT_EV_UPDATE:

@@ -412,12 +412,15 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       zorEmbeddedObjectGarbageCollect(document);
       zorEmbeddedObjectSaveWarning(document);
       SaveFile(document);
+      // The saved document's autosave file is no longer needed.
+      if (gAutoSaveTimer) zorAutoSaveHarness();
       return;
     case zorres::EDITING_MB_FILE_SAVEAS:
       if (!document) return;
       zorEmbeddedObjectGarbageCollect(document);
       zorEmbeddedObjectSaveWarning(document);
       SaveAsFile(document, zorres::ZOR_SAVEAS_DLG_STRING);
+      if (!(document->m_ChangeState & ZOR_CHANGE_UNSAVED) && gAutoSaveTimer) zorAutoSaveHarness();
       return;
     case zorres::EDITING_MB_FILE_CLOSE: {
       if (!document) return;
@@ -426,6 +429,7 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       if (zorCloseWindow(document, 1) == ZOR_CLOSE_CLOSED) {
         zorAutoSaveRemoveFile(autosave);
         document = nullptr;
+        if (gAutoSaveTimer) zorAutoSaveHarness();   // not in a second instance
       }
       return;
     }

@@ -180,9 +180,9 @@ const ZQCNF_ENTRY config_entries[ZOR_CONFIG_ROWS + 1] = {
 
 namespace {
 
-// The autosave folder's default: the user's data folder, as other data of
-// the program.
-wxString DefaultAutoSaveFolder() { return zqpf_user_data_dir() + "Autosaves"; }
+// The autosave folder's default: "autosave" in the user's data folder, as
+// other data of the program.
+wxString DefaultAutoSaveFolder() { return zqpf_user_data_dir() + "autosave"; }
 
 bool FontIsKnown(int font) { return font >= ZOR_FONT_PRINT && font <= ZOR_FONT_SIMBRAILLE; }
 

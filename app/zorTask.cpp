@@ -20,6 +20,7 @@
 #include "core/zqpid.h"
 #include "devices/zorEmbosser.h"
 #include "documents/zorCloseDocs.h"
+#include "documents/zorCommandLine.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorSixKey.h"
@@ -32,6 +33,8 @@
 #include "documents/zorWindSpecs.h"
 #include "editor/pgict.h"
 #include "embosser/zqemb_settings.h"
+#include "files/zorAutoSave.h"
+#include "files/zorIntl.h"
 #include "files/zorTemplateNames.h"
 #include "framework/zqwxAccessibility.h"
 #include "import/zorUDImport.h"
@@ -42,6 +45,7 @@
 #include "framework/zqwxXVTRes.h"
 #include "framework/zqwxXVTTaskWin.h"
 #include "framework/zqwxXVTWin.h"
+#include "framework/zqwxXVTdwin.h"
 
 #include <wx/bitmap.h>
 #include <wx/datetime.h>
@@ -322,6 +326,7 @@ void zorReportDoeError(doeh *, void *, const char *message) { xvt_dm_post_error(
 static void OnDestroy() {
   if (eDestroyReceived) return;
   eDestroyReceived = 1;
+  zorAutoSaveFinish();
   if (stage <= 18) Shutdown(stage);
   DestroyEngineSet();
 }
@@ -375,12 +380,24 @@ static void FinishStartup(wxWindow *task) {
     SendClose(task);
     return;
   }
+  // The files of the command line; a run of an action ends the program,
+  // with a failure in its exit status.
+  if (zorProcessStartupFiles(zor_argv, zor_argc, 0)) {
+    if (gStartupOptions.failures > 0) gZorExitStatus = 1;
+    wxLog::FlushActive();
+    SendClose(task);
+    return;
+  }
   stage = 17;
   stage = 18;
+  zorIntlRebuildUI();
   wxCharBuffer tagText = zorEmbosserBuildTag().mb_str(wxConvLibc);
   const char *tag = tagText.data() && *tagText.data() ? tagText.data() : nullptr;
   bool installed = Emb_Is_Installed(ZQEMB_ALL_USERS, tag) != 0 || Emb_Is_Installed(ZQEMB_USER, tag) != 0;
   (void)installed;
+  // Documents of an earlier run that ended without saving them, and the
+  // timer; a second instance leaves both to the first.
+  if (!zorOtherZORRunning(1)) zorAutoSaveHarness();
   // "DefaultTemplate" names an installed template by now (the settings were
   // read through the cross-check).
   zorDocCreateInitial();
@@ -451,9 +468,18 @@ long task_eh(wxWindow *window, s_event *event) {
   return 0;
 }
 
-// Until changes are kept in autosave files, quitting asks about every
-// changed document: closing them unasked would lose the changes.
-int is_quit_OK() { return zorCloseAllWindows(1); }
+// With autosave on, the documents are written to their autosave files and
+// close unasked, to be recovered at the next start. Only where this run
+// keeps the autosave files (the harness ran: not a command-line run, not a
+// second instance) does that hold; elsewhere every changed document asks.
+int is_quit_OK() {
+  if (!globalSettings.autoSave.Enabled || !gAutoSaveTimer) return zorCloseAllWindows(1);
+  zqwxXVTdwin::SuspendUpdates();
+  zorAutoSaveHarness();
+  int closed = zorCloseAllWindows(0);
+  zqwxXVTdwin::ResumeUpdates();
+  return closed;
+}
 
 void do_EDITING_MB(wxWindow *window, s_event *event) {
   int id = event->v.cmd.tag;

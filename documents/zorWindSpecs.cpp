@@ -163,7 +163,7 @@ zorWindSpecs::zorWindSpecs(const FILE_SPEC *file_spec, doc_open_method method, z
   m_UndoChainCaret = m_UndoChainAnchor = 0;
   m_MouseAnchorMark = -1;
   m_AutoSaveNumber = -1;
-  m_PreviousAutoSaveNumber = 0;
+  m_PreviousAutoSaveNumber = -1;
   m_BackTranslator = nullptr;
   m_BackTranslationCount = 0;
   m_DeletePending = false;

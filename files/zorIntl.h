@@ -1,9 +1,40 @@
-// The program's interface language as the data folders name it.
+// Interface languages: the language folders of the resources folder, the
+// list the internationalisation dialog shows, the stored "UserLanguage"
+// made valid, the catalogues at start-up and the switch at run time.
 #pragma once
 
 #include <wx/string.h>
 
-// The code of the current interface language ("en", "fr"): the name of its
-// folder in the resources folder. "en", the language of the message ids,
-// while no other language has been made the interface language.
+struct s_zq_slistr_sl_def;
+
+// An installed language is a subfolder of the resources folder, named by its
+// code ("en", "fr"), that holds at least one "*.mo" or "*.xrc" entry. Its
+// number is its place in the sorted listing of those folders.
+
+// "UserLanguage" after validation: the code when installed; else the
+// system's language, or its part before "_", when installed; else "en".
 wxString zorIntlGetCurrentLanguageISO();
+// A new wide list (the caller destroys it) of the installed languages in
+// case-insensitive order, each entry's data its number: the native name and,
+// in parentheses, the name in the interface language when that differs. A
+// text already listed (case aside) is not added again.
+s_zq_slistr_sl_def *zorIntlBuildSortedLanguageList();
+// The number of the folder of code; else of its part before the first "_";
+// else of "en"; -1 when "en" is not installed either.
+int zorIntlGetLanguage(wxString code);
+// Switches to the installed language of that number; a number without a
+// folder does nothing, a code the framework does not know shows "Cannot find
+// language for identifier %s" and changes nothing.
+void zorIntlSetLanguage(int number);
+// Start-up: makes the validated language the interface language and adds
+// the program's catalogue with English message ids.
+void zorIntlInitLanguage();
+// After a switch: the translation-table names, the menus of the task frame
+// and of every document, the cached texts, the titles and status bars.
+void zorIntlRebuildUI();
+// Whether language belongs to the comma-separated codes of list (case
+// aside): a code of two letters or more matches the two-letter entry of its
+// first two letters, a three-letter code the same three-letter entry; in
+// prefix mode an entry that begins with the code matches too. A null or
+// empty list matches nothing.
+bool zorLanguageFamilyInList(const wchar_t *language, const wchar_t *list, bool prefixMode);

@@ -21,6 +21,9 @@
 #include <cstring>
 
 long gConfig = 0;
+// The command line's prompt mode: read where a question would stop a
+// script (0 ask, 1 go on, 2 stop).
+static long gPromptMode = 0;
 wxString gDebugFileName;
 
 static bool IsScreen(wxWindow *window) { return window == NULL_WIN_MARKER; }
@@ -190,7 +193,7 @@ long xvt_vobj_get_attr(wxWindow *window, int attribute) {
     case ATTR_QUOR_BASELINE_TO_BOTTOM: Reminder(L"ATTR_QUOR_BASELINE_TO_BOTTOM (get/set)"); return 0;
     case ATTR_QUOR_CHAR_WIDTH: Reminder(L"ATTR_QUOR_CHAR_WIDTH (get/set)"); return 0;
     case ATTR_QUOR_SPLASH_SCREEN: Reminder(L"ATTR_QUOR_SPLASH_SCREEN (get/set)"); return 0;
-    case ATTR_QUOR_PROMPT_MODE: Reminder(L"ATTR_QUOR_PROMPT_MODE (get/set)"); return 0;
+    case ATTR_QUOR_PROMPT_MODE: return gPromptMode;
     case ATTR_QUOR_LANGUAGE: return zqwxApp::GetInterfaceLanguage();
     case ATTR_QUOR_CONFIG: return gConfig;
     default: return 0;
@@ -212,6 +215,7 @@ void xvt_vobj_set_attr(wxWindow *window, int attribute, long value) {
       break;
     }
     case ATTR_QUOR_CONFIG: gConfig = value; break;
+    case ATTR_QUOR_PROMPT_MODE: gPromptMode = value; break;
     default: break;
   }
 }

@@ -45,7 +45,7 @@ enum {
   ATTR_QUOR_BASELINE_TO_BOTTOM = 14,    // get: 0 after a reminder
   ATTR_QUOR_CHAR_WIDTH = 15,            // get: 0 after a reminder; set: ignored
   ATTR_QUOR_SPLASH_SCREEN = 16,         // get: 0 after a reminder
-  ATTR_QUOR_PROMPT_MODE = 17,           // get: 0 after a reminder; set: ignored
+  ATTR_QUOR_PROMPT_MODE = 17,           // get and set: the prompt mode, 0 at start
   ATTR_QUOR_LANGUAGE = 18,              // get: the interface language
   ATTR_QUOR_BACKGROUND_PICTURE = 21,    // set: a wxBitmap* or null, owned by the window
   ATTR_QUOR_CONFIG = 22,                // get and set: the application's configuration word

@@ -139,7 +139,7 @@ TEST_F(SettingsTest, FirstStartTakesDefaultsAndTheCurrentVersion) {
   EXPECT_EQ(1, gEnableCanute);
   EXPECT_STREQ(L"zorBraille", globalSettings.view.BrailleFont);
   EXPECT_STREQ(L"Courier", globalSettings.fonts.PrintFont);
-  EXPECT_EQ(home_.data() + "zindle/Autosaves", wxString(globalSettings.autoSave.path).utf8_string());
+  EXPECT_EQ(home_.data() + "zindle/autosave", wxString(globalSettings.autoSave.path).utf8_string());
   EXPECT_EQ(0, globalSettings.word.PrintPages);
 }
 

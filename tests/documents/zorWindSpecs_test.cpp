@@ -38,6 +38,7 @@ TEST(DocumentRecord, DefaultsAfterConstruction) {
   EXPECT_EQ(d->m_ScrollScale, 1);
   EXPECT_EQ(d->m_MouseAnchorMark, -1);
   EXPECT_EQ(d->m_AutoSaveNumber, -1);
+  EXPECT_EQ(d->m_PreviousAutoSaveNumber, -1) << "no file: a pass must not take number 0 for it";
   EXPECT_EQ(d->m_CaretColumnGoal[0], -1);
   EXPECT_EQ(d->m_CaretColumnGoal[1], -1);
   EXPECT_EQ(d->m_DocumentIndex, 0);

@@ -120,6 +120,9 @@ TEST_F(Frame, DataVisibilityAndAttributes) {
   for (int attribute : {int{ATTR_QUOR_CARET_ASCENT}, int{ATTR_QUOR_PROMPT_MODE}, 10, 99})
     EXPECT_EQ(0, xvt_vobj_get_attr(nullptr, attribute)) << attribute;
 
+  xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, 2);
+  EXPECT_EQ(2, xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE)) << "the command line's prompt mode is kept";
+  xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, 0);
   xvt_vobj_set_attr(nullptr, ATTR_QUOR_CONFIG, 0x55);
   EXPECT_EQ(0x55, xvt_vobj_get_attr(nullptr, ATTR_QUOR_CONFIG));
   xvt_vobj_set_attr(nullptr, ATTR_DEBUG_FILENAME, reinterpret_cast<long>("debug.txt"));
@@ -317,7 +320,6 @@ TEST(WindowLayerReminders, EachAttributeRemindsUnderItsOwnText) {
       {ATTR_QUOR_BASELINE_TO_BOTTOM, "ATTR_QUOR_BASELINE_TO_BOTTOM (get/set)"},
       {ATTR_QUOR_CHAR_WIDTH, "ATTR_QUOR_CHAR_WIDTH (get/set)"},
       {ATTR_QUOR_SPLASH_SCREEN, "ATTR_QUOR_SPLASH_SCREEN (get/set)"},
-      {ATTR_QUOR_PROMPT_MODE, "ATTR_QUOR_PROMPT_MODE (get/set)"},
   };
   for (const auto &r : kReminders)
     for (int i = 0; i < 3; i++) EXPECT_EQ(0, xvt_vobj_get_attr(nullptr, r.attribute));

@@ -1126,6 +1126,10 @@ TEST_F(Commands, CloseRemovesTheClosedDocumentsOwnAutosaveFile) {
   wchar_t saved[256];
   wcscpy(saved, globalSettings.autoSave.path);
   wcscpy(globalSettings.autoSave.path, wxString(dir.path()).wc_str());
+  // Without the timer no autosave pass follows a close: only the removal
+  // of the closed document's file shows.
+  zorAutoSaveTimer *timer = gAutoSaveTimer;
+  gAutoSaveTimer = nullptr;
   zorWindSpecs *a = New();
   zorWindSpecs *b = New();
   ASSERT_TRUE(a && b);
@@ -1151,6 +1155,7 @@ TEST_F(Commands, CloseRemovesTheClosedDocumentsOwnAutosaveFile) {
   xvt_win_dispatch_event(b->m_MainWindow, &ev);
   EXPECT_EQ(open_docs_first, nullptr);
   EXPECT_FALSE(std::ifstream(fileB).good());
+  gAutoSaveTimer = timer;
   wcscpy(globalSettings.autoSave.path, saved);
 }
 
@@ -1173,6 +1178,9 @@ TEST_F(Commands, QuittingAsksAndCancelKeepsTheProgramRunning) {
   ASSERT_TRUE(d);
   zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
   gAnswer = 3;
+  // With autosave off every changed document asks.
+  unsigned char enabled = globalSettings.autoSave.Enabled;
+  globalSettings.autoSave.Enabled = 0;
   EXPECT_EQ(is_quit_OK(), 0);
   EXPECT_EQ(open_docs_first, d);
   int chains = d->m_UndoChainCount;
@@ -1182,6 +1190,28 @@ TEST_F(Commands, QuittingAsksAndCancelKeepsTheProgramRunning) {
   ASSERT_TRUE(app);
   EXPECT_EQ(app->m_run, 1) << "Exit cancelled";
   EXPECT_EQ(open_docs_first, d);
+  globalSettings.autoSave.Enabled = enabled;
+}
+
+// With autosave on, quitting writes the changed documents into their
+// autosave files and closes every document without a question.
+TEST_F(Commands, QuittingWithAutosaveOnKeepsTheChangesForTheNextStart) {
+  ASSERT_TRUE(gAutoSaveTimer) << "start-up ran the harness";
+  zqtest::TempDir dir;
+  wchar_t saved[256];
+  wcscpy(saved, globalSettings.autoSave.path);
+  wcscpy(globalSettings.autoSave.path, wxString(dir.path()).wc_str());
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  zorSetChangeFlag(d, ZOR_CHANGE_TEXT);
+  globalSettings.autoSave.Enabled = 1;
+  EXPECT_EQ(is_quit_OK(), 1);
+  EXPECT_EQ(open_docs_first, nullptr);
+  EXPECT_TRUE(Asked().empty()) << "no question";
+  EXPECT_TRUE(std::ifstream(dir.file("zor00000.asv")).good());
+  std::string list = zqtest::ReadFile(dir.file("autosave.txt"));
+  EXPECT_EQ(list.rfind("0;untitled;p", 0), 0u) << list;
+  wcscpy(globalSettings.autoSave.path, saved);
 }
 
 // Runs last in its own process: Exit ends the program.
