@@ -9,8 +9,11 @@
 #include "documents/zorTranslateStyles.h"
 #include "documents/zorWindowUpdate.h"
 #include "documents/zorWindSpecs.h"
+#include "files/zorSave.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
+#include "import/zorExporter.h"
+#include "import/zorExternalExporter.h"
 #include "import/zorFixups.h"
 #include "import/zorImporter.h"
 #include "import/zorUDImport.h"
@@ -106,4 +109,12 @@ void zorInstallOpenServices() {
     tlwin_autosize(d, d->m_TranslatedLineWindow, statusBar);
   };
   zor_doc_hooks.compute_language_and_tollip = zorComputeLanguageAndTollipIndices;
+
+  // Save As: the recipe exports and the exporter plug-ins.
+  gSaveHooks.exportFile = [](zorWindSpecs *d, int id, int reserved, const wchar_t *path) {
+    return zorExportFile(d, id, reserved, path);
+  };
+  gSaveHooks.runExternalExporter = [](zorWindSpecs *d, const char *name, const wchar_t *path) {
+    return zorRunExternalExporter(d, name, 0, path);
+  };
 }

@@ -120,48 +120,11 @@ bool zorImportJob::AllowHlCodes(const wxString &styleName) {
 // ---- zorParamsProvider ----
 
 zorParamsProvider::zorParamsProvider(zorImportJob &job)
-    : job(job), logFile(nullptr), previousLog(nullptr), dump(false), track(false), counter(0) {
+    : job(job), log(L"Importer", "Import%05d") {
   defaultParams = &job;
-  wchar_t base[1025] = L"";
-  gAppSettings.ReadOneW(L"DebuggingExtras", L"ImporterLogBase", base, ZQCNF_USER, L"u", L"",
-                        static_cast<int>(sizeof base));
-  if (!base[0]) return;
-  wxString folder(base);
-  wxCharBuffer top = folder.fn_str();
-  if (mkdir(top.data(), 0755) != 0 && errno != EEXIST) return;
-  struct stat st;
-  if (stat(top.data(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  for (int n = 1; n <= 99999; ++n) {
-    wxString candidate = folder + wxString::Format("/Import%05d", n);
-    // mkdir is the test and the claim at once: two runs never share a folder.
-    if (mkdir(candidate.fn_str(), 0755) == 0) {
-      logFolder = candidate;
-      break;
-    }
-    if (errno != EEXIST) return;
-  }
-  if (logFolder.empty()) return;
-  logFile = std::fopen(wxString(logFolder + "/log.txt").fn_str(), "w");
-  unsigned char dumpValue = 0, trackValue = 0;
-  gAppSettings.ReadOneW(L"DebuggingExtras", L"ImporterLogDumpContent", &dumpValue, ZQCNF_USER,
-                        L"t:no:yes", L"no", 1);
-  gAppSettings.ReadOneW(L"DebuggingExtras", L"ImporterLogTrackContent", &trackValue, ZQCNF_USER,
-                        L"t:no:yes", L"no", 1);
-  dump = dumpValue != 0;
-  track = trackValue != 0;
 }
 
-zorParamsProvider::~zorParamsProvider() {
-  if (logFile) std::fclose(logFile);
-}
-
-void zorParamsProvider::WriteLine(const wxString &line) {
-  if (!logFile) return;
-  wxCharBuffer bytes = line.mb_str(wxConvWhateverWorks);
-  if (bytes.data()) std::fputs(bytes.data(), logFile);
-  std::fputc('\n', logFile);
-  std::fflush(logFile);
-}
+zorParamsProvider::~zorParamsProvider() {}
 
 bool zorParamsProvider::GetParams(zqxmlTransformerStep &step, zqxmlTransformParams *&params) {
   params = &job;
@@ -185,41 +148,21 @@ bool zorParamsProvider::GetParams(zqxmlTransformerStep &step, zqxmlTransformPara
   return true;
 }
 
-void zorParamsProvider::Log(const wxString &message, const wxString &) { WriteLine(message); }
+void zorParamsProvider::Log(const wxString &message, const wxString &) { log.WriteLine(message); }
 
 void zorParamsProvider::Log(const wxString &message, const wxString &stepName, zqxmlDoc &doc) {
-  int n = counter++;
-  wxString prefix;
-  if (!stepName.empty()) prefix = stepName.BeforeFirst('.').BeforeFirst('(') + ".";
-  if (!dump && !track) {
-    WriteLine(message);
-  } else {
-    wxCharBuffer bytes = doc;
-    size_t length = bytes.data() ? bytes.length() : 0;
-    if (track && n > 0) {
-      size_t before = previous.data() ? previous.length() : 0;
-      bool same = before == length && (length == 0 || std::memcmp(bytes.data(), previous.data(), length) == 0);
-      WriteLine(message + (same ? " with NO CHANGE" : " (introducing at least once change)"));
-    } else {
-      WriteLine(message);
-    }
-    if (track) previous = bytes;
-  }
-  if (dump && !logFolder.empty()) {
-    wxString file = logFolder + wxString::Format("/%02d.", n) + prefix + doc.GetPreferredExtension();
-    doc.WriteToFile(file.fn_str(), false);
-    if (doc.AllowsFormatting()) {
-      wxString formatted = logFolder + wxString::Format("/%02d.", n) + prefix + "formatted." +
-                           doc.GetPreferredExtension();
-      doc.WriteToFile(formatted.fn_str(), true);
-    }
-  }
+  log.Log(message, stepName, doc);
 }
 
 // ---- zorSourceFile ----
 
 zorSourceFile::zorSourceFile(const wxString &path, unsigned progressTotal)
-    : zqxmlPackage(path, wxFile::read),
+    : zorSourceFile(path, progressTotal, wxFile::read, _("ZOR Document Importer")) {}
+
+zorSourceFile::zorSourceFile(const wxString &path, unsigned progressTotal, wxFile::OpenMode mode,
+                             const wxString &caption)
+    : zqxmlPackage(path, mode),
+      caption(caption),
       progressTotal(progressTotal),
       interval(0),
       counting(true),
@@ -283,7 +226,7 @@ bool zorSourceFile::OnProgressMessage(void *privateData, const wxString &text) {
 
 void zorSourceFile::CreateProgressDialog() {
   dialog.reset(new wxGenericProgressDialog(
-      _("ZOR Document Importer"), _("Processing XSL Transform..."), 100, nullptr,
+      caption, _("Processing XSL Transform..."), 100, nullptr,
       wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME));
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "converters/zqwrd_equation.h"
+#include "import/zorRunLog.h"
 #include "import/zqxmlPackage.h"
 #include "import/zqxmlTransformer.h"
 
@@ -77,23 +78,15 @@ class zorParamsProvider : public zqxmlTransformParamsProvider {
   zorParamsProvider &operator=(const zorParamsProvider &) = delete;
 
   bool GetParams(zqxmlTransformerStep &step, zqxmlTransformParams *&params) override;
-  bool IsLoggingEnabled() override { return logFile != nullptr; }
+  bool IsLoggingEnabled() override { return log.IsOpen(); }
   void Log(const wxString &message, const wxString &stepName) override;
   void Log(const wxString &message, const wxString &stepName, zqxmlDoc &doc) override;
 
-  const wxString &GetLogFolder() const { return logFolder; }
+  const wxString &GetLogFolder() const { return log.GetFolder(); }
 
  private:
-  void WriteLine(const wxString &line);
-
   zorImportJob &job;
-  wxString logFolder;             // "" when the run is not logged
-  FILE *logFile;                  // "log.txt" of the folder, or null
-  std::unique_ptr<wxLog> sink;    // the toolkit's messages into the log file
-  wxLog *previousLog;             // restored when the provider goes
-  bool dump, track;               // "ImporterLogDumpContent", "...TrackContent"
-  wxCharBuffer previous;          // the document after the last logged step
-  int counter;                    // messages logged with a document
+  zorRunLog log;                  // "Import%05d" under "ImporterLogBase"
 };
 
 // The source of an import, with its font triggers and progress.
@@ -121,7 +114,13 @@ class zorSourceFile : public zqxmlPackage {
   wxGenericProgressDialog *GetProgressDialog() const { return dialog.get(); }
   bool IsCounting() const { return counting; }
 
+ protected:
+  // The export's twin: a package to be written, and its dialog's caption.
+  zorSourceFile(const wxString &path, unsigned progressTotal, wxFile::OpenMode mode,
+                const wxString &caption);
+
  private:
+  wxString caption;                // of the progress dialog
   unsigned progressTotal;          // the importer's GetProgressTotal
   unsigned interval;               // messages per tally; 0 until counted
   std::unique_ptr<wxGenericProgressDialog> dialog;  // made on demand

@@ -195,7 +195,8 @@ zqxmlTransformer::zqxmlTransformer(const wxString &stepsFileName)
       reloadWhenModified(false),
       stepsFileTime(INT64_MIN),
       steps(nullptr),
-      stylesheetFailed(false) {}
+      stylesheetFailed(false),
+      stepFailed(false) {}
 
 zqxmlTransformer::~zqxmlTransformer() { FreeSteps(); }
 
@@ -446,6 +447,7 @@ bool zqxmlTransformer::ApplySteps(zqxmlPackage &package, zqxmlDocImpl &doc,
   Log(provider, package, doc, nullptr, watch, true);
   bool ok = true;
   stylesheetFailed = false;
+  stepFailed = false;
   for (zqxmlTransformerStep *step = steps; step; step = step->next) {
     package.SetProgressText(step->GetProgressText());
     watch.Start();
@@ -458,6 +460,7 @@ bool zqxmlTransformer::ApplySteps(zqxmlPackage &package, zqxmlDocImpl &doc,
     Log(provider, package, doc, step, watch, stepOk);
     package.TallyProgress(step->GetProgressTally());
   }
+  stepFailed = !ok;
   OnApplyEnd();
   return ok;
 }

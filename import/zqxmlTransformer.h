@@ -198,6 +198,8 @@ class zqxmlTransformer : public wxObject {
   zqxmlTransformerStep *GetSteps() const { return steps; }
   // Whether a stylesheet step of the last ApplySteps failed.
   bool StylesheetStepFailed() const { return stylesheetFailed; }
+  // Whether any step of the last ApplySteps failed.
+  bool StepFailed() const { return stepFailed; }
   const wxString &GetFoundPath() const { return foundPath; }
   bool IsLoaded() const { return loaded; }
 
@@ -209,4 +211,5 @@ class zqxmlTransformer : public wxObject {
   int64_t stepsFileTime;     // of the found file at the last load
   zqxmlTransformerStep *steps;  // owned, in file order
   bool stylesheetFailed;        // of the last ApplySteps
+  bool stepFailed;              // of the last ApplySteps
 };

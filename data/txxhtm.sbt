@@ -1,0 +1,49 @@
+| txxhtm.sbt: the main pass of the HTML and Word-package exports: coded
+| text into the body of an HTML page in ASCII markup. Paragraph codes make
+| "p" elements, line codes "br", centred headings a centred paragraph, the
+| styles h1. to h6. headings, the typeface codes "b", "i" and "u", and the
+| style link. an "a" element around "text (address)" that the link pass
+| turns into an anchor. The characters "<", ">" and "&" become entities; a
+| two-byte character whose second byte is "<" or ">" keeps its lead byte
+| before the entity, which the HTML converter reads back. Every other code
+| goes. Characters outside ASCII stay vemsi bytes for the converter.
+|
+| Format: one rule a line, find~replacement~state~new state~push/pop~, read
+| by the scrub engine (engines/zqscb.h); "|ddd" is the byte ddd, "|256" the
+| start and "|257" the end of the text; a line that starts with "| " is a
+| comment. State 1 is the text, state -2 the inside of a code, whose bytes
+| the engine drops. Written for zindle.
+|256~<p>~~~~
+|257~</p>|010~~~~
+|028p|031~</p>|010<p>~1~~~
+|028pg|031~</p>|010<p>~1~~~
+|028l|031~<br>|010~1~~~
+|028<|031~<br>|010~1~~~
+|028<-|031~<br>|010~1~~~
+|028hds|031~</p>|010<p style="text-align: center">~1~~~
+|028hde|031~</p>|010<p>~1~~~
+|028es|126h1.|031~</p>|010<h1>~1~~~
+|028ee|126h1.|031~</h1>|010<p>~1~~~
+|028es|126h2.|031~</p>|010<h2>~1~~~
+|028ee|126h2.|031~</h2>|010<p>~1~~~
+|028es|126h3.|031~</p>|010<h3>~1~~~
+|028ee|126h3.|031~</h3>|010<p>~1~~~
+|028es|126h4.|031~</p>|010<h4>~1~~~
+|028ee|126h4.|031~</h4>|010<p>~1~~~
+|028es|126h5.|031~</p>|010<h5>~1~~~
+|028ee|126h5.|031~</h5>|010<p>~1~~~
+|028es|126h6.|031~</p>|010<h6>~1~~~
+|028ee|126h6.|031~</h6>|010<p>~1~~~
+|028fts|126b|031~<b>~1~~~
+|028fte|126b|031~</b>~1~~~
+|028fts|126i|031~<i>~1~~~
+|028fte|126i|031~</i>~1~~~
+|028fts|126u|031~<u>~1~~~
+|028fte|126u|031~</u>~1~~~
+|028es|126link.|031~<a>~1~~~
+|028ee|126link.|031~</a>~1~~~
+<~&lt;~1~~~
+>~&gt;~1~~~
+&~&amp;~1~~~
+|028~~1~-2~~
+|031~~-2~1~~

@@ -1,0 +1,266 @@
+// Export jobs: the factory's ids, the document left as it was, the run log
+// with its numbered folders, dumps and tracking, the custom steps of a
+// recipe, the failures that must not pass for an export, and the shipped
+// HTML recipe against a reviewed page.
+#include "import/zorExporter.h"
+
+#include "app/zorSettings.h"
+#include "core/zqchi.h"
+#include "core/zqebw.h"
+#include "documents/zorWindSpecs.h"
+#include "tests/documents/doc_fixture.h"
+#include "tests/import/import_fixture.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/xmlerror.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace zqimptest;
+
+namespace {
+
+// Headings, emphasis, a letter outside ASCII (vemsi 0x82, e acute) and a link.
+const std::string kCoded =
+    "\x1C" "es~h1.\x1FThe Title\x1C" "ee~h1.\x1F"
+    "\x1Cp\x1FSome \x1C" "fts~b\x1F" "bold\x1C" "fte~b\x1F and \x1C" "fts~i\x1Fslanted\x1C" "fte~i\x1F"
+    " words in a caf\x82 & more.\x1Cp\x1F"
+    "See \x1C" "es~link.\x1Fzindle (https://example.org/zindle)\x1C" "ee~link.\x1F for more.";
+
+void CountError(void *count, const char *, ...) { ++*static_cast<int *>(count); }
+
+class ExportJobs : public PipelineTest {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(0, chiini((zqtest::ResourcesDir() + "chitab.txt").c_str())); }
+  void SetUp() override {
+    PipelineTest::SetUp();
+    doc = doctest::NewDocument(kCoded);
+  }
+  void TearDown() override {
+    doctest::Release(doc);
+    gAppSettings.SetPackage(wxEmptyString);
+    unsetenv("XDG_CONFIG_HOME");
+    PipelineTest::TearDown();
+  }
+  // Settings of the test's own store, as "[group]\nkey=value" text.
+  void Settings(const std::string &ini) {
+    std::string config = tmp.path() + "config/";
+    std::filesystem::create_directories(config + "zindle");
+    zqtest::WriteFile(config + "zindle/zqtest export.conf", ini);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    gAppSettings.SetPackage("zqtest export");
+  }
+  std::wstring Wide(const std::string &path) { return std::wstring(W(path).wc_str()); }
+  bool Exists(const std::string &path) { return std::filesystem::exists(path); }
+
+  zorWindSpecs *doc = nullptr;
+};
+
+TEST_F(ExportJobs, IdWithoutRecipeFailsWritesNothingAndIsResolvedOnce) {
+  zorExporterFactory &factory = zorExporterFactory::Get();
+  std::string out = tmp.file("none.htm");
+  int before = factory.GetCreations();
+  EXPECT_EQ(-1, zorExportFile(doc, 2988, 0, Wide(out).c_str()));
+  EXPECT_EQ(nullptr, factory.GetExporter(2988));
+  EXPECT_EQ(-1, zorExportFile(doc, 2988, 0, Wide(out).c_str()));
+  EXPECT_EQ(before + 1, factory.GetCreations());
+  EXPECT_FALSE(Exists(out));
+  EXPECT_NE(nullptr, factory.GetExporter(ZOR_EXPORT_HTML));
+  EXPECT_NE(nullptr, factory.GetExporter(ZOR_EXPORT_DOCX));
+  EXPECT_EQ(factory.GetExporter(ZOR_EXPORT_HTML), factory.GetExporter(ZOR_EXPORT_HTML));
+}
+
+TEST_F(ExportJobs, DocumentTextAndCursorStayAsTheyWere) {
+  ebwmca(doc->m_EditBuffer, 5);
+  std::string out = tmp.file("page.htm");
+  ASSERT_EQ(0, zorExportFile(doc, ZOR_EXPORT_HTML, 0, Wide(out).c_str()));
+  EXPECT_EQ(kCoded, doctest::Text(doc));
+  EXPECT_EQ(5, ebwgl(doc->m_EditBuffer));
+  EXPECT_TRUE(Exists(out));
+}
+
+// The shipped recipe writes the reviewed page, which a real HTML parser
+// reads without a complaint.
+TEST_F(ExportJobs, HtmlRecipeMatchesReviewedPage) {
+  std::string out = tmp.file("page.htm");
+  ASSERT_EQ(0, zorExportFile(doc, ZOR_EXPORT_HTML, 0, Wide(out).c_str()));
+  std::string got = zqtest::ReadFile(out);
+  std::string golden = zqtest::DataPath("import/export/page.expected.htm");
+  if (std::getenv("ZINDLE_UPDATE_GOLDEN")) zqtest::WriteFile(golden, got);
+  std::string want = zqtest::ReadFile(golden);
+  ASSERT_FALSE(want.empty()) << golden;
+  if (got != want) {
+    std::istringstream a(got), b(want);
+    std::string la, lb;
+    for (int line = 1; std::getline(a, la) && std::getline(b, lb); line++)
+      ASSERT_EQ(lb, la) << "first difference at line " << line;
+    FAIL() << "lengths differ: " << got.size() << " vs " << want.size();
+  }
+  int errors = 0;
+  xmlResetLastError();
+  xmlSetGenericErrorFunc(&errors, CountError);
+  htmlDocPtr page = htmlReadMemory(got.data(), int(got.size()), "page.htm", "utf-8",
+                                   HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  xmlSetGenericErrorFunc(nullptr, nullptr);
+  ASSERT_NE(nullptr, page);
+  const xmlError *last = xmlGetLastError();
+  EXPECT_TRUE(last == nullptr || last->level == XML_ERR_NONE) << (last && last->message ? last->message : "");
+  EXPECT_EQ(0, errors);
+  xmlFreeDoc(page);
+}
+
+TEST_F(ExportJobs, RunLogsIntoTheNextNumberedFolderWithDumpsAndTracking) {
+  std::string base = tmp.file("logs");
+  std::filesystem::create_directories(base + "/Export00001");
+  std::filesystem::create_directories(base + "/Export00002");
+  Settings("[DebuggingExtras]\nExporterLogBase=" + base +
+           "\nExporterLogDumpContent=yes\nExporterLogTrackContent=yes\n");
+  std::string out = tmp.file("logged.htm");
+  ASSERT_EQ(0, zorExportFile(doc, ZOR_EXPORT_HTML, 0, Wide(out).c_str()));
+  std::string folder = base + "/Export00003/";
+  ASSERT_TRUE(Exists(folder + "log.txt"));
+  std::vector<std::string> dumps;
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+    dumps.push_back(entry.path().filename().string());
+  std::sort(dumps.begin(), dumps.end());
+  ASSERT_GE(dumps.size(), 3u);
+  EXPECT_EQ("00.", dumps[0].substr(0, 3));
+  EXPECT_EQ("01.", dumps[1].substr(0, 3));
+  EXPECT_EQ("01.txxhtm.", dumps[1].substr(0, 10));
+
+  // Every message with a document after the first tells whether its step
+  // changed the document.
+  std::ifstream log(folder + "log.txt");
+  int withDocument = 0, unchanged = 0;
+  for (std::string line; std::getline(log, line);) {
+    bool step = line.find("to complete step") != std::string::npos;
+    if (!step && line != "Starting import") continue;
+    bool same = line.size() > 15 && line.compare(line.size() - 15, 15, " with NO CHANGE") == 0;
+    const std::string changed = " (introducing at least once change)";
+    bool differs = line.size() > changed.size() &&
+                   line.compare(line.size() - changed.size(), changed.size(), changed) == 0;
+    if (withDocument++ == 0) {
+      EXPECT_FALSE(same || differs) << line;
+    } else {
+      EXPECT_TRUE(same || differs) << line;
+    }
+    unchanged += same;
+  }
+  EXPECT_EQ(7, withDocument);  // the start and six steps
+  EXPECT_GE(unchanged, 0);
+}
+
+TEST_F(ExportJobs, LogFolderThatCannotBeMadeLeavesTheExportRunning) {
+  std::string blocker = File("plain-file", "not a folder");
+  Settings("[DebuggingExtras]\nExporterLogBase=" + blocker + "\n");
+  std::string out = tmp.file("unlogged.htm");
+  EXPECT_EQ(0, zorExportFile(doc, ZOR_EXPORT_HTML, 0, Wide(out).c_str()));
+  EXPECT_TRUE(Exists(out));
+}
+
+struct RecipeCase {
+  const char *name;
+  const char *line;
+  bool loads;
+};
+
+class ExportRecipes : public ExportJobs, public ::testing::WithParamInterface<RecipeCase> {};
+
+TEST_P(ExportRecipes, CustomSteps) {
+  const RecipeCase &c = GetParam();
+  std::string recipe = File("exp-test.txt", std::string(c.line) + "\n");
+  zorExporter exporter(W(recipe));
+  zorExporterParamsProvider provider;
+  EXPECT_EQ(c.loads, exporter.Load(provider, nullptr));
+}
+
+const RecipeCase kRecipes[] = {
+    {"Converter", "custom: zor2htm", true},
+    {"Links", "custom: fixlinks", true},
+    {"OtherWord", "custom: zor2html", false},
+    {"CaseMatters", "custom: Zor2htm", false},
+    {"OptionalOtherWord", "optional: custom: xmlproc", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ExportRecipes, ::testing::ValuesIn(kRecipes),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// What must not pass for a written file: no recipe, a step that failed, a
+// recipe line that failed to load. Each leaves an earlier file whole.
+TEST_F(ExportJobs, FailuresReturnMinusOneAndKeepTheEarlierFile) {
+  struct {
+    const char *name;
+    const char *recipe;  // null: no recipe file at all
+  } cases[] = {
+      {"missing", nullptr},
+      {"failing step", "txxhtm.sbt\ncustom: zor2htm\ninplace: makedocx.applescript\n"},
+      {"bad line", "txxhtm.sbt\nno-such-table.sbt\n"},
+      {"no stream step", "debug: dump.txt\n"},
+  };
+  for (const auto &c : cases) {
+    std::string out = File("earlier.htm", "earlier content");
+    std::string recipe = c.recipe ? File("exp-case.txt", c.recipe) : tmp.file("exp-absent.txt");
+    zorExporter exporter(W(recipe));
+    wxLogNull quiet;  // the refused script reports itself
+    EXPECT_EQ(-1, zorExportWith(exporter, doc, Wide(out).c_str())) << c.name;
+    EXPECT_EQ("earlier content", zqtest::ReadFile(out)) << c.name;
+  }
+}
+
+// No script can run here: the Word package fails cleanly, with the
+// program's own message, and an earlier file stays.
+TEST_F(ExportJobs, WordPackageFailsCleanlyWithoutScripts) {
+  std::string out = File("earlier.docx", "earlier package");
+  LogCatcher log;
+  EXPECT_EQ(-1, zorExportFile(doc, ZOR_EXPORT_DOCX, 0, Wide(out).c_str()));
+  EXPECT_EQ("earlier package", zqtest::ReadFile(out));
+  bool refused = false;
+  for (const std::string &e : log.errors) refused |= e.find("makedocx.applescript") != std::string::npos;
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(-1, zorExportDocxFile(doc, Wide(out).c_str()));
+  EXPECT_EQ("earlier package", zqtest::ReadFile(out));
+}
+
+TEST_F(ExportJobs, FixedHtmlChainWritesThePage) {
+  std::string out = tmp.file("fixed.htm");
+  ASSERT_EQ(0, zorExportHTMLFile(doc, Wide(out).c_str(), nullptr));
+  std::string page = zqtest::ReadFile(out);
+  EXPECT_EQ(0u, page.find("<!DOCTYPE html>\n<html>\n<head>\n"));
+  EXPECT_NE(std::string::npos, page.find("<h1>The Title</h1>"));
+  EXPECT_NE(std::string::npos, page.find("caf&#x00e9; &amp; more."));
+  EXPECT_NE(std::string::npos, page.find("</body>\n</html>\n"));
+  // A missing table stops the chain with its code and keeps the file.
+  std::string kept = File("kept.htm", "kept");
+  zorWindSpecs *empty = nullptr;
+  EXPECT_EQ(-1, zorExportHTMLFile(empty, Wide(kept).c_str(), nullptr));
+  EXPECT_EQ("kept", zqtest::ReadFile(kept));
+}
+
+}  // namespace
+
+namespace {
+
+// The Word-package chain's pre-translation keeps a hard space hard, and its
+// recipe loads every line.
+TEST_F(ExportJobs, WordPackageTablesLoad) {
+  zorWindSpecs *spaced = doctest::NewDocument("a\x1E" "b");
+  std::string out = tmp.file("spaced.htm");
+  ASSERT_EQ(0, zorExportHTMLFile(spaced, Wide(out).c_str(), "txxtxa_w.btb"));
+  EXPECT_NE(std::string::npos, zqtest::ReadFile(out).find("<p>a&#x00a0;b</p>"));
+  ASSERT_EQ(0, zorExportHTMLFile(spaced, Wide(out).c_str(), nullptr));
+  EXPECT_NE(std::string::npos, zqtest::ReadFile(out).find("<p>a b</p>"));
+  doctest::Release(spaced);
+  zorExporter docx("exp-docx.txt");
+  zorExporterParamsProvider provider;
+  EXPECT_TRUE(docx.Load(provider, nullptr));
+  int steps = 0;
+  for (zqxmlTransformerStep *s = docx.GetSteps(); s; s = s->GetNext()) steps++;
+  EXPECT_EQ(8, steps);
+}
+
+}  // namespace
