@@ -22,13 +22,14 @@ class CodesField : public ::testing::Test {
     if (dialog_) dialog_->Destroy();
   }
   // A key down as wxGTK delivers it to the control; true when it was used up.
-  bool Key(int code, bool ctrl, bool alt = false) {
+  bool Key(int code, bool ctrl, bool alt = false, bool meta = false) {
     wxKeyEvent down(wxEVT_KEY_DOWN);
     down.SetEventObject(field_);
     down.m_keyCode = code;
     down.m_uniChar = code;
     down.SetControlDown(ctrl);
     down.SetAltDown(alt);
+    down.SetMetaDown(meta);
     return field_->HandleWindowEvent(down);
   }
   std::string Raw() const { return field_->GetRawText().utf8_string(); }
@@ -67,17 +68,18 @@ TEST_F(CodesField, CommandKeysInsertCodeBoxesAtTheInsertionPoint) {
 TEST_F(CodesField, OtherKeysArePassedOnUnchanged) {
   struct Case {
     int key;
-    bool ctrl, alt;
+    bool ctrl, alt, meta;
   };
   const Case kCases[] = {
-      {'[', true, true},    // with Option
-      {'[', false, false},  // without Command
-      {'x', true, false},   // another Command key
+      {'[', true, true, false},    // with Option
+      {',', true, false, true},    // with the design's Control
+      {'[', false, false, false},  // without Command
+      {'x', true, false, false},   // another Command key
   };
   for (const Case &c : kCases) {
     field_->SetRawText("abcd");
     field_->SetInsertionPoint(2);
-    EXPECT_FALSE(Key(c.key, c.ctrl, c.alt)) << c.key << c.ctrl << c.alt;
+    EXPECT_FALSE(Key(c.key, c.ctrl, c.alt, c.meta)) << c.key << c.ctrl << c.alt << c.meta;
     EXPECT_EQ("abcd", Raw());
   }
 }
