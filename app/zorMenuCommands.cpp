@@ -39,6 +39,7 @@
 #include "files/zorAutoSave.h"
 #include "files/zorEmbedded.h"
 #include "files/zorFileDialogs.h"
+#include "files/zorPicture.h"
 #include "files/zorSave.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDraw.h"
@@ -548,6 +549,21 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       else zorRunningHeadFootDlg(document, id == zorres::EDITING_MB_LAYOUT_HEADER ? 1 : 2);
       Update(document);
       if (document) Notify(document, kBoth);
+      return;
+    case zorres::EDITING_MB_LAYOUT_PICTURE_ADD:
+      Edit(document, ZOR_KIND_STRUCTURE, [&] { zorExtPictureAdd(document); });
+      return;
+    case zorres::EDITING_MB_LAYOUT_PICTURE_LEFT:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_CENTER:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_RIGHT:
+      Edit(document, ZOR_KIND_STRUCTURE, [&] { zorExtPictureSetAlignment(document, id); });
+      return;
+    case zorres::EDITING_MB_LAYOUT_PICTURE_2_5_MM:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_2_0_MM:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_1_6_MM:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_1_3_MM:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_1_0_MM:
+      Edit(document, ZOR_KIND_STRUCTURE, [&] { zorExtPictureSetResolution(document, id); });
       return;
 
     // ---- Document ----

@@ -10,6 +10,7 @@
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
+#include "files/zorPicture.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTApp.h"
 #include "framework/zqwxXVTList.h"
@@ -142,6 +143,14 @@ void zorEnableMenus(zorWindSpecs *document) {
   zorEnableUndo(document);
   zorEnableFindAgain(document);
   zorEnableTableMenu(document);
+  // Layout > Picture follows the picture at the caret; elsewhere it is off.
+  if (document->m_MainWindow && !zorUpdateMenusForEmbeddedImage(document)) {
+    static const int16_t kPictureItems[] = {2503, 2504, 2505, 2507, 2508, 2509, 2510, 2511};
+    for (int16_t item : kPictureItems) {
+      xvt_menu_set_item_enabled(document->m_MainWindow, item, false);
+      xvt_menu_set_item_checked(document->m_MainWindow, item, false);
+    }
+  }
 }
 
 int zorSetupMenuChanges(zorWindSpecs *document, int what) {

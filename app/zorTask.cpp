@@ -22,6 +22,7 @@
 #include "documents/zorCloseDocs.h"
 #include "documents/zorCommandLine.h"
 #include "documents/zorDocCreate.h"
+#include "documents/zorDocDraw.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorTableStatus.h"
@@ -35,6 +36,7 @@
 #include "embosser/zqemb_settings.h"
 #include "files/zorAutoSave.h"
 #include "files/zorIntl.h"
+#include "files/zorPicture.h"
 #include "files/zorTemplateNames.h"
 #include "framework/zqwxAccessibility.h"
 #include "import/zorUDImport.h"
@@ -113,6 +115,8 @@ void InstallReadingHooks() {
   };
   zorTableReadResStringsHook = zorTableReadResStrings;
   gSettingsHooks.crossCheckDefaultTemplate = zorCrossCheckDefaultTemplate;
+  // The formatted view draws its pictures through the picture layer.
+  zorPictureDraw = zorExtPictureDraw;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_form.h"
 #include "embosser/zqemb_job.h"
+#include "files/zorEmbeddedImage.h"
 #include "framework/zqwxParamUI.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTPrint.h"
@@ -88,28 +89,6 @@ int PageFlags(zorPrintingInfo *job, doeh *model, pgih *page) {
   return flags;
 }
 
-// The lines of a label text: a literal "\r\n" is a line break, and the
-// backslash escapes a line feed.
-std::vector<wxString> LabelLines(wxString text) {
-  text.Replace(L"\\r\\n", L"\n");
-  std::vector<wxString> lines;
-  wxString line;
-  for (size_t i = 0; i < text.length(); ++i) {
-    wxUniChar c = text[i];
-    if (c == '\\' && i + 1 < text.length() && text[i + 1] == '\n') {
-      line += '\n';
-      ++i;
-    } else if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  lines.push_back(line);
-  return lines;
-}
-
 bool SendLabels(zorPrintingInfo *job, pgiEmbeddedObject *object, int x, int y) {
   int language = object->labels.current;
   for (const auto &label : object->labels.labels) {
@@ -117,12 +96,12 @@ bool SendLabels(zorPrintingInfo *job, pgiEmbeddedObject *object, int x, int y) {
     at.x += x;
     at.y += y;
     int ly = at.y;
-    for (const wxString &line : LabelLines(label->GetBraille(language))) {
+    for (const wxString &line : zorLabelLines(label->GetBraille(language))) {
       if (Emb_Job_SendLabel(job->job, at.x, ly, 1, line.wc_str()) != 0) return false;
       ly += kLabelStep;
     }
     ly = at.y;
-    for (const wxString &line : LabelLines(label->GetText(language))) {
+    for (const wxString &line : zorLabelLines(label->GetText(language))) {
       if (Emb_Job_SendLabel(job->job, at.x, ly, 0, line.wc_str()) != 0) return false;
       ly += kLabelStep;
     }

@@ -19,6 +19,7 @@
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
+#include "files/zorPicture.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTPPWin.h"
 #include "framework/zqwxXVTPrint.h"
@@ -109,10 +110,20 @@ void DrawPage(zorPrintingInfo *job, wxWindow *window, const RCT &band, const pgi
   }
   uint32_t codes[PGI_MAX_CELLS + 1], unicode[kRunLimit + 1];
   char text[PGI_MAX_CELLS + 1];
+  int64_t drawnObject = -1;
   for (int line = 0; line < page->rows; ++line, baseline += lineHeight) {
     int64_t object = 0;
     int length = zorFetchLineForPrinting(codes, text, page, line, &object);
-    if (object != 0) continue;   // pictures are drawn by the picture layer, not yet here
+    if (object != 0) {
+      // The lines of one picture follow each other: it is drawn from its first.
+      if (object != drawnObject) {
+        drawnObject = object;
+        RCT client{};
+        xvt_vobj_get_client_rect(window, &client);
+        zorExtPictureDraw(d, window, &client, left, baseline - ascent, lineHeight, object);
+      }
+      continue;
+    }
     int x = left;
     for (int first = 0; first < length;) {
       int attribute = 0;
