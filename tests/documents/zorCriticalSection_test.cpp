@@ -135,6 +135,10 @@ TEST(ThreadHelper, DetachedWorkerRunsEntryAndIsForgotten) {
   EXPECT_EQ(t.length, 12);
   EXPECT_EQ(t.GetThread(), nullptr) << "an ended worker leaves no pointer behind";
   Release(d);
+  // The pointer goes in the thread object's destructor, before the thread
+  // has left the toolkit's thread code; a detached thread cannot be joined,
+  // and the process must not end under it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
 }  // namespace
