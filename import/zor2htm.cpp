@@ -57,7 +57,7 @@ bool IsDoubleLead(unsigned char b) {
 }
 
 // Output gathered in a fixed block: nothing is allocated per line.
-struct Out {
+struct htmStream {
   zqios__s_stream *stream;
   bool utf8;
   size_t n = 0;
@@ -74,8 +74,7 @@ struct Out {
   }
   void Byte(char b) { Put(&b, 1); }
   void Text(const char *text) { Put(text, std::strlen(text)); }
-  // htmStream::WriteUnicode.
-  void Unicode(uint32_t code) {
+    void WriteUnicode(uint32_t code) {
     if (!utf8) {
       char text[16];
       int length = std::snprintf(text, sizeof text, "&#x%04x;", code);
@@ -126,11 +125,11 @@ bool ReadTrail(ZOR2HTM_ENGINE *e, bool entities, int *value, int *raw, int *used
   return true;
 }
 
-void KoreaFlush(ZOR2HTM_ENGINE *e, Out &out) {
+void korea_flush(ZOR2HTM_ENGINE *e, htmStream &out) {
   switch (e->korean) {
-    case 1: out.Unicode(0x1100 + uint32_t(e->L)); break;
-    case 2: out.Unicode(0xAC00 + uint32_t(e->L * 588 + e->V * 28)); break;
-    case 3: out.Unicode(0xAC00 + uint32_t(e->L * 588 + e->V * 28 + e->T + 1)); break;
+    case 1: out.WriteUnicode(0x1100 + uint32_t(e->L)); break;
+    case 2: out.WriteUnicode(0xAC00 + uint32_t(e->L * 588 + e->V * 28)); break;
+    case 3: out.WriteUnicode(0xAC00 + uint32_t(e->L * 588 + e->V * 28 + e->T + 1)); break;
   }
   e->korean = 0;
   e->L = e->V = e->T = 0;
@@ -140,14 +139,14 @@ void KoreaFlush(ZOR2HTM_ENGINE *e, Out &out) {
 // joins only a pending initial and a final only a pending initial and vowel;
 // any other jamo is written as itself, so that nothing pending is dropped
 // and no initial is made up.
-void DoKor(ZOR2HTM_ENGINE *e, Out &out, int offset) {
+void do_kor(ZOR2HTM_ENGINE *e, htmStream &out, int offset) {
   int value = 0, raw = 0, used = 0;
   if (!ReadTrail(e, false, &value, &raw, &used)) return;
   e->position += used;
   e->emit = 0;
   int a = offset + value;
   if (a >= 0 && a <= 19) {
-    KoreaFlush(e, out);
+    korea_flush(e, out);
     e->korean = 1;
     e->L = a;
   } else if (a >= 97 && a <= 125 && e->korean == 1) {
@@ -157,15 +156,15 @@ void DoKor(ZOR2HTM_ENGINE *e, Out &out, int offset) {
     e->korean = 3;
     e->T = a - 168;
   } else {
-    KoreaFlush(e, out);
-    out.Unicode(0x1100 + uint32_t(a));
+    korea_flush(e, out);
+    out.WriteUnicode(0x1100 + uint32_t(a));
   }
 }
 
 // A two-byte character. The character tables know every pair, the leads
 // that the row formula lacks and the characters where it is wrong
 // included; without them the formula stands.
-void DoDus(ZOR2HTM_ENGINE *e, Out &out, unsigned char lead) {
+void do_dus(ZOR2HTM_ENGINE *e, htmStream &out, unsigned char lead) {
   int value = 0, raw = 0, used = 0;
   if (!ReadTrail(e, true, &value, &raw, &used)) return;
   e->position += used;
@@ -176,7 +175,7 @@ void DoDus(ZOR2HTM_ENGINE *e, Out &out, unsigned char lead) {
     chdsdi(raw, 1, &character);
     int code = chdiu(int(character));
     if (code != '*') {
-      out.Unicode(uint32_t(code));
+      out.WriteUnicode(uint32_t(code));
       return;
     }
   }
@@ -190,36 +189,36 @@ void DoDus(ZOR2HTM_ENGINE *e, Out &out, unsigned char lead) {
     if (lead == 0xE2 || lead == 0xE3) first = !first;
     offset = first ? -48 : 80;
   }
-  if (row >= 0) out.Unicode(uint32_t(row * 256 + offset + value));
+  if (row >= 0) out.WriteUnicode(uint32_t(row * 256 + offset + value));
 }
 
-void ConvertLine(ZOR2HTM_ENGINE *e, Out &out) {
+void ConvertLine(ZOR2HTM_ENGINE *e, htmStream &out) {
   for (e->position = 0; e->position < e->length; e->position++) {
     unsigned char b = static_cast<unsigned char>(e->line[e->position]);
     e->emit = 1;
-    if (b != 0xE6 && b != 0xE7) KoreaFlush(e, out);
+    if (b != 0xE6 && b != 0xE7) korea_flush(e, out);
     if (b == 0xE6 || b == 0xE7) {
-      DoKor(e, out, b == 0xE6 ? -48 : 80);
+      do_kor(e, out, b == 0xE6 ? -48 : 80);
     } else if (b == 0x1D) {
       out.Byte('-');
     } else if (b == 0x1E) {
-      out.Unicode(0x00A0);
+      out.WriteUnicode(0x00A0);
     } else if (b == 0x9C) {
       if (e->position + 1 < e->length) {
         unsigned char next = static_cast<unsigned char>(e->line[++e->position]);
         for (const Capital &c : kCapitals)
-          if (c.next == next) out.Unicode(c.code);
+          if (c.next == next) out.WriteUnicode(c.code);
       }
       e->emit = 0;
     } else if (b >= 0x80 && b <= 0xAF) {
-      out.Unicode(kCp437[b - 0x80]);
+      out.WriteUnicode(kCp437[b - 0x80]);
       e->emit = 0;
     } else if (b >= 0xF6 && b <= 0xF9) {
       static const uint16_t kSigns[4] = {0x00F7, 0x00D7, 0x00B0, 0x00B7};
-      out.Unicode(kSigns[b - 0xF6]);
+      out.WriteUnicode(kSigns[b - 0xF6]);
       e->emit = 0;
     } else if (IsDoubleLead(b)) {
-      DoDus(e, out, b);
+      do_dus(e, out, b);
     } else if (b == 0) {
       // A NUL in text has no character to be; the rest of the line stays.
     } else {
@@ -239,10 +238,10 @@ void ConvertLine(ZOR2HTM_ENGINE *e, Out &out) {
   }
 }
 
-void EndLine(ZOR2HTM_ENGINE *e, Out &out) {
+void EndLine(ZOR2HTM_ENGINE *e, htmStream &out) {
   e->line[e->length] = 0;
   ConvertLine(e, out);
-  KoreaFlush(e, out);
+  korea_flush(e, out);
   out.Byte('\n');
   e->length = 0;
   e->line[0] = 0;
@@ -287,7 +286,7 @@ int zor2htm_engine_process(ZOR2HTM_ENGINE *engine, zqios__s_stream *output, zqio
                            bool writeUTF8) {
   assert(engine && output && input && "zor2htm needs a record and two streams");
   if (!engine->active) return ZOR2HTM_NOT_ACTIVE;
-  Out out;
+  htmStream out;
   out.stream = output;
   out.utf8 = writeUTF8;
   engine->position = 0;

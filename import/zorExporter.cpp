@@ -192,7 +192,8 @@ int zorExportWith(zorExporter &exporter, zorWindSpecs *doc, const wchar_t *desti
     provider.destinationFileName = output;
     int total = exporter.GetProgressTotal(provider);
     zorDestFile file(wxString(destination), unsigned(total > 0 ? total : 0));
-    if (wxTheApp) wxTheApp->ProcessPendingEvents();
+    // The console application of a tool is no wxApp: ask the base.
+    if (wxAppConsole *app = wxAppConsole::GetInstance()) app->ProcessPendingEvents();
     ok = exporter.Apply(out, text, provider);
     // A recipe that is not there has no steps and writes nothing: that is
     // no export; and a failed step leaves output that is not the format.

@@ -10,36 +10,58 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// Same length, same bytes.
+bool CharBuffersEqual(const wxCharBuffer &a, const wxCharBuffer &b) {
+  size_t la = a.data() ? a.length() : 0, lb = b.data() ? b.length() : 0;
+  return la == lb && (la == 0 || std::memcmp(a.data(), b.data(), la) == 0);
+}
+
+}  // namespace
+
 zorRunLog::zorRunLog(const wchar_t *role, const char *folderPattern)
-    : file(nullptr), dump(false), track(false), counter(0) {
-  wxString key(role);
+    : role(role), file(nullptr), dump(false), track(false), counter(0) {
+  folder = GetInitLogDirValue(folderPattern);
+  if (folder.empty()) return;
+  OpenLogFile();
+  dump = GetInitDumpContentValue();
+  track = GetInitTrackContentValue();
+}
+
+wxString zorRunLog::GetInitLogDirValue(const char *folderPattern) const {
   wchar_t base[1025] = L"";
-  gAppSettings.ReadOneW(L"DebuggingExtras", (key + "LogBase").wc_str(), base, ZQCNF_USER, L"u", L"",
+  gAppSettings.ReadOneW(L"DebuggingExtras", (role + "LogBase").wc_str(), base, ZQCNF_USER, L"u", L"",
                         static_cast<int>(sizeof base));
-  if (!base[0]) return;
+  if (!base[0]) return wxString();
   wxString top(base);
   wxCharBuffer topName = top.fn_str();
-  if (mkdir(topName.data(), 0755) != 0 && errno != EEXIST) return;
+  if (mkdir(topName.data(), 0755) != 0 && errno != EEXIST) return wxString();
   struct stat st;
-  if (stat(topName.data(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if (stat(topName.data(), &st) != 0 || !S_ISDIR(st.st_mode)) return wxString();
   for (int n = 1; n <= 99999; ++n) {
     wxString candidate = top + "/" + wxString::Format(folderPattern, n);
     // mkdir is the test and the claim at once: two runs never share a folder.
-    if (mkdir(candidate.fn_str(), 0755) == 0) {
-      folder = candidate;
-      break;
-    }
-    if (errno != EEXIST) return;
+    if (mkdir(candidate.fn_str(), 0755) == 0) return candidate;
+    if (errno != EEXIST) return wxString();
   }
-  if (folder.empty()) return;
-  file = std::fopen(wxString(folder + "/log.txt").fn_str(), "w");
-  unsigned char dumpValue = 0, trackValue = 0;
-  gAppSettings.ReadOneW(L"DebuggingExtras", (key + "LogDumpContent").wc_str(), &dumpValue, ZQCNF_USER,
-                        L"t:no:yes", L"no", 1);
-  gAppSettings.ReadOneW(L"DebuggingExtras", (key + "LogTrackContent").wc_str(), &trackValue, ZQCNF_USER,
-                        L"t:no:yes", L"no", 1);
-  dump = dumpValue != 0;
-  track = trackValue != 0;
+  return wxString();
+}
+
+void zorRunLog::OpenLogFile() { file = std::fopen(wxString(folder + "/log.txt").fn_str(), "w"); }
+
+bool zorRunLog::GetInitDumpContentValue() const {
+  unsigned char value = 0;
+  gAppSettings.ReadOneW(L"DebuggingExtras", (role + "LogDumpContent").wc_str(), &value, ZQCNF_USER, L"t:no:yes",
+                        L"no", 1);
+  return value != 0;
+}
+
+bool zorRunLog::GetInitTrackContentValue() const {
+  unsigned char value = 0;
+  gAppSettings.ReadOneW(L"DebuggingExtras", (role + "LogTrackContent").wc_str(), &value, ZQCNF_USER, L"t:no:yes",
+                        L"no", 1);
+  return value != 0;
 }
 
 zorRunLog::~zorRunLog() {
@@ -62,10 +84,8 @@ void zorRunLog::Log(const wxString &message, const wxString &stepName, zqxmlDoc 
     WriteLine(message);
   } else {
     wxCharBuffer bytes = doc;
-    size_t length = bytes.data() ? bytes.length() : 0;
     if (track && n > 0) {
-      size_t before = previous.data() ? previous.length() : 0;
-      bool same = before == length && (length == 0 || std::memcmp(bytes.data(), previous.data(), length) == 0);
+      bool same = CharBuffersEqual(bytes, previous);
       WriteLine(message + (same ? " with NO CHANGE" : " (introducing at least once change)"));
     } else {
       WriteLine(message);

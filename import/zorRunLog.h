@@ -29,6 +29,13 @@ class zorRunLog {
   void Log(const wxString &message, const wxString &stepName, zqxmlDoc &doc);
 
  private:
+  // The new numbered folder, or "" (no setting, or none could be made).
+  wxString GetInitLogDirValue(const char *folderPattern) const;
+  void OpenLogFile();
+  bool GetInitDumpContentValue() const;
+  bool GetInitTrackContentValue() const;
+
+  wxString role;          // "Importer" or "Exporter": the settings' prefix
   wxString folder;        // "" when the run is not logged
   FILE *file;             // "log.txt" of the folder, or null
   bool dump, track;       // "...LogDumpContent", "...LogTrackContent"

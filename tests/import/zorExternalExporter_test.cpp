@@ -116,3 +116,34 @@ TEST_F(ExporterPlugins, FilesOthersCanChangeAreNotLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Styles go first, in the order of the names list, and only those with
+// both code strings.
+TEST_F(ExporterPlugins, StylesWithBothCodeStringsGoFirst) {
+  zorWindSpecs *doc = doctest::NewDocument("x");
+  ASSERT_NE(-1, doc->AddStyle("h1.", "\x1Csk1\x1F", "\x1Csk2\x1F", 0));
+  ASSERT_NE(-1, doc->AddStyle("bare.", "", "", 0));
+  std::wstring path = wxString::FromUTF8(tmp.file("styled.brl")).ToStdWstring();
+  ASSERT_EQ(0, zorRunExternalExporter(doc, "zqfake", 0, path.c_str()));
+  doctest::Release(doc);
+  std::vector<std::string> calls = Calls(), styles;
+  size_t firstText = calls.size();
+  for (size_t i = 0; i < calls.size(); i++) {
+    if (calls[i].compare(0, 6, "style ") == 0) {
+      styles.push_back(calls[i]);
+      EXPECT_LT(i, firstText);
+    }
+    if (calls[i].compare(0, 5, "text ") == 0 && firstText == calls.size()) firstText = i;
+  }
+  ASSERT_FALSE(styles.empty());
+  bool h1 = false;
+  for (const std::string &s : styles) {
+    EXPECT_EQ(std::string::npos, s.find("BADHANDLE")) << s;
+    h1 |= s == "style h1. 1c736b311f 1c736b321f";
+  }
+  EXPECT_TRUE(h1);
+}
+
+}  // namespace
