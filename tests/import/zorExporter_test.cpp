@@ -4,10 +4,13 @@
 // HTML recipe against a reviewed page.
 #include "import/zorExporter.h"
 
+#include "app/zorOpenServices.h"
 #include "app/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorWindSpecs.h"
+#include "files/zorFileDialogs.h"
+#include "files/zorSave.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/import/import_fixture.h"
 
@@ -261,6 +264,29 @@ TEST_F(ExportJobs, WordPackageTablesLoad) {
   int steps = 0;
   for (zqxmlTransformerStep *s = docx.GetSteps(); s; s = s->GetNext()) steps++;
   EXPECT_EQ(8, steps);
+}
+
+}  // namespace
+
+namespace {
+
+// Save As reaches the exports through the hooks the program installs.
+TEST_F(ExportJobs, SaveAsReachesTheExportsThroughTheInstalledHooks) {
+  zorSaveHooks saved = gSaveHooks;
+  zorInstallOpenServices();
+  std::string page = tmp.file("saved.htm");
+  EXPECT_EQ(0, zorSaveAsFormat(doc, FILEDIALOG_FORMAT_HTML, Wide(page).c_str(), wxEmptyString));
+  EXPECT_EQ(0u, zqtest::ReadFile(page).find("<!DOCTYPE html>"));
+  std::string package = tmp.file("saved.docx");
+  {
+    wxLogNull quiet;
+    EXPECT_NE(0, zorSaveAsFormat(doc, FILEDIALOG_FORMAT_WORD_DOCX, Wide(package).c_str(), wxEmptyString));
+  }
+  EXPECT_FALSE(Exists(package));
+  // No "refresh" plug-in is installed beside the tests.
+  EXPECT_EQ(-1, zorSaveAsFormat(doc, FILEDIALOG_FORMAT_BRAILLE_REFRESHABLE, Wide(tmp.file("r.brl")).c_str(),
+                                wxEmptyString));
+  gSaveHooks = saved;
 }
 
 }  // namespace
