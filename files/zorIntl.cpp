@@ -72,13 +72,8 @@ bool Installed(const wxString &code) {
   return false;
 }
 
-wxString Translate(const wxString &key) {
-  wxTranslations *t = wxTranslations::Get();
-  if (!t) return key;
-  for (const char *domain : kCatalogues)
-    if (const wxString *text = t->GetTranslatedString(key, domain)) return *text;
-  return key;
-}
+// A key the catalogues lack translates to itself.
+wxString Translate(const wxString &key) { return wxGetTranslation(key); }
 
 // The name key and the native name of the description file "id": lines split
 // at line feeds, a backslash before one joining the lines, "#" comments.
@@ -94,7 +89,9 @@ void ReadDescription(const wxString &path, wxString *key, wxString *native) {
   text.Replace("\\\n", "");
   wxString rest = text;
   while (!rest.empty()) {
-    wxString line = rest.BeforeFirst('\n', &rest);
+    wxString after;
+    wxString line = rest.BeforeFirst('\n', &after);
+    rest = after;
     line.Trim(true).Trim(false);
     if (line.empty() || line.StartsWith("#")) continue;
     if (line.StartsWith("INTERFACE_LANG_")) *key = line;
@@ -121,7 +118,7 @@ wxString EntryText(const wxString &folder) {
   return text;
 }
 
-wxString SystemLanguageName() {
+wxString SystemLanguage() {
   int language = wxLocale::GetSystemLanguage();
   if (language == wxLANGUAGE_UNKNOWN || language == wxLANGUAGE_DEFAULT) return wxString();
   return wxLocale::GetLanguageCanonicalName(language);
@@ -135,23 +132,33 @@ wxString StoredUserLanguage() {
 }
 
 // A fresh set of translations for code, with the framework's catalogue and
-// the program's; a catalogue not there for the language is taken with
-// English message ids.
+// the program's. The program's message ids are keys, not English texts: a
+// catalogue not there for the language is taken in English, so that no key
+// is ever shown.
 void InstallTranslations(const wxString &code) {
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(ResourcesFolder());
   auto *t = new wxTranslations;
   t->SetLanguage(code);
   t->AddStdCatalog();
+  bool loaded = false;
   for (const char *domain : kCatalogues)
-    if (!t->AddCatalog(domain)) t->AddCatalog(domain, wxLANGUAGE_ENGLISH);
+    if (t->AddCatalog(domain) && t->IsLoaded(domain)) loaded = true;
+  if (!loaded) {
+    t->SetLanguage("en");
+    for (const char *domain : kCatalogues)
+      if (!t->IsLoaded(domain)) t->AddCatalog(domain);
+  }
   wxTranslations::Set(t);
 }
 
 }  // namespace
 
+wxString (*zorIntlSystemLanguageName)() = SystemLanguage;
+
 wxString zorIntlGetCurrentLanguageISO() {
   wxString code = StoredUserLanguage();
   if (Installed(code)) return code;
-  code = SystemLanguageName();
+  code = zorIntlSystemLanguageName();
   if (code.empty()) code = "en";
   if (Installed(code)) return code;
   code = code.BeforeFirst('_');
@@ -186,9 +193,10 @@ int zorIntlGetLanguage(wxString code) {
 void zorIntlInitLanguage() {
   wxString code = zorIntlGetCurrentLanguageISO();
   if (const wxLanguageInfo *info = wxLocale::FindLanguageInfo(code)) zqwxApp::SetInterfaceLanguage(info);
+  // The framework's start-up loaded the catalogue already; "zor" is its
+  // domain.
   if (wxTranslations *t = wxTranslations::Get())
-    for (const char *domain : kCatalogues)
-      if (!t->IsLoaded(domain)) t->AddCatalog(domain, wxLANGUAGE_ENGLISH);
+    if (!t->IsLoaded("zor") && !t->IsLoaded("zindle")) t->AddCatalog("zor", wxLANGUAGE_ENGLISH);
 }
 
 void zorIntlSetLanguage(int number) {
@@ -202,8 +210,10 @@ void zorIntlSetLanguage(int number) {
     return;
   }
   zqwxApp::SetInterfaceLanguage(info);
-  wxScopedCharBuffer stored = info->CanonicalName.BeforeFirst('_').Left(kUserLanguageMost).utf8_str();
-  gAppSettings.WriteOneW(nullptr, L"UserLanguage", stored.data(), ZQCNF_USER, L"s", kUserLanguageMost + 1);
+  char stored[kUserLanguageMost + 1] = "";
+  wxString language = info->CanonicalName.BeforeFirst('_');
+  strncpy(stored, language.utf8_string().c_str(), kUserLanguageMost);
+  gAppSettings.WriteOneW(nullptr, L"UserLanguage", stored, ZQCNF_USER, L"s", kUserLanguageMost + 1);
   // The new translations come before the rebuild, so that the menus and
   // labels are read in the new language.
   InstallTranslations(code);
@@ -235,7 +245,9 @@ bool zorLanguageFamilyInList(const wchar_t *language, const wchar_t *list, bool 
   if (code.empty()) return false;
   wxString rest = wxString(list).Lower();
   while (!rest.empty()) {
-    wxString entry = rest.BeforeFirst(',', &rest);
+    wxString after;
+    wxString entry = rest.BeforeFirst(',', &after);
+    rest = after;
     entry.Trim(true).Trim(false);
     if (entry.empty()) continue;
     bool twoOfThree = code.length() == 3 && entry.length() == 2 && code.Left(2) == entry;

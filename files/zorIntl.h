@@ -11,6 +11,9 @@ struct s_zq_slistr_sl_def;
 // code ("en", "fr"), that holds at least one "*.mo" or "*.xrc" entry. Its
 // number is its place in the sorted listing of those folders.
 
+// The framework's canonical name of the system's language ("pt_BR"), empty
+// when unknown; tests put another in its place.
+extern wxString (*zorIntlSystemLanguageName)();
 // "UserLanguage" after validation: the code when installed; else the
 // system's language, or its part before "_", when installed; else "en".
 wxString zorIntlGetCurrentLanguageISO();
