@@ -1,8 +1,15 @@
 // The program with a document edited and autosaved, for the tests that kill
 // it: ZQ_CHILD_MODE chooses what it does once started, and it says "ready"
 // (or "hooked", stopped inside a pass or a recovery) before it waits to be
-// killed. "report" prints the documents that start-up recovered and ends.
+// killed. "report" prints the documents that start-up recovered and ends;
+// "make" writes a native document of ZQ_MAKE_KIND (print or braille) with
+// the text ZQ_MAKE_TEXT into ZQ_MAKE_PATH and ends; "config" stores the
+// embosser configuration "FilePort", the default one writing into the file
+// ZQ_MAKE_PATH, and ends through File > Exit.
 #include "app/zorApp.h"
+#include "app/zorTask.h"
+#include "devices/zorEmbosser.h"
+#include "embosser/zqemb_config.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
@@ -67,6 +74,24 @@ class ChildApp : public zorXVTApp {
     return zorXVTApp::OnInit();
   }
   int OnRun() override {
+    if (Mode() == "config") {
+      Emb_Configuration__struct *c = nullptr;
+      bool ok = ZOREmb_Configuration_Create(&gEmbosserModels, &c) == 0 &&
+                ZOREmb_Configuration_Load(&gEmbosserModels, c, nullptr) == 0 &&
+                Emb_Configuration_SetString(c, EMB_ITEM_Config_Name, "FilePort") == 0 &&
+                Emb_Configuration_SetInt(c, EMB_ITEM_PortType, 2) == 0 &&
+                Emb_Configuration_SetString(c, EMB_ITEM_PortName, getenv("ZQ_MAKE_PATH")) == 0 &&
+                ZOREmb_Configuration_Save(c, 1) == 0;
+      if (c) Emb_Configuration_Destroy(reinterpret_cast<void **>(&c));
+      printf("%s\n", ok ? "configured" : "not configured");
+      fflush(stdout);
+      s_event ev;
+      memset(&ev, 0, sizeof ev);
+      ev.type = XVT_EV_COMMAND;
+      ev.v.cmd.tag = 1113;
+      task_eh(m_taskWin, &ev);
+      return 0;
+    }
     if (Mode() == "report") {
       for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument)
         printf("doc name=%s native=%d bits=%x text=%s\n", wxString(d->m_FileSpec.name).utf8_str().data(),
@@ -75,8 +100,17 @@ class ChildApp : public zorXVTApp {
       _exit(0);
     }
     while (open_docs_first) zorDestroyDocument(open_docs_first);
+    bool braille = Mode() == "make" && std::string(getenv("ZQ_MAKE_KIND")) == "braille";
     zorWindSpecs *d = zorCreateDocument(nullptr, 0, L"English (UEB) - basic", nullptr, METHOD_NEW_FROM_TEMPLATE, 0,
-                                        nullptr, ZOR_WDT_PRINT, false);
+                                        nullptr, braille ? ZOR_WDT_BRAILLE : ZOR_WDT_PRINT, false);
+    if (d && Mode() == "make") {
+      SetText(d, getenv("ZQ_MAKE_TEXT"));
+      fs_from_fullname(&d->m_FileSpec, wxString(getenv("ZQ_MAKE_PATH")).wc_str());
+      bool saved = zorSaveNativeFile(d, zorGetPreferredFileVersion(d));
+      printf("%s\n", saved ? "made" : "not made");
+      fflush(stdout);
+      _exit(saved ? 0 : 1);
+    }
     if (!d) Wait("no document");
     SetText(d, "first");
     std::string path = std::string(getenv("HOME")) + "/doc.zqp";

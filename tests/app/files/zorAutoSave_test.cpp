@@ -217,7 +217,9 @@ TEST_F(AutoSave, ListLinesAsRecoveryKeepsThem) {
     std::vector<zorAutoSaveEntry> entries;
     zorAutoSaveParseList(c.line + "\n", &entries);
     ASSERT_EQ(entries.size(), c.kept ? 1u : 0u) << c.name;
-    if (c.kept) EXPECT_EQ(entries[0].kind, c.kind) << c.name;
+    if (c.kept) {
+      EXPECT_EQ(entries[0].kind, c.kind) << c.name;
+    }
   }
   std::vector<zorAutoSaveEntry> entries;
   zorAutoSaveParseList("4;untitled;b2\n5;unsaved;" + deep + "\n", &entries);

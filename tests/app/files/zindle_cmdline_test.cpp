@@ -1,0 +1,212 @@
+// The program itself, run as a child on the Xvfb display in a scratch HOME:
+// command-line runs that convert, dump, rewrite, emboss and print documents
+// without a window, and their exit status.
+#include "tests/embosser/zqemb_filejob.h"
+#include "tests/support/zqtest.h"
+#include "tests/support/zqtest_cups.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+  int code;          // the exit status; -1 when it did not end by itself
+  std::string out;   // standard output and standard error
+};
+
+// Runs program with args in home (also its working folder), with the extra
+// environment; waits for it to end.
+Result RunProgram(const char *program, const zqtest::TempDir &home, const std::vector<std::string> &args,
+           const std::vector<std::string> &env = {}) {
+  int out[2];
+  Result r{-1, ""};
+  if (pipe(out) != 0) return r;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    close(out[1]);
+    if (chdir(home.path().c_str()) != 0) _exit(126);
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+    setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
+    for (const std::string &e : env) putenv(const_cast<char *>(e.c_str()));
+    std::vector<char *> argv{const_cast<char *>(program)};
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  char buf[4096];
+  for (;;) {
+    pollfd p{out[0], POLLIN, 0};
+    // Generous: a sanitized start-up on a busy machine. A program that
+    // waits for a click never ends; it is killed and fails the test.
+    if (poll(&p, 1, 300000) <= 0) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    r.out.append(buf, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+Result Zindle(const zqtest::TempDir &home, const std::vector<std::string> &args,
+              const std::vector<std::string> &env = {}) {
+  return RunProgram(ZQ_ZINDLE_PATH, home, args, env);
+}
+
+std::string Fixture(const std::string &name) { return zqtest::DataPath("app/cmdline/" + name); }
+
+void ExpectGolden(const std::string &name, const std::string &got) {
+  zqembtest::ExpectGolden("../app/cmdline/" + name, got);
+}
+
+struct ExportCase {
+  const char *name;
+  std::vector<std::string> switches;   // before the output's switch
+  const char *output;                  // the switch that names out
+  const char *input;
+  const char *golden;
+};
+
+const ExportCase kExports[] = {
+    {"braille-ready file of a braille document", {}, "--brf", "braille.zqb", "braille.expected.brf"},
+    {"a print document is translated first", {}, "--brf", "print.zqp", "print.expected.brf"},
+    {"style dump", {}, "--dumpstyles", "braille.zqb", "braille.expected.styles.txt"},
+    {"style dump as XML", {}, "--dumpstyles_xml", "braille.zqb", "braille.expected.styles.xml"},
+    {"text template", {}, "--dumptemplate", "braille.zqb", "braille.expected.template.txt"},
+    {"print file of a print document", {}, "--prf", "print.zqp", "print.expected.prf.txt"},
+    {"a plain-text file", {}, "--brf", "plain.txt", "plain.expected.brf"},
+    {"a Word package", {}, "--brf", "heading.docx", "heading.expected.brf"},
+    {"a Word package with a style map of its own",
+     {"--wordstylemap=" + Fixture("headings-flush-left.mws")}, "--brf", "heading.docx", "heading.flush.expected.brf"},
+};
+
+TEST(ZindleCommandLine, ExportsWriteTheirGoldenFilesAndLeaveNoWindow) {
+  for (const ExportCase &c : kExports) {
+    zqtest::TempDir home;
+    std::vector<std::string> args = {"--stderr"};
+    args.insert(args.end(), c.switches.begin(), c.switches.end());
+    args.push_back(std::string(c.output) + "=" + home.file("out"));
+    args.push_back(Fixture(c.input));
+    Result r = Zindle(home, args);
+    // Ending by itself with 0: the run closed the program, no window waits.
+    EXPECT_EQ(r.code, 0) << c.name << "\n" << r.out;
+    ExpectGolden(c.golden, zqtest::ReadFile(home.file("out")));
+  }
+}
+
+TEST(ZindleCommandLine, ANativeDocumentRewrittenWithoutItsEmbosserConfiguration) {
+  zqtest::TempDir home;
+  std::string doc = home.file("doc.zqb");
+  ASSERT_TRUE(zqtest::WriteFile(doc, zqtest::ReadFile(Fixture("braille.zqb"))));
+  std::string before = zqtest::ReadFile(doc);
+  ASSERT_NE(before.substr(98, 10), std::string(10, '\0')) << "the fixture names its configuration";
+  Result r = Zindle(home, {"--stderr", "--RemoveEmbosserInfo", doc});
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::string after = zqtest::ReadFile(doc);
+  ASSERT_GT(after.size(), 234u);
+  EXPECT_EQ(after.substr(0, 4), "\xFF\x51\x52\x4E");
+  EXPECT_EQ(after.substr(98, 10), std::string(10, '\0')) << "a zero configuration descriptor";
+}
+
+TEST(ZindleCommandLine, AFailedRunExitsNonZeroWithTheReason) {
+  const struct {
+    const char *name;
+    std::vector<std::string> args;
+    const char *reason;
+  } cases[] = {
+      {"an output in a missing folder", {"--stderr", "--brf=/no/such/folder/out.brf", Fixture("braille.zqb")},
+       "/no/such/folder/out.brf could not be written"},
+      {"a file that cannot be opened, no box waits", {"--prompt:stop", "--brf=out.brf", "missing.zqb"},
+       "missing.zqb: the file could not be opened"},
+      {"an imported file is not rewritten", {"--prompt:continue", "--RemovePageInfo", Fixture("plain.txt")},
+       "not a document of this program"},
+  };
+  for (const auto &c : cases) {
+    zqtest::TempDir home;
+    Result r = Zindle(home, c.args);
+    EXPECT_EQ(r.code, 1) << c.name << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.name << "\n" << r.out;
+  }
+}
+
+// Embossing through a stored configuration whose port is a file: the bytes,
+// once per copy; a print document is translated first.
+TEST(ZindleCommandLine, EmbossingThroughAConfigurationOnAFilePort) {
+  const struct {
+    const char *input;
+    std::vector<std::string> switches;
+    const char *golden;
+  } cases[] = {
+      {"braille.zqb", {"--braille:FilePort"}, "braille.expected.emboss"},
+      {"print.zqp", {"--BRAI:FilePort", "--copies=2"}, "print.expected.emboss2"},
+  };
+  for (const auto &c : cases) {
+    zqtest::TempDir home;
+    Result made = RunProgram(ZQ_CHILD_PATH, home, {}, {"ZQ_CHILD_MODE=config", "ZQ_MAKE_PATH=" + home.file("port.out")});
+    ASSERT_NE(made.out.find("configured\n"), std::string::npos) << made.out;
+    std::vector<std::string> args = {"--stderr"};
+    args.insert(args.end(), c.switches.begin(), c.switches.end());
+    args.push_back(Fixture(c.input));
+    Result r = Zindle(home, args);
+    EXPECT_EQ(r.code, 0) << r.out;
+    ExpectGolden(c.golden, zqtest::ReadFile(home.file("port.out")));
+  }
+}
+
+// Printing and simulated braille through a print queue of a private CUPS
+// daemon whose device is a file.
+TEST(ZindleCommandLine, PrintingThroughAPrintQueue) {
+  zqtest::PrivateCups cups;
+  if (!cups.Start() || !cups.AddQueue("Office") ||
+      zqtest::PrivateCups::Run({"/usr/sbin/lpadmin", "-d", "Office"}) != 0) {
+    cups.Stop();
+    GTEST_SKIP() << "no private CUPS daemon (needs root and cups-daemon)";
+  }
+  const struct {
+    const char *name;
+    std::vector<std::string> args;
+    int pages;
+  } cases[] = {
+      {"print", {"--print", Fixture("print.zqp")}, 1},
+      {"two copies", {"--print", "--copies=2", Fixture("print.zqp")}, 2},
+      {"simulated braille of a print document", {"--simulated", Fixture("print.zqp")}, 1},
+  };
+  size_t before = 0;
+  for (const auto &c : cases) {
+    zqtest::TempDir home;
+    std::vector<std::string> args = {"--stderr"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = Zindle(home, args);
+    EXPECT_EQ(r.code, 0) << c.name << "\n" << r.out;
+    std::string printed = cups.Printed("Office", before + 1);
+    std::string job = printed.substr(before);
+    before = printed.size();
+    EXPECT_EQ(job.find("%!PS-Adobe"), 0u) << c.name;
+    size_t pages = 0;
+    for (size_t at = job.find("%%Page: "); at != std::string::npos; at = job.find("%%Page: ", at + 1)) pages++;
+    EXPECT_EQ(pages, static_cast<size_t>(c.pages)) << c.name;
+  }
+  cups.Stop();
+}
+
+}  // namespace
