@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -75,28 +76,18 @@ bool Installed(const wxString &code) {
 // A key the catalogues lack translates to itself.
 wxString Translate(const wxString &key) { return wxGetTranslation(key); }
 
-// The name key and the native name of the description file "id": lines split
-// at line feeds, a backslash before one joining the lines, "#" comments.
+// The name key and the native name of the description file "id".
 void ReadDescription(const wxString &path, wxString *key, wxString *native) {
   wxFFile file;
   {
     wxLogNull quiet;
     if (!wxFileExists(path) || !file.Open(path, "rb")) return;
   }
-  wxString text;
-  if (!file.ReadAll(&text, wxConvAuto())) return;
-  text.Replace("\\\r\n", "");
-  text.Replace("\\\n", "");
-  wxString rest = text;
-  while (!rest.empty()) {
-    wxString after;
-    wxString line = rest.BeforeFirst('\n', &after);
-    rest = after;
-    line.Trim(true).Trim(false);
-    if (line.empty() || line.StartsWith("#")) continue;
-    if (line.StartsWith("INTERFACE_LANG_")) *key = line;
-    else *native = line;
-  }
+  std::string bytes;
+  char buffer[4096];
+  size_t n;
+  while ((n = file.Read(buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+  zorIntlReadDescription(bytes, key, native);
 }
 
 // The list entry of a language folder.
@@ -154,6 +145,22 @@ void InstallTranslations(const wxString &code) {
 }  // namespace
 
 wxString (*zorIntlSystemLanguageName)() = SystemLanguage;
+
+void zorIntlReadDescription(const std::string &bytes, wxString *key, wxString *native) {
+  wxString text(bytes.data(), wxConvAuto(), bytes.size());
+  text.Replace("\\\r\n", "");
+  text.Replace("\\\n", "");
+  wxString rest = text;
+  while (!rest.empty()) {
+    wxString after;
+    wxString line = rest.BeforeFirst('\n', &after);
+    rest = after;
+    line.Trim(true).Trim(false);
+    if (line.empty() || line.StartsWith("#")) continue;
+    if (line.StartsWith("INTERFACE_LANG_")) *key = line;
+    else *native = line;
+  }
+}
 
 wxString zorIntlGetCurrentLanguageISO() {
   wxString code = StoredUserLanguage();

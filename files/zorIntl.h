@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 struct s_zq_slistr_sl_def;
 
 // An installed language is a subfolder of the resources folder, named by its
@@ -14,6 +16,12 @@ struct s_zq_slistr_sl_def;
 // The framework's canonical name of the system's language ("pt_BR"), empty
 // when unknown; tests put another in its place.
 extern wxString (*zorIntlSystemLanguageName)();
+// The description file "id" of a language folder, in any encoding the
+// framework detects (UTF-8 by default, byte-order marks honoured): split at
+// line feeds, a backslash before one joining the lines, "#" lines comments;
+// a line beginning with "INTERFACE_LANG_" replaces *key, any other non-empty
+// line is the native name (the last one wins).
+void zorIntlReadDescription(const std::string &bytes, wxString *key, wxString *native);
 // "UserLanguage" after validation: the code when installed; else the
 // system's language, or its part before "_", when installed; else "en".
 wxString zorIntlGetCurrentLanguageISO();
