@@ -13,6 +13,7 @@
 #include "app/zorres_ids.h"
 #include "core/zqcini.h"
 #include "core/zqerr.h"
+#include "documents/zorStylePrompts.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocHandlers.h"
@@ -253,6 +254,8 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
   zorInstallOpenServices();
   zorInstallDisplayServices();
+  // The code, style and character prompts, and the style on the status line.
+  zorInstallStyleHooks();
 
   zqcinf = 1;   // no banner on the standard error stream
   zqcini(pg_name, "12.7", 1975, 2023, 0, nullptr);

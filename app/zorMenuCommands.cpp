@@ -30,6 +30,7 @@
 #include "documents/zorSelection.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorStyleLinear.h"
+#include "documents/zorStyles.h"
 #include "documents/zorTitleStatus.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
@@ -56,7 +57,7 @@ using namespace zorres;
 
 namespace {
 
-enum { ERRSTR_DLG_FAILED_ID = 2297 };
+enum { ERRSTR_DLG_FAILED_ID = 2297, ERRSTR_STYLE_INSERT_FAILED_ID = 2743 };
 
 bool IsOpen(const zorWindSpecs *document) {
   for (const zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument)
@@ -117,9 +118,15 @@ void SetRegion(zorWindSpecs *document, int id) {
   zorCheckMenuTransTable(document);
 }
 
-// Alt-Right and Alt-Left: the next or previous cell in a table.
+// Alt-Right and Alt-Left: the next or previous cell in a table; outside
+// one, a deeper or shallower hierarchy level.
 void MoveInTable(zorWindSpecs *&document, int direction, const char *label) {
-  if (!document || !document->m_Editor || !doeCursorInTable(document->m_Editor, 0)) return;
+  if (!document || !document->m_Editor) return;
+  if (!doeCursorInTable(document->m_Editor, 0)) {
+    Edit(document, ZOR_KIND_STRUCTURE_REPAINT,
+         [&] { zorModifyHierarchyLevel(document, direction == 0 ? 1 : -1); });
+    return;
+  }
   if (!zorSetChangeFlag(document, ZOR_KIND_CARET)) return;
   zorUndoChainStart(document, 0, "%s", label);
   bool moved = doe_move_in_table(document->m_Editor, direction, 1) != 0;
@@ -342,6 +349,12 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_EDIT_PASTE:
     case zorres::EDITING_MB_EDIT_CLEAR:
     case zorres::EDITING_MB_EDIT_SELALL:
+    case zorres::EDITING_MB_EDIT_CHANGE_CASE:
+    case zorres::EDITING_MB_LAYOUT_STYLE_LAST:
+    case zorres::EDITING_MB_LAYOUT_SLVL_RIGHT:
+    case zorres::EDITING_MB_LAYOUT_SLVL_LEFT:
+    case zorres::EDITING_MB_LAYOUT_JOIN_STYLES:
+    case zorres::EDITING_MB_LAYOUT_JOIN_LINES:
     case zorres::EDITING_MB_VIEW_FULLPAGE:
     case zorres::EDITING_MB_VIEW_PRINTFONT:
     case zorres::EDITING_MB_VIEW_BRAILLEFONT:
@@ -502,6 +515,12 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
         }
       });
       return;
+    case zorres::EDITING_MB_EDIT_CHANGE_CASE:
+      // The command updates the window itself.
+      if (!document || !zorSetChangeFlag(document, ZOR_KIND_STRUCTURE)) return;
+      zorChangeCase(document);
+      Notify(document, kBoth);
+      return;
     case zorres::EDITING_MB_EDIT_SELALL:
       if (!document) return;
       zorSelectAll(document);
@@ -564,6 +583,26 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
     case zorres::EDITING_MB_LAYOUT_PICTURE_1_3_MM:
     case zorres::EDITING_MB_LAYOUT_PICTURE_1_0_MM:
       Edit(document, ZOR_KIND_STRUCTURE, [&] { zorExtPictureSetResolution(document, id); });
+      return;
+    case zorres::EDITING_MB_LAYOUT_STYLE_LAST: {
+      char name[512];
+      if (!zorFindLastLinearStyle(document, name, sizeof name)) return;
+      if (!zorSetChangeFlag(document, ZOR_KIND_STRUCTURE)) return;
+      if (!zorInsertStyleByName(document, name)) xdDisplayError(ERRSTR_STYLE_INSERT_FAILED_ID);
+      Update(document);
+      if (document) Notify(document, kBoth);
+      return;
+    }
+    case zorres::EDITING_MB_LAYOUT_JOIN_STYLES:
+    case zorres::EDITING_MB_LAYOUT_JOIN_LINES:
+      if (!document || !document->m_SelectionActive ||
+          !document->m_Editor || document->m_SelectionMark.start.offset == document->m_Editor->cursor.offset)
+        return;
+      Edit(document, ZOR_KIND_STRUCTURE, [&] {
+        if (id == zorres::EDITING_MB_LAYOUT_JOIN_STYLES) zorJoinStyles(document);
+        else zorJoinLines(document);
+        zorEndSel(document);
+      });
       return;
 
     // ---- Document ----

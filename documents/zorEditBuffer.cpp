@@ -14,6 +14,7 @@
 #include "documents/zorClipboard.h"
 #include "documents/zorCodePairs.h"
 #include "documents/zorSelection.h"
+#include "documents/zorStyles.h"
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindSpecs_int.h"
@@ -46,30 +47,6 @@ void InsertAt(zorWindSpecs *doc, int64_t offset, const char *text, size_t length
   } else {
     zorInsertString(doc, text);
   }
-}
-
-// The paragraph style in effect at offset: the name of the nearest linear
-// style whose start code lies before offset and whose end code does not.
-// The styles component keeps the real answer; this is the least a paragraph
-// break needs of it.
-bool ParagraphStyleAt(zorWindSpecs *doc, int64_t offset, std::string *name) {
-  ebwh *h = Buffer(doc);
-  int64_t end = ebwgel(h);
-  for (int64_t p = offset - 1; p >= 0; --p) {
-    unsigned char b;
-    if (ebwget(h, p, &b, 1) != 0) return false;
-    if (b != ZOR_CODE_START) continue;
-    zorCodeMatchStatus status;
-    zorGetCodeMatchStatus(doc, p, 0, end, &status);
-    if (strncasecmp(status.m_Code, "es~", 3) != 0) continue;
-    const char *style = status.m_Code + 3;
-    size_t n = std::strlen(style);
-    if (n == 0 || style[n - 1] != '.') continue;  // character styles do not make paragraphs
-    if (status.m_Found && status.m_PartnerOffset < offset) continue;
-    name->assign(style);
-    return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -301,11 +278,14 @@ void zorMenuInsertParagraphBreak(zorWindSpecs *doc) {
 
 void zorInsertNewParagraph(zorWindSpecs *doc, int64_t offset) {
   SetCaret(doc, offset);
-  std::string style;
-  if (ParagraphStyleAt(doc, offset, &style)) {
-    std::string end = "ee~" + style, start = "es~" + style;
-    zorInsertCodeIntoDoc(doc, &end[0]);
-    zorInsertCodeIntoDoc(doc, &start[0]);
+  int level = 0;
+  const char *name = zorGetStyleName(doc, &level, 0);
+  if (name) {
+    char end[ZOR_STYLE_TEXT_SIZE], start[ZOR_STYLE_TEXT_SIZE];
+    zorGetStyleString(end, name, STYLE_PREFIX_END);
+    zorGetStyleString(start, name, STYLE_PREFIX_START);
+    zorInsertCodeIntoDoc(doc, end);
+    zorInsertCodeIntoDoc(doc, start);
   } else {
     char p[] = "p";
     zorInsertCodeIntoDoc(doc, p);

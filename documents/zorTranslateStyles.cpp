@@ -5,15 +5,21 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "documents/zorWindSpecs.h"
+#include "files/zorToc.h"
+
+namespace {
+const char kTocMarker[] = "TOC:marker.";
+}  // namespace
 
 zqc_style lookup_style_name(const char *document, const char *name, int kind, char **found) {
   zqc_style answer{nullptr, nullptr, nullptr, nullptr};
   if (found) *found = nullptr;
   const auto *d = reinterpret_cast<const zorWindSpecsBase *>(document);
-  if (!d || !name || !d->m_StyleNames) return answer;
-  for (zq_slistr_elt *e = zq_xvtr_slist_get_first(d->m_StyleNames); e;
+  if (!d || !name) return answer;
+  for (zq_slistr_elt *e = d->m_StyleNames ? zq_xvtr_slist_get_first(d->m_StyleNames) : nullptr; e;
        e = zq_xvtr_slist_get_next(d->m_StyleNames, e)) {
     int64_t pair = 0;
     char *style = zq_xvtr_slist_get(d->m_StyleNames, e, &pair);
@@ -35,6 +41,13 @@ zqc_style lookup_style_name(const char *document, const char *name, int kind, ch
     }
     answer.selected = kind == 0 ? answer.start : kind == 1 ? answer.end : nullptr;
     return answer;
+  }
+  // The contents markers need no style of their own: the lookup reports
+  // where it passed them.
+  if (strcasecmp(name, kTocMarker) == 0) {
+    static char contents[] = "contents.";
+    if (found) *found = contents;
+    toc_marker_set(kind, d->m_EditBuffer ? static_cast<long>(ebwgl(d->m_EditBuffer)) : 0);
   }
   return answer;
 }

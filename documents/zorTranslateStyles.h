@@ -14,7 +14,9 @@ enum { ERRSTR_COPY_STYLES_FAILED = 2265 };
 // as document: its name, start codes, end codes, and the one of the two
 // that kind asks for (0 start, 1 end, else none); every pointer null for an
 // unknown style. *found (when given) receives the name, or null. Each hit
-// raises the two code elements' lookup counts by one.
+// raises the two code elements' lookup counts by one. "TOC:marker." without
+// a style of that name gives *found "contents." and records the contents
+// marker of kind at the edit buffer's position.
 zqc_style lookup_style_name(const char *document, const char *name, int kind, char **found);
 // A new list with every element's text and data of list, in order; null
 // for a null list or when memory runs out (nothing left allocated).

@@ -336,7 +336,7 @@ static s_zq_slistr_sl_def *clone_list(const s_zq_slistr_sl_def *source, int data
 void zorUndoStyleChange(zorWindSpecs *d) {
   if (!d) return;
   s_zq_slistr_sl_def *names = clone_list(d->m_StyleNames, 8);
-  s_zq_slistr_sl_def *codes = names ? clone_list(d->m_StyleCodes, 0) : nullptr;
+  s_zq_slistr_sl_def *codes = names ? clone_list(d->m_StyleCodes, 8) : nullptr;  // with the lookup counts
   ZOR_UNDO_INFO *e = codes ? add_entry(d, ZOR_UNDO_STYLES) : nullptr;
   if (!e) {
     zq_xvtr_slist_destroy(names);

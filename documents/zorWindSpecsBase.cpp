@@ -55,7 +55,7 @@ long zorWindSpecsBase::FindCode(const char *name, char exact_only, int start, in
 }
 
 // Each list is made on first use, owned by the list code: names with a
-// data word (the pair number), codes without.
+// data word (the pair number), codes with a data word for the lookup count.
 static s_zq_slistr_sl_def *new_list(int data_size) {
   auto *l = static_cast<s_zq_slistr_sl_def *>(std::malloc(sizeof(s_zq_slistr_sl_def)));
   return l ? zq_xvtr_slist_init(l, ZQ_SLIST_OWNED | data_size) : nullptr;
@@ -66,7 +66,7 @@ int zorWindSpecsBase::AddStyle(const char *name, const char *start_codes, const 
   if (!name) return 0;
   if (!(flags & ZOR_ADDSTYLE_DUPLICATE) && StyleExists(name)) return 0;
   if (!m_StyleNames && !(m_StyleNames = new_list(8))) return 0;
-  if (!m_StyleCodes && !(m_StyleCodes = new_list(0))) return 0;
+  if (!m_StyleCodes && !(m_StyleCodes = new_list(8))) return 0;
   int pair = zq_xvtr_slist_count(m_StyleNames);
   // Codes first, so that a failure at any step takes back what was added
   // and the two lists never disagree.

@@ -252,7 +252,17 @@ int zorTemplateReader::ReadStyles(zorWindSpecsBase *doc) {
     return ERRSTR_READ_STYLE_NAMES;
   s_zq_slistr_sl_def *names = zq_slistr_read(m_File, 2);
   if (!names) return ERRSTR_READ_STYLE_NAMES;
-  s_zq_slistr_sl_def *codes = zq_slistr_read(m_File, 0);
+  s_zq_slistr_sl_def *stored = zq_slistr_read(m_File, 0);
+  // The file keeps no lookup counts; the document's codes list has room for them.
+  s_zq_slistr_sl_def *codes = stored ? static_cast<s_zq_slistr_sl_def *>(std::malloc(sizeof *codes)) : nullptr;
+  if (codes) {
+    zq_xvtr_slist_init(codes, ZQ_SLIST_OWNED | 8);
+    if (!zq_xvtr_slist_clone(codes, stored)) {
+      zq_xvtr_slist_destroy(codes);
+      codes = nullptr;
+    }
+  }
+  zq_xvtr_slist_destroy(stored);
   // Every name must point at a pair the codes list has: a damaged file must
   // not leave styles whose codes are missing.
   int pairs = zq_xvtr_slist_count(codes) / 2;

@@ -66,3 +66,11 @@ inline zorTocDefault toc_default_right_hdr(int kind, const char *forward_rules) 
 inline int toc_default_style(const char *forward_rules) {
   return toc_default_is_french(forward_rules) ? 2 : 1;
 }
+
+// The contents markers a style lookup passes: the start marker's first
+// byte (kind 0: offset - 15) and the offset after the end marker (kind 1:
+// offset + 1). Safe from a back-translation worker.
+void toc_marker_set(int kind, long offset);
+// The recorded markers, -1 where none was recorded since the last clear.
+void toc_marker_get(long *start, long *end);
+void toc_marker_clear();
