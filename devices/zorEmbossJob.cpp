@@ -157,7 +157,8 @@ bool SendPicture(zorPrintingInfo *job, doeh *model, const pgiimage &image) {
 
 bool SendLetters(zorPrintingInfo *job, doeh *model, int64_t offset) {
   int rows = pgi_lettergraph_count_lg_lines(model->formatter, offset);
-  int64_t at = offset;
+  // The rows start after the code's name.
+  int64_t at = pgi_parse_letter_graphics(model->formatter, offset, nullptr);
   for (int r = 0; r < rows; ++r) {
     uint32_t cells[kLetterRow + 1];
     int n = pgi_lettergraph_fetch_cols(model->formatter, at, &at, cells, kLetterRow + 1);

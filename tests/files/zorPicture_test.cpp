@@ -143,14 +143,31 @@ TEST_F(PictureCommands, PicturesOfOtherFormatsAreRefused) {
   edittest::Select(d, 1, 3);
   std::string path = File("dots.txt", "ab\n");
   int asked = 0;
-  zqtest::DialogCatcher answer([&](wxDialog *dialog) -> int {
-    if (auto *panel = dynamic_cast<wxFileDialog *>(dialog)) return exporttest::ChooseIn(panel, path);
-    ++asked;
-    return 2;   // the second button: the positive answer
-  });
-  EXPECT_EQ(zorExtPictureAdd(d), 1);
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(edittest::TextOf(d), "a[gd~vp:c3x1~ab{]d");
+  {
+    zqtest::DialogCatcher answer([&](wxDialog *dialog) -> int {
+      if (auto *panel = dynamic_cast<wxFileDialog *>(dialog)) return exporttest::ChooseIn(panel, path);
+      ++asked;
+      return 2;   // the second button: the positive answer
+    });
+    EXPECT_EQ(zorExtPictureAdd(d), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(edittest::TextOf(d), "a[gd~vp:c3x1~ab{]d");
+  }
+
+  // Declined, or the panel cancelled: nothing changes.
+  edittest::Owned kept(edittest::NewEditDocument("abcd"));
+  edittest::Select(kept, 1, 3);
+  {
+    zqtest::DialogCatcher decline([&](wxDialog *dialog) -> int {
+      if (auto *panel = dynamic_cast<wxFileDialog *>(dialog)) return exporttest::ChooseIn(panel, path);
+      return 1;   // the first button: the negative answer
+    });
+    EXPECT_EQ(zorExtPictureAdd(kept), 0);
+    EXPECT_EQ(edittest::TextOf(kept), "abcd");
+  }
+  zqtest::DialogCatcher cancel([](wxDialog *) { return static_cast<int>(wxID_CANCEL); });
+  EXPECT_EQ(zorExtPictureAdd(kept), 0);
+  EXPECT_EQ(edittest::TextOf(kept), "abcd");
 }
 
 TEST_F(PictureCommands, AlignmentOfACodeAndOfAnImage) {

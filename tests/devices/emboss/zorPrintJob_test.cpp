@@ -18,6 +18,7 @@
 #include "documents/zorFont.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
+#include "editor/pgict.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTPrint.h"
 #include "framework/zqwxXVTWin.h"
@@ -326,6 +327,37 @@ TEST_F(Jobs, TheAutomaticSizeIsTheLargestThatFitsWithTheInterlineRoom) {
   EXPECT_EQ(zorGetFontSizeForAutosizePrint(nullptr, print, record, 4711, 40, 25, true), 6);
   xvt_vobj_destroy(print);
   xvt_print_destroy(record);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture over three lines is drawn once, from its first line, as dots.
+TEST_F(Jobs, APictureIsPrintedOnceAsItsDots) {
+  if (!dolcna) ASSERT_EQ(0, pgicti());   // the formatter knows picture codes by name
+  // The print context writes each filled dot as a path ending in " f*".
+  auto ellipses = [&](const std::string &text) {
+    zorWindSpecs *d = Braille(text);
+    EXPECT_NE(d, nullptr);
+    PrintSink::Documents().clear();
+    zorPrintingInfo job;
+    Fill(&job, d);
+    job.emboss = 0;
+    job.dialogId = ZOR_DLG_PRINT;
+    job.fontId = zorAdjustFontForPrinting(d->m_ScreenFont);
+    job.printRecord = xvt_print_create(nullptr);
+    EXPECT_TRUE(zorPrintDocument(&job));
+    xvt_print_destroy(job.printRecord);
+    Free(&job);
+    EXPECT_EQ(PrintSink::Documents().size(), 1u);
+    return PrintSink::Documents().empty() ? size_t{0} : Count(PrintSink::Documents()[0], " f*");
+  };
+  const size_t without = ellipses("text above and below");
+  // Three rows of "=" (six dots) and "{" (none): eighteen dots on three lines.
+  const size_t with = ellipses("text above \x1C" "gd~vp:l2x3~={={={\x1F and below");
+  ASSERT_GT(with, without);
+  EXPECT_EQ(with - without, 18u) << "each dot filled once";
 }
 
 }  // namespace
