@@ -142,4 +142,32 @@ TEST_F(PictureDraw, AnImageDrawsItsBitmapOnceMadeAndItsLabelLines) {
   EXPECT_EQ(RightEdge(first, 51 + 2 * spacing + 2, 200), -1);
 }
 
+TEST_F(PictureDraw, AnImageStandsAtItsAlignment) {
+  // The picture's width on the page: the page width times its inches over
+  // the line's, 0.395 inch a cell.
+  zorImageInit();
+  struct Case {
+    unsigned char alignment;
+    int shift;   // of the page room the picture leaves: 0, half or all
+  };
+  const Case cases[] = {{'l', 0}, {'c', 1}, {'r', 2}};
+  for (const Case &c : cases) {
+    zorWindSpecs *d = Make("\x1C" "pi~pic\x1F");
+    ASSERT_TRUE(d && d->m_Editor);
+    auto *picture = new wxImage(10, 10);
+    picture->SetRGB(wxRect(0, 0, 10, 10), 255, 0, 0);
+    auto *image = new zorEmbeddedImage("pic", nullptr, picture);
+    image->alignment = c.alignment;
+    pgiobj(d->m_Editor->formatter)->Add(image);
+    const int page = zorPageWidthOnScreen(d);
+    const int width = static_cast<int>(page * 0.1 / (0.395 * zorDocCharsPerLine(d)) + 0.5);
+    const int room = page - width;
+    const int x = c.shift == 0 ? 0 : c.shift == 1 ? room / 2 : room;
+    wxImage drawn = Draw(d, 20, 0, page + 20);
+    EXPECT_EQ(drawn.GetRed(x + 1, 1), 255) << c.alignment;
+    EXPECT_EQ(drawn.GetGreen(x + 1, 1), 0) << c.alignment;
+    if (x > 0) EXPECT_EQ(drawn.GetGreen(x - 1, 1), 255) << c.alignment << ": white before it";
+  }
+}
+
 }  // namespace
