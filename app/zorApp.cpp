@@ -15,6 +15,8 @@
 #include "core/zqerr.h"
 #include "documents/zorStylePrompts.h"
 #include "documents/zorChangeFlags.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorWindSpecs.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocHandlers.h"
 #include "documents/zorWindowUpdate.h"
@@ -291,6 +293,9 @@ wxString zorSamplePathFromURL(const wxString &url) {
 
 void zorXVTApp::OnShiftRelease(wxNotifyEvent &) {}
 void zorXVTApp::OnBackTransEvent(wxThreadEvent &) {}
-void zorXVTApp::OnBRLApiEvent(wxThreadEvent &) {}
+void zorXVTApp::OnBRLApiEvent(wxThreadEvent &event) {
+  // A display key moves the front document's display view.
+  if (zorWindSpecs *front = zorTopWindow()) front->HandleCanuteKey(static_cast<unsigned>(event.GetInt()));
+}
 void zorXVTApp::OnServerEvent(wxSocketEvent &) {}
 void zorXVTApp::OnSocketEvent(wxSocketEvent &) {}

@@ -18,6 +18,9 @@
 #include "core/zqcini.h"
 #include "core/zqedc.h"
 #include "core/zqpid.h"
+#include "devices/brlbrd.h"
+#include "devices/brltty.h"
+#include "devices/vrel.h"
 #include "devices/zorEmbosser.h"
 #include "documents/zorCloseDocs.h"
 #include "documents/zorCommandLine.h"
@@ -149,7 +152,8 @@ static void Shutdown(int reached) {
   zorShutdownEntryRun = from;
   for (int step = from; step <= 13; step++) {
     switch (step) {
-      case 1:   // the braille board: nothing on this platform
+      case 1:
+        brlbrdShutdown();
         break;
       case 2:
         zorEmbosserListFinish();
@@ -331,6 +335,10 @@ static void OnDestroy() {
   if (eDestroyReceived) return;
   eDestroyReceived = 1;
   zorAutoSaveFinish();
+  // The devices' threads end before anything they use is taken down.
+  vrelShutdown();
+  zorBrailleDisplayWrite = nullptr;
+  brlttyShutdown();
   if (stage <= 18) Shutdown(stage);
   DestroyEngineSet();
 }
@@ -384,6 +392,11 @@ static void FinishStartup(wxWindow *task) {
     SendClose(task);
     return;
   }
+  // Braille devices, before the command line's files can use them: the
+  // document windows' rows reach the displays, the typewriter's chords the
+  // front document, and the embosser library may emboss on the typewriter.
+  zorBrailleDisplayWrite = zorWriteBrailleDisplay;
+  vrelStartup();
   // The files of the command line; a run of an action ends the program,
   // with a failure in its exit status.
   if (zorProcessStartupFiles(zor_argv, zor_argc, 0)) {
@@ -395,6 +408,7 @@ static void FinishStartup(wxWindow *task) {
   stage = 17;
   stage = 18;
   zorIntlRebuildUI();
+  brlbrdInit();
   wxCharBuffer tagText = zorEmbosserBuildTag().mb_str(wxConvLibc);
   const char *tag = tagText.data() && *tagText.data() ? tagText.data() : nullptr;
   bool installed = Emb_Is_Installed(ZQEMB_ALL_USERS, tag) != 0 || Emb_Is_Installed(ZQEMB_USER, tag) != 0;

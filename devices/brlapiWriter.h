@@ -1,6 +1,6 @@
 // The row writer of a refreshable braille display, one per document window.
 // Its cell buffers are sized by a connected BrlAPI display and allocated on
-// demand; a writer starts without any.
+// demand; a writer starts without any. Rows also go to the Canute display.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,16 @@ class brlapiWriter {
   ~brlapiWriter();
   brlapiWriter(const brlapiWriter &) = delete;
   brlapiWriter &operator=(const brlapiWriter &) = delete;
+
+  // One display row from zero-terminated ASCII braille.
+  void SetLineAsciiBrl(int row, const char *text);
+  // The BrlAPI output is not present: true, nothing sent.
+  bool Write();
+  void HandleFocusEvent(void *window, bool gained);
+  // The buffers of the BrlAPI display's size, cleared, when missing; false
+  // when there is none afterwards (no display, or no memory).
+  bool AllocOrMask();
+  bool AllocAndMask();
 
   uint32_t m_ChangedStart;   // first changed cell of the cell buffer
   uint32_t m_ChangedEnd;     // end of the changed range

@@ -16,11 +16,13 @@
 #include <mutex>
 #include <vector>
 
+#include "tests/framework/velloc_fake.h"
 #include "tests/support/zqtest.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using vellocfake::FakeDevice;
 
 constexpr uint32_t kIdentity = 67348135;  // 0x0403A6A7
 
@@ -41,103 +43,6 @@ class FakeClock : public zqwxVellocClock {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::atomic<int64_t> now{1000000};
-};
-
-// One typewriter on a scripted bus.
-class FakeDevice : public zqwxFTDI {
- public:
-  FakeDevice() {
-    std::memset(&node_, 0, sizeof node_);
-    std::strcpy(node_.Description, "Velloc Typewriter");
-    std::strcpy(node_.SerialNumber, "V1");
-    node_.ID = node_.Type = kIdentity;
-  }
-  FT_STATUS FT_CreateDeviceInfoList(uint32_t *count) override {
-    std::lock_guard<std::mutex> l(m_);
-    *count = plugged ? 1 : 0;
-    return FT_OK;
-  }
-  FT_STATUS FT_GetDeviceInfoList(FT_DEVICE_LIST_INFO_NODE *records, uint32_t *count) override {
-    std::lock_guard<std::mutex> l(m_);
-    if (plugged && *count >= 1) records[0] = node_;
-    return FT_OK;
-  }
-  FT_STATUS FT_OpenEx(const void *serial, uint32_t flags, FT_HANDLE *handle) override {
-    std::lock_guard<std::mutex> l(m_);
-    if (!plugged || flags != FT_OPEN_BY_SERIAL_NUMBER || std::strcmp(static_cast<const char *>(serial), "V1"))
-      return FT_DEVICE_NOT_FOUND;
-    open = true;
-    *handle = this;
-    return FT_OK;
-  }
-  FT_STATUS FT_Close(FT_HANDLE) override {
-    std::lock_guard<std::mutex> l(m_);
-    open = false;
-    input_.clear();
-    return FT_OK;
-  }
-  FT_STATUS FT_Read(FT_HANDLE, void *buffer, uint32_t, uint32_t *done) override {
-    std::unique_lock<std::mutex> l(m_);
-    if (!plugged) return FT_IO_FAILED;
-    cv_.wait_for(l, std::chrono::milliseconds(2), [this] { return !input_.empty() || !plugged; });
-    if (!plugged) return FT_IO_FAILED;
-    if (input_.empty()) {
-      *done = 0;
-      return FT_OK;
-    }
-    *static_cast<uint8_t *>(buffer) = input_.front();
-    input_.pop_front();
-    *done = 1;
-    return FT_OK;
-  }
-  FT_STATUS FT_Write(FT_HANDLE, const void *buffer, uint32_t length, uint32_t *done) override {
-    std::lock_guard<std::mutex> l(m_);
-    if (failWrites) return FT_IO_FAILED;
-    const uint8_t *b = static_cast<const uint8_t *>(buffer);
-    written_.insert(written_.end(), b, b + length);
-    ++writeCalls;
-    *done = length;
-    return FT_OK;
-  }
-
-  void Feed(const Bytes &bytes) {
-    std::lock_guard<std::mutex> l(m_);
-    input_.insert(input_.end(), bytes.begin(), bytes.end());
-    cv_.notify_all();
-  }
-  void SetPlugged(bool p) {
-    std::lock_guard<std::mutex> l(m_);
-    plugged = p;
-    cv_.notify_all();
-  }
-  Bytes Written() {
-    std::lock_guard<std::mutex> l(m_);
-    return written_;
-  }
-  // Waits until the bytes written since mark are want.
-  bool WaitWritten(size_t mark, const Bytes &want) {
-    return WaitUntil([&] {
-      Bytes w = Written();
-      return w.size() >= mark && Bytes(w.begin() + static_cast<long>(mark), w.end()) == want;
-    });
-  }
-  size_t Mark() { return Written().size(); }
-  bool InputDrained() {
-    std::lock_guard<std::mutex> l(m_);
-    return input_.empty();
-  }
-
-  bool plugged = true;
-  bool open = false;
-  std::atomic<bool> failWrites{false};
-  int writeCalls = 0;
-
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  FT_DEVICE_LIST_INFO_NODE node_;
-  std::deque<uint8_t> input_;
-  Bytes written_;
 };
 
 struct Call {
