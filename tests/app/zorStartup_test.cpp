@@ -5,7 +5,10 @@
 #include "app/zorApp.h"
 #include "app/zorAppUtil.h"
 #include "app/zorResStrings.h"
+#include "devices/brltty.h"
+#include "devices/vrel.h"
 #include "devices/zorEmbosser.h"
+#include "embosser/zqemb_driver_ebt.h"
 #include "documents/zorTableStatus.h"
 #include "app/zorDocFrame.h"
 #include "app/zorMenus.h"
@@ -439,6 +442,24 @@ TEST(Running, ExitDestroysOnceAndWritesTheSettings) {
   ev.type = XVT_EV_DESTROY;
   task_eh(TaskFrame(), &ev);
   EXPECT_EQ(zorShutdownEntryRun, 0);
+}
+
+// The braille devices start after the stages and end before they unwind.
+TEST(Running, TheBrailleDevicesStartAfterTheStagesAndEndAtExit) {
+  ASSERT_NE(velloc, nullptr);
+  EXPECT_EQ(Emb_GlobalEBTConnection(), velloc);
+  EXPECT_EQ(zorBrailleDisplayWrite, &zorWriteBrailleDisplay);
+  s_event ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_COMMAND;
+  ev.v.cmd.tag = 1113;
+  task_eh(TaskFrame(), &ev);
+  EXPECT_EQ(eDestroyReceived, 1);
+  EXPECT_EQ(velloc, nullptr);
+  EXPECT_FALSE(zorIsVellocConnected());
+  EXPECT_EQ(Emb_GlobalEBTConnection(), nullptr);
+  EXPECT_EQ(zorBrailleDisplayWrite, nullptr);
+  EXPECT_FALSE(gCanute.WorkerRunning());
 }
 
 // ---- The application object's helpers ----

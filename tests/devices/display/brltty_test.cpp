@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dynlib.h>
 
 #include <sys/stat.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "devices/brlapiWriter.h"
+#include "devices/brlbrd.h"
 #include "framework/zqwxBrailleEncoder.h"
 #include "tests/devices/canute_display.h"
 #include "tests/devices/display/display_fixture.h"
@@ -300,6 +303,31 @@ TEST(BrlApi, TheReadingThreadEndsAtOnce) {
   brlapiReadingThread thread;
   ASSERT_EQ(thread.Run(), wxTHREAD_NO_ERROR);
   EXPECT_EQ(thread.Wait(wxTHREAD_WAIT_BLOCK), nullptr);
+}
+
+// ---- The braille board ----
+
+// The clipboard is the display's: this test runs alone.
+TEST(BrailleBoard, DormantAndTheClipboardKeepsTheUsersText) {
+  brlbrdInit();
+  EXPECT_FALSE(brlbrdTranslationNeeded());
+  EXPECT_FALSE(brlbrd::lib.IsLoaded());
+  EXPECT_TRUE(brlbrd::languages.empty());
+  EXPECT_EQ(brlbrd::rules.m_printToBraille, nullptr);
+  {
+    wxClipboardLocker lock;
+    ASSERT_TRUE(!!lock);
+    wxTheClipboard->SetData(new wxTextDataObject("the user's text"));
+  }
+  brlbrdAutoTranslate();
+  {
+    wxClipboardLocker lock;
+    wxTextDataObject text;
+    ASSERT_TRUE(wxTheClipboard->GetData(text)) << "nothing translated: nothing cleared";
+    EXPECT_EQ(text.GetText(), "the user's text");
+  }
+  brlbrdShutdown();
+  EXPECT_FALSE(brlbrdTranslationNeeded());
 }
 
 }  // namespace
