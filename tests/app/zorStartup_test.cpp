@@ -550,9 +550,13 @@ class Fatal : public ::testing::Test {
     eDestroyReceived = 0;
     zorShutdownEntryRun = 0;
     zqwxXVTApp::GetXVTApp()->m_run = 1;
-    // As at a fresh start: no document yet, and the task frame shows itself
-    // only after start-up.
+    // As at a fresh start: no document yet, no device threads (a forked
+    // stage run must not wait for a thread that was not forked with it),
+    // and the task frame shows itself only after start-up.
     CloseStartupDocument();
+    vrelShutdown();
+    brlttyShutdown();
+    zorBrailleDisplayWrite = nullptr;
     if (auto *task = dynamic_cast<zqwxXVTTaskWin *>(zqwxXVTApp::GetXVTApp()->m_taskWin)) task->ShowMenuFrame(false);
     zqtest::Boxes().clear();
     pid_result = PID_OK;

@@ -11,6 +11,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dynlib.h>
+#include <wx/log.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,6 +135,56 @@ TEST_F(CanuteConnection, RowsOfTheWrongLengthOrNumberAreNotQueued) {
   ASSERT_TRUE(WaitUntil([&] { return display().Lines().size() == 1; }));
 }
 
+TEST_F(CanuteConnection, RowsAreTakenLowestFirstAndKeptAsSent) {
+  conn_.Stop();  // the test turns the rows by hand
+  conn_.QueueRow(Row(5, 0x05));
+  conn_.QueueRow(Row(2, 0x02));
+  CanutePacket *first = conn_.FirstPendingRow();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->command[1], 2);
+  conn_.UpdateRowStatus(first);
+  CanutePacket *next = conn_.FirstPendingRow();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->command[1], 5);
+  conn_.QueueRow(Row(2, 0x02));  // what row 2 shows already
+  EXPECT_EQ(conn_.FirstPendingRow(), next);
+  conn_.UpdateRowStatus(next);
+  EXPECT_EQ(conn_.FirstPendingRow(), nullptr);
+  conn_.QueueRow(Row(2, 0x03));
+  ASSERT_NE(conn_.FirstPendingRow(), nullptr);
+  EXPECT_EQ(conn_.FirstPendingRow()->command[2], 0x03);
+}
+
+TEST_F(CanuteConnection, WriteSendsRowsAtOnceWhenTheDisplayIsIdle) {
+  conn_.Stop();
+  const size_t before = display().Requests().size();
+  unsigned char cells[2 * 40];
+  for (int k = 0; k < 80; ++k) cells[k] = static_cast<unsigned char>(k < 40 ? 0x11 : 0x22);
+  EXPECT_TRUE(conn_.Write(3, 4, cells));
+  std::vector<Bytes> asked = display().Requests();
+  ASSERT_EQ(asked.size(), before + 4);
+  EXPECT_EQ(asked[before], Bytes{10});
+  EXPECT_EQ(asked[before + 1], Bytes{13});
+  EXPECT_EQ(asked[before + 2], LineBytes(3, 0x11));
+  EXPECT_EQ(asked[before + 3], LineBytes(4, 0x22));
+  canuteConnection closed;
+  EXPECT_FALSE(closed.Write(0, 0, cells)) << "no display open";
+}
+
+// The program's log, as the tests read it.
+class LogTexts : public wxLog {
+ public:
+  LogTexts() : old_(wxLog::SetActiveTarget(this)) {}
+  ~LogTexts() override { wxLog::SetActiveTarget(old_); }
+  void DoLogRecord(wxLogLevel level, const wxString &text, const wxLogRecordInfo &) override {
+    if (level == wxLOG_Error) errors.push_back(text.utf8_string());
+  }
+  std::vector<std::string> errors;
+
+ private:
+  wxLog *old_;
+};
+
 TEST(CanuteRowPackets, DifferOnTheirFirstCellsOnly) {
   canuteConnection c;
   c.device.nCharacters = 40;
@@ -204,14 +255,19 @@ TEST_F(CanuteConnection, AHangUpEndsTheWorkerAndTheNextRowLooksAgain) {
 TEST(CanuteSilent, ASilentDisplayOpensWithNoRowsAndDrawingGoesOn) {
   Line line;
   line.display->silent = true;
+  LogTexts log;
   canuteConnection c;
   line.Use(c);
   EXPECT_TRUE(c.AutoConnect());
   EXPECT_EQ(c.device.nRows, 0);
+  wxLog::FlushActive();
+  EXPECT_EQ(log.errors, std::vector<std::string>(4, "Canute Error")) << "each query, code not shown";
   c.QueueRow(Row(0, 0x01));  // dropped: no such row
   ASSERT_TRUE(line.display->WaitPolls(2)) << "the worker asks on, each request ending";
   EXPECT_TRUE(line.display->Lines().empty());
   c.Stop();
+  wxLog::FlushActive();
+  EXPECT_GT(log.errors.size(), 4u) << "the worker's errors too";
 }
 
 TEST(CanuteMissing, NoDisplayNoRowsAndTheSearchRepeats) {
