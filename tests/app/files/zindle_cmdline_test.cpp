@@ -140,6 +140,8 @@ TEST(ZindleCommandLine, AFailedRunExitsNonZeroWithTheReason) {
        "missing.zqb: the file could not be opened"},
       {"an imported file is not rewritten", {"--prompt:continue", "--RemovePageInfo", Fixture("plain.txt")},
        "not a document of this program"},
+      {"an embosser configuration that is not stored", {"--prompt:stop", "--braille:Nowhere", Fixture("braille.zqb")},
+       "the embosser configuration \"Nowhere\" could not be used"},
   };
   for (const auto &c : cases) {
     zqtest::TempDir home;

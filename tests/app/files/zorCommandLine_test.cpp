@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -189,6 +190,37 @@ TEST_F(CommandLineActions, APrintDocumentIsTranslatedAndNeitherStaysOpen) {
   EXPECT_EQ(Count(), 0) << "the untranslated document is not left open";
   std::string brf = zqtest::ReadFile(out);
   EXPECT_NE(brf.find("! CAT SAT"), std::string::npos) << brf;
+}
+
+// The page size of the command line applies to each document before its
+// action: no line of the braille-ready file is wider than its cells, no page
+// longer than its lines.
+TEST_F(CommandLineActions, ThePageSizeReflowsTheDocumentBeforeItsAction) {
+  std::string words;
+  for (int i = 0; i < 60; i++) words += "abc def ghi ";
+  std::string in = Native(ZOR_WDT_BRAILLE, words, "long.zqb");
+  std::string out = dir.file("out.brf");
+  EXPECT_EQ(RunLine({L"--prompt:stop", L"--pagesize=20x5", W("--brf=" + out), W(in)}, 0), 1);
+  EXPECT_EQ(gStartupOptions.failures, 0);
+  std::string brf = zqtest::ReadFile(out);
+  ASSERT_FALSE(brf.empty());
+  size_t widest = 0, lines = 0, longest = 0;
+  for (size_t at = 0; at < brf.size();) {
+    size_t end = brf.find('\n', at);
+    if (end == std::string::npos) end = brf.size();
+    std::string line = brf.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '\f') {
+      longest = std::max(longest, lines);
+      lines = 0;
+      line.erase(0, 1);
+    }
+    widest = std::max(widest, line.size());
+    lines++;
+    at = end + 1;
+  }
+  EXPECT_EQ(widest, 20u) << brf;
+  EXPECT_LE(std::max(longest, lines), 5u) << brf;
 }
 
 TEST_F(CommandLineActions, WithoutAnActionAFileStaysOpen) {
