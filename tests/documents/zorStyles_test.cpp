@@ -1,5 +1,6 @@
 // Styles in the text, the style at the caret, paragraph breaks, hierarchy
-// levels and Change Case, on documents whose styles come from a template.
+// levels and Change Case, on documents whose styles come from a template;
+// the prompts' keys and the reading of character values.
 #include "documents/zorStyles.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "documents/zorEditBuffer.h"
+#include "documents/zorKeystroke.h"
+#include "documents/zorStylePrompts.h"
 #include "documents/zorStyleLinear.h"
 #include "documents/zorTranslateStyles.h"
 #include "documents/zorUndo.h"
@@ -393,6 +396,105 @@ TEST(ChangeCase, OneUndoRestores) {
   ASSERT_EQ(TextOf(d), "One Two");
   zorUndo(d);
   EXPECT_EQ(TextOf(d), "one two");
+}
+
+}  // namespace
+
+// ---- The prompts' keys and the character value's reading ----
+
+namespace {
+
+s_char Key(int32_t ch, bool control, bool virtualKey = false, uint32_t modifiers = 0, bool shift = false) {
+  s_char k{};
+  k.ch = ch;
+  k.control = control;
+  k.virtual_key = virtualKey;
+  k.modifiers = modifiers;
+  k.shift = shift;
+  return k;
+}
+
+TEST(PromptKeys, TheDispatchersAssignments) {
+  const struct {
+    s_char key;
+    int code, style, character, hardSpace;
+  } cases[] = {
+      {Key('[', true), 1, 0, 0, 0},
+      {Key('[', false), 0, 0, 0, 0},
+      {Key(ZOR_KEY_F9, false, true), 1, 0, 0, 0},
+      {Key(ZOR_KEY_F9, false, true, 2), 0, 1, 0, 0},
+      {Key(ZOR_KEY_F9, false, true, 0x40), 0, 0, 0, 0},
+      {Key('<', true), 0, 1, 0, 0},
+      {Key(']', true), 0, 0, 1, 0},
+      {Key(ZOR_KEY_F2, true, true), 0, 0, 0, 1},
+      {Key(ZOR_KEY_F2, true, true, 0, true), 0, 0, 0, 0},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(zorIsKeyForCodeInsert(&c.key), c.code) << c.key.ch;
+    EXPECT_EQ(zorIsKeyForStyleInsert(&c.key), c.style) << c.key.ch;
+    EXPECT_EQ(zorIsKeyForQuoricodeInsert(&c.key), c.character) << c.key.ch;
+    EXPECT_EQ(zorIsKeyForHardSpace(&c.key), c.hardSpace) << c.key.ch;
+    EXPECT_EQ(zorIsKeyForCodeList(&c.key), 0);
+  }
+}
+
+TEST(CharacterValue, EntriesAndWhatTheyGive) {
+  edittest::SetupTables();
+  const struct {
+    const wchar_t *entry;
+    bool vemsiEntry;
+    bool valid;
+    bool asVemsi;
+    int lead, byte;
+  } cases[] = {
+      {L"U+0041", false, true, false, 0, 0x41},
+      {L"u+41", false, true, false, 0, 0x41},
+      {L"41", false, true, false, 0, 0x41},
+      {L"41", true, true, true, 0, 0x41},
+      {L"D+f523", false, true, true, 0xF5, 0x23},
+      {L"d+1D", false, true, true, 0, 0x1D},
+      {L"U+1D", true, true, false, 0, 0x1D},
+      {L"123", false, false, false, 0, 0},
+      {L"12345", false, false, false, 0, 0},
+      {L"U+", false, false, false, 0, 0},
+      {L"G1", false, false, false, 0, 0},
+      {L"", false, false, false, 0, 0},
+  };
+  for (const auto &c : cases) {
+    zorCharacterPrompt p;
+    p.m_VEMSIEntry = c.vemsiEntry;
+    EXPECT_EQ(p.ValidateEntry(c.entry), c.valid) << c.entry;
+    if (!c.valid) continue;
+    EXPECT_EQ(p.m_EnteredAsVEMSI, c.asVemsi) << c.entry;
+    EXPECT_EQ(p.m_Lead, c.lead) << c.entry;
+    EXPECT_EQ(p.m_Byte, c.byte) << c.entry;
+  }
+  zorCharacterPrompt p;
+  ASSERT_TRUE(p.ValidateUnicode(L"00E9"));
+  EXPECT_EQ(p.m_Unicode, 0xE9);
+  EXPECT_EQ((p.m_Lead << 8 | p.m_Byte), chudi(0xE9) & 0xFFFF);
+  ASSERT_TRUE(p.ValidateVEMSI(L"41"));
+  EXPECT_EQ(p.m_Unicode, chdiu(0x41));
+  int acc = 0;
+  EXPECT_TRUE(zorCharacterPrompt::HexValue(L'c', &acc, 4));
+  EXPECT_EQ(acc, 0xC0);
+  EXPECT_FALSE(zorCharacterPrompt::HexValue(L'g', &acc, 0));
+}
+
+TEST(CharacterValue, VemsiChecksComeInTheirOrder) {
+  Owned d(NewStyledDocument("ab"));
+  SetCaret(d, 1);
+  // Nothing is shown without report; every check refuses.
+  EXPECT_FALSE(zorInsertVEMSI(d, 0, 1, 0x41, 0xF5)) << "a bad lead byte is named first";
+  EXPECT_FALSE(zorInsertVEMSI(d, 0, 1, 0, 0xF5));
+  EXPECT_FALSE(zorInsertVEMSI(d, 0, 1, 0, 0x1F));
+  EXPECT_EQ(TextOf(d), "ab");
+  EXPECT_TRUE(zorInsertVEMSI(d, 0, 0, 0, 0x1F)) << "not strict";
+  EXPECT_TRUE(zorInsertVEMSI(d, 0, 1, 0xF5, 0x23));
+  EXPECT_EQ(doctest::Text(d), "a\x1F\xF5\x23" "b");
+  EXPECT_EQ(Caret(d), 4);
+  zorInsertUnicode(d, wxString("AB"));
+  EXPECT_EQ(doctest::Text(d), "a\x1F\xF5\x23" "ABb");
 }
 
 }  // namespace

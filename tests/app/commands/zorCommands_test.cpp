@@ -22,6 +22,7 @@
 #include "documents/zorDocLists.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorSelection.h"
+#include "documents/zorStyles.h"
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
@@ -517,6 +518,81 @@ TEST_F(Commands, SelectAllTellsOnlyTheSelectionChanged) {
 }
 
 
+
+// Brackets as the code delimiters 28 and 31, both ways.
+std::string Bracketed(std::string s, bool toCodes) {
+  for (char &c : s) {
+    if (toCodes) c = c == '[' ? '\x1c' : c == ']' ? '\x1f' : c;
+    else c = c == '\x1c' ? '[' : c == '\x1f' ? ']' : c;
+  }
+  return s;
+}
+
+TEST_F(Commands, StyleLevelAndCaseRows) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  const struct {
+    const char *what;
+    const char *text;
+    int64_t anchor, caret;  // anchor -1: no selection
+    int id;
+    const char *want;
+  } cases[] = {
+      {"Change Case", "word", -1, 1, zorres::EDITING_MB_EDIT_CHANGE_CASE, "Word"},
+      {"Join Lines", "one[<]two", 0, 9, zorres::EDITING_MB_LAYOUT_JOIN_LINES, "one two"},
+      {"Join Lines needs a selection", "one[<]two", -1, 9, zorres::EDITING_MB_LAYOUT_JOIN_LINES, "one[<]two"},
+      {"Join Styles", "[es~h1.]a[ee~h1.][es~h1.]b[ee~h1.]", 9, 26, zorres::EDITING_MB_LAYOUT_JOIN_STYLES,
+       "[es~h1.]a[<]b[ee~h1.]"},
+      {"the last style again", "[es~h1.]a[ee~h1.][p]b", -1, 21, zorres::EDITING_MB_LAYOUT_STYLE_LAST,
+       "[es~h1.]a[ee~h1.][es~h1.]b[ee~h1.]"},
+      {"a deeper level outside a table", "[es~h1.][hl2]T[ee~h1.]", -1, 14, zorres::EDITING_MB_LAYOUT_SLVL_RIGHT,
+       "[es~h1.][hl3]T[ee~h1.]"},
+      {"a shallower one", "[es~h1.][hl2]T[ee~h1.]", -1, 14, zorres::EDITING_MB_LAYOUT_SLVL_LEFT,
+       "[es~h1.][hl1]T[ee~h1.]"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(zorMenuCommandIsWired(c.id));
+    SetText(d, Bracketed(c.text, true), c.anchor >= 0 ? c.anchor : c.caret);
+    if (c.anchor >= 0) {
+      zorStartSel(d);
+      doeUpdateToLoc(d->m_Editor, c.caret);
+    }
+    Command(d->m_MainWindow, c.id);
+    EXPECT_EQ(Bracketed(TextOf(d), false), c.want);
+    zorUndo(d);
+    EXPECT_EQ(Bracketed(TextOf(d), false), c.text) << "one undo step";
+    zorEndSel(d);
+  }
+}
+
+TEST_F(Commands, TheStyleAtTheCaretOnALaterPage) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  std::string lines;
+  for (int i = 0; i < 80; i++) lines += "line[<]";
+  // The caret is pages after the style's start code: the page keeps the style.
+  std::string text = "[es~h1.][hl2]" + lines + "end[ee~h1.]after";
+  SetText(d, Bracketed(text, true), static_cast<int64_t>(text.size()) - 13);
+  doe_locate_cursor_mode(d->m_Editor, DOE_VIEW_FORMATTED);
+  ASSERT_GT(d->m_Editor->cursor.page, 0) << "the caret is on a later page";
+  pgih *page = doePagesGetPageAtCursor(d->m_Editor);
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(page->state.pos, 0) << "the style's start code lies on an earlier page";
+  int level = 0;
+  const char *name = zorGetStyleName(d, &level, 0);
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name, "h1.");
+  EXPECT_EQ(level, page->state.hier_level + 1) << "no level code on the page: the page's saved level plus one";
+  // A deeper level there changes the last line break before the caret.
+  Command(d->m_MainWindow, zorres::EDITING_MB_LAYOUT_SLVL_RIGHT);
+  std::string want = "[es~h1.][hl2]";
+  for (int i = 0; i < 79; i++) want += "line[<]";
+  want += "line[hl3]end[ee~h1.]after";
+  EXPECT_EQ(Bracketed(TextOf(d), false), want);
+  SetText(d, Bracketed(text, true), static_cast<int64_t>(text.size()));
+  EXPECT_EQ(zorGetStyleName(d, &level, 0), nullptr) << "after the end code";
+}
 
 TEST_F(Commands, RegionItemsSetOneBitAndAllSetsEvery) {
   zorWindSpecs *d = New();
