@@ -355,6 +355,15 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_LAYOUT_SLVL_LEFT:
     case zorres::EDITING_MB_LAYOUT_JOIN_STYLES:
     case zorres::EDITING_MB_LAYOUT_JOIN_LINES:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_ADD:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_LEFT:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_CENTER:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_RIGHT:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_2_5_MM:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_2_0_MM:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_1_6_MM:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_1_3_MM:
+    case zorres::EDITING_MB_LAYOUT_PICTURE_1_0_MM:
     case zorres::EDITING_MB_VIEW_FULLPAGE:
     case zorres::EDITING_MB_VIEW_PRINTFONT:
     case zorres::EDITING_MB_VIEW_BRAILLEFONT:

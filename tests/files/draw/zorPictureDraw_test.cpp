@@ -1,7 +1,7 @@
 // Pictures drawn into a real document's drawing window, read back as the
 // pixels of a bitmap the window paints into: dot graphics where their
 // pitch puts them, alignment, letter graphics by lines, and embedded images
-// with their cached bitmap and labels.
+// with their cached bitmap and labels; the Layout > Picture rows.
 #include "files/zorPicture.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +12,14 @@
 #include <string>
 
 #include "app/zorDocUtil.h"
+#include "app/zorMenuCommands.h"
+#include "app/zorMenus.h"
 #include "documents/zorFont.h"
 #include "documents/zorScreenGeometry.h"
 #include "editor/pgi.h"
 #include "files/zorEmbeddedImage.h"
 #include "framework/zqwxXVTdwin.h"
+#include "tests/documents/doc_fixture.h"
 #include "tests/documents/docwin/docwin_fixture.h"
 
 namespace {
@@ -167,6 +170,44 @@ TEST_F(PictureDraw, AnImageStandsAtItsAlignment) {
     EXPECT_EQ(drawn.GetRed(x + 1, 1), 255) << c.alignment;
     EXPECT_EQ(drawn.GetGreen(x + 1, 1), 0) << c.alignment;
     if (x > 0) EXPECT_EQ(drawn.GetGreen(x - 1, 1), 255) << c.alignment << ": white before it";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The Layout > Picture rows of a real document frame: the command changes
+// the picture at the caret, and the menu follows the caret.
+class PictureRows : public docwintest::DocWin {
+ protected:
+  static bool Checked(zorWindSpecs *d, int id) {
+    auto *frame = dynamic_cast<wxFrame *>(d->m_MainWindow);
+    wxMenuItem *item = frame && frame->GetMenuBar() ? frame->GetMenuBar()->FindItem(id) : nullptr;
+    return item && item->IsChecked();
+  }
+};
+
+TEST_F(PictureRows, AlignmentThroughTheMenuAndTheItemsFollowTheCaret) {
+  zorWindSpecs *d = New("\x1C" "gd~vp:c3x1~ab{\x1F" "text");
+  ASSERT_TRUE(d && d->m_Editor && d->m_MainWindow);
+  for (int id = 2501; id <= 2511; ++id)
+    if (id != 2502 && id != 2506) EXPECT_TRUE(zorMenuCommandIsWired(id)) << id;
+  zorWindSpecs *current = d;
+  zorRunMenuCommand(d->m_MainWindow, current, 2505);
+  ASSERT_EQ(current, d);
+  EXPECT_EQ(doctest::Text(d).substr(0, 9), "\x1C" "gd~vp:r3");
+  zorEnableMenus(d);
+  EXPECT_TRUE(ItemEnabled(d, 2503));
+  EXPECT_TRUE(Checked(d, 2505));
+  EXPECT_FALSE(Checked(d, 2504));
+  EXPECT_FALSE(ItemEnabled(d, 2510)) << "no picture type of 1.3 mm";
+  // Off the picture, every item is off.
+  doeUpdateToLoc(d->m_Editor, 17);
+  zorEnableMenus(d);
+  for (int id : {2503, 2504, 2505, 2507, 2508, 2509}) {
+    EXPECT_FALSE(ItemEnabled(d, id)) << id;
+    EXPECT_FALSE(Checked(d, id)) << id;
   }
 }
 
