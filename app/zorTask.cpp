@@ -35,6 +35,7 @@
 #include "documents/zorCriticalSection.h"
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
+#include "documents/zorWindowUpdate.h"
 #include "editor/pgict.h"
 #include "embosser/zqemb_settings.h"
 #include "files/zorAutoSave.h"
@@ -397,6 +398,8 @@ static void FinishStartup(wxWindow *task) {
   // front document, and the embosser library may emboss on the typewriter.
   zorBrailleDisplayWrite = zorWriteBrailleDisplay;
   vrelStartup();
+  // The status bar's input field shows whether the typewriter is attached.
+  zor_display_hooks.velloc_connected = [] { return zorIsVellocConnected() ? 1 : 0; };
   // The files of the command line; a run of an action ends the program,
   // with a failure in its exit status.
   if (zorProcessStartupFiles(zor_argv, zor_argc, 0)) {

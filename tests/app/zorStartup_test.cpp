@@ -28,6 +28,7 @@
 #include "documents/zorDocLists.h"
 #include "documents/zorTollip.h"
 #include "documents/zorWindSpecs.h"
+#include "documents/zorWindowUpdate.h"
 #include "framework/zqwxConfig.h"
 #include "framework/zqwxXVTPrint.h"
 #include "framework/zqwxXVTTaskWin.h"
@@ -449,6 +450,8 @@ TEST(Running, TheBrailleDevicesStartAfterTheStagesAndEndAtExit) {
   ASSERT_NE(velloc, nullptr);
   EXPECT_EQ(Emb_GlobalEBTConnection(), velloc);
   EXPECT_EQ(zorBrailleDisplayWrite, &zorWriteBrailleDisplay);
+  ASSERT_NE(zor_display_hooks.velloc_connected, nullptr);
+  EXPECT_EQ(zor_display_hooks.velloc_connected(), 0) << "no typewriter attached here";
   s_event ev;
   memset(&ev, 0, sizeof ev);
   ev.type = XVT_EV_COMMAND;
