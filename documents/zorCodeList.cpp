@@ -82,15 +82,7 @@ void ReadFlushRight() {
 
 // Runs a dialog over its record; false, with the message shown, when it
 // cannot be made.
-bool RunDialog(int dialog, void *record, wxWindow *parent) {
-  EVENT_HANDLER handler = zorCodeDialogHandler(dialog);
-  if (!handler ||
-      !xvt_dlg_create_res(W_MODAL, dialog, ~0UL, handler, reinterpret_cast<long>(record), parent)) {
-    zorDocShowError(ERRSTR_DLG_FAILED);
-    return false;
-  }
-  return true;
-}
+bool RunDialog(int dialog, void *record, wxWindow *parent) { return zorRunDocDialog(dialog, record, parent); }
 
 void InsertCodes(zorWindSpecs *doc, const char *codes) {
   char copy[128];
@@ -99,6 +91,16 @@ void InsertCodes(zorWindSpecs *doc, const char *codes) {
 }
 
 }  // namespace
+
+bool zorRunDocDialog(int dialog, void *record, wxWindow *parent) {
+  EVENT_HANDLER handler = zorCodeDialogHandler(dialog);
+  if (!handler ||
+      !xvt_dlg_create_res(W_MODAL, dialog, ~0UL, handler, reinterpret_cast<long>(record), parent)) {
+    zorDocShowError(ERRSTR_DLG_FAILED);
+    return false;
+  }
+  return true;
+}
 
 zorCodeRow allCodes[ZOR_CODE_ROWS] = {
     {"#", 1, ZOR_CODES_MISC, -1, "CODE_NUMBER"},

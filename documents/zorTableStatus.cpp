@@ -2,6 +2,9 @@
 #include "documents/zorTableStatus.h"
 
 #include "app/zorResStrings.h"
+#include "editor/doe.h"
+#include "editor/pgifmt.h"
+#include "editor/zqwxTableFormatter.h"
 
 #include <wx/string.h>
 
@@ -39,5 +42,54 @@ bool zorTableReadResStrings() {
     wcsncpy(t.text, text.wc_str(), ZOR_TABLE_TEXT_CHARS - 1);
     t.text[ZOR_TABLE_TEXT_CHARS - 1] = L'\0';
   }
+  return true;
+}
+
+namespace {
+
+wxString Printf(const wchar_t *format, const wxString &a) { return wxString::Format(wxString(format), a); }
+
+}  // namespace
+
+bool zorTableUpdateStatusLine(doeh *model, wchar_t *buffer, size_t size) {
+  if (!model || !model->formatter || !buffer || size == 0) return false;
+  int64_t caret = model->cursor.offset;
+  zqwxFormatHelper *helper = pgifhgt(model->formatter, caret);
+  if (!helper || !helper->isTable() || caret <= helper->start_offset) return false;
+  auto *t = static_cast<zqwxTableFormatter *>(helper);
+  zqwxTableFormatter::region_t region = zqwxTableFormatter::REGION_BODY;
+  int row = 0, col = 0;
+  if (!t->getRowColFromOffset(caret, &region, &row, &col, false)) row = col = 0;
+  wxString text;
+  bool place = true;
+  if (t->mode == 1) {
+    text = szUnrelated;
+  } else if (t->mode == 2) {
+    text = szMatrix;
+    if (region == zqwxTableFormatter::REGION_LEFT_FENCE || region == zqwxTableFormatter::REGION_RIGHT_FENCE) {
+      text << L" " << (region == zqwxTableFormatter::REGION_LEFT_FENCE ? szLeftFence : szRightFence);
+      place = false;
+    }
+  } else {
+    bool isAuto = false;
+    switch (t->getType(&isAuto)) {
+      case zqwxTableFormatter::TYPE_COLUMNAR: text = szTableColumnar; break;
+      case zqwxTableFormatter::TYPE_TWO_PAGE: text = szTableTwoPage; break;
+      case zqwxTableFormatter::TYPE_STAIR: text = szTableStairstep; break;
+      case zqwxTableFormatter::TYPE_LISTED: text = szTableListed; break;
+      case zqwxTableFormatter::TYPE_LINEAR: text = szTableLinear; break;
+      default: text = wxString::Format("TableType%d", t->getType(nullptr)); break;
+    }
+    if (isAuto && t->getType(nullptr) != zqwxTableFormatter::TYPE_NONE) text = Printf(szAuto, text);
+  }
+  if (place) {
+    text << L" " << wxString::Format(wxString(szRow), row + 1, t->rowCount());
+    text << L" " << wxString::Format(wxString(szCol), col + 1, t->colCount());
+  }
+  if (t->swapped) text = Printf(szSwapped, text);
+  if (t->tainted) text = wxString::Format(wxString(szFailsafe), text, wxString(t->taint_message));
+  wxWCharBuffer wide = text.wc_str();
+  wcsncpy(buffer, wide.data(), size - 1);
+  buffer[size - 1] = L'\0';
   return true;
 }

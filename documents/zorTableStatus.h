@@ -3,6 +3,8 @@
 // language changes.
 #pragma once
 
+#include <cstddef>
+
 // Characters of one text, terminator included.
 enum { ZOR_TABLE_TEXT_CHARS = 501 };
 
@@ -25,3 +27,9 @@ extern wchar_t szFailsafe[ZOR_TABLE_TEXT_CHARS];    // "Failsafe %s [%s]"
 // Reads the texts in the order above; false at the first one the catalogue
 // does not have (it and those after it keep what they held).
 bool zorTableReadResStrings();
+
+struct doeh;
+// The status line's text while the caret of model is inside a table:
+// the table's kind and the caret's row and column, cut to size characters
+// (terminator included). False outside a table.
+bool zorTableUpdateStatusLine(doeh *model, wchar_t *buffer, size_t size);
