@@ -31,6 +31,9 @@
 #include "documents/zorSixKey.h"
 #include "documents/zorStyleLinear.h"
 #include "documents/zorStyles.h"
+#include "documents/zorStyleList.h"
+#include "documents/zorTableDialog.h"
+#include "documents/zorTemplateCommands.h"
 #include "documents/zorTitleStatus.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
@@ -403,6 +406,15 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_LAYOUT_FOOTER: return zorCodeDialogHandler(zorres::DLG_FOOTER) != nullptr;
     case zorres::EDITING_MB_LAYOUT_CDLIST: return zorCodeDialogHandler(zorres::DLG_CODES_LIST) != nullptr;
     case zorres::EDITING_MB_DOCUMENT_PAGENUM: return zorCodeDialogHandler(zorres::DLG_PAGE_NUMBERING) != nullptr;
+    case zorres::EDITING_MB_DOCUMENT_STYLE_ADD: return zorCodeDialogHandler(zorres::DLG_ADD_STYLE) != nullptr;
+    case zorres::EDITING_MB_DOCUMENT_STYLE_MOD: return zorCodeDialogHandler(zorres::DLG_MODIFY_STYLE) != nullptr;
+    case zorres::EDITING_MB_DOCUMENT_STYLE_DEL: return zorCodeDialogHandler(zorres::DLG_DELETE_STYLE) != nullptr;
+    case zorres::EDITING_MB_DOCUMENT_TMPL_ADD: return zorCodeDialogHandler(zorres::DLG_CREATE_TEMPLATE) != nullptr;
+    case zorres::EDITING_MB_DOCUMENT_TMPL_DEL: return zorCodeDialogHandler(zorres::DLG_TEMPLATE_DELETE) != nullptr;
+    // The table dialog is the document layer's own.
+    case zorres::EDITING_MB_TABLE_CREATE:
+    case zorres::EDITING_MB_TABLE_PROPERTIES:
+      return true;
     default: break;
   }
   if (id >= ZOR_MENU_RECENT_FIRST && id <= ZOR_MENU_RECENT_LAST) return true;
@@ -614,7 +626,32 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       });
       return;
 
+    // ---- Table ----
+    case zorres::EDITING_MB_TABLE_CREATE:
+    case zorres::EDITING_MB_TABLE_PROPERTIES:
+      if (!document) return;
+      zorTableProperties(document);
+      Update(document);
+      if (document) Notify(document, kBoth);
+      return;
+
     // ---- Document ----
+    case zorres::EDITING_MB_DOCUMENT_STYLE_ADD:
+    case zorres::EDITING_MB_DOCUMENT_STYLE_MOD:
+    case zorres::EDITING_MB_DOCUMENT_STYLE_DEL:
+      if (!document) return;
+      if (id == zorres::EDITING_MB_DOCUMENT_STYLE_ADD) zorAddStyleDlg(document);
+      else if (id == zorres::EDITING_MB_DOCUMENT_STYLE_MOD) zorModifyStyleDlg(document);
+      else zorDeleteStyleDlg(document);
+      Update(document);
+      if (document) Notify(document, kBoth);
+      return;
+    case zorres::EDITING_MB_DOCUMENT_TMPL_ADD:
+      if (document) zorCreateTemplateDlg(document);
+      return;
+    case zorres::EDITING_MB_DOCUMENT_TMPL_DEL:
+      zorDeleteTemplateDlg(document);
+      return;
     case zorres::EDITING_MB_DOCUMENT_TR_AMERICA:
     case zorres::EDITING_MB_DOCUMENT_TR_EUROPE:
     case zorres::EDITING_MB_DOCUMENT_TR_ASIA:

@@ -29,6 +29,7 @@
 #include "documents/zorDocLists.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorTableStatus.h"
+#include "documents/zorWindowUpdate.h"
 #include "documents/zorTemplates.h"
 #include "documents/zorTollip.h"
 #include "documents/zorTranslate.h"
@@ -118,6 +119,7 @@ void InstallReadingHooks() {
     set_rest_rd_array();
   };
   zorTableReadResStringsHook = zorTableReadResStrings;
+  zor_display_hooks.table_status_line = zorTableStatusLineOf;
   gSettingsHooks.crossCheckDefaultTemplate = zorCrossCheckDefaultTemplate;
   // The formatted view draws its pictures through the picture layer.
   zorPictureDraw = zorExtPictureDraw;

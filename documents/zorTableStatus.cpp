@@ -2,6 +2,7 @@
 #include "documents/zorTableStatus.h"
 
 #include "app/zorResStrings.h"
+#include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgifmt.h"
 #include "editor/zqwxTableFormatter.h"
@@ -92,4 +93,8 @@ bool zorTableUpdateStatusLine(doeh *model, wchar_t *buffer, size_t size) {
   wcsncpy(buffer, wide.data(), size - 1);
   buffer[size - 1] = L'\0';
   return true;
+}
+
+bool zorTableStatusLineOf(zorWindSpecs *document, wchar_t *buffer, size_t size) {
+  return document && zorTableUpdateStatusLine(document->m_Editor, buffer, size);
 }

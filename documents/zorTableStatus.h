@@ -33,3 +33,6 @@ struct doeh;
 // the table's kind and the caret's row and column, cut to size characters
 // (terminator included). False outside a table.
 bool zorTableUpdateStatusLine(doeh *model, wchar_t *buffer, size_t size);
+// The same for a document's caret (the status bar's hook).
+class zorWindSpecs;
+bool zorTableStatusLineOf(zorWindSpecs *document, wchar_t *buffer, size_t size);

@@ -159,7 +159,7 @@ int zorRemoveTemplate(const wchar_t *name) {
 void zorDeleteTemplateDlg(zorWindSpecs *doc) {
   zorTemplate record{};
   record.doc = doc;
-  zorRunDocDialog(DLG_DELETE_TEMPLATE, &record, nullptr);
+  zorRunDocDialog(DLG_TEMPLATE_DELETE, &record, nullptr);
 }
 
 int zorAllSelectedTemplatesHidden(wxWindow *dialog, int listId) {

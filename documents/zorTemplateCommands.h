@@ -10,7 +10,7 @@ class zorWindSpecs;
 
 enum {
   DLG_CREATE_TEMPLATE = 1028,
-  DLG_DELETE_TEMPLATE = 1048,
+  DLG_TEMPLATE_DELETE = 1048,
 };
 
 enum {
