@@ -12,6 +12,9 @@
 #include "app/zorres.h"
 #include "app/zorres_ids.h"
 #include "core/zqebw.h"
+#include "devices/zorEmbosser.h"
+#include "devices/zorEmbosserSetup.h"
+#include "devices/zorJobHelpers.h"
 #include "devices/zorPrintJob.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorClipboard.h"
@@ -38,6 +41,7 @@
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
+#include "editor/pgi.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_form.h"
 #include "files/zorAutoSave.h"
@@ -152,6 +156,29 @@ void MoveInTable(zorWindSpecs *&document, int direction, const char *label) {
 bool GlobalSetupAgreed(zorWindSpecs *document, const wchar_t *key, int message) {
   if (!document) return true;
   return zqwxMutableMessageBox(gPackageNameW, L"Mutable", key, 276, message) == 5100;
+}
+
+// Document > Embosser Setup: an unusable configuration starts from the
+// program's; a changed page lays the document out anew.
+void DocumentEmbosserSetup(zorWindSpecs *document) {
+  Emb_Configuration__struct *config = document->m_EmbosserConfiguration;
+  if (!config) return;
+  bool usable = zorCheckEmbosserSettings(document, ZOR_EMBSET_SILENT);
+  if (!usable) ZOREmb_Configuration_Load(&gEmbosserModels, config, globalSettings.EmbosserConfiguration);
+  int accepted = zorPostEmbosserSetup(config);
+  if (usable && !accepted) return;
+  if (!zorSetChangeFlag(document, ZOR_KIND_SETTINGS)) return;
+  long interpoint = 0;
+  if (document->m_Kind == ZOR_WDT_PRINT || Emb_Configuration_GetInt(config, EMB_ITEM_Interpoint, &interpoint) != 0)
+    return;
+  if (document->m_Editor && document->m_Editor->formatter) {
+    document->m_Editor->formatter->graphics_flags = zorDocRequiresSeparateGraphics(document);
+    document->m_Editor->formatter->graphics_line_slop = zorDocGraphicsLineCountSlop(document);
+  }
+  const ZOR_BRAILLE_DIM *dim = zorEmbosserBrailleDim(config);
+  if (!dim) return;
+  zorUpdateDocumentAfterResize(document, dim->LinesPerPage, dim->CharsPerLine,
+                               dim->Interpoint && interpoint ? 1 : 0);
 }
 
 void Help(int id) {
@@ -388,7 +415,9 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_DOCUMENT_HT_FRENCH:
     case zorres::EDITING_MB_DOCUMENT_HT_FRENCH_1103:
     case zorres::EDITING_MB_DOCUMENT_PRINTER:
+    case zorres::EDITING_MB_DOCUMENT_EMBOSSER:
     case zorres::EDITING_MB_GLOBAL_PRINTER:
+    case zorres::EDITING_MB_GLOBAL_EMBOSSER:
     case zorres::EDITING_MB_GLOBAL_VIEW_PREFERENCES:
     case zorres::EDITING_MB_HELP_ZOR:
     case zorres::EDITING_MB_HELP_SAMPLES:
@@ -692,7 +721,15 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
         zorUpdateDocumentAfterResize(document, zorDocLinesPerPage(document), zorDocCharsPerLine(document), 0);
       return;
 
+    case zorres::EDITING_MB_DOCUMENT_EMBOSSER:
+      if (document) DocumentEmbosserSetup(document);
+      return;
+
     // ---- Global ----
+    case zorres::EDITING_MB_GLOBAL_EMBOSSER:
+      if (GlobalSetupAgreed(document, L"GlobalEmbosserWarning", WARNING_GLOBAL_EMBOSS_NOT_DOC))
+        zorPostEmbosserSetup(nullptr);
+      return;
     case zorres::EDITING_MB_GLOBAL_VIEW_PREFERENCES:
       if (!xvt_dlg_create_res(W_MODAL, zorres::DLG_VIEW_PREFS, 0xFFFFFFFFul, DLG_VIEW_PREFS_eh, 0, nullptr))
         xvt_dm_post_error("Can't open dialog");

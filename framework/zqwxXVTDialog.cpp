@@ -67,12 +67,16 @@ void zqwxXVTDialog::SendChildFocusXVTEvent(wxChildFocusEvent &event, wxWindow *c
 }
 
 void zqwxXVTDialog::DestroyXVT() {
+  // A second destroy of an ended modal dialog (a click queued behind OK)
+  // would delete it under ShowModal, which deletes it once it returns.
+  if (m_modalEnded) return;
   SendDestroyEvents();
   if (m_creating) {
     m_destroyRequested = true;
     return;
   }
   if (IsModal()) {
+    m_modalEnded = true;
     EndModal(0);
     return;
   }

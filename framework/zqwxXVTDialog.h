@@ -62,6 +62,7 @@ class zqwxXVTDialog : public zqwxDialog {
 
   bool m_creating = false;            // until the create events have been sent
   bool m_destroyRequested = false;    // destroyed while m_creating
+  bool m_modalEnded = false;          // destroyed while modal: ended, deleted by its creator
   wxNotebook *m_notebook = nullptr;   // the tabbed form's notebook, a child
   zqwxXVTHandlerMaps m_handlerMaps;   // owned; 0 the dialog, n + 1 page n
 

@@ -1,6 +1,7 @@
-// The shipped job dialog resources, read with libxml2 without a display:
-// every control registered for dialogs 1038, 1039 and 1040 is in the file of
-// its dialog under its name and of the kind its handler takes.
+// The shipped job and embosser setup dialog resources, read with libxml2
+// without a display: every control registered for dialogs 1032, 1038, 1039
+// and 1040 is in the file of its dialog under its name and of the kind its
+// handler takes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,37 +20,44 @@ std::string Narrow(const wchar_t *w) {
   return s;
 }
 
+// Every control registered for the dialog is in its file under its name, of
+// the kind given where kinds name one.
+void CheckDialog(int number, const char *file, const char *name, const std::map<int, std::string> &kinds) {
+  std::string path = std::string(std::getenv("ZINDLE_SOURCE_DIR")) + "data/" + file;
+  std::map<std::string, std::string> objects;
+  ASSERT_TRUE(zqtest::ReadXrcObjects(path, &objects)) << file;
+  EXPECT_EQ(objects[name], "wxDialog") << file;
+  EXPECT_EQ(objects["wxID_OK"], "wxButton") << file;
+  EXPECT_EQ(objects["wxID_CANCEL"], "wxButton") << file;
+  int controls = 0;
+  for (size_t i = 0; i < zorResDialogTableSize; ++i) {
+    const zorResDialogEntry &e = zorResDialogTable[i];
+    if (e.dialog != number || e.control < 0) continue;
+    ++controls;
+    std::string control = Narrow(e.name);
+    ASSERT_TRUE(objects.count(control)) << file << ": " << e.control << " " << control;
+    auto kind = kinds.find(e.control);
+    if (kind != kinds.end()) {
+      EXPECT_EQ(objects[control], kind->second) << control;
+    }
+  }
+  EXPECT_GT(controls, 10) << name;
+}
+
+TEST(EmbosserSetupResource, EveryRegisteredControlUnderItsNameAndKind) {
+  CheckDialog(1032, "dlg_brsetup.xrc", "DLG_BRSETUP",
+              {{7, "wxListBox"}, {8, "wxButton"}, {9, "wxButton"}, {10, "wxButton"}, {13, "wxChoice"},
+               {15, "wxTextCtrl"}, {17, "wxTextCtrl"}, {19, "wxTextCtrl"}, {21, "wxTextCtrl"},
+               {22, "wxCheckBox"}, {23, "wxCheckBox"}, {24, "wxCheckBox"}});
+}
+
 TEST(JobDialogResources, EveryRegisteredControlUnderItsNameAndKind) {
-  struct Dialog {
-    int number;
-    const char *file, *name;
-  } dialogs[] = {{1038, "dlg_emboss_transend_se.xrc", "DLG_EMBOSS_TRANSEND_SE"},
-                 {1039, "dlg_emboss.xrc", "DLG_EMBOSS"},
-                 {1040, "dlg_print.xrc", "DLG_PRINT"}};
   // The kinds the handlers read and set.
   const std::map<int, std::string> kinds = {{7, "wxTextCtrl"},    {9, "wxRadioButton"}, {10, "wxRadioButton"},
                                             {11, "wxRadioButton"}, {12, "wxRadioButton"}};
-  for (const Dialog &d : dialogs) {
-    std::string path = std::string(std::getenv("ZINDLE_SOURCE_DIR")) + "data/" + d.file;
-    std::map<std::string, std::string> objects;
-    ASSERT_TRUE(zqtest::ReadXrcObjects(path, &objects)) << d.file;
-    EXPECT_EQ(objects[d.name], "wxDialog") << d.file;
-    EXPECT_EQ(objects["wxID_OK"], "wxButton") << d.file;
-    EXPECT_EQ(objects["wxID_CANCEL"], "wxButton") << d.file;
-    int controls = 0;
-    for (size_t i = 0; i < zorResDialogTableSize; ++i) {
-      const zorResDialogEntry &e = zorResDialogTable[i];
-      if (e.dialog != d.number || e.control < 0) continue;
-      ++controls;
-      std::string name = Narrow(e.name);
-      ASSERT_TRUE(objects.count(name)) << d.file << ": " << e.control << " " << name;
-      auto kind = kinds.find(e.control);
-      if (kind != kinds.end()) {
-        EXPECT_EQ(objects[name], kind->second) << name;
-      }
-    }
-    EXPECT_GT(controls, 10) << d.name;
-  }
+  CheckDialog(1038, "dlg_emboss_transend_se.xrc", "DLG_EMBOSS_TRANSEND_SE", kinds);
+  CheckDialog(1039, "dlg_emboss.xrc", "DLG_EMBOSS", kinds);
+  CheckDialog(1040, "dlg_print.xrc", "DLG_PRINT", kinds);
 }
 
 }  // namespace
