@@ -488,6 +488,20 @@ TEST_F(Commands, DocumentPrinterSetupIsASettingsChange) {
   EXPECT_LE(zorDocCharsPerLine(d), ZOR_MAX_CELLS);
 }
 
+TEST_F(Commands, EmbosserSetupOpensItsDialogForTheDocumentAndProgramWide) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  gDialogAnswer = wxID_CANCEL;
+  Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_EMBOSSER);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "dialog");
+  EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_SETTINGS, 0) << "a usable setup, cancelled";
+  Command(TaskWindow(), zorres::EDITING_MB_GLOBAL_EMBOSSER);
+  ASSERT_GE(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes().back().caption, "dialog");
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(Commands, ViewPreferencesOpenTheirDialog) {
   Command(TaskWindow(), zorres::EDITING_MB_GLOBAL_VIEW_PREFERENCES);
   ASSERT_EQ(Boxes().size(), 1u);
