@@ -1,6 +1,8 @@
 // The process entry of the program zindle.
 #include "app/zorApp.h"
+#include "app/zorMenuCommands.h"
 #include "devices/zorPrintJob.h"
+#include "dialogs/zorGlobalMenuDialogs.h"
 #include "dialogs/zorJobDialogs.h"
 
 #include <wx/app.h>
@@ -11,5 +13,7 @@ wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
 int main(int argc, char **argv) {
   // The dialogs sit above the shell: the program joins them here.
   zorRunJobDialog = zorRunJobDialogRes;
+  zorGlobalDialogHook = zorRunGlobalDialog;
+  zorAskMultipleTranslateHook = zorAskMultipleTranslate;
   return zorExitCode(wxEntry(argc, argv));
 }

@@ -329,6 +329,9 @@ bool zorFindLastLinearStyle(zorWindSpecs *document, char *name, size_t size) {
   return found;
 }
 
+bool (*zorGlobalDialogHook)(wxWindow *, zorWindSpecs *, int) = nullptr;
+bool (*zorAskMultipleTranslateHook)() = nullptr;
+
 bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, size_t size) {
   std::vector<unsigned char> copy(static_cast<const unsigned char *>(block),
                                   static_cast<const unsigned char *>(block) + size);
@@ -425,6 +428,12 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_HELP_WHATSNEW:
     case zorres::EDITING_MB_HELP_UPDATES:
       return true;
+    case zorres::EDITING_MB_GLOBAL_AUTOSAVE_OPTIONS:
+    case zorres::EDITING_MB_GLOBAL_VIEWS:
+    case zorres::EDITING_MB_GLOBAL_SHORTCUT_PREFS:
+    case zorres::EDITING_MB_GLOBAL_RESET_WARNINGS:
+    case zorres::EDITING_MB_HELP_ABOUT:
+      return zorGlobalDialogHook != nullptr;
     default:
       break;
   }
@@ -500,9 +509,9 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
 
     case zorres::EDITING_MB_FILE_TRANSLATE:
       if (!document) return;
-      // Translating a translation again needs the user's word, and the
-      // question is not there yet: such a document is left alone.
-      if (document->m_OpenMethod == METHOD_TRANSLATION) return;
+      // Translating a translation again needs the user's word.
+      if (document->m_OpenMethod == METHOD_TRANSLATION && !(zorAskMultipleTranslateHook && zorAskMultipleTranslateHook()))
+        return;
       zorCreateDocument(nullptr, 0, nullptr, document, METHOD_TRANSLATION, 0, nullptr, 0, false);
       if (document && IsOpen(document)) Notify(document, kBoth);
       return;
@@ -749,6 +758,7 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       return;
 
     default:
+      if (zorGlobalDialogHook && zorGlobalDialogHook(window, document, id)) return;
       break;
   }
 

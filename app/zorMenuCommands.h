@@ -46,6 +46,13 @@ int zorRegionBitOf(int id);
 // (size bytes). False when there is none.
 bool zorFindLastLinearStyle(zorWindSpecs *document, char *name, size_t size);
 
+// The dialogs of the Global and Help menus sit above the shell: the program
+// joins their runner at its entry (true when it served the item), and the
+// question before a translation is translated again (true to translate).
+// While they are null those items do nothing.
+extern bool (*zorGlobalDialogHook)(wxWindow *window, zorWindSpecs *document, int id);
+extern bool (*zorAskMultipleTranslateHook)();
+
 // A settings dialog over a copy of a block of globalSettings: the handler
 // gets the copy as its data and stores what the user accepts into the
 // block itself. False, with ERRSTR_DLG_FAILED, when the dialog cannot be

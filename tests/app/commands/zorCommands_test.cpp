@@ -12,6 +12,7 @@
 #include "app/zorMenus.h"
 #include "app/zorSettings.h"
 #include "app/zorTask.h"
+#include "dialogs/zorGlobalMenuDialogs.h"
 #include "app/zorres_ids.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/generic/aboutdlgg.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -109,6 +111,10 @@ class Recorder : public wxModalDialogHook {
     if (dynamic_cast<wxPageSetupDialogBase *>(dialog)) {
       Boxes().push_back({"page setup", ""});
       return gDialogAnswer;
+    }
+    if (dynamic_cast<wxGenericAboutDialog *>(dialog)) {
+      Boxes().push_back({"about", dialog->GetTitle().utf8_string()});
+      return wxID_OK;
     }
     if (auto *xvt = dynamic_cast<zqwxXVTDialog *>(dialog)) {
       Boxes().push_back({"dialog", std::to_string(xvt->GetId())});
@@ -502,6 +508,25 @@ TEST_F(Commands, EmbosserSetupOpensItsDialogForTheDocumentAndProgramWide) {
   EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(Commands, GlobalSettingsItemsOpenTheirDialogsOnceTheProgramJoinsThem) {
+  EXPECT_FALSE(zorMenuCommandIsWired(zorres::EDITING_MB_GLOBAL_AUTOSAVE_OPTIONS));
+  zorGlobalDialogHook = zorRunGlobalDialog;
+  for (int id : {zorres::EDITING_MB_GLOBAL_AUTOSAVE_OPTIONS, zorres::EDITING_MB_GLOBAL_VIEWS,
+                 zorres::EDITING_MB_GLOBAL_SHORTCUT_PREFS, zorres::EDITING_MB_GLOBAL_RESET_WARNINGS}) {
+    Boxes().clear();
+    EXPECT_TRUE(zorMenuCommandIsWired(id)) << id;
+    Command(TaskWindow(), id);
+    ASSERT_EQ(Boxes().size(), 1u) << id;
+    EXPECT_EQ(Boxes()[0].caption, "dialog") << id;
+  }
+  Boxes().clear();
+  Command(TaskWindow(), zorres::EDITING_MB_HELP_ABOUT);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, "about");
+  zorGlobalDialogHook = nullptr;
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(Commands, ViewPreferencesOpenTheirDialog) {
   Command(TaskWindow(), zorres::EDITING_MB_GLOBAL_VIEW_PREFERENCES);
   ASSERT_EQ(Boxes().size(), 1u);
@@ -842,7 +867,7 @@ TEST_F(Commands, ACancelledSettingsDialogLeavesTheSettings) {
 
   NumberLog *log = new NumberLog;
   wxLog *old = wxLog::SetActiveTarget(log);
-  EXPECT_FALSE(zorRunSettingsDialog(1033, CancellingHandler, &globalSettings.display,
+  EXPECT_FALSE(zorRunSettingsDialog(1070, CancellingHandler, &globalSettings.display,
                                     sizeof globalSettings.display));
   std::string shown = log->text;
   wxLog::SetActiveTarget(old);
