@@ -432,6 +432,11 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_GLOBAL_VIEWS:
     case zorres::EDITING_MB_GLOBAL_SHORTCUT_PREFS:
     case zorres::EDITING_MB_GLOBAL_RESET_WARNINGS:
+    case zorres::EDITING_MB_GLOBAL_FONTS:
+    case zorres::EDITING_MB_GLOBAL_INTL:
+    case zorres::EDITING_MB_GLOBAL_IMPORT_OPTIONS:
+    case zorres::EDITING_MB_GLOBAL_WP_IMPORTER:
+    case zorres::EDITING_MB_GLOBAL_ZAZOVE:
     case zorres::EDITING_MB_HELP_ABOUT:
       return zorGlobalDialogHook != nullptr;
     default:

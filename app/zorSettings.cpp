@@ -99,8 +99,9 @@ const ZQCNF_ENTRY config_entries[ZOR_CONFIG_ROWS + 1] = {
     ROW(L"Word", L"PrintPages", S.word.PrintPages, L"t:None:Internal:Scanned:Publishers", L"none", 1),
     ROW(L"Word", L"UnknownCharacters", S.importOptions.UnknownCharacters, L"t:ignore:asterisc:hex", L"ignore", 1),
     ROW(L"Word", L"HanScriptAuto", S.importOptions.HanScriptAuto, kNoYes, L"yes", 1),
-    ROW(L"Word", L"HanScriptLanguage", S.importOptions.HanScriptLanguage, L"t:Mandarin:Cantonese:Japanese:Korean",
-        L"Mandarin", 1),
+    // Zhuyin (4) has a name of its own, so that the store keeps it.
+    ROW(L"Word", L"HanScriptLanguage", S.importOptions.HanScriptLanguage,
+        L"t:Mandarin:Cantonese:Japanese:Korean:Zhuyin", L"Mandarin", 1),
     ROW(L"Word", L"IgnoreBold", S.word.IgnoreBold, kNoYes, L"no", 1),
     ROW(L"Word", L"IgnoreLanguageSwitches", S.word.IgnoreLanguageSwitches, kNoYes, L"yes", 1),
     ROW(L"Word", L"IgnoreItalics", S.word.IgnoreItalics, kNoYes, L"no", 1),

@@ -99,7 +99,7 @@ struct zorImportOptionsSettings {
   int RemoveDuplicates;
   int AutoTagCBC;
   unsigned char HanScriptAuto;
-  unsigned char HanScriptLanguage;    // Mandarin, Cantonese, Japanese, Korean
+  unsigned char HanScriptLanguage;    // Mandarin, Cantonese, Japanese, Korean, Zhuyin
   unsigned char UnknownCharacters;    // ignore, asterisc, hex
   int AddSpaces;
   int RemoveDashSpaces;

@@ -19,6 +19,14 @@
 #include "app/zorSettings.h"
 #include "app/zorVersion.h"
 #include "core/zqslistr.h"
+#include "dialogs/zorImporterDialogs.h"
+#include "documents/zorChangeFlags.h"
+#include "documents/zorSixKey.h"
+#include "documents/zorWindowUpdate.h"
+#include "documents/zorFontList.h"
+#include "app/zorDocUtil.h"
+#include "files/zorCodePage.h"
+#include "files/zorIntl.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxConfig.h"
 #include "framework/zqwxXD.h"
@@ -37,6 +45,13 @@ enum {
   DLG_RESET_WARNINGS = 1023,
   DLG_DISPLAY = 1033,
   DLG_AUTOSAVE_OPTIONS = 1060,
+  DLG_FONTS = 1049,
+  DLG_GLOBAL_INTL = 1051,
+  EDITING_MB_GLOBAL_INTL = 3006,
+  EDITING_MB_GLOBAL_FONTS = 3007,
+  EDITING_MB_GLOBAL_IMPORT_OPTIONS = 3012,
+  EDITING_MB_GLOBAL_WP_IMPORTER = 3013,
+  EDITING_MB_GLOBAL_ZAZOVE = 3015,
   EDITING_MB_GLOBAL_AUTOSAVE_OPTIONS = 3004,
   EDITING_MB_GLOBAL_VIEWS = 3005,
   EDITING_MB_GLOBAL_SHORTCUT_PREFS = 3009,
@@ -55,6 +70,12 @@ enum {
   ASK_TERMINATE_AUTOSAVE = 1050,
   ASK_TERMINATE_AUTOSAVE_2 = 1052,
   NOTE_AUTOSAVE_EXITING = 3539,
+  ERRSTR_BRL_FONT_HIGH = 2167,
+  ERRSTR_BRL_FONT_LOW = 2169,
+  ERRSTR_FONT_TOO_LARGE = 2399,
+  ERRSTR_PRT_FONT_HIGH = 2653,
+  ERRSTR_PRT_FONT_LOW = 2655,
+  INTL_BRAILLE_DISPLAY_WRONG = 3131,
 };
 
 bool Checked(wxWindow *d, int control) { return xdCheckBoxIsChecked(d, control) != 0; }
@@ -113,6 +134,30 @@ const ShortcutField kShortcutFields[] = {
 enum { kShortcutSize = 100 };
 
 const wchar_t *const kRememberedGroups[] = {L"Mutable", L"AddIns", L"RoruveVU", L"FqweriBQRgnm"};
+
+// ---- Fonts ----
+
+enum {
+  kFontList = 7, kPrintScreen = 9, kBrailleScreen = 11, kAutosize = 12,
+  kPrintOutLabel = 13, kPrintOut = 14, kBrailleOutLabel = 15, kBrailleOut = 16,
+  kFontSmallest = 5, kFontLargest = 180,
+};
+
+void EnableOutputSizes(wxWindow *d, bool on) {
+  for (int c : {kPrintOut, kBrailleOut, kPrintOutLabel, kBrailleOutLabel}) xdCtlSetEnabled(d, c, on);
+}
+
+// ---- Interface language ----
+
+enum { kLanguages = 7, kDisplayCodes = 10, kScreenBase = 15, kScreenPatterns = 16 };
+
+// What the dialog found when it opened.
+struct IntlOpened {
+  int codePageIndex;
+  int language;   // the selection of the language list
+};
+
+int LanguageSelection(wxWindow *d) { return xdListGetSelIndex(d, kLanguages); }
 
 // ---- About ----
 
@@ -306,6 +351,8 @@ bool do_global_display() {
 // ---- Shortcut codes ----
 
 long DLG_SHORTCUT_PREFS_eh(wxWindow *dialog, s_event *ev) {
+  if (ev->type == XVT_EV_CONTROL)
+    zorCheckControlFocusAndSetSixKey(dialog, reinterpret_cast<zorWindSpecs *>(xvt_vobj_get_data(dialog)));
   switch (ev->type) {
     case XVT_EV_CREATE: {
       xvt_help_set_win_assoc(nullptr, dialog, "/the_menus/MENU_GLOBAL/Global_Shortcut_Preferences.htm", 0);
@@ -342,6 +389,131 @@ long DLG_SHORTCUT_PREFS_eh(wxWindow *dialog, s_event *ev) {
         xvt_vobj_destroy(dialog);
       }
       break;
+    default: break;
+  }
+  return 0;
+}
+
+// ---- Fonts ----
+
+long DLG_FONTS_eh(wxWindow *dialog, s_event *ev) {
+  auto *s = reinterpret_cast<zorFontSettings *>(xvt_vobj_get_data(dialog));
+  if (!s) return 0;
+  switch (ev->type) {
+    case XVT_EV_CREATE:
+      xvt_help_set_win_assoc(nullptr, dialog, "/the_menus/MENU_GLOBAL/Global_Fonts.htm", 0);
+      zorSetPrintFontList(xvt_win_get_ctl(dialog, kFontList), s->PrintFont);
+      xdSetTitleNumber(dialog, kPrintScreen, s->PrintDisplaySize);
+      xdSetTitleNumber(dialog, kBrailleScreen, s->BrailleDisplaySize);
+      xdSetTitleNumber(dialog, kPrintOut, s->PrintPrintSize);
+      xdSetTitleNumber(dialog, kBrailleOut, s->BraillePrintSize);
+      xdSetCheckbox(dialog, kAutosize, s->AutosizeOutput != 0);
+      if (s->AutosizeOutput) EnableOutputSizes(dialog, false);
+      Show(dialog, kFontList);
+      break;
+    case XVT_EV_CLOSE: xvt_vobj_destroy(dialog); break;
+    case XVT_EV_CONTROL:
+      switch (ev->v.ctl.id) {
+        case kAutosize:
+          s->AutosizeOutput = xdToggleCheckBox(dialog, kAutosize) ? 1 : 0;
+          EnableOutputSizes(dialog, !s->AutosizeOutput);
+          break;
+        case kOk: {
+          wchar_t face[120] = L"";
+          if (xdListGetSelTextW(dialog, kFontList, face, 120) <= 0 || !face[0]) break;
+          if (!zorDlgEditValidateInt(dialog, kPrintScreen, kFontSmallest, kFontLargest, ERRSTR_PRT_FONT_LOW,
+                                     ERRSTR_PRT_FONT_HIGH, &s->PrintDisplaySize) ||
+              !zorDlgEditValidateInt(dialog, kBrailleScreen, kFontSmallest, kFontLargest, ERRSTR_BRL_FONT_LOW,
+                                     ERRSTR_BRL_FONT_HIGH, &s->BrailleDisplaySize) ||
+              !zorDlgEditValidateInt(dialog, kPrintOut, kFontSmallest, kFontLargest, ERRSTR_PRT_FONT_LOW,
+                                     ERRSTR_PRT_FONT_HIGH, &s->PrintPrintSize) ||
+              !zorDlgEditValidateInt(dialog, kBrailleOut, kFontSmallest, kFontLargest, ERRSTR_BRL_FONT_LOW,
+                                     ERRSTR_BRL_FONT_HIGH, &s->BraillePrintSize))
+            break;
+          std::memset(s->PrintFont, 0, sizeof s->PrintFont);
+          std::wcsncpy(s->PrintFont, face, 119);
+          s->AutosizeOutput = Checked(dialog, kAutosize) ? 1 : 0;
+          const zorFontSettings old = globalSettings.fonts;
+          globalSettings.fonts = *s;
+          if (!zorUpdateWindowFontSizes()) {
+            globalSettings.fonts = old;
+            zorUpdateWindowFontSizes();
+            xdDisplayError(ERRSTR_FONT_TOO_LARGE);
+          }
+          xvt_vobj_destroy(dialog);
+          break;
+        }
+        case kCancel: xvt_vobj_destroy(dialog); break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+bool do_global_fonts() {
+  return zorRunSettingsDialog(DLG_FONTS, DLG_FONTS_eh, &globalSettings.fonts, sizeof globalSettings.fonts);
+}
+
+// ---- Interface language ----
+
+long DLG_INTERNATIONALIZATION_eh(wxWindow *dialog, s_event *ev) {
+  auto *opened = reinterpret_cast<IntlOpened *>(xvt_vobj_get_data(dialog));
+  auto ok = [&] {
+    int selected = LanguageSelection(dialog);
+    if (opened && selected != opened->language && selected >= 0) {
+      s_zq_slistr_sl_def *languages = zorIntlBuildSortedLanguageList();
+      long number = xdGetIndexedSWLISTData(languages, selected);
+      if (languages) zq_xvtr_swlist_destroy(languages);
+      if (number >= 0) zorIntlSetLanguage(static_cast<int>(number));
+    }
+    zorIntlReadDisplayCodeData(dialog, kDisplayCodes, &globalSettings.displayCodePage);
+    globalSettings.CodePageIndex = globalSettings.displayCodePage.GetIndex();
+    zorInvalidateAllBrailleWindows();
+    int before = opened ? opened->codePageIndex : globalSettings.CodePageIndex;
+    xvt_vobj_destroy(dialog);
+    if (globalSettings.CodePageIndex != before) xdDisplayWarning(INTL_BRAILLE_DISPLAY_WRONG);
+  };
+  switch (ev->type) {
+    case XVT_EV_CREATE: {
+      xvt_help_set_win_assoc(nullptr, dialog, "/the_menus/MENU_GLOBAL/global_internationalization.htm", 0);
+      s_zq_slistr_sl_def *languages = zorIntlBuildSortedLanguageList();
+      wxWindow *list = xvt_win_get_ctl(dialog, kLanguages);
+      if (list && languages) xvt_list_add(list, -1, reinterpret_cast<const char *>(languages));
+      int current = zorIntlGetLanguage(zorIntlGetCurrentLanguageISO());
+      int at = current < 0 ? -1 : xdSlistFindMatchData(languages, current);
+      if (list && at >= 0) xvt_list_set_sel(list, at, true);
+      if (languages) zq_xvtr_swlist_destroy(languages);
+      xdCheckRadioButton(dialog, globalSettings.view.AccessUseBraillePatterns ? kScreenPatterns : kScreenBase,
+                         kScreenBase, kScreenPatterns);
+      if (!zorIntlFillDisplayCodeList(dialog, kDisplayCodes, "display.cpt", &globalSettings.displayCodePage, false)) {
+        xvt_vobj_destroy(dialog);
+        break;
+      }
+      Show(dialog, kLanguages);
+      xvt_vobj_set_data(dialog, reinterpret_cast<long>(new IntlOpened{globalSettings.CodePageIndex, LanguageSelection(dialog)}));
+      break;
+    }
+    case XVT_EV_DESTROY:
+      delete opened;
+      xvt_vobj_set_data(dialog, 0);
+      break;
+    case XVT_EV_CLOSE: xvt_vobj_destroy(dialog); break;
+    case XVT_EV_CONTROL: {
+      int id = ev->v.ctl.id;
+      if (id == kScreenBase || id == kScreenPatterns) {
+        xdCheckRadioButton(dialog, id, kScreenBase, kScreenPatterns);
+        globalSettings.view.AccessUseBraillePatterns = id == kScreenPatterns ? 1 : 0;
+      } else if ((id == kLanguages || id == kDisplayCodes) && ev->v.ctl.ci.v.lbox.dbl_click) {
+        ok();
+      } else if (id == kOk) {
+        ok();
+      } else if (id == kCancel) {
+        xvt_vobj_destroy(dialog);
+      }
+      break;
+    }
     default: break;
   }
   return 0;
@@ -458,16 +630,28 @@ long DLG_ABOUT_eh(wxWindow *dialog, s_event *ev) {
 
 // ---- The menu items ----
 
-bool zorRunGlobalDialog(wxWindow *, zorWindSpecs *, int id) {
+bool zorRunGlobalDialog(wxWindow *, zorWindSpecs *document, int id) {
   switch (id) {
     case EDITING_MB_GLOBAL_AUTOSAVE_OPTIONS: do_global_autosave(); return true;
     case EDITING_MB_GLOBAL_VIEWS: do_global_display(); return true;
     case EDITING_MB_GLOBAL_SHORTCUT_PREFS:
-      if (!xvt_dlg_create_res(W_MODAL, DLG_SHORTCUT_PREFS, ~0ul, DLG_SHORTCUT_PREFS_eh, 0, nullptr))
+      if (!xvt_dlg_create_res(W_MODAL, DLG_SHORTCUT_PREFS, ~0ul, DLG_SHORTCUT_PREFS_eh,
+                              reinterpret_cast<long>(document), nullptr))
         xdDisplayError(ERRSTR_DLG_FAILED);
       return true;
     case EDITING_MB_GLOBAL_RESET_WARNINGS: zorResetWarnings(); return true;
     case EDITING_MB_HELP_ABOUT: zorHelpAbout(); return true;
+    case EDITING_MB_GLOBAL_FONTS:
+      do_global_fonts();
+      if (document && zorSetChangeFlag(document, ZOR_KIND_REPAINT)) zorUpdateDocWindow(document);
+      return true;
+    case EDITING_MB_GLOBAL_IMPORT_OPTIONS: do_global_import_options(); return true;
+    case EDITING_MB_GLOBAL_WP_IMPORTER: do_global_importer(); return true;
+    case EDITING_MB_GLOBAL_ZAZOVE: do_global_zazove_setup(); return true;
+    case EDITING_MB_GLOBAL_INTL:
+      if (!xvt_dlg_create_res(W_MODAL, DLG_GLOBAL_INTL, ~0ul, DLG_INTERNATIONALIZATION_eh, 0, nullptr))
+        xdDisplayError(ERRSTR_DLG_FAILED);
+      return true;
     default: return false;
   }
 }

@@ -1,5 +1,6 @@
-// The Global menu's settings dialogs (autosave, default views, shortcut
-// codes, remembered answers), the autosave recovery dialog, the question
+// The Global menu's settings dialogs (autosave, default views, fonts,
+// interface language, shortcut codes, remembered answers), the autosave
+// recovery dialog, the question
 // before a translation is translated again, and the About box.
 #pragma once
 
@@ -16,6 +17,8 @@ long DLG_DISPLAY_eh(wxWindow *dialog, s_event *ev);
 long DLG_SHORTCUT_PREFS_eh(wxWindow *dialog, s_event *ev);
 long reset_warnings_eh(wxWindow *dialog, s_event *ev);
 long DLG_ABOUT_eh(wxWindow *dialog, s_event *ev);
+long DLG_FONTS_eh(wxWindow *dialog, s_event *ev);
+long DLG_INTERNATIONALIZATION_eh(wxWindow *dialog, s_event *ev);
 
 // The autosave dialog's enabling, and its interval read from field 14:
 // OK is enabled exactly when the interval is a number above 0.
@@ -38,6 +41,7 @@ struct zorAutoSaveWizard {
 // accepted; false (with 2297) when the dialog cannot be made.
 bool do_global_autosave();
 bool do_global_display();
+bool do_global_fonts();
 // Dialog 1023; a dialog that cannot be made is not reported.
 void zorResetWarnings();
 // True to translate the translation again: asked unless "already_translated" is 1.
