@@ -336,7 +336,7 @@ bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, 
   std::vector<unsigned char> copy(static_cast<const unsigned char *>(block),
                                   static_cast<const unsigned char *>(block) + size);
   if (!xvt_dlg_create_res(W_MODAL, dialog, 0xFFFFFFFFul, handler, reinterpret_cast<long>(copy.data()), nullptr)) {
-    xdDisplayError(ERRSTR_DLG_FAILED_ID);
+    xdDisplayError(ERRSTR_DLG_FAILED_ID, L"");   // its text takes one argument
     return false;
   }
   return true;

@@ -394,7 +394,7 @@ bool zorEmbossDocumentLoop(zorPrintingInfo *job) {
   doeh *model = zorPrintingDoeDoc(job);
   job->outputWindow = qws_print_progress_create(job, job->title, ZOR_PROGRESS_STARTING);
   if (!job->outputWindow) {
-    xdDisplayError(ZOR_ERRSTR_DLG_FAILED);
+    xdDisplayError(ZOR_ERRSTR_DLG_FAILED, L"");
     return false;
   }
   ZOR_BRAILLE_DIM *dim = DimOf(job);

@@ -637,7 +637,7 @@ bool zorRunGlobalDialog(wxWindow *, zorWindSpecs *document, int id) {
     case EDITING_MB_GLOBAL_SHORTCUT_PREFS:
       if (!xvt_dlg_create_res(W_MODAL, DLG_SHORTCUT_PREFS, ~0ul, DLG_SHORTCUT_PREFS_eh,
                               reinterpret_cast<long>(document), nullptr))
-        xdDisplayError(ERRSTR_DLG_FAILED);
+        xdDisplayError(ERRSTR_DLG_FAILED, L"");
       return true;
     case EDITING_MB_GLOBAL_RESET_WARNINGS: zorResetWarnings(); return true;
     case EDITING_MB_HELP_ABOUT: zorHelpAbout(); return true;
@@ -650,7 +650,7 @@ bool zorRunGlobalDialog(wxWindow *, zorWindSpecs *document, int id) {
     case EDITING_MB_GLOBAL_ZAZOVE: do_global_zazove_setup(); return true;
     case EDITING_MB_GLOBAL_INTL:
       if (!xvt_dlg_create_res(W_MODAL, DLG_GLOBAL_INTL, ~0ul, DLG_INTERNATIONALIZATION_eh, 0, nullptr))
-        xdDisplayError(ERRSTR_DLG_FAILED);
+        xdDisplayError(ERRSTR_DLG_FAILED, L"");
       return true;
     default: return false;
   }

@@ -284,7 +284,7 @@ bool zorRunJobDialogRes(zorPrintingInfo *job) {
   EVENT_HANDLER handler = job->dialogId == ZOR_DLG_PRINT ? DLG_PRINT_eh : DLG_EMBOSS_eh;
   job->accepted = 0;
   if (!xvt_dlg_create_res(W_MODAL, job->dialogId, ~0ul, handler, reinterpret_cast<long>(job), nullptr)) {
-    xdDisplayError(ERRSTR_DLG_FAILED);
+    xdDisplayError(ERRSTR_DLG_FAILED, L"");
     return false;
   }
   return job->accepted != 0;

@@ -2,9 +2,13 @@
 // resources and settings store: controls are driven by the toolkit's own
 // events, and the settings read afterwards.
 #include "dialogs/zorGlobalMenuDialogs.h"
+#include "dialogs/zorImporterDialogs.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/config.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
@@ -26,6 +30,8 @@
 
 namespace {
 
+enum { DLG_WP_IMPORTER = 1035, DLG_IMPORT_OPTIONS = 1037, DLG_ZAZOVE_SETTINGS = 1045, DLG_FONTS = 1049,
+       DLG_GLOBAL_INTL = 1051 };
 enum { DLG_ABOUT = 1016, DLG_SHORTCUT_PREFS = 1022, DLG_RESET_WARNINGS = 1023, DLG_DISPLAY = 1033,
        DLG_AUTOSAVE_OPTIONS = 1060 };
 
@@ -73,7 +79,18 @@ void Type(wxWindow *d, int control, const wxString &text) {
 
 wxString Text(wxWindow *d, int control) {
   auto *entry = dynamic_cast<wxTextCtrl *>(Ctl(d, control));
-  return entry ? entry->GetValue() : wxString();
+  if (entry) return entry->GetValue();
+  return Ctl(d, control) ? Ctl(d, control)->GetLabel() : wxString();
+}
+
+void Choose(wxWindow *d, int control, int index) {
+  auto *choice = dynamic_cast<wxChoice *>(Ctl(d, control));
+  ASSERT_NE(choice, nullptr) << control;
+  choice->SetSelection(index);
+  wxCommandEvent ev(wxEVT_CHOICE, choice->GetId());
+  ev.SetEventObject(choice);
+  ev.SetInt(index);
+  choice->GetEventHandler()->ProcessEvent(ev);
 }
 
 bool Enabled(wxWindow *d, int control) { return Ctl(d, control) && Ctl(d, control)->IsEnabled(); }
@@ -94,8 +111,18 @@ class GlobalDialogs : public ::testing::Test {
   ~GlobalDialogs() override {
     globalSettings.autoSave = autoSave_;
     globalSettings.display = display_;
+    globalSettings.wordPerfect = wordPerfect_;
+    globalSettings.importOptions = importOptions_;
+    globalSettings.formattedBraille = formatted_;
+    globalSettings.fonts = fonts_;
+    globalSettings.view.AccessUseBraillePatterns = patterns_;
   }
   devtest::Stores stores_;
+  zorWordPerfectSettings wordPerfect_ = globalSettings.wordPerfect;
+  zorImportOptionsSettings importOptions_ = globalSettings.importOptions;
+  zorFormattedBrailleSettings formatted_ = globalSettings.formattedBraille;
+  zorFontSettings fonts_ = globalSettings.fonts;
+  unsigned char patterns_ = globalSettings.view.AccessUseBraillePatterns;
   zorAutoSaveSettings autoSave_ = globalSettings.autoSave;
   zorDisplaySettings display_ = globalSettings.display;
 };
@@ -278,6 +305,117 @@ TEST_F(GlobalDialogs, TheAboutDialogHidesTheServiceReleaseWithoutOne) {
   EXPECT_FALSE(Ctl(d, 9)->IsShown());
   EXPECT_EQ(Ctl(d, 19)->GetLabel().Find("{PackageYear}"), wxNOT_FOUND);
   Click(d, 5100);
+}
+
+TEST_F(GlobalDialogs, TheWordPerfectIndentTakesTheUnitTypedWithIt) {
+  const struct {
+    const char *typed;
+    int before, units, indent;
+  } cases[] = {{"2cm", 0, 1, 200}, {"1.5\"", 1, 0, 150}, {"1i2c", 1, 0, 100}, {"x", 1, 1, 0}};
+  for (const auto &c : cases) {
+    zorWordPerfectSettings record{};
+    record.Units = c.before;
+    record.Indent = 25;
+    wxWindow *d = Open(DLG_WP_IMPORTER, DLG_WP_IMPORTER_eh, &record);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(Text(d, 16), "0.25");
+    Type(d, 16, c.typed);
+    EXPECT_EQ(record.Units, c.units) << c.typed;
+    EXPECT_TRUE(Checked(d, c.units ? 19 : 18)) << c.typed;
+    Click(d, 5100);
+    EXPECT_EQ(globalSettings.wordPerfect.Indent, c.indent) << c.typed;
+  }
+}
+
+TEST_F(GlobalDialogs, HyperlinkSamplesFollowTheAction) {
+  zorImportOptionsSettings record{};
+  record.Action = 2;
+  record.RemoveDuplicates = 1;
+  wxWindow *d = Open(DLG_IMPORT_OPTIONS, DLG_IMPORT_OPTIONS_eh, &record);
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(Enabled(d, 8));
+  EXPECT_NE(Text(d, 13).Find(" ("), wxNOT_FOUND) << Text(d, 13);
+  Choose(d, 7, 0);
+  EXPECT_EQ(record.Action, 0);
+  EXPECT_FALSE(Enabled(d, 8));
+  EXPECT_EQ(Text(d, 13), Text(d, 18));
+  EXPECT_TRUE(Text(d, 13).StartsWith("https://")) << Text(d, 13);
+  Click(d, 30);
+  Click(d, 5100);
+  EXPECT_EQ(globalSettings.importOptions.Action, 0);
+  EXPECT_EQ(globalSettings.importOptions.HanScriptLanguage, 4);
+}
+
+TEST_F(GlobalDialogs, ZhuyinSurvivesTheSettingsStore) {
+  globalSettings.importOptions.HanScriptLanguage = 4;
+  write_configuration_settings();
+  globalSettings.importOptions.HanScriptLanguage = 0;
+  read_configuration_settings();
+  EXPECT_EQ(globalSettings.importOptions.HanScriptLanguage, 4);
+}
+
+TEST_F(GlobalDialogs, FormattedBraillePositionsKeepPartnersApartUnlessTheFormattingIsKept) {
+  zorFormattedBrailleSettings record{};
+  record.MaxLen = 30;
+  record.MaxWidth = 40;
+  wxWindow *d = Open(DLG_ZAZOVE_SETTINGS, DLG_ZAZOVE_SETTINGS_eh, &record);
+  ASSERT_NE(d, nullptr);
+  Click(d, 10);   // upper right for the group at 8
+  EXPECT_EQ(record.OddMainPages, 2);
+  EXPECT_FALSE(Enabled(d, 22));
+  Click(d, 8);
+  EXPECT_TRUE(Enabled(d, 22));
+  Type(d, 42, "12");
+  Type(d, 44, "xy");
+  Click(d, 6);
+  for (int c : {8, 22, 32, 42, 44}) EXPECT_FALSE(Enabled(d, c)) << c;
+  Click(d, 5100);
+  EXPECT_EQ(globalSettings.formattedBraille.MaxLen, 12);
+  EXPECT_EQ(globalSettings.formattedBraille.MaxWidth, 0) << "no digits";
+  EXPECT_EQ(globalSettings.formattedBraille.PreserveFormatting, 1);
+}
+
+TEST_F(GlobalDialogs, FontSizesAreValidatedAlsoWhileOutputFollowsTheScreen) {
+  LogCatcher log;
+  zorFontSettings record = {L"Courier", 12, 18, 1, 12, 18};
+  wxWindow *d = Open(DLG_FONTS, DLG_FONTS_eh, &record);
+  ASSERT_NE(d, nullptr);
+  wxWindowID id = d->GetId();
+  EXPECT_FALSE(Enabled(d, 14)) << "output follows the screen";
+  const struct {
+    int control;
+    const char *typed, *message;
+  } refused[] = {{9, "4", "at least 5"}, {9, "181", "at most 180"}, {14, "200", "at most 180"}};
+  for (const auto &r : refused) {
+    log.texts.clear();
+    Type(d, r.control, r.typed);
+    Click(d, 5100);
+    ASSERT_EQ(log.texts.size(), 1u) << r.typed;
+    EXPECT_NE(log.texts[0].find(r.message), std::string::npos) << log.texts[0];
+    EXPECT_FALSE(Gone(id));
+    Type(d, r.control, "12");
+  }
+  Click(d, 12);
+  EXPECT_TRUE(Enabled(d, 14));
+  Type(d, 14, "20");
+  Click(d, 5100);
+  EXPECT_TRUE(Gone(id));
+  EXPECT_EQ(globalSettings.fonts.PrintPrintSize, 20);
+  EXPECT_EQ(globalSettings.fonts.AutosizeOutput, 0);
+}
+
+TEST_F(GlobalDialogs, TheScreenReaderFormChangesAtOnceEvenWhenCancelled) {
+  globalSettings.view.AccessUseBraillePatterns = 0;
+  wxWindow *d = Open(DLG_GLOBAL_INTL, DLG_INTERNATIONALIZATION_eh, nullptr);
+  ASSERT_NE(d, nullptr);
+  auto *languages = dynamic_cast<wxListBox *>(Ctl(d, 7));
+  ASSERT_NE(languages, nullptr);
+  EXPECT_GT(languages->GetCount(), 0u);
+  EXPECT_GE(languages->GetSelection(), 0) << "the current language";
+  EXPECT_TRUE(Checked(d, 15));
+  Click(d, 16);
+  Click(d, 5101);
+  EXPECT_EQ(globalSettings.view.AccessUseBraillePatterns, 1);
 }
 
 }  // namespace

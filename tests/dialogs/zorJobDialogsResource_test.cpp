@@ -62,6 +62,22 @@ TEST(GlobalDialogResources, EveryRegisteredControlUnderItsNameAndKind) {
               {{10, "wxCheckBox"}, {12, "wxTextCtrl"}, {14, "wxTextCtrl"}});
   CheckDialog(1061, "dlg_autosave_wizard.xrc", "DLG_AUTOSAVE_WIZARD",
               {{8, "wxListBox"}, {4, "wxButton"}, {5, "wxButton"}, {6, "wxButton"}});
+  CheckDialog(1049, "dlg_fonts.xrc", "DLG_FONTS",
+              {{7, "wxListBox"}, {9, "wxTextCtrl"}, {12, "wxCheckBox"}, {14, "wxTextCtrl"}, {16, "wxTextCtrl"}});
+  CheckDialog(1051, "dlg_global_intl.xrc", "DLG_GLOBAL_INTL",
+              {{7, "wxListBox"}, {10, "wxListBox"}, {15, "wxRadioButton"}, {16, "wxRadioButton"}});
+}
+
+TEST(ImporterDialogResources, EveryRegisteredControlUnderItsNameAndKind) {
+  CheckDialog(1035, "dlg_wp_importer.xrc", "DLG_WP_IMPORTER",
+              {{6, "wxCheckBox"}, {11, "wxRadioButton"}, {16, "wxTextCtrl"}, {19, "wxRadioButton"}});
+  CheckDialog(1037, "dlg_import_options.xrc", "DLG_IMPORT_OPTIONS",
+              {{7, "wxChoice"}, {8, "wxCheckBox"}, {23, "wxChoice"}, {26, "wxRadioButton"}, {30, "wxRadioButton"}});
+  CheckDialog(1045, "dlg_zazove_settings.xrc", "DLG_ZAZOVE_SETTINGS",
+              {{6, "wxCheckBox"}, {8, "wxRadioButton"}, {30, "wxRadioButton"}, {40, "wxRadioButton"},
+               {42, "wxTextCtrl"}, {44, "wxTextCtrl"}});
+  CheckDialog(1036, "dlg_word_importer.xrc", "DLG_WORD_IMPORTER",
+              {{10, "wxChoice"}, {20, "wxChoice"}, {21, "wxTextCtrl"}, {35, "wxChoice"}, {36, "wxTextCtrl"}});
 }
 
 TEST(JobDialogResources, EveryRegisteredControlUnderItsNameAndKind) {
