@@ -437,6 +437,7 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_GLOBAL_IMPORT_OPTIONS:
     case zorres::EDITING_MB_GLOBAL_WP_IMPORTER:
     case zorres::EDITING_MB_GLOBAL_ZAZOVE:
+    case zorres::EDITING_MB_GLOBAL_WORD:
     case zorres::EDITING_MB_HELP_ABOUT:
       return zorGlobalDialogHook != nullptr;
     default:

@@ -20,6 +20,7 @@
 #include "app/zorVersion.h"
 #include "core/zqslistr.h"
 #include "dialogs/zorImporterDialogs.h"
+#include "dialogs/zorWordImporterDlg.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorWindowUpdate.h"
@@ -51,6 +52,7 @@ enum {
   EDITING_MB_GLOBAL_FONTS = 3007,
   EDITING_MB_GLOBAL_IMPORT_OPTIONS = 3012,
   EDITING_MB_GLOBAL_WP_IMPORTER = 3013,
+  EDITING_MB_GLOBAL_WORD = 3014,
   EDITING_MB_GLOBAL_ZAZOVE = 3015,
   EDITING_MB_GLOBAL_AUTOSAVE_OPTIONS = 3004,
   EDITING_MB_GLOBAL_VIEWS = 3005,
@@ -648,6 +650,7 @@ bool zorRunGlobalDialog(wxWindow *, zorWindSpecs *document, int id) {
     case EDITING_MB_GLOBAL_IMPORT_OPTIONS: do_global_import_options(); return true;
     case EDITING_MB_GLOBAL_WP_IMPORTER: do_global_importer(); return true;
     case EDITING_MB_GLOBAL_ZAZOVE: do_global_zazove_setup(); return true;
+    case EDITING_MB_GLOBAL_WORD: do_global_word(); return true;
     case EDITING_MB_GLOBAL_INTL:
       if (!xvt_dlg_create_res(W_MODAL, DLG_GLOBAL_INTL, ~0ul, DLG_INTERNATIONALIZATION_eh, 0, nullptr))
         xdDisplayError(ERRSTR_DLG_FAILED, L"");

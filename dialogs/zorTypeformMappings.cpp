@@ -43,16 +43,28 @@ const std::map<std::string, std::string> &AttributeMap() {
 }
 
 // A name the stylesheet can call (it writes the prefix before the
-// placeholder): letters, digits, "-" and "_"; never an expression.
+// placeholder): letters and digits only, never an expression.
 bool PlainName(const wxString &name) {
   if (name.empty()) return false;
-  for (size_t i = 0; i < name.length(); ++i) {
-    wxUniChar c = name[i];
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    bool other = (c >= '0' && c <= '9') || c == '-';
-    if (!letter && !(other && i > 0)) return false;
-  }
+  for (wxUniChar c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   return true;
+}
+
+// The stylesheet is XML: the literal is text of a double-quoted attribute
+// there, where an apostrophe stands as it is.
+wxString XmlEscaped(const wxString &text) {
+  wxString out;
+  for (wxUniChar c : text) {
+    switch (c.GetValue()) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
 }
 
 wxString RuleText(const char *rule) {
@@ -82,8 +94,11 @@ bool zorApplyTypeformRules(wxString &text, const char *const rules[6]) {
     auto mapped = AttributeMap().find(lower);
     if (mapped != AttributeMap().end()) rule = wxString::FromUTF8(mapped->second.c_str());
     wxString name = rule.BeforeFirst(':');
-    wxString call = rule.Find(':') == wxNOT_FOUND ? name + "()" : name + "($" + zorTypeformParamName(k) + ")";
     if (!PlainName(name)) continue;
+    // The value is one string literal: nothing in it can become XPath or XSL.
+    wxString call = rule.Find(':') == wxNOT_FOUND
+                        ? name + "()"
+                        : name + "(" + XmlEscaped(zqxmlTransformParams::XPathLiteral(rule.AfterFirst(':'))) + ")";
     replaced += int(text.Replace(zorTypeformPlaceholder(k), call));
   }
   return replaced > 0;

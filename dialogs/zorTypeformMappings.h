@@ -1,6 +1,7 @@
 // The Word importer's typeform rules as the Word package stylesheet uses
 // them: each placeholder call of the stylesheet becomes the call of its
-// rule, and each rule's value reaches the stylesheet as a string parameter.
+// rule with the rule's value as a string literal; the values are also
+// passed as string parameters.
 #pragma once
 
 #include <wx/string.h>
@@ -12,10 +13,11 @@ wxString zorTypeformPlaceholder(int slot);
 // The parameter that carries slot k's value: "typeform_s", "typeform_1" ...
 wxString zorTypeformParamName(int slot);
 // Rewrites the stylesheet text with the program's rules: true when a
-// placeholder was replaced. A rule "name:value" becomes "name($typeform_k)",
-// a rule "name" becomes "name()" (the stylesheet writes the prefix); a rule
-// whose name is not a plain name is left out, so that settings can never
-// make the stylesheet do more than call one of its own functions.
+// placeholder was replaced. A rule "name:value" becomes "name('value')",
+// the value one XPath string literal escaped for the stylesheet's XML; a
+// rule "name" becomes "name()" (the stylesheet writes the prefix); a rule
+// whose name is not letters and digits is left out, so that settings can
+// never make the stylesheet do more than call one of its own functions.
 bool zorImporterApplyTypeformMappingsToXSL(wxString &text);
 // The same over given rules (six narrow texts), for callers with their own.
 bool zorApplyTypeformRules(wxString &text, const char *const rules[6]);

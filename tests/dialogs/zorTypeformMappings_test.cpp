@@ -1,5 +1,6 @@
 // The typeform rules in the Word package stylesheet: calls in place of the
-// placeholders, values only as string parameters, names from "msoattr.txt".
+// placeholders with their values as literals, values also as string
+// parameters, names from "msoattr.txt".
 #include "dialogs/zorTypeformMappings.h"
 
 #include "app/zorSettings.h"
@@ -8,6 +9,10 @@
 #include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>
+#include <libexslt/exslt.h>
+#include <libxml/parser.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltutils.h>
 
 #include <cstring>
 
@@ -29,21 +34,47 @@ class TypeformRules : public ::testing::Test {
   zorTypeformMappings saved;
 };
 
-TEST_F(TypeformRules, PlaceholdersBecomeCalls) {
-  const char *rules[6] = {"font:O'Brien Script", "outline", "", "Shadow", "count(//x):a", "font is"};
-  wxString text = kXsl;
-  EXPECT_TRUE(zorApplyTypeformRules(text, rules));
-  EXPECT_NE(wxNOT_FOUND, text.Find("zor:font($typeform_s)"));
-  EXPECT_NE(wxNOT_FOUND, text.Find("zor:outline()"));
-  EXPECT_NE(wxNOT_FOUND, text.Find("zor:fts2()"));          // an empty slot stays
-  EXPECT_NE(wxNOT_FOUND, text.Find("zor:dropShadow()"));    // through msoattr.txt
-  EXPECT_NE(wxNOT_FOUND, text.Find("zor:fts4()"));          // never an expression
-  EXPECT_NE(wxNOT_FOUND, text.Find("zor:font($typeform_5)"));
-  EXPECT_EQ(wxNOT_FOUND, text.Find("Brien"));                // the value is not in the text
+TEST_F(TypeformRules, PlaceholdersBecomeCallsWithTheirValueAsOneLiteral) {
+  const struct {
+    const char *rule, *call;
+  } cases[] = {
+      {"dropShadow", "zor:dropShadow()"},
+      {"highlight:yellow", "zor:highlight('yellow')"},
+      {"font:A:B", "zor:font('A:B')"},                          // only the first ":" splits
+      {"font:O'Brien", "zor:font(&quot;O'Brien&quot;)"},    // quoted for XPath, escaped for XML
+      {"font:x') or true() or ('", "zor:font(&quot;x') or true() or ('&quot;)"},
+      {"Shadow", "zor:dropShadow()"},                           // through msoattr.txt, case aside
+      {"count(//x):a", "zor:ftss()"},                           // never an expression
+      {"font-x:a", "zor:ftss()"},
+  };
+  for (const auto &c : cases) {
+    const char *rules[6] = {c.rule, "", "", "", "", ""};
+    wxString text = kXsl;
+    bool replaced = zorApplyTypeformRules(text, rules);
+    EXPECT_EQ(replaced, wxString(c.call) != "zor:ftss()") << c.rule;
+    EXPECT_NE(wxNOT_FOUND, text.Find(c.call)) << c.rule << " gave " << text;
+    EXPECT_NE(wxNOT_FOUND, text.Find("zor:fts1()")) << "an empty slot stays";
+  }
   const char *none[6] = {"", "", "", "", "", ""};
   wxString unchanged = kXsl;
   EXPECT_FALSE(zorApplyTypeformRules(unchanged, none));
   EXPECT_EQ(wxString(kXsl), unchanged);
+}
+
+TEST_F(TypeformRules, TheRewrittenStylesheetStillCompiles) {
+  wxString text = wxString::FromUTF8(zqtest::ReadFile(zqtest::ResourcesDir() + "word2007.xsl").c_str());
+  ASSERT_FALSE(text.empty());
+  const char *rules[6] = {"font:O'Brien \"Script\"", "outline", "highlight:yellow", "x') or true() or ('",
+                          "textColor:<red>&", "fontContains:Sym"};
+  EXPECT_TRUE(zorApplyTypeformRules(text, rules));
+  wxScopedCharBuffer utf8 = text.utf8_str();
+  xmlDocPtr doc = xmlReadMemory(utf8.data(), static_cast<int>(utf8.length()), "word2007.xsl", nullptr, 0);
+  ASSERT_NE(doc, nullptr);
+  exsltRegisterAll();
+  xsltStylesheetPtr sheet = xsltParseStylesheetDoc(doc);
+  EXPECT_NE(sheet, nullptr);
+  if (sheet) xsltFreeStylesheet(sheet);
+  else xmlFreeDoc(doc);
 }
 
 TEST_F(TypeformRules, ValuesAreStringParameters) {
