@@ -13,6 +13,7 @@
 #include "app/zorres_ids.h"
 #include "core/zqcini.h"
 #include "core/zqerr.h"
+#include "documents/zorBackTranslator.h"
 #include "documents/zorStylePrompts.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
@@ -292,7 +293,7 @@ wxString zorSamplePathFromURL(const wxString &url) {
 }
 
 void zorXVTApp::OnShiftRelease(wxNotifyEvent &) {}
-void zorXVTApp::OnBackTransEvent(wxThreadEvent &) {}
+void zorXVTApp::OnBackTransEvent(wxThreadEvent &event) { zorBackTranslator::HandleEvent(event); }
 void zorXVTApp::OnBRLApiEvent(wxThreadEvent &event) {
   // A display key moves the front document's display view.
   if (zorWindSpecs *front = zorTopWindow()) front->HandleCanuteKey(static_cast<unsigned>(event.GetInt()));

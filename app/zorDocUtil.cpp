@@ -4,6 +4,7 @@
 #include "app/zorAppUtil.h"
 #include "app/zorDlgUtil.h"
 #include "app/zorDocGeometry.h"
+#include "documents/zorBackTranslator.h"
 #include "documents/zorFont.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
@@ -98,7 +99,10 @@ void zorInvalidateAllBrailleWindows() {
 }
 
 void zorInvalidateAll(zorWindSpecs *doc) {
-  if (doc && doc->m_Editor) doeInvalidateAll(doc->m_Editor);
+  if (!doc) return;
+  if (doc->m_Editor) doeInvalidateAll(doc->m_Editor);
+  // The running translation read a text that is no longer what is shown.
+  if (doc->m_BackTranslator) static_cast<zorBackTranslator *>(doc->m_BackTranslator)->Invalidate(0);
 }
 
 void zorInvalidateAtOffset(zorWindSpecs *doc, long offset) {

@@ -1,6 +1,7 @@
 // The services behind the document layer's opening hooks.
 #include "app/zorOpenServices.h"
 
+#include "documents/zorBackTranslator.h"
 #include "documents/zorContraction.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorTollip.h"
@@ -117,4 +118,10 @@ void zorInstallOpenServices() {
   gSaveHooks.runExternalExporter = [](zorWindSpecs *d, const char *name, const wchar_t *path) {
     return zorRunExternalExporter(d, name, 0, path);
   };
+  // The translated line: a worker for the caret's line at each update
+  // (forced when the text or settings changed) and when a document opens
+  // with the line shown; a view or table change drops the current one.
+  zor_display_hooks.back_translate = zorBackTranslateCaretLine;
+  zor_open_hooks.start_translated_line = [](zorWindSpecs *d) { zorBackTranslateCaretLine(d, 1); };
+  zor_open_hooks.reset_back_translator = zorResetBackTranslator;
 }

@@ -9,6 +9,7 @@
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxXVTWin.h"
 
+#include <wx/utils.h>
 #include <wx/window.h>
 
 zorMainThreadEventContext *zorMainThreadEventContext::rootContext = nullptr;
@@ -124,18 +125,28 @@ void zorMainThreadEventContext::Unlock() {
   m_Document = nullptr;
 }
 
+zorThreadHelper::~zorThreadHelper() {
+  for (;;) {
+    {
+      wxMutexLocker lock(m_ThreadLock);
+      if (!m_Thread) break;
+    }
+    wxMilliSleep(20);
+  }
+}
+
 int zorThreadHelper::CreateThread(unsigned int) {
-  wxCriticalSectionLocker lock(m_ThreadLock);
+  wxMutexLocker lock(m_ThreadLock);
   m_Thread = new zorThreadHelperThread(*this);
   return 0;
 }
 
 wxThread *zorThreadHelper::GetThread() {
-  wxCriticalSectionLocker lock(m_ThreadLock);
+  wxMutexLocker lock(m_ThreadLock);
   return m_Thread;
 }
 
 zorThreadHelperThread::~zorThreadHelperThread() {
-  wxCriticalSectionLocker lock(m_Owner.m_ThreadLock);
+  wxMutexLocker lock(m_Owner.m_ThreadLock);
   if (m_Owner.m_Thread == this) m_Owner.m_Thread = nullptr;
 }

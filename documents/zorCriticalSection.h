@@ -97,8 +97,12 @@ class zorThreadHelperThread;
 // Owner of a worker thread; the back-translator implements Entry.
 class zorThreadHelper {
  public:
-  zorThreadHelper() : m_Thread(nullptr) {}
-  virtual ~zorThreadHelper() = default;
+  zorThreadHelper() : m_ThreadLock(wxMUTEX_RECURSIVE), m_Thread(nullptr) {}
+  // Waits, looking every 20 ms, until no worker is attached: a worker may
+  // still be on its way out after its last use of the owner.
+  virtual ~zorThreadHelper();
+  zorThreadHelper(const zorThreadHelper &) = delete;
+  zorThreadHelper &operator=(const zorThreadHelper &) = delete;
 
   // Makes a detached thread owned by this helper and records it; the caller
   // creates and runs it. 0 (no error); the stack size is the caller's to set.
@@ -108,7 +112,7 @@ class zorThreadHelper {
 
   virtual wxThread::ExitCode Entry() = 0;
 
-  wxCriticalSection m_ThreadLock;   // guards m_Thread
+  wxMutex m_ThreadLock;             // recursive; guards m_Thread
   zorThreadHelperThread *m_Thread;  // the current worker, null when none
 
  private:

@@ -95,9 +95,11 @@ void zorSetTransTable(zorWindSpecs *d, short id) {
     d->m_TranslationMenuId = ZOR_MENU_CONTRACTED;
     CopyLanguageTables(d);
     if (zor_open_hooks.set_contraction_level) zor_open_hooks.set_contraction_level(d, -1, 0, 0);
-    if (zor_open_hooks.reset_back_translator) zor_open_hooks.reset_back_translator(d);
     if (zorSetupMenuChanges(d, 64)) zorExecuteMenuChanges();
   }
+  // Either way the tables change: a translation running on the old ones
+  // is dropped.
+  if (zor_open_hooks.reset_back_translator) zor_open_hooks.reset_back_translator(d);
   zorCheckMenuTransTable(d);
   if (zor_open_hooks.init_btm) zor_open_hooks.init_btm();
 }
