@@ -46,10 +46,11 @@ bool DebuggerAttached() {
 // Where the completion events go: the task window, whose events reach the
 // application's event table; the application itself once that is gone.
 wxEvtHandler *CompletionTarget() {
-  if (!wxTheApp) return nullptr;
-  if (auto *app = dynamic_cast<zqwxXVTApp *>(wxTheApp))
-    if (app->m_taskWin) return app->m_taskWin;
-  return wxTheApp;
+  wxAppConsole *app = wxAppConsole::GetInstance();
+  if (!app) return nullptr;
+  if (auto *program = dynamic_cast<zqwxXVTApp *>(app))
+    if (program->m_taskWin) return program->m_taskWin;
+  return app;
 }
 
 }  // namespace
@@ -141,7 +142,17 @@ zorBackTranslator::zorBackTranslator(zorCriticalSection &section, zorWindSpecs *
   zqios_stream_create(&m_StreamOut, &m_Report);
   zqbte_engine_create(&m_Engine, &m_Report);
   zqbte_state_reset(&m_InitialState);
-  m_InitialState = Init(document);
+  m_CheckpointState = m_InitialState;
+  // A screen translator loads its tables on its worker: the main thread's
+  // share of an update stays small.
+  if (threadModel == kCallerThread) Prepare();
+}
+
+void zorBackTranslator::Prepare() {
+  if (m_Prepared) return;
+  m_Prepared = true;
+  m_InitialState = Init(m_Document);
+  m_CheckpointOffset = 0;
   m_CheckpointState = m_InitialState;
 }
 
@@ -167,7 +178,13 @@ zqbte__s_state zorBackTranslator::Init(const zorWindSpecs *document) {
   if (!document) return state;
   zqc_style initial = LockedStyle(reinterpret_cast<const char *>(this), "initial", 0, nullptr);
   m_InitialCodes = initial.start ? initial.start : "";
-  if (LoadTables(zorGetBTBTable(document), zorGetSCTTable(document)) != 0 || !m_Engine.active) return state;
+  char rules[ZOR_TABLE_NAME_SIZE], input[ZOR_TABLE_NAME_SIZE];
+  {
+    TextLock lock(*this);
+    strcpx(rules, zorGetBTBTable(document), sizeof rules);
+    strcpx(input, zorGetSCTTable(document), sizeof input);
+  }
+  if (LoadTables(rules, input) != 0 || !m_Engine.active) return state;
   m_TablesLoaded = true;
   if (zqios_stream_activate_buf(&m_StreamIn, 0, &m_InitialCodes[0], m_InitialCodes.size()) != 0 ||
       zqios_stream_activate_nul(&m_StreamOut, 2) != 0 || Translate(state, 0, nullptr) != 0) {
@@ -309,6 +326,7 @@ wxThread::ExitCode zorBackTranslator::Entry() {
     wxLogNull quiet;
     wxThread::SetNameForCurrent("zorBackTranslator Thread");
   }
+  Prepare();
   // The abandoned flag is left as it is: a translator abandoned before its
   // thread got going must not deliver.
   if (!GetLine()) strcpx(m_Output, ZOR_BACKTRANS_ERROR, sizeof m_Output);

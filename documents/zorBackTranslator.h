@@ -64,6 +64,9 @@ class zorBackTranslator : public wxObject, public zorThreadHelper {
 
   // The engine state after the start codes of the style "initial".
   zqbte__s_state Init(const zorWindSpecs *document);
+  // Init once: at construction for the caller's thread, first thing on the
+  // worker for the screen.
+  void Prepare();
   // 0, or the engine's error; no rule-table name loads nothing and is 0.
   int LoadTables(const char *ruleTable, const char *inputTable);
   // The engine's result of translating the bound input into the bound
@@ -162,6 +165,7 @@ class zorBackTranslator : public wxObject, public zorThreadHelper {
   std::atomic<bool> m_Abandoned;
 
   bool m_Braille;                    // a braille document
+  bool m_Prepared = false;           // Init has run
   bool m_TablesLoaded;
   bool m_WorkerStarted;              // a worker was started (at most one per translator)
   bool m_CompletionQueued;           // its completion event is on its way

@@ -365,6 +365,7 @@ TEST_F(Checkpoint, AScreenTranslatorStaysBeforeTheCaret) {
   long caret = PageStart(3) + 5;
   d_->m_Editor->cursor.offset = caret;
   zorFormattedViewBackTranslator t(d_->m_Section, d_, nullptr, zorBackTranslator::kWorkerThread);
+  t.Prepare();
   t.m_ValidUpTo = ebwgel(d_->m_EditBuffer);
   t.StateAt(PageStart(4));
   EXPECT_EQ(t.CheckpointOffset(), 0) << "never moved to the caret or past it";
