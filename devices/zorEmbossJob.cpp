@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "devices/zorJobHelpers.h"
 #include "devices/zorPrintingInfo.h"
 #include "devices/zqembConfiguration.h"
+#include "documents/zorBackTranslator.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
@@ -170,9 +172,21 @@ bool SendLetters(zorPrintingInfo *job, doeh *model, int64_t offset) {
   return true;
 }
 
+}  // namespace
+
+bool zorEmbossingInterlineIterator::Iterate(const wxString &text, int cell) {
+  // Blanks between fragments carry no print, and the library refuses an
+  // empty text: neither is sent, or the blanks would shift the line's print.
+  if (text.find_first_not_of(L' ') == wxString::npos) return true;
+  return Emb_Job_SendInterlinePrint(m_Job, text.wc_str(), static_cast<int>(text.length()), m_Line, cell) == 0;
+}
+
+namespace {
+
 // Sends the lines of a formatted page up to its last line with text or an
-// object. False when a call failed.
-bool SendPage(zorPrintingInfo *job, doeh *model, pgih *page) {
+// object, each text line with its interline print when interline is given.
+// False when a call failed.
+bool SendPage(zorPrintingInfo *job, doeh *model, pgih *page, zorFormattedViewBackTranslator *interline) {
   int last = -1;
   for (int line = 0; line < page->rows; ++line) {
     bool object = page->graphic_line_start && page->graphic_line_start[line] != 0;
@@ -190,6 +204,10 @@ bool SendPage(zorPrintingInfo *job, doeh *model, pgih *page) {
     if (reference == 0) {
       lastObject = -1;
       if (Emb_Job_SendLine(job->job, text.data(), length, ZOR_EMB_LINE_TEXT, 0) != 0) return false;
+      if (interline && interline->GoTo(page, line, false)) {
+        zorEmbossingInterlineIterator print(job->job, line);
+        interline->IterateChunks(print);
+      }
       continue;
     }
     if (reference == lastObject) continue;
@@ -397,6 +415,12 @@ bool zorEmbossDocumentLoop(zorPrintingInfo *job) {
     xdDisplayError(ZOR_ERRSTR_DLG_FAILED, L"");
     return false;
   }
+  // Interline print comes from the formatted rows, translated back on this
+  // thread as the pages are sent.
+  std::unique_ptr<zorFormattedViewBackTranslator> interline;
+  if (job->interline)
+    interline.reset(new zorFormattedViewBackTranslator(document->m_Section, document, model,
+                                                       zorBackTranslator::kCallerThread));
   ZOR_BRAILLE_DIM *dim = DimOf(job);
   char errorFile[kErrorFileSize] = "";
   char errorText[kErrorTextSize] = "";
@@ -443,7 +467,7 @@ bool zorEmbossDocumentLoop(zorPrintingInfo *job) {
           int flags = page ? PageFlags(job, model, page) : ZOR_EMB_PAGE_BLANK;
           qws_print_progress_update(job, job->outputWindow, ZOR_PROGRESS_PAGE);
           if (Emb_Job_OpenPage(job->job, flags) != 0) return Fail(job, false, false);
-          if (page && !SendPage(job, model, page)) return Fail(job, true, true);
+          if (page && !SendPage(job, model, page, interline.get())) return Fail(job, true, true);
           if (Emb_Job_ClosePage(job->job) != 0) return Fail(job, false, true);
           if (JobCancelled(job->job)) break;
         }

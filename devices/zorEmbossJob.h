@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "documents/zorBackTranslator.h"
+
 struct Emb_Job__struct;
 struct pgih;
 struct s__zqemb_braille_dim;
@@ -51,6 +53,18 @@ enum {
   ZOR_PICTURE_ROW = 119,     // characters of a picture row sent
   ZOR_TEST_SHEET_LINE = 200, // bytes of a test-sheet line read
   ZOR_USERNAME_SIZE = 20,
+};
+
+// Sends each piece of a line's interline print to the open job at its cell;
+// false (the line's walk ends) when the library refused it.
+class zorEmbossingInterlineIterator : public zorBackTranslationStringIterator {
+ public:
+  zorEmbossingInterlineIterator(Emb_Job__struct *job, int line) : m_Job(job), m_Line(line) {}
+  using zorBackTranslationStringIterator::Iterate;
+  bool Iterate(const wxString &text, int cell) override;
+
+  Emb_Job__struct *m_Job;
+  int m_Line;  // of the page
 };
 
 // Runs the loop with the busy cursor and puts the caret back where it was.

@@ -13,6 +13,7 @@
 #include "app/zorSettings.h"
 #include "devices/zorEmbossJob.h"
 #include "devices/zorPrintingInfo.h"
+#include "documents/zorBackTranslator.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorFont.h"
@@ -92,14 +93,42 @@ void DrawLineNumbers(zorPrintingInfo *job, wxWindow *window, int *left, int firs
   }
 }
 
-void DrawPage(zorPrintingInfo *job, wxWindow *window, const RCT &band, const pgih *page) {
+}  // namespace
+
+bool zorSimulatedBrailleInterlineIterator::Iterate(const wxString &text, int cell) {
+  // Blanks between fragments print nothing.
+  if (text.find_first_not_of(L' ') == wxString::npos) return true;
+  zq_xvt_dwin_draw_unicode_text(m_Job->outputWindow, m_Left + cell * m_CellWidth, m_Baseline, text.wc_str(),
+                                static_cast<int>(text.length()));
+  return true;
+}
+
+namespace {
+
+// The interline print of a line of braille above it, in the interline font;
+// the printer font is put back afterwards.
+void DrawInterline(zorPrintingInfo *job, wxWindow *window, zorFormattedViewBackTranslator *interline,
+                   const pgih *page, int line, int left, int baseline, int extra) {
+  zorWindSpecs *d = job->document;
+  if (!interline->GoTo(page, line, false)) return;
+  int cellWidth = xvt_dwin_get_text_width(window, "X", 1);
+  int ascent = zorGetFontMetrics(window, 1);
+  zorSimulatedBrailleInterlineIterator print(job, left, cellWidth, baseline - extra / 10 - ascent);
+  zorGetPrinterFontAndSet(window, ZOR_PRINT_INTERLINE_FONT, d, job->printRecord, true, 0);
+  interline->IterateChunks(print);
+  zorGetPrinterFontAndSet(window, job->fontId, d, job->printRecord, true, 0);
+}
+
+void DrawPage(zorPrintingInfo *job, wxWindow *window, const RCT &band, const pgih *page,
+              zorFormattedViewBackTranslator *interline) {
   zorWindSpecs *d = job->document;
   bool braille = d->m_Kind != ZOR_WDT_PRINT;
   RCT area;
   zorGetPrintableArea(job->printRecord, &area);
   int left = std::max<int>(band.left, area.left);
   int top = std::max<int>(band.top, area.top - zorGetFontMetrics(window, 1));
-  int room = braille ? InterlineRoom(d, window, job->printRecord) : 0;
+  int extra = braille ? zorPrintComputeInterlineExtraHeight(d, window, job->printRecord) : 0;
+  int room = extra + extra / 10;
   zorGetPrinterFontAndSet(window, job->fontId, d, job->printRecord, braille, 0);
   int ascent = zorGetFontMetrics(window, 1);
   int lineHeight = LineHeight(job->fontId, zorGetFontMetrics(window, 7) + room);
@@ -124,6 +153,7 @@ void DrawPage(zorPrintingInfo *job, wxWindow *window, const RCT &band, const pgi
       }
       continue;
     }
+    if (interline && length > 0) DrawInterline(job, window, interline, page, line, left, baseline, extra);
     int x = left;
     for (int first = 0; first < length;) {
       int attribute = 0;
@@ -239,6 +269,11 @@ bool zorPrintDocumentLoop(zorPrintingInfo *job) {
   if (!job || !job->document || !job->printRecord) return false;
   zorWindSpecs *d = job->document;
   doeh *model = zorPrintingDoeDoc(job);
+  // Interline print comes from the formatted rows, translated back on this
+  // thread as the pages are drawn.
+  std::unique_ptr<zorFormattedViewBackTranslator> interline;
+  if (job->interline && d->m_Kind != ZOR_WDT_PRINT)
+    interline.reset(new zorFormattedViewBackTranslator(d->m_Section, d, model, zorBackTranslator::kCallerThread));
   job->outputWindow = xvt_print_create_win(job->printRecord, job->title);
   if (!job->outputWindow) return true;
   bool ok = true;
@@ -257,7 +292,7 @@ bool zorPrintDocumentLoop(zorPrintingInfo *job) {
         break;
       }
       while (RCT *band = xvt_print_get_next_band())
-        if (page) DrawPage(job, job->outputWindow, *band, page);
+        if (page) DrawPage(job, job->outputWindow, *band, page, interline.get());
       if (!xvt_print_close_page(job->printRecord)) {
         ok = false;
         break;

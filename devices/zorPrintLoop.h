@@ -4,6 +4,8 @@
 // Main thread only, synchronous.
 #pragma once
 
+#include "documents/zorBackTranslator.h"
+
 class wxWindow;
 class zorWindSpecs;
 struct PRINT_RCD;
@@ -17,6 +19,19 @@ enum {
   ZOR_PRINT_SIMBRAILLE_FONT = 1303,
   ZOR_PRINT_INTERLINE_POINTS = 9,
   ZOR_PRINT_MAX_AUTOSIZE = 47,
+};
+
+// Draws each piece of a line's interline print at its cell: x = left +
+// cell x cell width, on the baseline given.
+class zorSimulatedBrailleInterlineIterator : public zorBackTranslationStringIterator {
+ public:
+  zorSimulatedBrailleInterlineIterator(zorPrintingInfo *job, int left, int cellWidth, int baseline)
+      : m_Job(job), m_Left(left), m_CellWidth(cellWidth), m_Baseline(baseline) {}
+  using zorBackTranslationStringIterator::Iterate;
+  bool Iterate(const wxString &text, int cell) override;
+
+  zorPrintingInfo *m_Job;
+  int m_Left, m_CellWidth, m_Baseline;
 };
 
 // The loop with the busy cursor, the caret put back afterwards. True unless

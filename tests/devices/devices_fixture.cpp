@@ -21,6 +21,9 @@ const char kElt[] =
     "\"Formless\" {}\n"
     "\"Send\" { TranSend\n"
     "  Form \"f25\" = 85 x 110; SinglePage; 40 x 25; 40 x 25\n"
+    "}\n"
+    "\"Ink\" { Driver = \"Emb_IndexEmbosserDriver\" Interline\n"
+    "  Form \"f25\" = 85 x 110; SinglePage; BrailleOnly = 40 x 25; 40 x 25; Interline = 40 x 25; 40 x 25\n"
     "}\n";
 
 void UseCatalogue() {

@@ -35,8 +35,8 @@ constexpr const char *kPackage = "zqtest devices";
 
 // A model "Fix" with a form "f25" of 25 lines and 40 cells (and a smaller
 // "f20" of 20 lines and 30 cells), "Dup" able to emboss both sides,
-// "Formless" without forms, and "Send" that sends ink
-// through RizuRedi RA.
+// "Formless" without forms, "Send" that sends ink through RizuRedi RA, and
+// "Ink" of the Index family, which embosses interline print.
 extern const char kElt[];
 
 // Every store in a scratch folder, the definitions loaded into

@@ -526,7 +526,7 @@ TEST_F(LibraryStart, LoadsTheDefinitionsBesideTheFoundFileWithTagAndTypewriter) 
   std::vector<std::string> boxes;
   EXPECT_EQ(0, Start(&boxes));
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(4, gEmbosserModels.count);   // every model of the definitions
+  EXPECT_EQ(5, gEmbosserModels.count);   // every model of the definitions
   EXPECT_EQ(dir.file("defs/"), gEmbosserModels.folder);
   EXPECT_EQ(zorEmbosserBuildTag().utf8_string(), gEmbosserModels.tag);
   EXPECT_EQ(0x0403A6A8u, gEmbosserModels.typewriterDevice);

@@ -19,6 +19,7 @@
 #include "editor/doe.h"
 #include "editor/pgi.h"
 #include "tests/embosser/zqemb_filejob.h"
+#include "tests/embosser/zqemb_runjob.h"
 
 namespace {
 
@@ -329,6 +330,43 @@ TEST_F(EmbossDocs, TheUserNameIsTheAccountsCut) {
   char cut[3] = "zz";
   zorGetUsername(cut, sizeof cut);
   EXPECT_EQ(std::string(cut), std::string(me->pw_name).substr(0, 2));
+}
+
+// The interline blocks of the Index family in the bytes: each holds the
+// print of the braille line before it.
+std::vector<std::string> InterlineBlocks(const std::string &bytes) {
+  std::vector<std::string> blocks;
+  for (size_t at = bytes.find("\x1b\xc0"); at != std::string::npos && at + 4 <= bytes.size();
+       at = bytes.find("\x1b\xc0", at + 1)) {
+    size_t n = static_cast<unsigned char>(bytes[at + 2]) | static_cast<unsigned char>(bytes[at + 3]) << 8;
+    blocks.push_back(bytes.substr(at + 4, n));
+  }
+  return blocks;
+}
+
+// Each braille line's back-translated pieces reach the library with the
+// line and the cell of each piece; the blanks between fragments and empty
+// pieces are never sent.
+TEST_F(EmbossDocs, InterlinePrintOfEachLineAtItsCells) {
+  zorWindSpecs *d = Braille("cat  sat  ! dog");
+  ASSERT_NE(d, nullptr);
+  const char *names[] = {"ueb2", "ueb2", "ueb2b", "ueb2b"};
+  for (int i = 0; i < 4; i++) std::strcpy(d->m_TableNames[i], names[i]);
+  UseModel(d, "Ink");
+  zorEmbosserBrailleDim(d->m_EmbosserConfiguration)->InterlinePrint = 1;
+  zorPrintingInfo job;
+  Fill(&job, d);
+  job.interline = 1;
+  EXPECT_TRUE(Emboss(&job));
+  EXPECT_TRUE(boxes_.empty()) << boxes_[0];
+  std::vector<std::string> blocks = InterlineBlocks(Out());
+  ASSERT_EQ(blocks.size(), 1u) << zqembtest::Shown(Out());
+  EXPECT_EQ(blocks[0], "cat  sat  the dog") << "each fragment under its own first cell";
+
+  job.interline = 0;
+  EXPECT_TRUE(Emboss(&job));
+  EXPECT_TRUE(InterlineBlocks(Out()).empty()) << "no interline print asked";
+  Free(&job);
 }
 
 }  // namespace

@@ -329,6 +329,54 @@ TEST_F(Jobs, TheAutomaticSizeIsTheLargestThatFitsWithTheInterlineRoom) {
   xvt_print_destroy(record);
 }
 
+// The texts of a print document's text operators: the strings of each
+// "[(..)n(..)]TJ" joined, in order.
+std::vector<std::string> TextRuns(const std::string &ps) {
+  std::vector<std::string> runs;
+  for (size_t end = ps.find("]TJ"); end != std::string::npos; end = ps.find("]TJ", end + 3)) {
+    size_t start = ps.rfind('[', end);
+    if (start == std::string::npos) break;
+    std::string run;
+    bool in = false;
+    for (size_t i = start + 1; i < end; ++i) {
+      char c = ps[i];
+      if (in && c == '\\' && i + 1 < end) run += ps[++i];
+      else if (c == '(' && !in) in = true;
+      else if (c == ')' && in) in = false;
+      else if (in) run += c;
+    }
+    runs.push_back(run);
+  }
+  return runs;
+}
+
+// Interline print above the braille line of a printed braille document,
+// its fragments at their cells; none without interline asked.
+TEST_F(Jobs, InterlinePrintAboveTheBrailleLines) {
+  zorWindSpecs *d = Braille("! cat sat    ! dog");
+  ASSERT_NE(d, nullptr);
+  const char *names[] = {"ueb2", "ueb2", "ueb2b", "ueb2b"};
+  for (int i = 0; i < 4; i++) std::strcpy(d->m_TableNames[i], names[i]);
+  auto print = [&](int interline) {
+    PrintSink::Documents().clear();
+    zorPrintingInfo job;
+    Fill(&job, d);
+    job.emboss = 0;
+    job.dialogId = ZOR_DLG_PRINT;
+    job.fontId = zorAdjustFontForPrinting(d->m_ScreenFont);
+    job.printRecord = xvt_print_create(nullptr);
+    job.interline = interline;
+    EXPECT_TRUE(zorPrintDocument(&job));
+    xvt_print_destroy(job.printRecord);
+    Free(&job);
+    return PrintSink::Documents().empty() ? std::string() : PrintSink::Documents()[0];
+  };
+  std::vector<std::string> with = TextRuns(print(1)), without = TextRuns(print(0));
+  ASSERT_EQ(with.size(), without.size() + 1) << "one run of print more, above the line";
+  EXPECT_EQ(with[0], "the cat satthe dog") << "the braille line's print, its fragments at their cells";
+  for (const std::string &run : without) EXPECT_EQ(run.find("the"), std::string::npos) << run;
+}
+
 }  // namespace
 
 namespace {
