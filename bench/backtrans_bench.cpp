@@ -48,6 +48,7 @@ struct Document {
       zorMainThreadEventContext event(nullptr);
       d = zqbench::OpenTextWithCodes(namer, "backtrans.txt", text, ZOR_WDT_BRAILLE, &file);
       if (!d) return;
+      add_doc_to_doclist(d);
       const char *names[] = {"ueb2", "ueb2", "ueb2b", "ueb2b"};
       for (int i = 0; i < 4; i++) std::strcpy(d->m_TableNames[i], names[i]);
       d->m_CodesView = false;

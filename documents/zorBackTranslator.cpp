@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "core/zqchi.h"
@@ -51,6 +53,29 @@ wxEvtHandler *CompletionTarget() {
   if (auto *program = dynamic_cast<zqwxXVTApp *>(app))
     if (program->m_taskWin) return program->m_taskWin;
   return app;
+}
+
+constexpr uint64_t kHashStart = 14695981039346656037ull;
+
+uint64_t Hash(uint64_t h, const void *bytes, size_t n) {
+  const auto *p = static_cast<const unsigned char *>(bytes);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// The last checkpoint of each document's screen translators, so that the
+// next one starts from it instead of from the start of the text. It holds
+// the hash of the text before it: any change there drops it.
+struct SavedCheckpoint {
+  std::string tables;  // rule and input tables and the start codes it was made with
+  long offset;
+  zqbte__s_state state;
+  uint64_t hash;
+};
+std::mutex gSavedLock;
+std::map<const void *, SavedCheckpoint> &Saved() {
+  static std::map<const void *, SavedCheckpoint> saved;
+  return saved;
 }
 
 }  // namespace
@@ -154,6 +179,47 @@ void zorBackTranslator::Prepare() {
   m_InitialState = Init(m_Document);
   m_CheckpointOffset = 0;
   m_CheckpointState = m_InitialState;
+  m_CheckpointHash = kHashStart;
+  m_CheckpointHashKnown = true;
+  if (m_ThreadModel == kWorkerThread && m_TablesLoaded) AdoptSavedCheckpoint();
+}
+
+void zorBackTranslator::AdoptSavedCheckpoint() {
+  SavedCheckpoint saved;
+  {
+    std::lock_guard<std::mutex> lock(gSavedLock);
+    auto it = Saved().find(m_Document);
+    if (it == Saved().end() || it->second.tables != m_TablesKey) return;
+    saved = it->second;
+  }
+  // The text before it must be as it was.
+  uint64_t h = kHashStart;
+  char block[65536];
+  for (long at = 0; at < saved.offset;) {
+    size_t n = static_cast<size_t>(saved.offset - at) < sizeof block ? static_cast<size_t>(saved.offset - at)
+                                                                     : sizeof block;
+    {
+      TextLock lock(*this);
+      if (saved.offset > ebwgel(m_Document->m_EditBuffer) || ebwget(m_Document->m_EditBuffer, at, block, n) != 0)
+        return;
+    }
+    h = Hash(h, block, n);
+    at += static_cast<long>(n);
+    if (m_Abandoned.load()) return;
+  }
+  if (h != saved.hash) return;
+  m_CheckpointOffset = saved.offset;
+  m_CheckpointState = saved.state;
+  m_CheckpointHash = saved.hash;
+  m_CheckpointHashKnown = true;
+}
+
+void zorBackTranslator::SaveCheckpoint() {
+  if (m_ThreadModel != kWorkerThread || !m_TablesLoaded || !m_CheckpointHashKnown || m_CheckpointOffset <= 0 ||
+      m_Abandoned.load())
+    return;
+  std::lock_guard<std::mutex> lock(gSavedLock);
+  Saved()[m_Document] = SavedCheckpoint{m_TablesKey, m_CheckpointOffset, m_CheckpointState, m_CheckpointHash};
 }
 
 zorBackTranslator::~zorBackTranslator() {
@@ -184,6 +250,7 @@ zqbte__s_state zorBackTranslator::Init(const zorWindSpecs *document) {
     strcpx(rules, zorGetBTBTable(document), sizeof rules);
     strcpx(input, zorGetSCTTable(document), sizeof input);
   }
+  m_TablesKey = std::string(rules) + '\n' + input + '\n' + m_InitialCodes;
   if (LoadTables(rules, input) != 0 || !m_Engine.active) return state;
   m_TablesLoaded = true;
   if (zqios_stream_activate_buf(&m_StreamIn, 0, &m_InitialCodes[0], m_InitialCodes.size()) != 0 ||
@@ -252,6 +319,10 @@ void zorBackTranslator::MoveCheckpoint(long end, const zqbte__s_state &state) {
     }
     if (end >= caret) return;
   }
+  // The hash follows when this run read exactly the text from the old
+  // checkpoint to end.
+  m_CheckpointHashKnown = m_RunHashKnown && m_RunFrom == m_CheckpointOffset && m_RunFrom + m_RunBytes == end;
+  m_CheckpointHash = m_RunHash;
   m_CheckpointOffset = end;
   m_CheckpointState = state;
 }
@@ -260,6 +331,8 @@ zqbte__s_state zorBackTranslator::StateAt(long offset) {
   if (offset < m_CheckpointOffset) {
     m_CheckpointOffset = 0;
     m_CheckpointState = m_InitialState;
+    m_CheckpointHash = kHashStart;
+    m_CheckpointHashKnown = true;
   }
   zqbte__s_state state = m_CheckpointState;
   if (m_CheckpointOffset < offset) {
@@ -274,6 +347,11 @@ zqbte__s_state zorBackTranslator::StateAt(long offset) {
 
 int zorBackTranslator::ActivateStreamIn(long from, long to) {
   if (!m_Document || !m_Document->m_EditBuffer) return -1;
+  m_AheadAt = m_AheadLength = 0;
+  m_RunFrom = from;
+  m_RunBytes = 0;
+  m_RunHashKnown = m_CheckpointHashKnown && from == m_CheckpointOffset;
+  m_RunHash = m_CheckpointHash;
   TextLock lock(*this);
   return zqios_stream_activate_ebw_monitored(&m_StreamIn, 1, m_Document->m_EditBuffer, from, to > from ? to : from,
                                              zqios_ebwread_monitored, this);
@@ -284,13 +362,30 @@ int zorBackTranslator::zqios_ebwread_monitored(void *buffer, zqerr__s_report *re
   auto *r = static_cast<zqios__s_ebwrec *>(record);
   auto *t = static_cast<zorBackTranslator *>(r->context);
   if (got) *got = 0;
-  TextLock lock(*t);
-  int64_t end = r->scope_end == ZQIOS_TO_END ? ebwgel(r->edit_buffer) : r->scope_end;
-  if (t->m_ValidUpTo.load() < end) t->m_Abandoned = true;
   if (t->m_Abandoned.load()) return 0;
-  int rc = zqios_ebwread(buffer, report, count, got, record);
-  if (got) t->m_TextBytesRead += static_cast<int64_t>(*got);
-  return rc;
+  if (t->m_AheadAt == t->m_AheadLength) {
+    // The engine asks byte by byte: the text comes in blocks, one lock for
+    // each, or the worker would take the lock (and the main thread wait)
+    // for every byte.
+    TextLock lock(*t);
+    int64_t end = r->scope_end == ZQIOS_TO_END ? ebwgel(r->edit_buffer) : r->scope_end;
+    if (t->m_ValidUpTo.load() < end) t->m_Abandoned = true;
+    if (t->m_Abandoned.load()) return 0;
+    size_t n = 0;
+    int rc = zqios_ebwread(t->m_Ahead, report, sizeof t->m_Ahead, &n, record);
+    if (rc != 0) return rc;
+    t->m_AheadAt = 0;
+    t->m_AheadLength = n;
+    t->m_TextBytesRead += static_cast<int64_t>(n);
+  }
+  size_t n = t->m_AheadLength - t->m_AheadAt;
+  if (n > count) n = count;
+  std::memcpy(buffer, t->m_Ahead + t->m_AheadAt, n);
+  t->m_AheadAt += n;
+  t->m_RunHash = Hash(t->m_RunHash, buffer, n);
+  t->m_RunBytes += static_cast<int64_t>(n);
+  if (got) *got = n;
+  return 0;
 }
 
 // ---- The worker ----
@@ -335,6 +430,7 @@ wxThread::ExitCode zorBackTranslator::Entry() {
   else fresh = m_Output[0] == '\0';
   if (fresh && !m_Abandoned.load()) m_ValidUpTo = TextEnd();
   DeactivateStreams();
+  SaveCheckpoint();
   QueueCompletion(fresh && !m_Abandoned.load());
   // Nothing of this translator is touched after the event is queued: the
   // main thread may delete it from here on (it waits for our end).

@@ -179,6 +179,21 @@ class zorBackTranslator : public wxObject, public zorThreadHelper {
   std::string m_InitialCodes;                 // start codes of the style "initial"
   std::map<std::string, StyleCopy> m_Styles;  // by lower-case name
   int64_t m_TextBytesRead = 0;
+  // Takes the document's saved checkpoint when the text before it is
+  // unchanged; saves this translator's last one.
+  void AdoptSavedCheckpoint();
+  void SaveCheckpoint();
+  std::string m_TablesKey;          // tables and start codes of this translator
+  uint64_t m_CheckpointHash = 0;    // of the text before the checkpoint
+  bool m_CheckpointHashKnown = false;
+  // The current text run: where it began, the bytes handed to the engine
+  // and their hash continued from the checkpoint's.
+  int64_t m_RunFrom = -1, m_RunBytes = 0;
+  uint64_t m_RunHash = 0;
+  bool m_RunHashKnown = false;
+  // The block of the text read last and what of it the engine has taken.
+  char m_Ahead[16384];
+  size_t m_AheadAt = 0, m_AheadLength = 0;
 
  private:
   static std::atomic<int> liveCount;

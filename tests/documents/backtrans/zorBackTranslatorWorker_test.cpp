@@ -279,3 +279,33 @@ TEST_F(Worker, StylesChangeWhileWorkersRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The next translator starts from the checkpoint its predecessor saved with
+// the document; an edit before it drops it, and the line stays right.
+TEST_F(Worker, TheSavedCheckpointAndAnEditBeforeIt) {
+  zorWindSpecs *d = Frame(Paragraphs(150), true);
+  ASSERT_NE(d, nullptr);
+  long caret = 1800;
+  Update(d, caret);
+  Settle(d);
+  std::string first = d->m_TranslatedLine;
+  EXPECT_EQ(Show(first), Show(Expected(d, caret)));
+  Update(d, caret + 2);
+  Settle(d);
+  EXPECT_EQ(Show(d->m_TranslatedLine), Show(Expected(d, caret + 2))) << "from the saved checkpoint";
+  {
+    // A capital sign near the start: what follows is read in another state
+    // only if the text before the checkpoint is read again.
+    zorMainThreadEventContext context(d->m_MainWindow);
+    doeUpdateToLoc(d->m_Editor, 3);
+    doe_insert_char(d->m_Editor, ',');
+    doe_insert_char(d->m_Editor, ',');
+  }
+  Update(d, caret + 4);
+  Settle(d);
+  EXPECT_EQ(Show(d->m_TranslatedLine), Show(Expected(d, caret + 4)));
+}
+
+}  // namespace
