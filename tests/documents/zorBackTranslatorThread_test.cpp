@@ -8,6 +8,7 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -39,7 +40,9 @@ wxWindow *const kFrame = reinterpret_cast<wxWindow *>(&gDocument);
 class Workers : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(0, zqcsp(zqtest::ResourcesDir().c_str()));
+    // The ThreadSanitizer run names the resources only by the search path.
+    const char *search = std::getenv("QUORSPEC");
+    ASSERT_EQ(0, zqcsp(search ? search : zqtest::ResourcesDir().c_str()));
     ASSERT_EQ(0, chiini(nullptr));
     pgicti();
     saved_ = zor_doc_hooks;
