@@ -25,13 +25,16 @@
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorDocTables.h"
+#include "documents/zorFind.h"
 #include "documents/zorFont.h"
 #include "documents/zorKeystroke.h"
 #include "documents/zorOpenByType.h"
+#include "documents/zorReplace.h"
 #include "documents/zorUndo.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorSelection.h"
 #include "documents/zorSixKey.h"
+#include "documents/zorSpell.h"
 #include "documents/zorStyleLinear.h"
 #include "documents/zorStyles.h"
 #include "documents/zorStyleList.h"
@@ -397,6 +400,12 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_LAYOUT_PICTURE_1_6_MM:
     case zorres::EDITING_MB_LAYOUT_PICTURE_1_3_MM:
     case zorres::EDITING_MB_LAYOUT_PICTURE_1_0_MM:
+    case zorres::EDITING_MB_EDIT_GOTO:
+    case zorres::EDITING_MB_EDIT_FIND:
+    case zorres::EDITING_MB_EDIT_FINDAGAIN:
+    case zorres::EDITING_MB_EDIT_REPLACE:
+    case zorres::EDITING_MB_EDIT_SPELL_OPTIONS:
+    case zorres::EDITING_MB_EDIT_NEXT_MISSPELL:
     case zorres::EDITING_MB_VIEW_FULLPAGE:
     case zorres::EDITING_MB_VIEW_PRINTFONT:
     case zorres::EDITING_MB_VIEW_BRAILLEFONT:
@@ -592,6 +601,34 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       Update(document);
       if (document) Notify(document, kSelectionChanged);
       return;
+
+    // ---- Find, replace, go to and spelling ----
+    case zorres::EDITING_MB_EDIT_GOTO:
+      if (!document) return;
+      zorGotoDialog(document);
+      Update(document);
+      if (document) Notify(document, kBoth);
+      return;
+    case zorres::EDITING_MB_EDIT_FIND:
+    case zorres::EDITING_MB_EDIT_FINDAGAIN:
+    case zorres::EDITING_MB_EDIT_REPLACE:
+    case zorres::EDITING_MB_EDIT_SPELL_OPTIONS:
+      if (!document) return;
+      if (id == zorres::EDITING_MB_EDIT_FIND) zorCallFindDialog(document);
+      else if (id == zorres::EDITING_MB_EDIT_FINDAGAIN) zorFindAgain(document);
+      else if (id == zorres::EDITING_MB_EDIT_REPLACE) zorCallReplaceDialog(document);
+      else zorSpellOptionsDlg(document);
+      Update(document);
+      return;
+    case zorres::EDITING_MB_EDIT_NEXT_MISSPELL: {
+      if (!document || !document->m_EditBuffer) return;
+      char word[ZOR_SPELL_WORD];
+      if (zorFindNextMisspelling(document, document->m_Editor ? document->m_Editor->cursor.offset : ebwgl(document->m_EditBuffer), ebwgel(document->m_EditBuffer), word, sizeof word))
+        Update(document);
+      else if (lwe_handle)
+        zorFindShowNote(zorres::ERRSTR_END_OF_DOC);
+      return;
+    }
 
     // ---- View ----
     case zorres::EDITING_MB_VIEW_FULLPAGE:

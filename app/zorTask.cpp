@@ -28,6 +28,7 @@
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorSixKey.h"
+#include "documents/zorSpell.h"
 #include "documents/zorTableStatus.h"
 #include "documents/zorWindowUpdate.h"
 #include "documents/zorTemplates.h"
@@ -166,6 +167,7 @@ static void Shutdown(int reached) {
         zorUDImportFinish();
         break;
       case 4:   // the spelling checker
+        zorWrapupLWE();
         break;
       case 5:
         write_configuration_settings();
@@ -281,6 +283,17 @@ int init_sequence(wxWindow *splash, wxWindow *) {
   Status(splash, "Building Fonts...");
 
   stage = 13;
+  // Without the checker, or without the user's list, start-up goes on.
+  switch (zorInitLWE()) {
+    case ZOR_LWE_FAILED:
+      xdDisplayError(ERRSTR_LWE_INIT_FAIL);
+      break;
+    case ZOR_LWE_NO_USER_LIST:
+      xdDisplayError(ERRSTR_LWE_NO_OVD);
+      break;
+    default:
+      break;
+  }
   stage = 14;
 
   stage = 15;
