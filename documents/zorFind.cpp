@@ -13,6 +13,7 @@
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
+#include "documents/zorCodeList.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocMessages.h"
 #include "documents/zorEditBuffer.h"
@@ -22,8 +23,6 @@
 #include "editor/doe.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTWin.h"
-
-zor__find_dialogs zor_find_dialogs;
 
 namespace {
 
@@ -68,8 +67,9 @@ void zorFindShowNote(int id) {
   xdDisplayNote(id);
 }
 
-bool zorRunFindDialog(zorWindSpecs *document, int dialog, EVENT_HANDLER handler, void *data) {
+bool zorRunFindDialog(zorWindSpecs *document, int dialog, void *data) {
   wxWindow *parent = document ? document->m_MainWindow : nullptr;
+  EVENT_HANDLER handler = zorCodeDialogHandler(dialog);
   if (!handler || !xvt_dlg_create_res(W_MODAL, dialog, ~0ul, handler, reinterpret_cast<long>(data), parent)) {
     zorFindShowError(ERRSTR_DLG_FAILED);
     return false;
@@ -365,7 +365,7 @@ void zorCallFindDialog(zorWindSpecs *doc) {
   data.core.withinSelection = doc->m_SelectionActive;
   data.core.startOffset = zorDocCaret(doc);
   data.core.anchorOffset = zorDocAnchor(doc);
-  if (!zorRunFindDialog(doc, DLG_FIND, zor_find_dialogs.find, &data) || data.result != 1) return;
+  if (!zorRunFindDialog(doc, DLG_FIND, &data) || data.result != 1) return;
 
   DOE_SEARCH_SEGMENTS segments{};
   if (!PrepareSearch(&data.core, &segments)) return;

@@ -3,7 +3,7 @@
 // by name or with wildcards inside codes, within a selection and around
 // the document's end; and moving the caret to a page, line and cell or to a
 // print page label. The dialogs that ask for the settings belong to the
-// dialogs layer, which installs their handlers in zor_find_dialogs.
+// dialogs layer, which installs their handlers by dialog number.
 #pragma once
 
 #include <cstdint>
@@ -68,22 +68,11 @@ struct zorGotoData {
   int32_t result;                       // 1 when the user confirmed
 };
 
-// The handlers of the dialogs of searching, moving and spelling, each run
-// modally over its record (zorFindData, zorReplace, zorGotoData,
-// zorSpellCheckData). Null until the dialogs layer installs them; a null
-// handler is a dialog that cannot be made (ERRSTR_DLG_FAILED).
-struct zor__find_dialogs {
-  EVENT_HANDLER find;
-  EVENT_HANDLER replace;
-  EVENT_HANDLER replace_confirm;
-  EVENT_HANDLER go_to;
-  EVENT_HANDLER spell_options;
-};
-extern zor__find_dialogs zor_find_dialogs;
-
-// Runs dialog modally over data with handler: false when it could not be
-// made, after showing ERRSTR_DLG_FAILED.
-bool zorRunFindDialog(zorWindSpecs *document, int dialog, EVENT_HANDLER handler, void *data);
+// Runs dialog modally over data (zorFindData, zorReplace, zorGotoData,
+// zorSpellCheckData) with the handler the dialogs layer installed for its
+// number (zorSetCodeDialogHandler): false when there is none or the dialog
+// could not be made, after showing ERRSTR_DLG_FAILED.
+bool zorRunFindDialog(zorWindSpecs *document, int dialog, void *data);
 
 // ---- Preparing texts ----
 

@@ -57,7 +57,7 @@ void zorGotoDialog(zorWindSpecs *doc) {
   data.maxPage = 2147483647;
   data.maxLine = zorDocLinesPerPage(doc);
   data.maxColumn = zorDocCharsPerLine(doc);
-  if (!zorRunFindDialog(doc, DLG_GOTO, zor_find_dialogs.go_to, &data) || data.result != 1) return;
+  if (!zorRunFindDialog(doc, DLG_GOTO, &data) || data.result != 1) return;
   if (!data.useRefPage) {
     zorGotoPage(doc, data.page, data.line, data.column);
     return;

@@ -192,10 +192,7 @@ void zorDoAutoReplace(zorWindSpecs *doc, const char *from, const char *to) {
   if (lowest != kAutoReplaceNoChange) zorInvalidateAtOffset(doc, static_cast<long>(lowest));
 }
 
-namespace {
-
-// Every remaining match at once: formatting suspended, one invalidation.
-void ReplaceAll(zorReplace *r) {
+void zorReplaceAllMatches(zorReplace *r) {
   zorWindSpecs *doc = r->document;
   if (!zorSetChangeFlag(doc, ZOR_CHANGE_STRUCTURE)) return;
   xvt_scr_set_busy_cursor();
@@ -211,8 +208,6 @@ void ReplaceAll(zorReplace *r) {
   zorInvalidateAtOffset(doc, static_cast<long>(r->lowestChanged != ZOR_REPLACE_NO_CHANGE ? r->lowestChanged : 0));
   doeResumePGI(m);
 }
-
-}  // namespace
 
 void zorCallReplaceDialog(zorWindSpecs *doc) {
   if (!doc || !doc->m_Editor) return;
@@ -231,7 +226,7 @@ void zorCallReplaceDialog(zorWindSpecs *doc) {
     r.core.styleSearch = stored.styleSearch;
   }
   if (!zorSetChangeFlag(doc, ZOR_CHANGE_CARET)) return;
-  if (!zorRunFindDialog(doc, DLG_REPLACE, zor_find_dialogs.replace, &r) || r.result == ZOR_REPLACE_CANCELLED) return;
+  if (!zorRunFindDialog(doc, DLG_REPLACE, &r) || r.result == ZOR_REPLACE_CANCELLED) return;
 
   zorFindCore &c = r.core;
   c.skipAssistedHyphens = std::strchr(c.text, kAssistedHyphen) == nullptr;
@@ -250,9 +245,9 @@ void zorCallReplaceDialog(zorWindSpecs *doc) {
   } else {
     zorUpdateDocWindow(doc);
     r.result = ZOR_REPLACE_DONE;
-    if (zorRunFindDialog(doc, DLG_REPLACE_CONFIRM, zor_find_dialogs.replace_confirm, &r) &&
+    if (zorRunFindDialog(doc, DLG_REPLACE_CONFIRM, &r) &&
         r.result == ZOR_REPLACE_ALL)
-      ReplaceAll(&r);
+      zorReplaceAllMatches(&r);
   }
 
   doeh *m = doc->m_Editor;

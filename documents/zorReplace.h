@@ -38,6 +38,10 @@ struct zorReplace {
 void zorCallReplaceDialog(zorWindSpecs *document);
 // Replaces the current match (nothing when the document refuses the change).
 void zorDoReplace(zorReplace *replace);
+// Replace All from the caret: every remaining match with page formatting
+// suspended and one invalidation at the end; nothing when the document
+// refuses the change.
+void zorReplaceAllMatches(zorReplace *replace);
 // Moves the caret past a match the user skipped.
 void zorAdjustCursorAfterNoReplace(zorReplace *replace);
 // Replaces every occurrence of from (without case) in the whole text by to.

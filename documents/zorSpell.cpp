@@ -269,7 +269,7 @@ void zorSpellOptionsDlg(zorWindSpecs *doc) {
   }
   if (!zorFindNextMisspelling(doc, data.start, data.end, data.word, sizeof data.word)) {
     zorFindShowNote(data.note);
-  } else if (zorRunFindDialog(doc, DLG_SPELL_OPTIONS, zor_find_dialogs.spell_options, &data) && data.finished) {
+  } else if (zorRunFindDialog(doc, DLG_SPELL_OPTIONS, &data) && data.finished) {
     zorFindShowNote(data.note);
   }
   if (!zorSetChangeFlag(doc, ZOR_CHANGE_CARET)) return;

@@ -18,6 +18,7 @@
 
 #include "app/zorResStrings.h"
 #include "app/zorSettings.h"
+#include "documents/zorCodeList.h"
 #include "documents/zorEditBuffer.h"
 #include "documents/zorFind.h"
 #include "documents/zorReplace.h"
@@ -37,6 +38,7 @@ using edittest::Coded;
 using edittest::Shown;
 
 enum { kFind, kReplace, kConfirm, kGoto, kSpell, kDialogs };
+const int kNumbers[kDialogs] = {DLG_FIND, DLG_REPLACE, DLG_REPLACE_CONFIRM, DLG_GOTO, DLG_SPELL_OPTIONS};
 
 // What each stand-in dialog does with its record when it is made.
 inline std::function<void(void *)> &Fill(int which) {
@@ -64,14 +66,18 @@ class Find : public docwintest::DocWin {
     zqwxXVTRegisterDialog(DLG_REPLACE_CONFIRM, "TEST_REPLACE_CONFIRM_DLG");
     zqwxXVTRegisterDialog(DLG_GOTO, "TEST_GOTO_DLG");
     zqwxXVTRegisterDialog(DLG_SPELL_OPTIONS, "TEST_SPELL_DLG");
-    saved_dialogs_ = zor_find_dialogs;
-    zor_find_dialogs = {StandIn<kFind>, StandIn<kReplace>, StandIn<kConfirm>, StandIn<kGoto>, StandIn<kSpell>};
+    const EVENT_HANDLER standIns[kDialogs] = {StandIn<kFind>, StandIn<kReplace>, StandIn<kConfirm>, StandIn<kGoto>,
+                                              StandIn<kSpell>};
+    for (int i = 0; i < kDialogs; ++i) {
+      saved_dialogs_[i] = zorCodeDialogHandler(kNumbers[i]);
+      zorSetCodeDialogHandler(kNumbers[i], standIns[i]);
+    }
     for (int i = 0; i < kDialogs; ++i) Fill(i) = nullptr;
     catcher_ = std::make_unique<zqtest::DialogCatcher>([this](wxDialog *d) { return Answer(d); });
   }
   void TearDown() override {
     catcher_.reset();
-    zor_find_dialogs = saved_dialogs_;
+    for (int i = 0; i < kDialogs; ++i) zorSetCodeDialogHandler(kNumbers[i], saved_dialogs_[i]);
     for (int i = 0; i < kDialogs; ++i) Fill(i) = nullptr;
     gDisallowEdits = 0;
     DocWin::TearDown();
@@ -206,7 +212,7 @@ class Find : public docwintest::DocWin {
     return a;
   }
   doctest::MessageSink messages_;
-  zor__find_dialogs saved_dialogs_{};
+  EVENT_HANDLER saved_dialogs_[kDialogs] = {};
   std::deque<int> answers_;
   std::unique_ptr<zqtest::DialogCatcher> catcher_;
 };

@@ -161,7 +161,7 @@ TEST_F(Find, TheFormattedViewShowsTheStoredTextWithoutCodes) {
 
 TEST_F(Find, WithoutTheDialogTheErrorIsShown) {
   zorWindSpecs *d = Doc("x");
-  zor_find_dialogs.find = nullptr;
+  zorSetCodeDialogHandler(DLG_FIND, nullptr);
   zorCallFindDialog(d);
   EXPECT_EQ(Messages(), "error 2297;");
 }
