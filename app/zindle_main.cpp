@@ -3,6 +3,8 @@
 #include "app/zorMenuCommands.h"
 #include "devices/zorPrintJob.h"
 #include "dialogs/zorGlobalMenuDialogs.h"
+#include "dialogs/zorFindDialogs.h"
+#include "dialogs/zorHeadFootDialogs.h"
 #include "dialogs/zorJobDialogs.h"
 
 #include <wx/app.h>
@@ -15,5 +17,7 @@ int main(int argc, char **argv) {
   zorRunJobDialog = zorRunJobDialogRes;
   zorGlobalDialogHook = zorRunGlobalDialog;
   zorAskMultipleTranslateHook = zorAskMultipleTranslate;
+  zorInstallFindDialogs();
+  zorInstallHeadFootDialogs();
   return zorExitCode(wxEntry(argc, argv));
 }
