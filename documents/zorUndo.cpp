@@ -63,19 +63,19 @@ ZOR_UNDO_INFO *add_entry(zorWindSpecs *d, int kind) {
   e->m_Caret = d->m_UndoChainCaret;
   e->m_Anchor = d->m_UndoChainAnchor;
   e->m_Undone = false;
-  ZOR_UNDO_INFO **link = &d->m_UndoHead;
-  while (*link) {
-    if ((*link)->m_Undone) {
-      ZOR_UNDO_INFO *dead = *link;
-      *link = dead->m_Next;
-      free_entry(dead);
-    } else {
-      link = &(*link)->m_Next;
-    }
+  // Redo history is the newest entries (undo marks units from the head
+  // down, redo clears them from the oldest up): it is taken from the head,
+  // so that a long chain (Replace All) is not walked at every entry.
+  while (d->m_UndoHead && d->m_UndoHead->m_Undone) {
+    ZOR_UNDO_INFO *dead = d->m_UndoHead;
+    d->m_UndoHead = dead->m_Next;
+    free_entry(dead);
   }
   e->m_Next = d->m_UndoHead;
   d->m_UndoHead = e;
-  prune(d);
+  // An entry of an open chain closes no unit: the count of closed units
+  // only grows when a chain ends, which prunes then.
+  if (e->m_ChainFlags == 0) prune(d);
   return e;
 }
 
