@@ -3,6 +3,7 @@
 #include "app/zorMenuCommands.h"
 #include "devices/zorPrintJob.h"
 #include "dialogs/zorGlobalMenuDialogs.h"
+#include "dialogs/zorCodesListDialog.h"
 #include "dialogs/zorFindDialogs.h"
 #include "dialogs/zorHeadFootDialogs.h"
 #include "dialogs/zorJobDialogs.h"
@@ -19,5 +20,6 @@ int main(int argc, char **argv) {
   zorAskMultipleTranslateHook = zorAskMultipleTranslate;
   zorInstallFindDialogs();
   zorInstallHeadFootDialogs();
+  zorInstallCodesListDialog();
   return zorExitCode(wxEntry(argc, argv));
 }
