@@ -467,7 +467,7 @@ int do_find_next(wxWindow *dialog, zorSpellCheckData *run, wxWindow *list, wxWin
   if (!zorFindNextMisspelling(doc, run->start, run->end, run->word, sizeof run->word)) return 0;
   char part[ZOR_SPELL_WORD];
   zorFetchActualMisspelling(part, sizeof part);
-  if (word) zorSetEditVEMSI(dialog, xvt_ctl_get_id(word), part);
+  if (word) zorSetEditVEMSI(dialog, kSpellWord, part);
   if (auto *box = dynamic_cast<wxListBox *>(list)) {
     box->Freeze();
     box->Clear();
@@ -506,8 +506,8 @@ void do_OK(wxWindow *dialog, zorSpellCheckData *run, wxWindow *replacement) {
       // A document that takes no edits is left alone; the check goes on.
       if (zorSetChangeFlag(doc, ZOR_CHANGE_STRUCTURE | ZOR_CHANGE_REPAINT)) {
         char text[kReplacementChars];
-        zorCodesEditGetTitle(dialog, replacement ? xvt_ctl_get_id(replacement) : kSpellReplacement, text,
-                             sizeof text);
+        if (replacement) zorCodesEditGetTitle(dialog, kSpellReplacement, text, sizeof text);
+        else text[0] = '\0';
         zorDoClear(doc);
         int64_t caret = doc->m_Editor->cursor.offset;
         ebwmca(doc->m_EditBuffer, caret);

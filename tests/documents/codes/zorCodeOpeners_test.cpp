@@ -143,14 +143,17 @@ TEST_F(Openers, TheChosenRowGoesInAsTextOrAsACode) {
     // As the dialog does: fill the list, select a row, read it back.
     Answer() = [&](wxWindow *dialog, void *data) {
       auto *info = static_cast<zorCodeListInfo *>(data);
+      // The stand-in's controls, or the shipped dialog's where it is loaded.
       auto *list = dynamic_cast<wxListBox *>(dialog->FindWindow(XRCID("DLG_CODES_LIST_LIST")));
+      if (!list) list = dynamic_cast<wxListBox *>(dialog->FindWindow(XRCID("DLG_CODES_LIST_CODES")));
+      wxWindow *shown = dialog->FindWindow(XRCID("DLG_CODES_LIST_SHOWN"));
+      if (!shown) shown = dialog->FindWindow(XRCID("DLG_CODES_LIST_CHOSEN"));
       ASSERT_NE(list, nullptr);
       zorDCListFill(list, ZOR_CODES_ALL, 0);
       for (const zorCodeRow &r : allCodes)
         if (std::strcmp(r.label, c.label) == 0) list->SetSelection(r.listPos);
       int index = -1, isCode = -1;
-      ASSERT_TRUE(zorGetCodeAndDisplay(&index, &isCode, info->text, sizeof info->text, list,
-                                       dialog->FindWindow(XRCID("DLG_CODES_LIST_SHOWN"))));
+      ASSERT_TRUE(zorGetCodeAndDisplay(&index, &isCode, info->text, sizeof info->text, list, shown));
       info->isCode = isCode;
       info->confirmed = 1;
     };

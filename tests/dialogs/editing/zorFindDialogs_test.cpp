@@ -12,6 +12,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -516,6 +517,90 @@ TEST_F(Dialogs, RunningFooterUsesItsOwnMessages) {
   Click(w, 5100);
   ASSERT_EQ(log_.texts.size(), 1u);
   EXPECT_EQ(log_.texts[0], Message(2403));
+}
+
+// ---- Spelling ----
+
+class SpellDialog : public Dialogs {
+ protected:
+  void SetUp() override {
+    Dialogs::SetUp();
+    const char *old = std::getenv("XDG_DATA_HOME");
+    old_data_ = old ? old : "";
+    setenv("XDG_DATA_HOME", home_.file("data").c_str(), 1);
+    ASSERT_EQ(zorInitLWE(), ZOR_LWE_OPEN);
+  }
+  void TearDown() override {
+    zorWrapupLWE();
+    if (old_data_.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", old_data_.c_str(), 1);
+    Dialogs::TearDown();
+  }
+  wxWindow *OpenSpell(zorSpellCheckData *run, zorWindSpecs *d) {
+    run->document = d;
+    run->start = 0;
+    run->end = static_cast<int64_t>(doctest::Text(d).size());
+    run->scope = SPELL_SEARCH_TO_END;
+    run->note = ERRSTR_END_OF_DOC;
+    return Open(DLG_SPELL_OPTIONS, DLG_SPELL_OPTIONS_eh, run);
+  }
+  static std::string Shown(wxWindow *w) { return Ctl(w, 9) ? Ctl(w, 9)->GetLabel().utf8_string() : ""; }
+  static std::string Next(zorWindSpecs *d) {
+    char word[ZOR_SPELL_WORD] = "";
+    return zorFindNextMisspelling(d, 0, static_cast<int64_t>(doctest::Text(d).size()), word, sizeof word) ? word
+                                                                                                          : "";
+  }
+  zqtest::TempDir home_;
+  std::string old_data_;
+};
+
+TEST_F(SpellDialog, ShowsTheWordWithSuggestionsAndIgnoreAllAndAddDifferInTheMarkOnly) {
+  zorWindSpecs *d = Doc("thier house qwzx");
+  zorSpellCheckData run{};
+  wxWindow *w = OpenSpell(&run, d);
+  ASSERT_NE(w, nullptr);
+  wxWindowID id = w->GetId();
+  EXPECT_EQ(Shown(w), "thier");
+  auto *list = dynamic_cast<wxListBox *>(Ctl(w, 18));
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(list->FindString("their"), wxNOT_FOUND);
+  EXPECT_FALSE(Enabled(w, 16));
+  Click(w, 12);  // ignore all
+  Click(w, 5100);
+  EXPECT_EQ(run.finished, 1);
+  EXPECT_EQ(Shown(w), "qwzx");
+  Click(w, 13);  // add to the user's list
+  Click(w, 5100);
+  EXPECT_TRUE(Ended(w, id)) << "no misspelling left";
+  EXPECT_EQ(Next(d), "") << "both words accepted now";
+  zorWrapupLWE();
+  ASSERT_EQ(zorInitLWE(), ZOR_LWE_OPEN);
+  EXPECT_EQ(Next(d), "thier") << "ignored only while the program runs; the added word stays";
+}
+
+TEST_F(SpellDialog, ReplaceInAWriteProtectedDocumentChangesNothingAndGoesOn) {
+  zorWindSpecs *d = Doc("thier qwzx");
+  zorSpellCheckData run{};
+  wxWindow *w = OpenSpell(&run, d);
+  ASSERT_NE(w, nullptr);
+  gDisallowEdits = 1;
+  Click(w, 14);
+  EXPECT_TRUE(Enabled(w, 16));
+  TypeText(w, 16, "their");
+  Click(w, 5100);
+  EXPECT_EQ(doctest::Text(d), "thier qwzx");
+  EXPECT_EQ(Shown(w), "qwzx");
+}
+
+TEST_F(SpellDialog, ReplaceChangesTheWord) {
+  zorWindSpecs *d = Doc("thier house");
+  zorSpellCheckData run{};
+  wxWindow *w = OpenSpell(&run, d);
+  ASSERT_NE(w, nullptr);
+  Click(w, 14);
+  TypeText(w, 16, "their");
+  Click(w, 5100);
+  EXPECT_EQ(doctest::Text(d), "their house");
 }
 
 }  // namespace
