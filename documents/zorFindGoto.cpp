@@ -10,6 +10,10 @@
 #include "editor/doe.h"
 #include "framework/zqwxXVTWin.h"
 
+namespace {
+enum { kAskResponseInvalid = 1038 };  // ASK_RESPONSE_INVALID
+}  // namespace
+
 void zorGotoRefPageLabel(const zorWindSpecs *doc, int number, char *out, int size) {
   if (doc->m_Kind != ZOR_WDT_BRAILLE) {
     std::snprintf(out, size, "%d", number);
@@ -34,7 +38,7 @@ void zorGotoPage(zorWindSpecs *doc, int page, int line, int cell) {
     int answer = zorAskQuestion(ASK_RESPONSE_POSITIVE, ASK_RESPONSE_NEGATIVE, 0, ASK_GOTO_CLOSEST);
     if (answer == ASK_RESPONSE_NEGATIVE) return;
     if (answer != ASK_RESPONSE_POSITIVE) {
-      zorFindShowError(ASK_RESPONSE_INVALID);
+      zorFindShowError(kAskResponseInvalid);
       return;
     }
     if (!doeGotoClosestChar(m, page, line, cell)) {
