@@ -25,49 +25,21 @@
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/devices/emboss/emboss_fixture.h"
+#include "tests/support/zqtest_dialogs.h"
 
 namespace {
 
 using embosstest::EmbossDocs;
 using embosstest::Words;
 
-// The texts logged (the program's error messages) while it lives.
-class LogCatcher : public wxLog {
- public:
-  LogCatcher() : old_(wxLog::SetActiveTarget(this)) {}
-  ~LogCatcher() override { wxLog::SetActiveTarget(old_); }
-  std::vector<std::string> texts;
-
- protected:
-  void DoLogTextAtLevel(wxLogLevel, const wxString &msg) override { texts.push_back(msg.utf8_string()); }
-
- private:
-  wxLog *old_;
-};
+using zqtest::LogCatcher;
 
 wxWindow *Ctl(wxWindow *dialog, int control) { return xvt_win_get_ctl(dialog, control); }
 
-// A click as the toolkit delivers it: the control's own event.
 void Click(wxWindow *dialog, int control) {
   wxWindow *w = Ctl(dialog, control);
   ASSERT_NE(w, nullptr) << control;
-  if (auto *radio = dynamic_cast<wxRadioButton *>(w)) {
-    radio->SetValue(true);
-    wxCommandEvent ev(wxEVT_RADIOBUTTON, radio->GetId());
-    ev.SetEventObject(radio);
-    ev.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(ev);
-  } else if (auto *box = dynamic_cast<wxCheckBox *>(w)) {
-    box->SetValue(!box->GetValue());   // as a click does; the handler decides the state
-    wxCommandEvent ev(wxEVT_CHECKBOX, box->GetId());
-    ev.SetEventObject(box);
-    ev.SetInt(box->GetValue() ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(ev);
-  } else {
-    wxCommandEvent ev(wxEVT_BUTTON, w->GetId());
-    ev.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(ev);
-  }
+  zqtest::ClickControl(w);
 }
 
 void TypeInto(wxWindow *dialog, int control, const char *text) {

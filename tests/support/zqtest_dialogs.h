@@ -1,12 +1,17 @@
 // Helpers of the dialog tests: a modal-dialog hook that answers every dialog
-// shown modally (and counts them), and the children of a window by kind.
+// shown modally (and counts them), the children of a window by kind, the
+// texts logged while a test runs, and a click as the toolkit delivers it.
 #pragma once
 
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/radiobut.h>
 #include <wx/window.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,6 +45,44 @@ std::vector<T *> ChildrenOf(wxWindow *w) {
   for (wxWindow *child : w->GetChildren())
     if (auto *t = dynamic_cast<T *>(child)) out.push_back(t);
   return out;
+}
+
+// The texts logged (the program's messages) while it lives.
+class LogCatcher : public wxLog {
+ public:
+  LogCatcher() : m_old(wxLog::SetActiveTarget(this)) {}
+  ~LogCatcher() override { wxLog::SetActiveTarget(m_old); }
+  std::vector<std::string> texts;
+
+ protected:
+  void DoLogTextAtLevel(wxLogLevel, const wxString &msg) override { texts.push_back(msg.utf8_string()); }
+
+ private:
+  wxLog *m_old;
+};
+
+// A click on the control as the toolkit delivers it: its own event. A radio
+// button is chosen, a check box turned over first (the handler then decides
+// its state).
+inline void ClickControl(wxWindow *w) {
+  if (!w) return;
+  if (auto *radio = dynamic_cast<wxRadioButton *>(w)) {
+    radio->SetValue(true);
+    wxCommandEvent ev(wxEVT_RADIOBUTTON, radio->GetId());
+    ev.SetEventObject(radio);
+    ev.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(ev);
+  } else if (auto *box = dynamic_cast<wxCheckBox *>(w)) {
+    box->SetValue(!box->GetValue());
+    wxCommandEvent ev(wxEVT_CHECKBOX, box->GetId());
+    ev.SetEventObject(box);
+    ev.SetInt(box->GetValue() ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(ev);
+  } else {
+    wxCommandEvent ev(wxEVT_BUTTON, w->GetId());
+    ev.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(ev);
+  }
 }
 
 }  // namespace zqtest

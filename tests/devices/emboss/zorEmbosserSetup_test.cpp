@@ -20,39 +20,20 @@
 #include "embosser/zqemb_settings.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/devices/emboss/emboss_fixture.h"
+#include "tests/support/zqtest_dialogs.h"
 
 namespace {
 
 using embosstest::EmbossDocs;
 
-class Logged : public wxLog {
- public:
-  Logged() : old_(wxLog::SetActiveTarget(this)) {}
-  ~Logged() override { wxLog::SetActiveTarget(old_); }
-  std::vector<std::string> texts;
-
- protected:
-  void DoLogTextAtLevel(wxLogLevel, const wxString &msg) override { texts.push_back(msg.utf8_string()); }
-
- private:
-  wxLog *old_;
-};
+using Logged = zqtest::LogCatcher;
 
 wxWindow *Ctl(wxWindow *d, int control) { return xvt_win_get_ctl(d, control); }
 
 void Click(wxWindow *d, int control) {
   wxWindow *w = Ctl(d, control);
   ASSERT_NE(w, nullptr) << control;
-  if (auto *box = dynamic_cast<wxCheckBox *>(w)) {
-    box->SetValue(!box->GetValue());
-    wxCommandEvent ev(wxEVT_CHECKBOX, box->GetId());
-    ev.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(ev);
-    return;
-  }
-  wxCommandEvent ev(wxEVT_BUTTON, w->GetId());
-  ev.SetEventObject(w);
-  w->GetEventHandler()->ProcessEvent(ev);
+  zqtest::ClickControl(w);
 }
 
 void Select(wxWindow *d, int control, int index) {

@@ -26,6 +26,7 @@
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/devices/devices_fixture.h"
+#include "tests/support/zqtest_dialogs.h"
 #include "tests/support/zqtest.h"
 
 namespace {
@@ -35,39 +36,14 @@ enum { DLG_WP_IMPORTER = 1035, DLG_IMPORT_OPTIONS = 1037, DLG_ZAZOVE_SETTINGS = 
 enum { DLG_ABOUT = 1016, DLG_SHORTCUT_PREFS = 1022, DLG_RESET_WARNINGS = 1023, DLG_DISPLAY = 1033,
        DLG_AUTOSAVE_OPTIONS = 1060 };
 
-class LogCatcher : public wxLog {
- public:
-  LogCatcher() : old_(wxLog::SetActiveTarget(this)) {}
-  ~LogCatcher() override { wxLog::SetActiveTarget(old_); }
-  std::vector<std::string> texts;
-
- protected:
-  void DoLogTextAtLevel(wxLogLevel, const wxString &msg) override { texts.push_back(msg.utf8_string()); }
-
- private:
-  wxLog *old_;
-};
+using zqtest::LogCatcher;
 
 wxWindow *Ctl(wxWindow *d, int control) { return xvt_win_get_ctl(d, control); }
 
 void Click(wxWindow *d, int control) {
   wxWindow *w = Ctl(d, control);
   ASSERT_NE(w, nullptr) << control;
-  if (auto *radio = dynamic_cast<wxRadioButton *>(w)) {
-    radio->SetValue(true);
-    wxCommandEvent ev(wxEVT_RADIOBUTTON, radio->GetId());
-    ev.SetEventObject(radio);
-    radio->GetEventHandler()->ProcessEvent(ev);
-  } else if (auto *box = dynamic_cast<wxCheckBox *>(w)) {
-    box->SetValue(!box->GetValue());
-    wxCommandEvent ev(wxEVT_CHECKBOX, box->GetId());
-    ev.SetEventObject(box);
-    box->GetEventHandler()->ProcessEvent(ev);
-  } else {
-    wxCommandEvent ev(wxEVT_BUTTON, w->GetId());
-    ev.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(ev);
-  }
+  zqtest::ClickControl(w);
 }
 
 // Typed: the text with its change notice.
