@@ -51,27 +51,10 @@ class LogCatcher : public wxLog {
 
 wxWindow *Ctl(wxWindow *dialog, int control) { return xvt_win_get_ctl(dialog, control); }
 
-// A click as the toolkit delivers it: the control's own event.
 void Click(wxWindow *dialog, int control) {
   wxWindow *w = Ctl(dialog, control);
   ASSERT_NE(w, nullptr) << control;
-  if (auto *radio = dynamic_cast<wxRadioButton *>(w)) {
-    radio->SetValue(true);
-    wxCommandEvent ev(wxEVT_RADIOBUTTON, radio->GetId());
-    ev.SetEventObject(radio);
-    ev.SetInt(1);
-    radio->GetEventHandler()->ProcessEvent(ev);
-  } else if (auto *box = dynamic_cast<wxCheckBox *>(w)) {
-    box->SetValue(!box->GetValue());
-    wxCommandEvent ev(wxEVT_CHECKBOX, box->GetId());
-    ev.SetEventObject(box);
-    ev.SetInt(box->GetValue() ? 1 : 0);
-    box->GetEventHandler()->ProcessEvent(ev);
-  } else {
-    wxCommandEvent ev(wxEVT_BUTTON, w->GetId());
-    ev.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(ev);
-  }
+  zqtest::ClickControl(w);
 }
 
 // Coded text into a field as the user types it (codes as boxes).
