@@ -149,10 +149,10 @@ bool Export(zorWindSpecs *doc, int action, const wxString &path) {
         wxRemoveFile(out);
       }
       if (rc == 0) {
-        FILE_SPEC spec;
-        fs_from_fullname(&spec, out.wc_str());
-        if (print) zorSetTextFileType(&spec);
-        else zorSetBRFFileType(&spec);
+        FILE_SPEC written;
+        fs_from_fullname(&written, out.wc_str());
+        if (print) zorSetTextFileType(&written);
+        else zorSetBRFFileType(&written);
       }
       break;
     }
@@ -173,11 +173,11 @@ bool NeedsTranslation(const zorWindSpecs *doc, int action) {
 void ProcessFile(const argString &arg) {
   zorStartupOptions &o = gStartupOptions;
   wxString path = arg.FullPath();
-  FILE_SPEC spec;
-  fs_from_fullname(&spec, path.wc_str());
+  FILE_SPEC file;
+  fs_from_fullname(&file, path.wc_str());
   wxString map = o.styleMap.Left(kStyleMapMost);
   zorWindSpecs *doc =
-      zorCheckFileTypeAndOpen(&spec, o.action != ZOR_ACTION_NONE ? 1 : 0, map.empty() ? nullptr : map.wc_str(), false);
+      zorCheckFileTypeAndOpen(&file, o.action != ZOR_ACTION_NONE ? 1 : 0, map.empty() ? nullptr : map.wc_str(), false);
   if (o.action == ZOR_ACTION_NONE) return;
   if (!doc) {
     Failed(path, "the file could not be opened.");

@@ -149,9 +149,9 @@ struct zor__open_hooks {
   // A user-defined converter into the temporary file of number (null: this
   // platform has none; the message says so and the result is -1).
   int (*run_external_importer)(int number, const FILE_SPEC *file, int index);
-  // The user-defined importer of an extension: fills spec, non-zero on a
+  // The user-defined importer of an extension: fills choice, non-zero on a
   // match (null: none).
-  int (*map_user_import_type)(const char *extension, zorImportSpec *spec);
+  int (*map_user_import_type)(const char *extension, zorImportSpec *choice);
   // A file-type check (ZOR_CHECK_*) on the path and the open file, which
   // the check may move; non-zero on a match, with its detail (character
   // set or code page) in *detail. Null: nothing is recognised.
@@ -200,8 +200,8 @@ struct zor__open_hooks {
 
   // The New Document and import dialogs, run modally over their records:
   // false when the dialog could not be made (null: it cannot be made).
-  bool (*new_document_dialog)(zorNewDocumentSpec *spec);
-  bool (*import_dialog)(zorImportSpec *spec);
+  bool (*new_document_dialog)(zorNewDocumentSpec *choice);
+  bool (*import_dialog)(zorImportSpec *choice);
 
   // The windows of a document's frame that other areas draw and handle.
   // The handlers of the scroll and drawing windows (null: windows that draw

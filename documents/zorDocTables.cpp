@@ -38,10 +38,10 @@ wxString DocumentMap(const zorWindSpecs *d) {
 }
 
 bool FindMap(const wxString &map, wxString *path) {
-  FILE_SPEC spec;
-  if (!zorFindStyleMap(&spec, map.wc_str(), L".mws")) return false;
+  FILE_SPEC file;
+  if (!zorFindStyleMap(&file, map.wc_str(), L".mws")) return false;
   wchar_t out[1025] = L"";
-  *path = zq_xvt_fsys_get_full_path(&spec, out, static_cast<int>(sizeof out));
+  *path = zq_xvt_fsys_get_full_path(&file, out, static_cast<int>(sizeof out));
   return true;
 }
 
