@@ -7,6 +7,7 @@
 #include "dialogs/zorFindDialogs.h"
 #include "dialogs/zorHeadFootDialogs.h"
 #include "dialogs/zorJobDialogs.h"
+#include "dialogs/zorStyleDialogs.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -21,5 +22,6 @@ int main(int argc, char **argv) {
   zorInstallFindDialogs();
   zorInstallHeadFootDialogs();
   zorInstallCodesListDialog();
+  zorInstallStyleDialogs();
   return zorExitCode(wxEntry(argc, argv));
 }

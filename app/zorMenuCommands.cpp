@@ -458,6 +458,7 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_LAYOUT_HEADER: return zorCodeDialogHandler(zorres::DLG_HEADER) != nullptr;
     case zorres::EDITING_MB_LAYOUT_FOOTER: return zorCodeDialogHandler(zorres::DLG_FOOTER) != nullptr;
     case zorres::EDITING_MB_LAYOUT_CDLIST: return zorCodeDialogHandler(zorres::DLG_CODES_LIST) != nullptr;
+    case zorres::EDITING_MB_LAYOUT_STYLES: return zorCodeDialogHandler(zorres::DLG_SELECT_STYLE) != nullptr;
     case zorres::EDITING_MB_DOCUMENT_PAGENUM: return zorCodeDialogHandler(zorres::DLG_PAGE_NUMBERING) != nullptr;
     case zorres::EDITING_MB_DOCUMENT_STYLE_ADD: return zorCodeDialogHandler(zorres::DLG_ADD_STYLE) != nullptr;
     case zorres::EDITING_MB_DOCUMENT_STYLE_MOD: return zorCodeDialogHandler(zorres::DLG_MODIFY_STYLE) != nullptr;
@@ -685,6 +686,12 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
     case zorres::EDITING_MB_LAYOUT_PICTURE_1_3_MM:
     case zorres::EDITING_MB_LAYOUT_PICTURE_1_0_MM:
       Edit(document, ZOR_KIND_STRUCTURE, [&] { zorExtPictureSetResolution(document, id); });
+      return;
+    case zorres::EDITING_MB_LAYOUT_STYLES:
+      if (!document) return;
+      zorSelectStyleDlg(document);
+      Update(document);
+      if (document) Notify(document, kBoth);
       return;
     case zorres::EDITING_MB_LAYOUT_STYLE_LAST: {
       char name[512];

@@ -24,6 +24,7 @@
 #include "documents/zorSelection.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorSpell.h"
+#include "documents/zorStyleList.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
@@ -120,11 +121,6 @@ bool IsOneStyleCode(const char *text) {
   return (e == 'e' || e == 'E') && std::strchr("eEsS", kind) && text[3] == '~';
 }
 
-void AnswerDocumentQuery(s_event *event, zorWindSpecs *document) {
-  if (event->v.ctl.id != ZOR_DOCUMENT_QUERY_ID || !event->v.ctl.ci.win) return;
-  *reinterpret_cast<zorWindSpecs **>(event->v.ctl.ci.win) = document;
-}
-
 // The radio group and boxes of Find and Replace: style search takes the
 // whole-words box and, in a print document, the case box away.
 void SetSearchKind(wxWindow *dialog, const zorWindSpecs *doc, int caseBox, int wholeBox, int literal, int chosen) {
@@ -168,6 +164,11 @@ bool ReadField(wxWindow *dialog, int control, int minimum, int emptyMessage, int
 }
 
 }  // namespace
+
+void zorAnswerDocumentQuery(s_event *event, zorWindSpecs *document) {
+  if (event->v.ctl.id != ZOR_DOCUMENT_QUERY_ID || !event->v.ctl.ci.win) return;
+  *reinterpret_cast<zorWindSpecs **>(event->v.ctl.ci.win) = document;
+}
 
 // ---- Find ----
 
@@ -227,7 +228,7 @@ long DLG_FIND_eh(wxWindow *win, s_event *ev) {
       xvt_vobj_destroy(win);
       break;
     case ZOR_EV_DOCUMENT_QUERY:
-      AnswerDocumentQuery(ev, doc);
+      zorAnswerDocumentQuery(ev, doc);
       break;
     default:
       break;
@@ -261,7 +262,13 @@ bool AcceptReplace(wxWindow *win, zorReplace *r) {
       if (!doc->StyleExists(text))
         answer = zorAskQuestion(ASK_RESPONSE_NEGATIVE, ASK_RESPONSE_POSITIVE, ASK_RESPONSE_CANCEL,
                                 ERRSTR_REPLACE_STYLENAME_UNDEFINED, text, text, replacement);
-      else if (replacement[0] && !doc->StyleExists(replacement))
+      else if (!zorStyleNameValid(replacement)) {
+        xdDisplayError(ERRSTR_STYLE_NAME_INVALID);
+        zorCodesEditSetSel(win, kReplWith, 0, -1);
+        zorCodesEditSetFocus(win, kReplWith);
+        r->result = 0;
+        return false;
+      } else if (replacement[0] && !doc->StyleExists(replacement))
         answer = zorAskQuestion(ASK_RESPONSE_NEGATIVE, ASK_RESPONSE_POSITIVE, ASK_RESPONSE_CANCEL,
                                 ERRSTR_REPLACE_STYLENAME_UNDEFINED, replacement, text, replacement);
     }
@@ -323,7 +330,7 @@ long DLG_REPLACE_eh(wxWindow *win, s_event *ev) {
       xvt_vobj_destroy(win);
       break;
     case ZOR_EV_DOCUMENT_QUERY:
-      AnswerDocumentQuery(ev, doc);
+      zorAnswerDocumentQuery(ev, doc);
       break;
     default:
       break;

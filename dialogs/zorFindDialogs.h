@@ -7,6 +7,7 @@
 #include "framework/zqwxXVT.h"
 
 struct zorSpellCheckData;
+class zorWindSpecs;
 
 long DLG_FIND_eh(wxWindow *window, s_event *event);
 long DLG_REPLACE_eh(wxWindow *window, s_event *event);
@@ -24,6 +25,9 @@ enum {
   ZOR_EV_DOCUMENT_QUERY = 20,    // event type
   ZOR_DOCUMENT_QUERY_ID = 15001, // in v.ctl.id; v.ctl.ci.win carries the address of a zorWindSpecs *
 };
+
+// Answers the document query with document.
+void zorAnswerDocumentQuery(s_event *event, zorWindSpecs *document);
 
 // Installs the handlers of these dialogs for their openers.
 void zorInstallFindDialogs();

@@ -17,6 +17,7 @@
 #include "documents/zorCodeList.h"
 #include "documents/zorDocMessages.h"
 #include "documents/zorEditBuffer.h"
+#include "documents/zorStyles.h"
 #include "documents/zorTranslateStyles.h"
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs_int.h"
@@ -403,11 +404,22 @@ void zorRenameStyleDlg(zorWindSpecs *doc, const char *name) {
 }
 
 void zorDeleteStyleDlg(zorWindSpecs *doc) {
-  if (!doc || !zorSetChangeFlag(doc, ZOR_CHANGE_STRUCTURE)) return;
-  zorAddStyle record{};
+  if (!doc) return;
+  zorStyleChoice record{};
   record.doc = doc;
-  record.names = doc->m_StyleNames;
-  record.codes = doc->m_StyleCodes;
+  record.index = -1;
   if (!RunDialog(DLG_DELETE_STYLE, &record) || !record.result) return;
-  zorRemoveStyle(doc, record.name, ZOR_STYLE_ASK | ZOR_STYLE_UNDO);
+  if (!zorSetChangeFlag(doc, ZOR_CHANGE_STRUCTURE)) return;
+  if (rem_style_from_list(doc, record.index, ZOR_STYLE_ASK | ZOR_STYLE_UNDO)) zorInvalidateAll(doc);
+  else zorDocShowError(ERRSTR_STYLE_DELETE_FAILED);
+}
+
+void zorSelectStyleDlg(zorWindSpecs *doc) {
+  if (!doc) return;
+  zorStyleChoice record{};
+  record.doc = doc;
+  record.index = -1;
+  if (!RunDialog(DLG_SELECT_STYLE, &record) || !record.result) return;
+  if (!zorSetChangeFlag(doc, ZOR_CHANGE_STRUCTURE)) return;
+  if (!zorInsertStyle(doc, record.index)) zorDocShowError(ERRSTR_STYLE_INSERT_FAILED);
 }

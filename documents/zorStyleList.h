@@ -30,6 +30,9 @@ enum {
   ASK_RESPONSE_INVALID = 1038,
   ERRSTR_ADD_STYLE_FAILED = 2135,
   ERRSTR_ALWAYS_ONE_STYLE = 2137,
+  ERRSTR_STYLE_DELETE_FAILED = 2741,
+  ERRSTR_STYLE_INSERT_FAILED = 2743,
+  ERRSTR_STYLE_NAME_INVALID = 2749,
   ERRSTR_WRITE_PROTECTED = 2937,
   STYLE_FILTER_ALL = 3606,
   STYLE_FILTER_DEFAULT = 3608,
@@ -75,6 +78,14 @@ struct zorStyleFilterFlags {
   int32_t m_All;        // every style
 };
 
+// The record of Delete Style and Select Style.
+struct zorStyleChoice {
+  zorWindSpecs *doc;
+  int32_t result;               // non-zero: OK
+  int32_t index;                // the chosen style's index in the names list; -1 none
+  zorStyleFilterFlags flags;    // the filter the list was shown with
+};
+
 // 1 when added or replaced; 0 when refused, answered negatively, or when
 // both code arguments are null (then a replacement only removed the old).
 int zorAddStyleToList(zorWindSpecs *doc, const char *name, const char *startCodes, const char *endCodes,
@@ -110,3 +121,5 @@ void zorModifyStyleDlg(zorWindSpecs *doc);
 void zorRenameStyleDlg(zorWindSpecs *doc, const char *name);
 // Document > Delete Style: the dialog removes what the user chooses.
 void zorDeleteStyleDlg(zorWindSpecs *doc);
+// Layout > Apply Style: the chosen style around the selection or the caret.
+void zorSelectStyleDlg(zorWindSpecs *doc);

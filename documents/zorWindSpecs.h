@@ -310,6 +310,7 @@ class zorWindSpecs : public zorWindSpecsBase {
   bool m_LmaPanicSaved = false;     // the status bar saved a panic copy for a bad margin adjustment
   int32_t m_PageMoveRow = -1;       // row and column that page moves keep; -1 none
   int32_t m_PageMoveColumn = -1;
+  char m_LastChosenStyle[32] = {};  // the style last applied through Apply Style, preselected next time
 };
 
 // The head of the open-document chain.

@@ -1,7 +1,7 @@
 // The shipped resources of the editing dialogs, read with libxml2 without a
 // display: every control registered for dialogs 1019, 1020, 1021, 1024,
-// 1029, 1030 and 1050 is in the file of its dialog under its name and of
-// the kind its handler takes.
+// 1029, 1030, 1050 and the style dialogs is in the file of its dialog under
+// its name and of the kind its handler takes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,6 +39,14 @@ TEST(EditingDialogResources, EveryRegisteredControlUnderItsNameAndKind) {
       {1030, "dlg_footer.xrc", "DLG_FOOTER", {{7, codes}, {9, radio}, {10, radio}, {11, radio}, {12, radio}}},
       {1050, "dlg_spell_options.xrc", "DLG_SPELL_OPTIONS",
        {{11, radio}, {12, radio}, {13, radio}, {14, radio}, {16, codes}, {18, "wxListBox"}}},
+      {1025, "dlg_add_style.xrc", "DLG_ADD_STYLE",
+       {{7, edit}, {8, check}, {10, "wxListBox"}, {12, "wxChoice"}, {14, codes}, {16, codes}}},
+      {1044, "dlg_mod_codes.xrc", "DLG_MOD_CODES", {{6, "wxStaticText"}, {9, codes}, {11, codes}}},
+      {1026, "dlg_modify_style.xrc", "DLG_MODIFY_STYLE",
+       {{6, button}, {8, "wxListBox"}, {10, "wxChoice"}, {12, codes}, {14, codes}}},
+      {1027, "dlg_rename_style.xrc", "DLG_RENAME_STYLE", {{7, edit}, {8, check}}},
+      {1046, "dlg_select_style.xrc", "DLG_SELECT_STYLE", {{7, "wxListBox"}, {9, "wxChoice"}}},
+      {1047, "dlg_delete_style.xrc", "DLG_DELETE_STYLE", {{7, "wxListBox"}, {9, "wxChoice"}}},
   };
   for (const Dialog &d : dialogs) {
     std::string path = std::string(std::getenv("ZINDLE_SOURCE_DIR")) + "data/" + d.file;

@@ -52,9 +52,14 @@ class LogCatcher : public wxLog {
  public:
   LogCatcher() : m_old(wxLog::SetActiveTarget(this)) {}
   ~LogCatcher() override { wxLog::SetActiveTarget(m_old); }
-  std::vector<std::string> texts;
+  std::vector<std::string> texts;     // as a log shows them, time and level first
+  std::vector<std::string> messages;  // the program's messages alone, without the debugging ones
 
  protected:
+  void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &info) override {
+    if (level <= wxLOG_Message) messages.push_back(msg.utf8_string());
+    wxLog::DoLogRecord(level, msg, info);
+  }
   void DoLogTextAtLevel(wxLogLevel, const wxString &msg) override { texts.push_back(msg.utf8_string()); }
 
  private:
