@@ -107,6 +107,20 @@ INSTANTIATE_TEST_SUITE_P(English, ContractionKinds,
                            return n.substr(5, n.find('.') - 5);
                          });
 
+// One file for each class of symbols that is not a plain letter: letters
+// with modifiers, typographic signs, currency, arrows and shapes, mathematical
+// signs, numbers with signs, words standing alone next to punctuation,
+// capitals and grade 1 around symbols.
+class SymbolClasses : public testing::TestWithParam<const char *> {};
+
+TEST_P(SymbolClasses, BothDirections) { RunRows(GetParam(), "ueb2"); }
+
+INSTANTIATE_TEST_SUITE_P(English, SymbolClasses, testing::Values("ueb2_letters.cases"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           std::string n = info.param;  // "ueb2_letters.cases": "letters"
+                           return n.substr(5, n.find('.') - 5);
+                         });
+
 // The back-translation of a document reads it line by line without end
 // markers; a word at the very end must still read as the word. (A typeform
 // word at the end of a line stays open into the next line, whose first
