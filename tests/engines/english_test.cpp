@@ -115,7 +115,7 @@ class SymbolClasses : public testing::TestWithParam<const char *> {};
 
 TEST_P(SymbolClasses, BothDirections) { RunRows(GetParam(), "ueb2"); }
 
-INSTANTIATE_TEST_SUITE_P(English, SymbolClasses, testing::Values("ueb2_letters.cases"),
+INSTANTIATE_TEST_SUITE_P(English, SymbolClasses, testing::Values("ueb2_letters.cases", "ueb2_signs.cases", "ueb2_technical.cases"),
                          [](const testing::TestParamInfo<const char *> &info) {
                            std::string n = info.param;  // "ueb2_letters.cases": "letters"
                            return n.substr(5, n.find('.') - 5);
