@@ -21,10 +21,17 @@ include "uebp.inc"
 0x1c "g1" => 0x1c "g1" set incode g1
 0x1c "g2" => 0x1c "g2" set incode clear g1
 
-# An address is written in grade 1: the grade 1 word indicator keeps the
-# reader from taking its letters for contractions.
-0x0e 'c' 0x0f if !g1 !g1p => ";;" set addr g1w
+# Addresses are contracted like the words around them.
 0x0e 'c' 0x0f => nothing set addr
+
+# Lower punctuation between two letters would read as a lower groupsign
+# (a:b as "accb"): the grade 1 indicator goes before it.
+':' before alpha if wd !g1 => ";3" set wd nsp clear num prio 1
+';' before alpha if wd !g1 => ";2" set wd nsp clear num prio 1
+
+# Letters spelled out with hyphens take the grade 1 word indicator once.
+pattern spellrest = letter '-' spellrest | letter alone
+letter before '-' letter '-' spellrest if !wd !g1 !g1w !g1p => ";;" consume 0 set g1w prio 85
 
 class wsl letter except "aio"
 pattern salone = alone | "n't" aend

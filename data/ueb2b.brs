@@ -49,7 +49,7 @@ class bnl bword except 'l'
 class bne bword except 'e'
 pattern apcont = apx | ',' bcont | 's' bcont | 'd' bcont | 't' bcont | 'l' bnl | "ll" bcont \
                | 'r' bne | "re" bcont | 'v' bne | "ve" bcont
-pattern wordcont = bcont | '#' | '@' | bpunct bcont | bpunct '#' | '\'' apcont
+pattern wordcont = bcont | '#' | '@' | bpunct bcont | bpunct '#' | '\'' apcont | ";9#" | ";5#" | '"' ('6' | '7' | '8' | '9' | '/' | '-')
 defaults if !wd !g1s !g1w !g1p !num
 "ab" before wordcont if !nows => nothing consume 0 set nows prio 25
 "abv" before wordcont if !nows => nothing consume 0 set nows prio 27

@@ -115,11 +115,40 @@ class SymbolClasses : public testing::TestWithParam<const char *> {};
 
 TEST_P(SymbolClasses, BothDirections) { RunRows(GetParam(), "ueb2"); }
 
-INSTANTIATE_TEST_SUITE_P(English, SymbolClasses, testing::Values("ueb2_letters.cases", "ueb2_signs.cases", "ueb2_technical.cases"),
+INSTANTIATE_TEST_SUITE_P(English, SymbolClasses, testing::Values("ueb2_letters.cases", "ueb2_signs.cases",
+                                         "ueb2_technical.cases", "ueb2_numbers.cases",
+                                         "ueb2_alone.cases", "ueb2_grade1.cases"),
                          [](const testing::TestParamInfo<const char *> &info) {
                            std::string n = info.param;  // "ueb2_letters.cases": "letters"
                            return n.substr(5, n.find('.') - 5);
                          });
+
+// Prose with every class of symbol, a paragraph a line, comes back from
+// braille unchanged through both pairs of tables.
+TEST(English, SymbolProseRoundTrip) {
+  std::string t = zqtest::ReadFile(zqtest::DataPath("engines/ueb_symbols_prose.txt"));
+  for (const char *pair : {"ueb1", "ueb2"}) {
+    std::string p = pair;
+    Tables fw((p + ".btb").c_str(), (p + ".sct").c_str());
+    Tables bw((p + "b.btb").c_str(), (p + "b.sct").c_str());
+    ASSERT_EQ(fw.rc(), 0);
+    ASSERT_EQ(bw.rc(), 0);
+    size_t start = 0;
+    int lines = 0;
+    while (start < t.size()) {
+      size_t nl = t.find('\n', start);
+      if (nl == std::string::npos) nl = t.size();
+      std::string l = t.substr(start, nl - start);
+      start = nl + 1;
+      if (l.empty() || l[0] == '#') continue;
+      ++lines;
+      std::string text = Unescape(l);
+      std::string braille = Flat(fw.Run(text));
+      EXPECT_EQ(Flat(bw.Run(braille)), text) << pair << " " << braille;
+    }
+    EXPECT_GE(lines, 10);
+  }
+}
 
 // The back-translation of a document reads it line by line without end
 // markers; a word at the very end must still read as the word. (A typeform
