@@ -20,6 +20,7 @@
 #include "core/zqpid.h"
 #include "devices/brlbrd.h"
 #include "devices/brltty.h"
+#include "devices/tvPictures.h"
 #include "devices/vrel.h"
 #include "devices/zorEmbosser.h"
 #include "documents/zorCloseDocs.h"
@@ -415,6 +416,8 @@ static void FinishStartup(wxWindow *task) {
   vrelStartup();
   // The status bar's input field shows whether the typewriter is attached.
   zor_display_hooks.velloc_connected = [] { return zorIsVellocConnected() ? 1 : 0; };
+  // Pictures reach the tactile-graphics editor through its exchange.
+  zorTactileViewInstall();
   // The files of the command line; a run of an action ends the program,
   // with a failure in its exit status.
   if (zorProcessStartupFiles(zor_argv, zor_argc, 0)) {

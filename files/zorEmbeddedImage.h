@@ -12,6 +12,7 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/object.h>
 #include <wx/string.h>
 
@@ -83,6 +84,20 @@ class zorEmbeddedImage : public pgiEmbeddedObject {
   // Rendering through the tactile-graphics editor; false without one.
   int RenderForEmbosser(wxMemoryBuffer &out, const wxString &configurationName,
                         s__zqemb_braille_dim *dim, int *flag) override;
+
+  // The TactileView editor's side of Edit and RenderForEmbosser, with its
+  // exchange in devices/. Starts the editor and edits nothing: 0.
+  int EditWithTactileView(pgiEmbeddedObjectCollection *collection, s__zqemb_braille_dim *dim);
+  // For the Tiger, Enabling and Index drivers sets *flag and makes and drops
+  // a conversion request; always false, out untouched.
+  bool RenderForEmbosserWithTactileView(wxMemoryBuffer &out, const wxString &configurationName,
+                                        s__zqemb_braille_dim *dim, int *flag);
+  // The language the first table pair of doc declares; wxLANGUAGE_DEFAULT
+  // without a document.
+  static wxLanguage GetDocumentLanguage(zorWindSpecs *doc);
+  // The language the tables of these base names declare; wxLANGUAGE_UNKNOWN
+  // when they cannot be activated or declare none.
+  static wxLanguage GetDocumentLanguage(const char *rules, const char *input);
 
   // The picture resolution lives in the base's label coordinate base (label
   // positions are picture pixels), the tactile one in its 64-bit value.

@@ -16,6 +16,7 @@
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "devices/zorJobHelpers.h"
+#include "devices/tvPictures.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorEditBuffer.h"
 #include "documents/zorFont.h"
@@ -349,7 +350,7 @@ std::vector<std::string> zorDotPictureCodes(const std::string &bytes) {
 int zorExtPictureAddFromFS(zorWindSpecs *doc, const FILE_SPEC *fileSpec) {
   if (!doc || !doc->m_EditBuffer || !fileSpec) return 0;
   wxString path = fs_to_wxstring(fileSpec);
-  if (wxFileName(path).GetExt().CmpNoCase("bpx") == 0)
+  if (zorIsTactileView(fileSpec))
     return gTactileView.add && gTactileView.add(doc, path.wc_str()) ? 1 : 0;
   std::string bytes;
   if (!ReadFile(path, &bytes)) return 0;

@@ -1,0 +1,13 @@
+# Language answers with spaces and 0x18 inside, which the reader removes.
+name "Language spacing test"
+translation verbatim
+class any 0x20-0xff
+state incode
+0x1c => 0x1c set incode
+0x1f => 0x1f clear incode
+any if incode => @copy consume 0 prio 100
+# The input table's end markers write nothing.
+0xff => nothing
+0x7f => nothing
+0x1c "bqtbi~lnn" 0x1f => " Ger" 0x18 "man " prio 101
+0x1c "bqtbi~lng" 0x1f => "French" prio 101
