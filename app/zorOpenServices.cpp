@@ -18,6 +18,7 @@
 #include "import/zorFixups.h"
 #include "import/zorImporter.h"
 #include "import/zorUDImport.h"
+#include "import/zorUEBImporter.h"
 #include "import/zqflc.h"
 #include "import/zqxmlHyperlinks.h"
 
@@ -66,6 +67,7 @@ void zorInstallOpenServices() {
     return zorImporterExists(method, kind) ? 1 : 0;
   };
   zor_open_hooks.import_file = zorImportFile;
+  zor_open_hooks.import_brf_for_ueb = zorImportBRFforUEB;
   zor_open_hooks.force_doc_type = zorImportForceDocType;
   zor_open_hooks.run_external_importer = zorRunExternalImporter;
   zor_open_hooks.map_user_import_type = zorUDImportMapFileType;

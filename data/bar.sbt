@@ -2,8 +2,11 @@
 | A mark "|" at the start of the text, after a byte order mark or after a
 | space, tab or line end, followed by a letter or one of # ' / : ; < >,
 | starts a code; the code runs to the next space (which it takes), tab or
-| line end. States: 1 at a boundary (the start of the text), 2 inside a
-| code, 4 inside a word, where a mark is text.
+| line end, or to a grave accent (which ends it). A "<" is a whole code.
+| Inside a word a mark is text, except before the style, emphasis and range
+| codes that braille read back from pages writes against its text ("es~",
+| "ee~", "fts~", "fte~", "lec`"). States: 1 at a boundary (the start of
+| the text), 2 inside a code, 4 inside a word.
 |
 | Format: one rule a line, find~replacement~state~new state~push/pop~, read
 | by the scrub engine (engines/zqscb.h); "|ddd" is the byte ddd, "|257" the
@@ -66,7 +69,8 @@
 |124/~|028/~1~2~~
 |124:~|028:~1~2~~
 |124;~|028;~1~2~~
-|124<~|028<~1~2~~
+|124< ~|028<|031~1~1~~
+|124<~|028<|031~1~1~~
 |124>~|028>~1~2~~
 |124~|124~1~4~~
 |239|187|191~|239|187|191~1~~~
@@ -89,6 +93,13 @@
 |013|010~|031|010~2~1~~
 |013~|031|010~2~1~~
 |257~|031~2~~~
+|096~|031~2~1~~
+| State 4: the codes written against a word's text.
+|124es|126~|028es|126~4~2~~
+|124ee|126~|028ee|126~4~2~~
+|124fts|126~|028fts|126~4~2~~
+|124fte|126~|028fte|126~4~2~~
+|124lec|096~|028lec|031~4~1~~
 | Any other byte at a boundary starts a word (state 4).
 |000~|000~1~4~~
 |001~|001~1~4~~
