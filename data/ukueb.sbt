@@ -2,17 +2,19 @@
 | (the British code before the unified code) before it is translated. British
 | transcribers seldom wrote capital signs, so that the print would come out
 | in lower case: a capital sign goes before the first word of each paragraph
-| (after a style's start code) and of each sentence (after a full stop "4"
+| (at the start of the text and after a style's start code) and of each sentence (after a full stop "4"
 | or an exclamation mark "6" and a space). A word that has its capital sign
 | already, a number, and anything that is not the start of a word are left
 | as they are.
 |
 | Format: one rule a line, find~replacement~state~new state~push/pop~, read
 | by the scrub engine (engines/zqscb.h); "|ddd" is the byte ddd; a line that
-| starts with "| " is a comment. States: 1 text, 2 inside a style's start
+| starts with "| " is a comment; "|256" is the start of the text. States: 1 text, 2 inside a style's start
 | code, 3 where a sentence starts, 5 inside a code where a sentence starts.
 | Written for zindle.
-| State 1: the ends of sentences and the style start codes.
+| State 1: the start of the text, the ends of sentences and the style
+| start codes.
+|256~~1~3~~
 4 ~4 ~1~3~~
 6 ~6 ~1~3~~
 |028es|126~|028es|126~1~2~~

@@ -131,6 +131,7 @@ void UEBImporter::Clear() {
   std::memset(m_Gap, 0, sizeof m_Gap);
   std::memset(m_FirstWord, 0, sizeof m_FirstWord);
   std::memset(m_Class, 0, sizeof m_Class);
+  std::memset(m_NumberOnly, 0, sizeof m_NumberOnly);
   std::memset(m_PrintPage, 0, sizeof m_PrintPage);
   std::memset(m_PrintRange, 0, sizeof m_PrintRange);
   m_LastValue = -1;
@@ -140,6 +141,7 @@ void UEBImporter::Clear() {
   std::memset(m_Head, 0, sizeof m_Head);
   m_HasRunningHeads = false;
   m_RunningHeadState = 0;
+  m_LineOneIsText = false;
   m_A = m_B = m_U = m_M = 0;
   m_Style = m_Items = 0;
   m_InParagraph = false;
@@ -337,6 +339,7 @@ void UEBImporter::LineValues(int i) {
     if (static_cast<unsigned char>(s[k]) > 32) end = k + 1;
   s[end] = 0;  // the text after the end is cut off
   m_Class[i] = 0;
+  m_NumberOnly[i] = false;
   m_PrintPage[i] = m_PrintRange[i] = 0;
   if (end == 0) {
     m_Indent[i] = m_End[i] = m_Gap[i] = m_FirstWord[i] = 0;
@@ -380,6 +383,7 @@ int UEBImporter::offpg(int i, char *text, int *range) {
   if (rest == 0) {
     m_Indent[i] = m_End[i] = m_Gap[i] = m_FirstWord[i] = 0;
     m_Class[i] = 240;
+    m_NumberOnly[i] = true;
     return value;
   }
   if (m_Indent[i] < 3 || std::abs(m_Indent[i] - m_Gap[i]) > 2) {
@@ -423,9 +427,13 @@ void UEBImporter::checkrh() {
     readbrl();
     if (m_Count >= 1) HeadOf(m_Line[1], m_Head[k]);
   }
+  m_LineOneIsText = false;
   if (m_Head[1][0] && std::strcmp(m_Head[1], m_Head[2]) == 0) {
-    if (!m_HasRunningHeads || std::strcmp(m_Head[1], m_Head[0]) != 0) m_RunningHeadState = 2;
-    else m_RunningHeadState = 1;
+    bool same = std::strcmp(m_Head[1], m_Head[0]) == 0;
+    // The first running head of the document, on a page whose own line 1
+    // is another text (a title, a contents heading): that line is text.
+    m_LineOneIsText = !m_HasRunningHeads && !same;
+    m_RunningHeadState = !m_HasRunningHeads || !same ? 2 : 1;
     m_HasRunningHeads = true;
   }
   setpos(here);
@@ -505,7 +513,7 @@ void UEBImporter::lookbrl() {
   if (m_TopText[0] == ';' && (m_TopText[1] == 'I' || m_TopText[1] == 'i')) m_FrontMatter = 2;
 
   // 6. Scores and classes.
-  int first = m_HasRunningHeads ? 2 : 1;
+  int first = m_HasRunningHeads && !m_LineOneIsText ? 2 : 1;
   for (int i = first; i <= n; ++i) {
     const char *s = m_Line[i];
     m_B += 20 * (CountOf(s, "N\\R ") + CountOf(s, "L\\R ") + CountOf(s, "V\\R "));
@@ -698,14 +706,22 @@ void UEBImporter::stylename(int style) {
 void UEBImporter::dobrl() {
   const int n = m_Count;
   if (n == 0) return;
+  bool lineOne = false;
   if (m_RunningHeadState == 2 && m_A >= m_B) {
     stylename(40);
-    lineout(1);
+    if (m_LineOneIsText) {
+      // The head begins on the next page; this page's line 1 is its text.
+      write(m_Head[1]);
+      write("\n");
+      lineOne = true;
+    } else {
+      lineout(1);
+    }
     m_HasRunningHeads = true;
     m_RunningHeadState = 0;
     m_A += 10;
   }
-  int from = m_HasRunningHeads ? 2 : 1;
+  int from = m_HasRunningHeads && !lineOne ? 2 : 1;
   const char *first = m_Line[1];
   while (*first == ' ') ++first;
   if (m_A < m_B && *first == '#') {
@@ -744,7 +760,7 @@ void UEBImporter::dobrlline(int i) {
     return;
   }
   // 3.
-  if (noteStart && i0 < 13) return style(i0 / 2 + 10, -1);
+  if (noteStart && i0 < 13 && m_End[i] > 0) return style(i0 / 2 + 10, -1);
   // 4.
   if (cls == 235) {
     char page[16];
@@ -752,8 +768,9 @@ void UEBImporter::dobrlline(int i) {
     if (m_Items > 0) {
       write("|es~refpagenumberembed`");
       write(page);
+      // The space between the lines stays after the number: without it the
+      // words on either side of the page turn run together.
       write("|ee~refpagenumberembed`");
-      m_Space = false;
     } else {
       CloseCurrentStyle();
       write("\n|es~refpagenumber.`");
@@ -805,6 +822,9 @@ void UEBImporter::dobrlline(int i) {
       }
       break;  // A = B: an ordinary line
     case 240:
+      // A line that held only the page number is the page's furniture: a
+      // paragraph runs on over it into the next page.
+      if (m_NumberOnly[i]) return;
       CloseCurrentStyle();
       m_InParagraph = false;
       return;
@@ -982,7 +1002,9 @@ void UEBImporter::lineout(int i) {
   if (m_PendingPage > 0 && m_RunningHeadState != 2) {
     bool embed = m_PendingRange == 0 && m_Items > 0;
     PrintPageNumber(m_PendingPage, m_PendingRange, embed);
-    if (embed) m_Space = false;
+    // A space parts the number from the text, also at a new item: without
+    // it the words on either side of the page turn run together.
+    if (embed) m_Space = true;
     ++m_Written;
   }
   m_PendingPage = m_PendingRange = 0;

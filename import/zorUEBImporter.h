@@ -137,6 +137,7 @@ class UEBImporter {
   int m_Gap[ZOR_UEB_LINES + 2];
   int m_FirstWord[ZOR_UEB_LINES + 2];
   int m_Class[ZOR_UEB_LINES + 2];
+  bool m_NumberOnly[ZOR_UEB_LINES + 2];          // the line held only its page number
   int m_PrintPage[ZOR_UEB_LINES + 2];
   int m_PrintRange[ZOR_UEB_LINES + 2];
   int m_LastValue;                               // page-number value of the last line
@@ -148,6 +149,7 @@ class UEBImporter {
   char m_Head[3][ZOR_UEB_HEAD + 1];
   bool m_HasRunningHeads;
   int m_RunningHeadState;  // 1 the next two pages agree, 2 a new head starts
+  bool m_LineOneIsText;    // the first head starts on the next page
 
   // Scores.
   int m_A, m_B, m_U, m_M;

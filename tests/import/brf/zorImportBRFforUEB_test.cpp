@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "files/zorTemplateReader.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/open/open_docs_fixture.h"
+#include "tests/engines/english_test.h"
 #include "tests/import/brf/memory_importer.h"
 #include "tests/support/zqtest_dialogs.h"
 
@@ -148,6 +150,204 @@ TEST_F(ImportBRFforUEB, AMissingFileIsSaidAndMakesNoDocument) {
   EXPECT_EQ(nullptr, d);
   ASSERT_FALSE(log.texts.empty());
   EXPECT_NE(std::string::npos, log.texts[0].find("none.brf")) << log.texts[0];
+}
+
+// ---- A golden braille-ready file ----
+//
+// tests/data/import/brf/gpl3-preamble.brf is laid out from the source text
+// beside it at 40 cells by 25 lines, translated with the shipped ueb2
+// tables: a contents page, then pages with a running head and the print
+// page at the top right, the braille page at the bottom right, headings,
+// paragraphs, a list and print page indicators. ZINDLE_UPDATE_GOLDEN=1
+// lays it out again and rewrites the reviewed coded text beside it.
+
+struct Unit {
+  char kind;          // '#' heading, '-' list item, '=' print page, '@' running head, '!' contents, 'p'
+  std::string text;   // print
+  int number = 0;     // the print page ('='), the braille page ('!')
+};
+
+std::vector<Unit> SourceUnits() {
+  std::string src = zqtest::ReadFile(zqtest::DataPath("import/brf/gpl3-preamble.txt"));
+  std::vector<Unit> units;
+  size_t at = 0;
+  while (at < src.size()) {
+    size_t nl = src.find('\n', at);
+    if (nl == std::string::npos) nl = src.size();
+    std::string l = src.substr(at, nl - at);
+    at = nl + 1;
+    if (l.empty() || l.rfind("| ", 0) == 0)
+      continue;
+    Unit u{'p', l};
+    if (l.size() > 2 && l[1] == ' ' && std::strchr("#-=@!", l[0])) {
+      u.kind = l[0];
+      u.text = l.substr(2);
+      size_t tab = u.text.find('\t');
+      if (u.kind == '=') u.number = std::atoi(u.text.c_str());
+      if (tab != std::string::npos) {
+        u.number = std::atoi(u.text.c_str() + tab + 1);
+        u.text.resize(tab);
+      }
+    }
+    units.push_back(u);
+  }
+  return units;
+}
+
+std::string Upper(std::string s) {
+  for (char &c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+// The braille of a unit's print, as one line of cells.
+std::string Braille(entest::Tables &t, const std::string &print) {
+  std::string b = t.Run(print);
+  for (char &c : b)
+    if (c == '\n') c = ' ';
+  while (!b.empty() && b.back() == ' ') b.pop_back();
+  return Upper(b);
+}
+
+// Words wrapped at width: the first line at first, the others at runover.
+std::vector<std::string> Wrap(const std::string &text, int first, int runover, int width = 40) {
+  std::vector<std::string> lines;
+  std::string line(static_cast<size_t>(first), ' ');
+  size_t at = 0;
+  bool empty = true;
+  while (at < text.size()) {
+    size_t sp = text.find(' ', at);
+    if (sp == std::string::npos) sp = text.size();
+    std::string word = text.substr(at, sp - at);
+    at = sp + 1;
+    if (word.empty()) continue;
+    if (!empty && line.size() + 1 + word.size() > static_cast<size_t>(width)) {
+      lines.push_back(line);
+      line = std::string(static_cast<size_t>(runover), ' ');
+      empty = true;
+    }
+    if (!empty) line += ' ';
+    line += word;
+    empty = false;
+  }
+  if (!empty) lines.push_back(line);
+  return lines;
+}
+
+std::string LayOutPages() {
+  entest::Tables t("ueb2.btb", "ueb2.sct");
+  EXPECT_EQ(0, t.rc());
+  std::vector<Unit> units = SourceUnits();
+  std::string head;
+  std::string file;
+  std::vector<std::string> page;
+  int braillePage = 0, printPage = 0;
+  bool contents = true, inList = false;
+  auto finish = [&]() {
+    ++braillePage;
+    while (page.size() < 24) page.push_back("");
+    char number[16];
+    UEBImporter::brlpg(braillePage, number);
+    page.push_back(Right("", number));
+    for (const std::string &l : page) file += l + "\n";
+    file += "\f";
+    page.clear();
+  };
+  auto start = [&]() {
+    if (contents) return;
+    char number[16] = "";
+    if (printPage > 0) UEBImporter::brlpg(printPage, number);
+    std::string centred = brftest::Centred(head);
+    page.push_back(printPage > 0 ? Right(centred, number) : centred);
+  };
+  auto add = [&](const std::vector<std::string> &lines) {
+    for (const std::string &l : lines) {
+      if (page.size() >= 24) {
+        finish();
+        start();
+      }
+      page.push_back(l);
+    }
+  };
+  page.push_back(brftest::Centred(Braille(t, "Contents")));
+  page.push_back("");
+  for (const Unit &u : units) {
+    if (u.kind == '@') {
+      head = Braille(t, u.text);
+    } else if (u.kind == '!') {
+      char number[16];
+      UEBImporter::brlpg(u.number, number);
+      std::string entry = Braille(t, u.text) + " ";
+      std::string guide(40 - entry.size() - std::strlen(number) - 1, '"');
+      add({entry + guide + " " + number});
+    } else if (u.kind == '=') {
+      if (contents) {
+        contents = false;
+        printPage = u.number;
+        finish();
+        start();
+      } else {
+        printPage = u.number;
+        char number[16];
+        UEBImporter::brlpg(u.number, number);
+        add({std::string(40 - std::strlen(number), '-') + number});
+      }
+    } else if (u.kind == '#') {
+      add({"", brftest::Centred(Braille(t, u.text)), ""});
+    } else if (u.kind == '-') {
+      // A list stands between blank lines, its items at the margin and
+      // their runovers at cell 3.
+      if (!inList) add({""});
+      add(Wrap(Braille(t, u.text), 0, 2));
+    } else {
+      if (inList) add({""});
+      add(Wrap(Braille(t, u.text), 2, 0));
+    }
+    if (u.kind != '=') inList = u.kind == '-';
+  }
+  finish();
+  return file;
+}
+
+TEST(GoldenPages, TheLaidOutFileGivesTheReviewedCodedText) {
+  std::string brf = zqtest::DataPath("import/brf/gpl3-preamble.brf");
+  std::string golden = zqtest::DataPath("import/brf/gpl3-preamble.expected.txt");
+  bool update = std::getenv("ZINDLE_UPDATE_GOLDEN") != nullptr;
+  if (update) ASSERT_TRUE(zqtest::WriteFile(brf, LayOutPages()));
+  brftest::MemoryImporter m;
+  EXPECT_EQ(ZOR_UEB_RESULT_UNIFIED, m.Run(zqtest::ReadFile(brf)));
+  if (update) ASSERT_TRUE(zqtest::WriteFile(golden, m.Out()));
+  std::string want = zqtest::ReadFile(golden);
+  if (want != m.Out()) {
+    size_t line = 1, at = 0;
+    while (at < want.size() && at < m.Out().size() && want[at] == m.Out()[at]) line += want[at++] == '\n';
+    FAIL() << "differs from " << golden << " at line " << line << ": "
+           << m.Out().substr(m.Out().rfind('\n', at) + 1, 120);
+  }
+}
+
+TEST_F(ImportBRFforUEB, TheGoldenPagesGiveTheSourcesParagraphs) {
+  zorWindSpecs *d = Import(zqtest::ReadFile(zqtest::DataPath("import/brf/gpl3-preamble.brf")), nullptr,
+                           "gpl3-preamble.brf");
+  ASSERT_NE(nullptr, d);
+  // Print page numbers are no paragraph text; the dash of the braille is
+  // the print's two hyphens.
+  std::string text = doctest::Text(d), kept;
+  const std::string starts = "\x1C" "es~refpagenumber", ends = "\x1C" "ee~refpagenumber";
+  bool number = false;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text.compare(at, starts.size(), starts) == 0) number = true;
+    if (text.compare(at, ends.size(), ends) == 0) number = false;
+    if (text.compare(at, 2, "\xEC\x44") == 0) {
+      kept += "--";
+      ++at;
+    } else if (!number || text[at] == 0x1C || text[at] == 0x1F) {
+      kept += text[at];
+    }
+  }
+  std::string words = Words(kept);
+  for (const Unit &u : SourceUnits())
+    if (u.kind == 'p' || u.kind == '-') EXPECT_NE(std::string::npos, words.find(u.text)) << u.text << "\n" << words;
 }
 
 }  // namespace
