@@ -2,7 +2,8 @@
 | A mark "|" at the start of the text, after a byte order mark or after a
 | space, tab or line end, followed by a letter or one of # ' / : ; < >,
 | starts a code; the code runs to the next space (which it takes), tab or
-| line end, or to a grave accent (which ends it). A "<" is a whole code.
+| line end, or to a grave accent (which ends it). A "<" (line end) and a
+| "'" (hard space) are whole codes.
 | Inside a word a mark is text, except before the style, emphasis and range
 | codes that braille read back from pages writes against its text ("es~",
 | "ee~", "fts~", "fte~", "lec`"). States: 1 at a boundary (the start of
@@ -65,12 +66,13 @@
 |124Y~|028Y~1~2~~
 |124Z~|028Z~1~2~~
 |124#~|028#~1~2~~
-|124'~|028'~1~2~~
 |124/~|028/~1~2~~
 |124:~|028:~1~2~~
 |124;~|028;~1~2~~
 |124< ~|028<|031~1~1~~
 |124<~|028<|031~1~1~~
+|124' ~|028'|031~1~1~~
+|124'~|028'|031~1~1~~
 |124>~|028>~1~2~~
 |124~|124~1~4~~
 |239|187|191~|239|187|191~1~~~

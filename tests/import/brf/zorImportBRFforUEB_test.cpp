@@ -127,6 +127,32 @@ TEST_F(ImportBRFforUEB, TheBrailleCodeNamesTheTables) {
   }
 }
 
+// The codes the importer writes, against text and each other, become the
+// document's codes through open method 3.
+TEST_F(ImportBRFforUEB, TheImportersCodesBecomeCodes) {
+  zqtest::WriteFile(dir_.file("coded.bru"),
+                    "|es~9-5.`|'|'TEXT |fts~i`WORD|fte~i` MORE\n"
+                    "|<ITEM|es~refpagenumber.`#A|lec`#B|ee~refpagenumber.`\n"
+                    "|l |es~c-contents.`|hl2`ENTRY |fr;p~\".` #C|ee~c-contents.`\n");
+  FILE_SPEC fs{};
+  fs_from_fullname(&fs, wxString(dir_.file("coded.bru")).wc_str());
+  zorWindSpecs *d = nullptr;
+  char err[ZOR_INIT_ERROR_TEXT] = "";
+  wchar_t description[ZOR_INIT_DESCRIPTION] = L"";
+  int line = 0;
+  int rc = zorInitializeDocInfo(&d, &fs, 0, ZOR_WDT_BRAILLE, L"English (UEB) - Standard", nullptr,
+                                METHOD_IMPORT_BRU, 0, nullptr, err, sizeof err, description,
+                                ZOR_INIT_DESCRIPTION, &line);
+  if (d) made_.push_back(d);
+  ASSERT_EQ(0, rc) << err;
+  std::string text = doctest::Text(d);
+  for (const char *code : {"\x1C" "es~9-5.\x1F", "\x1E\x1E" "TEXT", "\x1C" "fts~i\x1F" "WORD\x1C" "fte~i\x1F",
+                           "\x1C<\x1F" "ITEM\x1C" "es~refpagenumber.\x1F", "#A\x1C" "lec\x1F" "#B",
+                           "\x1C" "l\x1F\x1C" "es~c-contents.\x1F\x1C" "hl2\x1F" "ENTRY",
+                           "\x1C" "fr;p~\".\x1F"})
+    EXPECT_NE(std::string::npos, text.find(code)) << Words(code) << " in " << text;
+}
+
 TEST_F(ImportBRFforUEB, AFileWiderThanABraillePageIsRefused) {
   zqtest::LogCatcher log;
   int rc = 0;
