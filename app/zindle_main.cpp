@@ -8,6 +8,7 @@
 #include "dialogs/zorHeadFootDialogs.h"
 #include "dialogs/zorJobDialogs.h"
 #include "dialogs/zorStyleDialogs.h"
+#include "dialogs/select_contractions_dialog.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -23,5 +24,6 @@ int main(int argc, char **argv) {
   zorInstallHeadFootDialogs();
   zorInstallCodesListDialog();
   zorInstallStyleDialogs();
+  zorSelectContractionsHook = zorShowSelectContractionsDialog;
   return zorExitCode(wxEntry(argc, argv));
 }

@@ -334,6 +334,7 @@ bool zorFindLastLinearStyle(zorWindSpecs *document, char *name, size_t size) {
 
 bool (*zorGlobalDialogHook)(wxWindow *, zorWindSpecs *, int) = nullptr;
 bool (*zorAskMultipleTranslateHook)() = nullptr;
+int (*zorSelectContractionsHook)(zorWindSpecs *) = nullptr;
 
 bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, size_t size) {
   std::vector<unsigned char> copy(static_cast<const unsigned char *>(block),
@@ -449,6 +450,8 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_GLOBAL_WORD:
     case zorres::EDITING_MB_HELP_ABOUT:
       return zorGlobalDialogHook != nullptr;
+    case zorres::EDITING_MB_DOCUMENT_TR_SETUP:
+      return zorSelectContractionsHook != nullptr;
     default:
       break;
   }
@@ -751,6 +754,9 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
     case zorres::EDITING_MB_DOCUMENT_TR_TOLLIP_UNC:
     case zorres::EDITING_MB_DOCUMENT_TR_TOLLIP_FULL:
       Edit(document, ZOR_KIND_SETTINGS, [&] { zorSetTransTable(document, static_cast<short>(id)); });
+      return;
+    case zorres::EDITING_MB_DOCUMENT_TR_SETUP:
+      if (zorSelectContractionsHook) Edit(document, ZOR_KIND_SETTINGS, [&] { zorSelectContractionsHook(document); });
       return;
     case zorres::EDITING_MB_DOCUMENT_HT_NONE:
     case zorres::EDITING_MB_DOCUMENT_HT_DASH:

@@ -52,6 +52,9 @@ bool zorFindLastLinearStyle(zorWindSpecs *document, char *name, size_t size);
 // While they are null those items do nothing.
 extern bool (*zorGlobalDialogHook)(wxWindow *window, zorWindSpecs *document, int id);
 extern bool (*zorAskMultipleTranslateHook)();
+// The translation-setup dialog, joined the same way; it may change the
+// document's table names, so it runs as a settings change.
+extern int (*zorSelectContractionsHook)(zorWindSpecs *document);
 
 // A settings dialog over a copy of a block of globalSettings: the handler
 // gets the copy as its data and stores what the user accepts into the

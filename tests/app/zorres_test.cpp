@@ -49,17 +49,17 @@ TEST_F(Registration, SizesOfTheMaps) {
   EXPECT_EQ(gZQWXXVTDialogMap.size(), 52u + 604u);
   EXPECT_EQ(gZQWXXVTStrings.size(), 1259u);
   EXPECT_EQ(gZQWXXVTMenuBars.size(), 1u);
-  EXPECT_EQ(gZQWXXVTMenuItemIDMap.size(), 183u);
+  EXPECT_EQ(gZQWXXVTMenuItemIDMap.size(), 184u);
   // One reverse entry per distinct name; the control names that several
   // dialogs share make fewer reverse entries than keys.
-  EXPECT_EQ(gZQWXXVTReverseMenuItemIDMap.size(), 184u);
+  EXPECT_EQ(gZQWXXVTReverseMenuItemIDMap.size(), 185u);
   EXPECT_GT(gZQWXXVTReverseDialogMap.size(), 52u);
   EXPECT_LT(gZQWXXVTReverseDialogMap.size(), 52u + 604u);
 }
 
 TEST_F(Registration, EveryLineOfTheListIsRegistered) {
   std::vector<ListLine> lines = ReadList();
-  ASSERT_EQ(lines.size(), 52u + 604u + 1259u + 1u + 183u);
+  ASSERT_EQ(lines.size(), 52u + 604u + 1259u + 1u + 184u);
   for (const ListLine &l : lines) {
     SCOPED_TRACE(l.name);
     int id = wxXmlResource::GetXRCID(l.name);

@@ -91,14 +91,14 @@ TEST(MenuBarResource, EveryMenuNameOnceAndNothingElse) {
   std::vector<std::pair<std::string, std::string>> objects;
   Collect(bar, objects);
   std::map<std::string, int> menus = ListNames('M');
-  ASSERT_EQ(menus.size(), 183u);
+  ASSERT_EQ(menus.size(), 184u);
   std::set<std::string> seen;
   for (const auto &o : objects) {
     if (o.first == "separator") continue;
     EXPECT_TRUE(menus.count(o.second)) << "not a registered menu name: " << o.second;
     EXPECT_TRUE(seen.insert(o.second).second) << "twice: " << o.second;
   }
-  EXPECT_EQ(seen.size(), 183u);
+  EXPECT_EQ(seen.size(), 184u);
 }
 
 TEST(MenuBarResource, ShapeTheMenuCodeRelies) {

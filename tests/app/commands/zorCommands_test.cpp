@@ -527,6 +527,35 @@ TEST_F(Commands, GlobalSettingsItemsOpenTheirDialogsOnceTheProgramJoinsThem) {
   EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(Commands, TranslationSetupRunsOnceJoinedAsASettingsChange) {
+  zorWindSpecs *d = New();
+  ASSERT_TRUE(d);
+  static zorWindSpecs *shownFor;
+  shownFor = nullptr;
+  EXPECT_FALSE(zorMenuCommandIsWired(zorres::EDITING_MB_DOCUMENT_TR_SETUP));
+  Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_TR_SETUP);   // not joined: nothing
+  EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_SETTINGS, 0);
+  zorSelectContractionsHook = [](zorWindSpecs *document) {
+    shownFor = document;
+    return 0;
+  };
+  EXPECT_TRUE(zorMenuCommandIsWired(zorres::EDITING_MB_DOCUMENT_TR_SETUP));
+  // Refused under DisallowEdits: the dialog would change the tables.
+  gDisallowEdits = 1;
+  NumberLog *log = new NumberLog;
+  wxLog *old = wxLog::SetActiveTarget(log);
+  Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_TR_SETUP);
+  wxLog::SetActiveTarget(old);
+  gDisallowEdits = 0;
+  EXPECT_FALSE(log->text.empty());
+  delete log;
+  EXPECT_EQ(shownFor, nullptr);
+  Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_TR_SETUP);
+  EXPECT_EQ(shownFor, d);
+  EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_SETTINGS, ZOR_CHANGE_SETTINGS);
+  zorSelectContractionsHook = nullptr;
+}
+
 TEST_F(Commands, ViewPreferencesOpenTheirDialog) {
   Command(TaskWindow(), zorres::EDITING_MB_GLOBAL_VIEW_PREFERENCES);
   ASSERT_EQ(Boxes().size(), 1u);
