@@ -263,6 +263,7 @@ void zorSelectContractionsDialog::UpdateUIElements() {
       LoadContractionSetFile(PathIn(dir, "ueb.xml"));
   } else {
     while (m_Notebook->GetPageCount() >= 3) m_Notebook->DeletePage(2);
+    m_Description = nullptr;   // it went with its page; a page change must not reach it
     while (m_Notebook->GetPageCount() >= 2) m_Notebook->RemovePage(1);
   }
   if (HasSelection(m_LanguageList)) {

@@ -492,6 +492,18 @@ TEST_F(ContractionsDialog, DescriptionOfThePages) {
   EXPECT_EQ(field->GetValue(), "Contraction Set UEB English, Based on Course, Three Without Modifications");
 }
 
+TEST_F(ContractionsDialog, APageChangeAfterTheGroupPagesWentIsHarmless) {
+  ASSERT_TRUE(zqtest::WriteFile(Sets("ueb.xml"), kCourseSet));
+  Open();   // the pages read while loading are gone again
+  Choose(Filter(), "All languages");
+  Choose(Languages(), "Stepped Language");
+  ASSERT_EQ(Notebook()->GetPageCount(), 2u);
+  wxBookCtrlEvent change(wxEVT_NOTEBOOK_PAGE_CHANGED, Notebook()->GetId(), 1, 0);
+  change.SetEventObject(Notebook());
+  Notebook()->GetEventHandler()->ProcessEvent(change);
+  EXPECT_EQ(dialog_->FindWindow(XRCID("zorID_CONTRACTION_SET_DESCRIPTION")), nullptr);
+}
+
 TEST_F(ContractionsDialog, ReportHeadsAndLines) {
   Open();
   EXPECT_EQ(dialog_->ContractionReport(), "These unsaved changes are based on  with no modifications.");
