@@ -512,11 +512,27 @@ TEST_F(StyleDialogs, TheDeleteCommandRemovesTheChosenStyleWhenTheQuestionAgrees)
   EXPECT_TRUE(log_.messages.empty());
 }
 
+TEST_F(StyleDialogs, TheDeleteCommandKeepsTheLastStyleAndSaysSo) {
+  zorWindSpecs *d = FiveStyles();
+  for (const char *n : {"a", "b", "c", "d"}) ASSERT_EQ(1, zorRemoveStyle(d, n, 0));
+  Steps steps({[](wxDialog *w) { Click(w, 5100); }}, 1);
+  zorDeleteStyleDlg(d);
+  EXPECT_EQ(steps.asked, 0);
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"e"}));
+  EXPECT_EQ(log_.messages, (std::vector<std::string>{Message(2137), Message(2741)}));
+}
+
 TEST_F(StyleDialogs, ApplyStyleFromTheLayoutMenuWrapsTheCaretInTheChosenStyle) {
   zorWindSpecs *d = FiveStyles("xy");
   EXPECT_TRUE(zorMenuCommandIsWired(1401));
-  Steps steps({[](wxDialog *w) { Pick(w, 7, 1, true); }}, wxID_OK);
   zorWindSpecs *current = d;
+  {
+    Steps cancelled({[](wxDialog *w) { Click(w, 5101); }}, wxID_OK);
+    zorRunMenuCommand(d->m_MainWindow, current, 1401);
+    EXPECT_EQ(cancelled.next, 1u);
+  }
+  EXPECT_EQ(edittest::TextOf(d), "xy") << "cancelled: nothing applied";
+  Steps steps({[](wxDialog *w) { Pick(w, 7, 1, true); }}, wxID_OK);
   zorRunMenuCommand(d->m_MainWindow, current, 1401);
   EXPECT_EQ(steps.next, 1u);
   EXPECT_EQ(edittest::TextOf(d), "[es~b][ee~b]xy");
