@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "editor/pgict.h"
+
 namespace {
 
 using tvtest::TvDocs;
@@ -163,6 +165,29 @@ TEST_F(TvResponses, AGoodResponseReplacesThePicture) {
   EXPECT_EQ(picture->Dpi(), 50);
   EXPECT_TRUE(tvRequestMap::Get().empty());
   EXPECT_FALSE(tvtest::Exists(folder)) << "the request and its files are gone";
+}
+
+TEST_F(TvResponses, AGoodResponseFormatsTheDocumentAgain) {
+  // The formatter knows picture codes by their names in the code-name table.
+  if (!dolcna) {
+    ASSERT_EQ(0, pgicti());
+  }
+  zorEmbeddedImage *picture = nullptr;
+  zorWindSpecs *d = PictureDoc(&picture);
+  ASSERT_TRUE(d && picture);
+  auto pages = [d] {
+    PGI_INT_PAGE_MAP *map = nullptr;
+    int count = doe_create_internal_page_map(d->m_Editor, &map);
+    doe_destroy_internal_page_map(&map);
+    return count;
+  };
+  const int before = pages();
+  tvRequest *request = Answerable(d);
+  // Thirty inches of picture at its 100 pixels an inch: pages of 25 lines.
+  ASSERT_TRUE(wxImage(10, 3000).SaveFile(request->m_ImageFile, wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(zqtest::WriteFile(U(request->m_LabelsFile), Utf16(u"LabelStart\nLabelEnd\n")));
+  EXPECT_TRUE(Dispatch(Response(request->GetFullId(), 20)));
+  EXPECT_GE(pages(), before + 2);
 }
 
 TEST_F(TvResponses, AFailedResponseShowsWhyAndChangesNothing) {
