@@ -74,8 +74,8 @@ void ParagraphStart() {
   s.pending_tab = 0;
 }
 
-// One paragraph: 1 when more text follows.
-int Paragraph(bool first) {
+// One paragraph of the text or of a note: 1 when more text follows.
+int Paragraph(bool first, bool in_note = false) {
   wpbri_state &s = wpbri_sv;
   ParagraphStart();
   if (first && wpbri_opt.mark_print_pages == 2) {
@@ -87,7 +87,8 @@ int Paragraph(bool first) {
   s.soft_hyphen = s.hyphen_written = 0;
   if (wpbri_opt.courier_computer) s.paragraph_fonts = wpb_scan_fonts();
   const int more = wpb_paragraph();
-  s.blank_lines = s.empty_paragraph ? s.blank_lines + 1 : 0;
+  // A note's last paragraph is ended by the note's own line end.
+  if (more || !in_note) s.blank_lines = s.empty_paragraph ? s.blank_lines + 1 : 0;
   if (s.keep_lines > 0) --s.keep_lines;
   return more;
 }
@@ -116,15 +117,10 @@ void Notes() {
     // The notes buffer does not move while its notes are read: notes met
     // inside a note are not collected.
     if (wptitk(&wpf, e + 16, length)) wpbri_fail(WPBRI_E_NEST);
+    // A note's paragraphs count blank and kept lines as the main text does.
     const int depth = wpf.depth;
-    while (wpf.depth >= depth) {
-      ParagraphStart();
-      s.centre_start = 0;
-      s.back_tab = 0;
-      s.soft_hyphen = s.hyphen_written = 0;
-      if (!wpb_paragraph()) break;
-      s.blank_lines = s.empty_paragraph ? s.blank_lines + 1 : 0;
-    }
+    while (wpf.depth >= depth)
+      if (!Paragraph(false, true)) break;
     dlr_l();
     ++s.note_index;
     at += size;

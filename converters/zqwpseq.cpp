@@ -904,7 +904,8 @@ int doseq_token(int t) {
     }
     case 156: case 381: case 639: Font(t); return 1;
     case 221: {
-      const int skip = U8(15), from = 17 + skip, length = U8(16) + skip;
+      // Two counted texts from 15: a name, then the format with its length byte.
+      const int skip = U8(15), from = 17 + skip, length = U8(16 + skip);
       if (from + length <= s.token_end) Date(B() + from, length);
       return 1;
     }

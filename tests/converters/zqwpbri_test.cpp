@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,147 @@ TEST_F(Convert, KeptLinesAndSoftPages) {
       {Doc5("one\x0Btwo\n"), marks, "<g2>one<lea>2<l>two<l>"},
   };
   for (const auto &c : cases) EXPECT_EQ(Text(c.doc, c.options), c.text) << Show(c.doc);
+}
+
+
+// 5 March 2024, 15:00, local time.
+int64_t March5() {
+  std::tm t{};
+  t.tm_year = 124;
+  t.tm_mon = 2;
+  t.tm_mday = 5;
+  t.tm_hour = 15;
+  t.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&t));
+}
+
+TEST_F(Convert, DatesInsideDocuments) {
+  wpdate_set_clock(&March5);
+  // 3.x: from 15 a counted name, then the format's length and the format.
+  auto date3 = [](int skip, int length, const std::string &format) {
+    std::string d(11, '\0');
+    d += static_cast<char>(skip);
+    d += std::string(static_cast<size_t>(skip), '#');
+    d += static_cast<char>(length);
+    return zqtest::Wp3Function(0xD8, 0, d + format);
+  };
+  const struct {
+    std::string doc, text;
+  } cases[] = {
+      // 5.x: the format up to its zero byte; a space is a pending space.
+      {Doc5("On " + zqtest::Wp5Function(0xD8, 0, std::string("1/2/4\0", 6)) + "\n"), "<g2>On 5/3/2024<l>"},
+      {Doc5(zqtest::Wp5Function(0xD8, 0, "1  2") + ".\n"), "<g2>5 3.<l>"},
+      {Doc3("On " + date3(0, 5, "1/2/4") + "\x80"), "<g2>On 5/3/2024<l>"},
+      {Doc3(date3(2, 1, "4") + "\x80"), "<g2>2024<l>"},
+      // A format said to run past the function's end gives nothing.
+      {Doc3("x" + date3(0, 40, "1/2/4") + "\x80"), "<g2>x<l>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Text(c.doc), c.text) << Show(c.doc);
+  wpdate_set_clock(nullptr);
+}
+
+TEST_F(Convert, TheTabSetOf3x) {
+  // Entries of five bytes: the type, the position big-endian in 1/50 of the
+  // indent unit's 3/50, two bytes more.
+  auto entry = [](int type, int position) {
+    std::string e(1, static_cast<char>(type));
+    e += static_cast<char>(position >> 8);
+    e += static_cast<char>(position & 0xFF);
+    return e + std::string(2, '\0');
+  };
+  auto tabs = [&](const std::string &settings) {
+    return zqtest::Wp3Function(0xD0, 4, entry(0, 18) + entry(1, 36) + "\xFF" + settings + "\xFF");
+  };
+  wpbri_options no_unit = Options();
+  no_unit.indent_unit = 0;
+  const struct {
+    std::string doc;
+    wpbri_options options;
+    std::string text;
+  } cases[] = {
+      // A left tab at 2 units, a centred one at 4, that type twice more a unit apart.
+      {Doc3(tabs(entry(0, 36) + entry(1, 72) + entry(0xFE, 18)) + "a\x80"), Options(),
+       "<g2><stb1L2><stb2C4><stb3C5><stb4C6>a<l>"},
+      // Clearing, and positions outside 1 to 40 units that take no number.
+      {Doc3(tabs("\x80" + entry(2, 0) + entry(2, 41 * 18) + entry(3, 40 * 18)) + "a\x80"), Options(),
+       "<g2><ctb><stb1D40>a<l>"},
+      {Doc3(tabs(entry(0, 36)) + "a\x80"), no_unit, "<g2>a<l>"},
+      // An entry cut short by the function's end reads no bytes past it.
+      {Doc3(zqtest::Wp3Function(0xD0, 4, "\xFF" + entry(0, 36).substr(0, 2)) + "a\x80"), Options(), "<g2>a<l>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Text(c.doc, c.options), c.text) << Show(c.doc);
+}
+
+TEST_F(Convert, StylesOf6xFollowTheStyleSet) {
+  // "Quote" maps its start and body to an output record whose block table
+  // frames attribute 18; outside it the default frames nothing.
+  WriteStyles(
+      "set default\n  default-output 0 none\n  output 0 0\n  style \"Quote\" 0 none 0\n"
+      "  text \"[\" \"<\" \"-\" \">\" \"]\" 2\n"
+      "  blocks none none none none none none none none none none none none none none none none none none 0\nend\n");
+  const std::string pid = std::string("\x00\x01", 2) + U16(1);
+  const std::string on = "\xF2\x12\xF2", off = "\xF3\x12\xF3";
+  auto styled = [&](int begin, int body_end) {
+    return zqtest::Wp6Function(0xDD, begin, pid) + on + "one\xCFtwo" + off + zqtest::Wp6Function(0xDD, body_end, pid) +
+           "\xCC";
+  };
+  const struct {
+    std::string doc, text;
+  } cases[] = {
+      {Doc6(styled(0, 1), {zqtest::Wp6Style("Quote")}), "<g2>[-one -two]<l>"},
+      {Doc6(styled(0, 1), {zqtest::Wp6Style("Other")}), "<g2>one two<l>"},
+      {Doc6(on + "one\xCFtwo" + off + "\xCC", {zqtest::Wp6Style("Quote")}), "<g2>one two<l>"},
+      // After the style's end its end record (none) holds again.
+      {Doc6(styled(0, 1) + zqtest::Wp6Function(0xDD, 2, pid) + zqtest::Wp6Function(0xDD, 3, pid) + on + "x\xCFy" + off +
+                "\xCC",
+            {zqtest::Wp6Style("Quote")}),
+       "<g2>[-one -two]<l>x y<l>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Text(c.doc), c.text) << Show(c.doc);
+}
+
+TEST_F(Convert, TheFontScanOf6xReadsThePacketClasses) {
+  wpbri_options o = Options();
+  o.courier_computer = 1;
+  auto font = [](int packet) { return zqtest::Wp6Function(0xD4, 26, std::string("\x00\x01", 2) + U16(packet)); };
+  const std::vector<zqtest::WpPacket> fonts = {zqtest::Wp6Font("Braille Six"), zqtest::Wp6Font("Courier New"),
+                                               zqtest::Wp6Font("Times")};
+  const struct {
+    std::string text, out;
+  } cases[] = {
+      {font(1) + "x" + font(2) + "y" + font(1) + "z\xCC", "<g2><cz>x<cb><wbcb>y<wb><cz>z<l>"},
+      {font(3) + "x" + font(2) + "y\xCC", "<g2>x<cbi>y<txi><l>"},
+      // A change to another font counts though no text follows it.
+      {font(1) + "x" + font(2) + "y" + font(3) + "\xCC", "<g2><cz>x<cbi>y<txi><l>"},
+      // A font number that names no font packet changes nothing.
+      {font(1) + "x" + font(9) + "y" + font(2) + "z\xCC", "<g2><cz>xy<cb><wbcb>z<l>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Text(Doc6(c.text, fonts), o), c.out) << Show(c.text);
+  // In 5.x only text in a font counts.
+  auto font5 = [](int n) { return zqtest::Wp5Function(0xD1, 1, At(30, {{29, std::string(1, static_cast<char>(n))}})); };
+  const std::string doc5 = zqtest::Wp5Document(1, zqtest::Wp51Fonts({"Braille Six", "Courier 10cpi", "Times"}),
+                                               font5(0) + "x" + font5(1) + "y" + font5(2) + "\n");
+  EXPECT_EQ(Text(doc5, o), "<g2><cz>x<cb><wbcb>y<l>");
+}
+
+TEST_F(Convert, KeptLinesCountDownInNotes) {
+  // Six lines kept from the end of "a": each paragraph after it, the notes'
+  // too, takes one off.
+  const std::string pid = std::string("\x00\x01", 2) + U16(1);
+  const std::string keep = zqtest::Wp6Function(0xD4, 31, At(8, {{7, "\x06"}}));
+  auto with_note = [&](const std::string &note) {
+    return Doc6("a" + keep + zqtest::Wp6Function(0xD7, 0, pid) + "\xCC" "b\xCC", {zqtest::Wp6Text(note)});
+  };
+  const struct {
+    std::string doc, text;
+  } cases[] = {
+      {Doc6("a" + keep + "\xCC\xCC" "b\xCC"), "<g2>a<l><cp4><sc1:0>b<l>"},
+      {with_note("\xCC"), "<g2>a<l><ind5><tab7><l><ind><cp3><sc1:0>b<l>"},
+      {with_note("\xCC\xCC"), "<g2>a<l><ind5><tab7><l><ind><cp2><sc1:0>b<l>"},
+      // The count still waiting comes before the note's first text.
+      {with_note("x"), "<g2>a<l><ind5><tab7><cp5>x<l><ind>b<l>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Text(c.doc), c.text) << Show(c.doc);
 }
 
 }  // namespace
