@@ -36,9 +36,18 @@ bool natural_less(const std::string &a, const std::string &b) {
   return a.compare(ia, std::string::npos, b, ib, std::string::npos) < 0;
 }
 
+std::string &sysfs_root() {
+  static std::string root;
+  return root;
+}
+
 }  // namespace
 
-zqwxDeviceList::zqwxDeviceList(int kinds) { Collect(kinds, "/sys/class/tty", "/dev"); }
+zqwxDeviceList::zqwxDeviceList(int kinds) {
+  Collect(kinds, sysfs_root().empty() ? "/sys/class/tty" : sysfs_root(), "/dev");
+}
+
+void zqwxDeviceList::SetSysfsRoot(const std::string &sysfs) { sysfs_root() = sysfs; }
 
 zqwxDeviceList::zqwxDeviceList(int kinds, const std::string &sysfs, const std::string &dev) {
   Collect(kinds, sysfs, dev);

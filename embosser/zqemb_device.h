@@ -15,6 +15,9 @@ class zqwxDeviceList : public wxArrayString {
   explicit zqwxDeviceList(int kinds);
   // The same from another sysfs tty folder, naming devices under dev (tests).
   zqwxDeviceList(int kinds, const std::string &sysfs, const std::string &dev);
+  // The sysfs tty folder the one-argument form reads, so that tests can give
+  // the setup dialog serial ports; an empty folder is the system's again.
+  static void SetSysfsRoot(const std::string &sysfs);
 
  private:
   void Collect(int kinds, const std::string &sysfs, const std::string &dev);

@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -16,11 +17,13 @@
 #include <wx/translation.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "embosser/zqemb_config_dialog.h"
+#include "embosser/zqemb_device.h"
 #include "tests/embosser/zqemb_fixture.h"
 #include "tests/support/zqtest.h"
 
@@ -385,6 +388,100 @@ TEST_F(ConfigDialog, OhtsukiSerialDelayByBaud) {
     delete dialog;
     dialog = nullptr;
   }
+}
+
+// A sysfs tty folder holding one USB serial adapter, read by the dialog's
+// port list while the object lives.
+class OneSerialPort {
+ public:
+  OneSerialPort() {
+    std::filesystem::create_directories(sysfs_.file("ttyUSB0") + "/device");
+    zqwxDeviceList::SetSysfsRoot(sysfs_.path());
+  }
+  ~OneSerialPort() { zqwxDeviceList::SetSysfsRoot(""); }
+
+ private:
+  zqtest::TempDir sysfs_;
+};
+
+TEST_F(ConfigDialog, SerialDeviceEnablesTheSerialControlsAndSkippingInitDisablesThem) {
+  OneSerialPort port;
+  Config c(&defs.set, defs.Index("Alpha"));
+  strcpy(c->name, "S");
+  c->PortType = 0;
+  strcpy(c->PortName, "/dev/ttyUSB0");
+  c->SerialSkipInit = 0;
+  Open(c.c);
+  const char *choices[] = {"ZQEMB_DLG_GENERAL_SERIAL_LISTBUTTON_BAUD", "ZQEMB_DLG_GENERAL_SERIAL_LISTBUTTON_PARITY",
+                           "ZQEMB_DLG_GENERAL_SERIAL_LISTBUTTON_DATA_BITS",
+                           "ZQEMB_DLG_GENERAL_SERIAL_LISTBUTTON_STOP_BITS",
+                           "ZQEMB_DLG_GENERAL_SERIAL_LISTBUTTON_HANDSHAKING"};
+  const char *init = "ZQEMB_DLG_GENERAL_SERIAL_INITIALIZE";
+  ASSERT_EQ("/dev/ttyUSB0", Choice("ZQEMB_DLG_GENERAL_LISTBUTTON_PORT")->GetStringSelection().ToStdString());
+  EXPECT_TRUE(Enabled(init));
+  EXPECT_TRUE(Box(init)->GetValue());
+  for (const char *name : choices) EXPECT_TRUE(Enabled(name)) << name;
+
+  Click(init);
+  EXPECT_EQ(1, Work()->SerialSkipInit);
+  EXPECT_TRUE(Enabled(init));
+  for (const char *name : choices) EXPECT_FALSE(Enabled(name)) << name;
+  Click(init);
+  EXPECT_EQ(0, Work()->SerialSkipInit);
+  for (const char *name : choices) EXPECT_TRUE(Enabled(name)) << name;
+
+  // Writing to a file has no serial line.
+  wxRadioButton *file = Get<wxRadioButton>("ZQEMB_DLG_GENERAL_RB_FILE");
+  wxCommandEvent e(wxEVT_RADIOBUTTON, file->GetId());
+  e.SetEventObject(file);
+  file->GetEventHandler()->ProcessEvent(e);
+  EXPECT_FALSE(Enabled(init));
+  for (const char *name : choices) EXPECT_FALSE(Enabled(name)) << name;
+}
+
+// Each page as a user first sees it, captured from the display into the
+// test's temporary folder.
+TEST_F(ConfigDialog, ScreenshotOfEachPage) {
+  Config c(&defs.set, defs.Index("ET"));
+  strcpy(c->name, "Shown");
+  Open(c.c, 0, 4);
+  dialog->Show();
+  dialog->Raise();
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  zqtest::TempDir shots;
+  const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  wxNotebook *nb = Notebook();
+  ASSERT_GE(nb->GetPageCount(), 3u);
+  for (size_t page = 0; page < nb->GetPageCount(); ++page) {
+    nb->SetSelection(page);
+    dialog->Refresh();
+    dialog->Update();
+    for (int i = 0; i < 20; i++) {
+      wxYield();
+      wxMilliSleep(20);
+    }
+    const std::string shot = shots.file("page" + std::to_string(page) + ".png");
+    ASSERT_EQ(0, system(("DISPLAY=" + display + " import -window root '" + shot + "' 2>/dev/null").c_str()));
+    wxImage screen;
+    ASSERT_TRUE(screen.LoadFile(shot, wxBITMAP_TYPE_PNG)) << shot;
+    wxRect area = wxRect(dialog->GetScreenPosition(), dialog->GetSize()).Intersect(wxRect(screen.GetSize()));
+    ASSERT_GT(area.width, 200) << page;
+    ASSERT_GT(area.height, 150) << page;
+    wxImage image = screen.GetSubImage(area);
+    ASSERT_TRUE(image.SaveFile(shot, wxBITMAP_TYPE_PNG));
+    // Not blank: the labels' dark pixels and more than a few colours.
+    int dark = 0;
+    std::set<unsigned long> colours;
+    for (int y = 0; y < image.GetHeight(); y++)
+      for (int x = 0; x < image.GetWidth(); x++) {
+        const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+        if (r < 100 && g < 100 && b < 100) dark++;
+        if (colours.size() < 64) colours.insert(static_cast<unsigned long>(r) << 16 | g << 8 | b);
+      }
+    EXPECT_GT(dark, 200) << "page " << page << " " << nb->GetPageText(page);
+    EXPECT_GE(colours.size(), 8u) << "page " << page;
+  }
+  dialog->Hide();
 }
 
 TEST_F(ConfigDialog, TranSendPageFollowsTheModel) {
