@@ -4,11 +4,14 @@
 #include "devices/zorPrintJob.h"
 #include "dialogs/zorGlobalMenuDialogs.h"
 #include "dialogs/zorCodesListDialog.h"
+#include "dialogs/zorFileImportDialog.h"
 #include "dialogs/zorFindDialogs.h"
 #include "dialogs/zorHeadFootDialogs.h"
 #include "dialogs/zorJobDialogs.h"
 #include "dialogs/zorStyleDialogs.h"
 #include "dialogs/select_contractions_dialog.h"
+#include "dialogs/zorNewDocDialogs.h"
+#include "dialogs/zorPageDialogs.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -25,5 +28,8 @@ int main(int argc, char **argv) {
   zorInstallCodesListDialog();
   zorInstallStyleDialogs();
   zorSelectContractionsHook = zorShowSelectContractionsDialog;
+  zorInstallNewDocDialogs();
+  zorInstallPageDialogs();
+  zorInstallFileImportDialog();
   return zorExitCode(wxEntry(argc, argv));
 }

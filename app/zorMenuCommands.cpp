@@ -41,6 +41,7 @@
 #include "documents/zorTableDialog.h"
 #include "documents/zorTemplateCommands.h"
 #include "documents/zorTitleStatus.h"
+#include "documents/zorTollip.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
@@ -477,6 +478,7 @@ bool zorMenuCommandIsWired(int id) {
   if (id >= ZOR_MENU_RECENT_FIRST && id <= ZOR_MENU_RECENT_LAST) return true;
   if (id >= ZOR_MENU_OPEN_DOC_FIRST && id <= ZOR_MENU_OPEN_DOC_LAST) return true;
   if (id >= ZOR_MENU_LANGUAGE_FIRST && id <= ZOR_MENU_LANGUAGE_LAST) return true;
+  if (id >= ZOR_MENU_TOLLIP_BASE && id <= INT16_MAX) return zorCodeDialogHandler(zorres::DLG_TOLLIP) != nullptr;
   return zorLayoutCodeItemIsWired(id);
 }
 
@@ -828,5 +830,9 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       zorSetTransTable(document, static_cast<short>(id));
       Update(document);
     }
+  } else if (id >= ZOR_MENU_TOLLIP_BASE && id <= INT16_MAX) {
+    // A teaching series: its dialog picks the step.
+    zorTollipDlg(id);
+    if (zorWindSpecs *top = zorTopWindow()) Update(top);
   }
 }

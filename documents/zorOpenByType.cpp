@@ -176,21 +176,21 @@ void zorSetFileOpenMethod(FILE_SPEC *file, zorImportSpec *spec) {
 }
 
 int zorDoImportDlg(zorImportSpec *spec) {
-  if (!RunImportDialog(spec) || !spec->confirmed) return 0;
+  if (!RunImportDialog(spec) || !spec->accepted) return 0;
   if (!ReformatAccepted(spec)) return 0;
-  return spec->confirmed;
+  return spec->accepted;
 }
 
 zorWindSpecs *zorCheckFileTypeAndOpen(FILE_SPEC *file, int noDialog, const wchar_t *styleMap,
                                       bool hide) {
   zorImportSpec spec;
   std::memset(&spec, 0, sizeof spec);
-  spec.templateChoiceEnabled = 1;
+  spec.templateEnabled = 1;
   FILE *f = open_from_fs(file, "rb");
   if (!f) return nullptr;
   std::fclose(f);
   zorSetFileOpenMethod(file, &spec);
-  spec.confirmed = 0;
+  spec.accepted = 0;
 
   zorWindSpecs *document = nullptr;
   if (spec.method == METHOD_IMPORT_OTHER)
@@ -205,7 +205,7 @@ zorWindSpecs *zorCheckFileTypeAndOpen(FILE_SPEC *file, int noDialog, const wchar
     }
     // The kind given here is a placeholder: the file, the importer or the
     // format scrub decides it.
-    if (RunImportDialog(&spec) && spec.confirmed && ReformatAccepted(&spec))
+    if (RunImportDialog(&spec) && spec.accepted && ReformatAccepted(&spec))
       document = zorCreateDocument(file, 0, spec.templateName, nullptr, spec.method, spec.detail,
                                    styleMap, ZOR_WDT_BRAILLE, hide);
   }

@@ -66,15 +66,15 @@ std::vector<wxString> SelectedEntries(wxWindow *list) {
   return out;
 }
 
-s_zq_slistr_sl_def *HiddenList() {
+}  // namespace
+
+s_zq_slistr_sl_def *zorHiddenTemplateList() {
   if (!globalSettings.HiddenTemplates) {
     auto *l = static_cast<s_zq_slistr_sl_def *>(std::malloc(sizeof(s_zq_slistr_sl_def)));
     globalSettings.HiddenTemplates = l ? zq_xvtr_swlist_init(l, ZQ_SLIST_OWNED) : nullptr;
   }
   return globalSettings.HiddenTemplates;
 }
-
-}  // namespace
 
 void zorCreateTemplateDlg(zorWindSpecs *doc) {
   if (!doc) return;
@@ -157,9 +157,11 @@ int zorRemoveTemplate(const wchar_t *name) {
 }
 
 void zorDeleteTemplateDlg(zorWindSpecs *doc) {
-  zorTemplate record{};
+  zorDeleteTemplateInfo record{};
   record.doc = doc;
-  zorRunDocDialog(DLG_TEMPLATE_DELETE, &record, nullptr);
+  if (!zorRunDocDialog(DLG_TEMPLATE_DELETE, &record, nullptr)) return;
+  record.name[ZOR_TEMPLATE_NAME_CHARS - 1] = L'\0';
+  if (record.result == 1 && record.name[0]) zorRemoveTemplate(record.name);
 }
 
 int zorAllSelectedTemplatesHidden(wxWindow *dialog, int listId) {
@@ -172,7 +174,7 @@ int zorAllSelectedTemplatesHidden(wxWindow *dialog, int listId) {
 
 void zorHideOrShowTemplates(wxWindow *dialog, int listId, char hide) {
   std::vector<wxString> names = SelectedEntries(dialog ? xvt_win_get_ctl(dialog, listId) : nullptr);
-  s_zq_slistr_sl_def *hidden = HiddenList();
+  s_zq_slistr_sl_def *hidden = zorHiddenTemplateList();
   if (!hidden) return;
   for (const wxString &n : names) {
     if (!hide) {

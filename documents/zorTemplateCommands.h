@@ -7,6 +7,7 @@
 
 class wxWindow;
 class zorWindSpecs;
+struct s_zq_slistr_sl_def;
 
 enum {
   DLG_CREATE_TEMPLATE = 1028,
@@ -32,9 +33,16 @@ struct zorTemplate {
   zorWindSpecs *doc;
   int32_t flags;                              // native write flags (2), or 50 for a text template
   wchar_t name[ZOR_TEMPLATE_NAME_CHARS];      // without ".zqt"
-  unsigned char dialogByte;                   // the dialog's own
-  int32_t dialogValue;                        // the dialog's own
+  unsigned char makeDefault;                  // 1: the template becomes "DefaultTemplate"
+  int32_t useStyleMap;                        // 1: the template names a Word style map
   int32_t folder;                             // 0 the common templates folder, else the user's
+};
+
+// The record the delete-template dialog fills.
+struct zorDeleteTemplateInfo {
+  zorWindSpecs *doc;
+  int32_t result;                             // 1 when the dialog ended with OK
+  wchar_t name[ZOR_TEMPLATE_NAME_CHARS];      // the template chosen; empty for none
 };
 
 void zorCreateTemplateDlg(zorWindSpecs *doc);
@@ -45,5 +53,8 @@ int zorCreateTemplate(zorTemplate *record);
 int zorRemoveTemplate(const wchar_t *name);
 // Document > Delete Template: the dialog removes what the user chooses.
 void zorDeleteTemplateDlg(zorWindSpecs *doc);
+// The list of hidden templates ("HiddenTemplates"), made empty when there
+// is none yet; null without memory.
+s_zq_slistr_sl_def *zorHiddenTemplateList();
 int zorAllSelectedTemplatesHidden(wxWindow *dialog, int listId);
 void zorHideOrShowTemplates(wxWindow *dialog, int listId, char hide);

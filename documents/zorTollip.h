@@ -6,6 +6,7 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <string>
 
 class wxWindow;
@@ -120,3 +121,14 @@ void zorFillTollipDotsListBox(zorWindSpecs *document, wxWindow *dialog, int cont
 // The step selected in the list box becomes the document's first table and
 // step, and its contraction level is recomputed.
 void zorTollipDotsSetTablename(zorWindSpecs *document, wxWindow *dialog, int control, int firstStep);
+
+// The teaching-series step dialog and its record.
+enum { DLG_TOLLIP = 1052 };
+struct zorTollipInfo {
+  zorWindSpecs *doc;     // the frontmost document
+  int16_t seriesMenuId;  // the series' menu item, 9500 on
+  int32_t stepOffset;    // set by the dialog: the language's tables before the series
+};
+// Runs the dialog for the series item over the frontmost document; the
+// dialog itself applies the chosen step. Nothing without a document.
+void zorTollipDlg(int seriesMenuId);

@@ -13,6 +13,7 @@
 #include "app/zorMenus.h"
 #include "app/zorSettings.h"
 #include "core/zqslistr.h"
+#include "documents/zorCodeList.h"
 #include "documents/zorContraction.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorDocCreate.h"
@@ -232,4 +233,9 @@ void zorTollipDotsSetTablename(zorWindSpecs *d, wxWindow *dialog, int control, i
   std::strncpy(d->m_TableNames[0], table, ZOR_TRANSLATION_NAME_SIZE - 1);
   d->m_TollipIndex = step;
   zorSetContractionLevel(d, -1, 0, 0);
+}
+
+void zorTollipDlg(int seriesMenuId) {
+  zorTollipInfo info{zorTopWindow(), static_cast<int16_t>(seriesMenuId), 0};
+  if (info.doc) zorRunDocDialog(DLG_TOLLIP, &info, nullptr);
 }

@@ -74,7 +74,7 @@ class OpenByType : public opentest::OpenDocs {
       ++Dialogs::Imports();
       if (Dialogs::Answer() >= 0) {
         spec->method = Dialogs::Answer();
-        spec->confirmed = 1;
+        spec->accepted = 1;
       }
       return true;
     };

@@ -1,0 +1,241 @@
+// The file import dialog over its zorImportSpec.
+#include "dialogs/zorFileImportDialog.h"
+
+#include <wx/window.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "app/zorAppUtil.h"
+#include "app/zorDlgUtil.h"
+#include "app/zorResStrings.h"
+#include "app/zorSettings.h"
+#include "core/zqslistr.h"
+#include "dialogs/zorNewDocDialogs_int.h"
+#include "documents/zorCodeList.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorOpenByType.h"
+#include "files/zorCodePage.h"
+#include "framework/zqwxXD.h"
+#include "framework/zqwxXVTList.h"
+#include "framework/zqwxXVTWin.h"
+#include "import/zorUDImport.h"
+
+namespace {
+
+enum { kOk = 5100, kCancel = 5101 };
+enum {
+  kTemplateLabel = 6,
+  kTemplates = 7,
+  kSetDefault = 8,
+  kFilterLabel = 13,
+  kFilters = 14,
+  kCodePageLabel = 15,
+  kCodePages = 16,
+};
+const zorTemplateChoiceIds kImportIds = {kTemplates, kSetDefault, 9, 10, 11, 12};
+
+// A filter number: the import method in the low byte, the code-page list
+// the filter needs in the second.
+enum { kMethodMask = 0xFF, kKindMask = 0xFF00, kKindPrint = 256, kKindBraille = 512 };
+// User-defined importers are numbered from 21; the method must stay in the low byte.
+enum { kFirstUserNumber = 21, kMaxUserImporters = 256 - kFirstUserNumber };
+enum { kUserNameChars = 101, kTemplateChars = 151, kTemplateMax = 150 };
+
+struct Filter {
+  int message;   // the string that names it; 0 for those named otherwise
+  int number;
+};
+// In list order; "TXX File" and the user-defined importers stand before the last.
+const Filter kFilterTable[] = {
+    {3049, 0},    // FILETYPE_WORDPERFECT
+    {3051, 1},    // FILETYPE_WORD_BINARY
+    {3017, 258},  // FILETYPE_QUORVANE_TEXT_WIN
+    {3009, 515},  // FILETYPE_QUORVANE_BRAILLE
+    {3039, 516},  // FILETYPE_ORBIT_READER
+    {3025, 261},  // FILETYPE_FORMATTED_TEXT
+    {3021, 518},  // FILETYPE_FORMATTED_BRAILLE
+    {3005, 519},  // FILETYPE_BRF_FOR_UEB
+    {3043, 8},    // FILETYPE_SGML
+    {3007, 9},    // FILETYPE_DAISY
+    {3045, 10},   // FILETYPE_TEX
+    {3037, 11},   // FILETYPE_OPENXML
+    {3019, 12},   // FILETYPE_EXCEL2007
+    {3035, 13},   // FILETYPE_ODF
+    {3033, 16},   // FILETYPE_HWP
+    {3041, 14},   // FILETYPE_PAGES
+};
+const Filter kUnsupported = {3047, METHOD_IMPORT_UNSUPPORTED};   // FILETYPE_UNSUPPORTED
+
+s_zq_slistr_sl_def *NewList(bool wide) {
+  auto *list = static_cast<s_zq_slistr_sl_def *>(std::malloc(sizeof(s_zq_slistr_sl_def)));
+  if (!list) return nullptr;
+  return wide ? zq_xvtr_swlist_init(list, ZQ_SLIST_OWNED | 8) : zq_xvtr_slist_init(list, ZQ_SLIST_OWNED | 8);
+}
+
+void AddFilter(s_zq_slistr_sl_def *list, const wchar_t *name, int number) {
+  zq_xvtr_swlist_add_at_pos(list, INT_MAX, name, number);
+}
+
+s_zq_slistr_sl_def *BuildFilters() {
+  s_zq_slistr_sl_def *list = NewList(true);
+  if (!list) return nullptr;
+  for (const Filter &f : kFilterTable) AddFilter(list, zorResGetString(f.message).wc_str(), f.number);
+  if (zorConfigFlagIsSet("TXX", 0)) AddFilter(list, L"TXX File", METHOD_IMPORT_TXX);
+  int users = zorUDImportCount();
+  for (int i = 0; i < users && i < kMaxUserImporters; ++i) {
+    wchar_t name[kUserNameChars] = {};
+    if (zorUDImportName(i, name, static_cast<int>(sizeof name))) AddFilter(list, name, kFirstUserNumber + i);
+  }
+  AddFilter(list, zorResGetString(kUnsupported.message).wc_str(), kUnsupported.number);
+  return list;
+}
+
+// The number of the filter selected in the list; -1 for none.
+int SelectedFilter(wxWindow *win, const zorImportSpec *spec) {
+  int at = xdListGetSelIndex(win, kFilters);
+  if (at < 0 || !spec->filters) return -1;
+  int64_t number = -1;
+  if (!zq_xvtr_swlist_get_elt(spec->filters, at, &number)) return -1;
+  return static_cast<int>(number);
+}
+
+void CopyCut(wchar_t *out, size_t size, const wchar_t *text) {
+  std::wmemset(out, 0, size);
+  std::wcsncpy(out, text ? text : L"", size - 1);
+}
+
+}  // namespace
+
+void read_filter_selection(wxWindow *win, zorImportSpec *spec, wxWindow *filterList, bool updateDetail,
+                           wxWindow *codePageList) {
+  (void)filterList;
+  int number = SelectedFilter(win, spec);
+  if (number < 0) return;
+  int method = number & kMethodMask;
+  int kind = number & kKindMask;
+  spec->method = method;
+  if (codePageList && kind != spec->codePageKind) {
+    xvt_list_clear(codePageList);
+    if (kind == kKindBraille) {
+      if (zq_xvtr_slist_count(spec->brailleCodePages) > 0)
+        xvt_list_add(codePageList, 0, reinterpret_cast<const char *>(spec->brailleCodePages));
+      xdListSelectTextW(win, kCodePages, globalSettings.BrailleEncoding);
+      xvt_vobj_set_enabled(codePageList, true);
+    } else if (kind == kKindPrint) {
+      zorAddPrintCodePagesToControl(codePageList, globalSettings.CodePage);
+      xvt_vobj_set_enabled(codePageList, true);
+    } else {
+      xvt_vobj_set_enabled(codePageList, false);
+    }
+  }
+  spec->codePageKind = kind;
+  if (method > METHOD_NEW_FROM_TEMPLATE) {
+    spec->method = METHOD_EXTERNAL_IMPORTER;
+    if (updateDetail) spec->detail = method - kFirstUserNumber;
+  } else if (updateDetail) {
+    spec->detail = 0;
+  }
+}
+
+long DLG_FILE_IMPORT_eh(wxWindow *win, s_event *ev) {
+  auto *spec = reinterpret_cast<zorImportSpec *>(xvt_vobj_get_data(win));
+  if (!spec) return 0;
+  switch (ev->type) {
+    case XVT_EV_CREATE: {
+      xvt_help_set_win_assoc(nullptr, win, "/the_menus/MENU_FILE/file_open.htm", 0);
+      spec->filterEnabled = spec->method != METHOD_IMPORT_OTHER;
+      xdCtlGroupSetEnabled(win, kFilterLabel, kFilters, spec->filterEnabled);
+      xdCtlGroupSetEnabled(win, kTemplateLabel, kSetDefault, spec->templateEnabled);
+      spec->brailleCodePages = NewList(false);
+      if (spec->brailleCodePages) zorAddBrailleCodePagesToSLIST(spec->brailleCodePages);
+      spec->filters = BuildFilters();
+      wxWindow *filters = xvt_win_get_ctl(win, kFilters);
+      if (zq_xvtr_slist_count(spec->filters) > 0)
+        xvt_list_add_w(filters, 0, reinterpret_cast<const wchar_t *>(spec->filters));
+      spec->codePageKind = -1;
+      int wanted = spec->method == METHOD_EXTERNAL_IMPORTER ? kFirstUserNumber + spec->detail : spec->method;
+      int position = 0;
+      for (zq_slistr_elt *e = zq_xvtr_slist_get_first(spec->filters); e; e = zq_xvtr_slist_get_next(spec->filters, e), ++position) {
+        int64_t number = 0;
+        zq_xvtr_swlist_get(spec->filters, e, &number);
+        if ((number & kMethodMask) == wanted) {
+          xvt_list_set_sel(filters, position, true);
+          break;
+        }
+      }
+      read_filter_selection(win, spec, filters, false, xvt_win_get_ctl(win, kCodePages));
+      xdSetCheckbox(win, kImportIds.all, globalSettings.ShowAllTemplates ? 1 : 0);
+      if (!spec->templateName[0]) CopyCut(spec->templateName, kTemplateChars, globalSettings.DefaultTemplate);
+      refresh_view(win, kImportIds, spec->templateName);
+      zorCenterDlg(win);
+      zorShowDlgAndSetFocus(win, kTemplates);
+      break;
+    }
+    case XVT_EV_CONTROL: {
+      int id = ev->v.ctl.id;
+      if (id == kFilters) {
+        read_filter_selection(win, spec, xvt_win_get_ctl(win, kFilters), false, xvt_win_get_ctl(win, kCodePages));
+        xdCtlSetEnabled(win, kOk, spec->method != METHOD_IMPORT_UNSUPPORTED);
+      } else if (id == kOk) {
+        if (spec->filterEnabled) {
+          int number = SelectedFilter(win, spec);
+          if (number >= 0) {
+            int low = number & kMethodMask;
+            spec->method = low;
+            spec->codePageKind = number & kKindMask;
+            // The importer chosen here runs, not the one detection found.
+            if (low >= kFirstUserNumber) {
+              spec->method = METHOD_EXTERNAL_IMPORTER;
+              spec->detail = low - kFirstUserNumber;
+            }
+          }
+        }
+        wchar_t name[kTemplateChars] = {};
+        xvt_list_get_first_sel_w(xvt_win_get_ctl(win, kTemplates), name, kTemplateChars);
+        CopyCut(spec->templateName, kTemplateChars, name);
+        globalSettings.ShowAllTemplates = static_cast<unsigned char>(xdCheckBoxIsChecked(win, kImportIds.all));
+        if (spec->codePageKind == kKindPrint || spec->codePageKind == kKindBraille) {
+          wchar_t page[100] = {};
+          if (xdListGetSelTextW(win, kCodePages, page, 100)) {
+            wchar_t *target = spec->codePageKind == kKindPrint ? globalSettings.CodePage : globalSettings.BrailleEncoding;
+            const size_t size = spec->codePageKind == kKindPrint ? sizeof globalSettings.CodePage / sizeof(wchar_t)
+                                                                 : sizeof globalSettings.BrailleEncoding / sizeof(wchar_t);
+            CopyCut(target, size, page);
+          }
+        }
+        spec->accepted = 1;
+        xvt_vobj_destroy(win);
+      } else if (id == kCancel) {
+        xvt_vobj_destroy(win);
+      } else {
+        zorTemplateChoiceControl(win, kImportIds, id);
+      }
+      break;
+    }
+    case XVT_EV_CLOSE:
+      xvt_vobj_destroy(win);
+      break;
+    case XVT_EV_DESTROY:
+      zq_xvtr_slist_destroy(spec->brailleCodePages);
+      zq_xvtr_swlist_destroy(spec->filters);
+      spec->brailleCodePages = nullptr;
+      spec->filters = nullptr;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+bool zorFileImportDialog(zorImportSpec *spec) {
+  return xvt_dlg_create_res(W_MODAL, DLG_FILE_IMPORT, ~0UL, DLG_FILE_IMPORT_eh, reinterpret_cast<long>(spec),
+                            nullptr) != nullptr;
+}
+
+void zorInstallFileImportDialog() {
+  zorSetCodeDialogHandler(DLG_FILE_IMPORT, DLG_FILE_IMPORT_eh);
+  zor_open_hooks.import_dialog = zorFileImportDialog;
+}

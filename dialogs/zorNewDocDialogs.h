@@ -1,0 +1,30 @@
+// The dialogs that start documents and templates: New Document with its
+// template region filter, Create Template and Delete Template.
+#pragma once
+
+#include "framework/zqwxXVT.h"
+
+class zorWindSpecs;
+struct zorNewDocumentSpec;
+
+enum {
+  DLG_NEW = 1017,
+  DLG_SELECT_REGION = 1018,
+};
+
+long DLG_NEW_eh(wxWindow *window, s_event *event);
+// Opened without a record: its OK rebuilds the list of hidden templates.
+long DLG_SELECT_REGION_eh(wxWindow *window, s_event *event);
+long DLG_CREATE_TEMPLATE_eh(wxWindow *window, s_event *event);
+long DLG_TEMPLATE_DELETE_eh(wxWindow *window, s_event *event);
+
+// Runs the New Document dialog modally over spec; false when it cannot be
+// made (the caller reports it).
+bool zorNewDocumentDialog(zorNewDocumentSpec *spec);
+
+// The table-of-contents options of a document, for Create Template's
+// button; null (the button disabled) until the contents code sets it.
+extern void (*zorTocOptionsHook)(zorWindSpecs *doc);
+
+// Installs the four handlers for their openers.
+void zorInstallNewDocDialogs();
