@@ -13,6 +13,7 @@
 #include "documents/zorOpenByType.h"
 #include "documents/zorStyleList.h"
 #include "documents/zorTemplateCommands.h"
+#include "framework/zqwxXVTMaps.h"
 #include "tests/dialogs/newdoc/newdoc_fixture.h"
 #include "tests/documents/edit_fixture.h"
 
@@ -259,6 +260,17 @@ TEST_F(CreateTemplate, StartsWithTheUntitledNameBothSettingsAndTheUsersFolder) {
   Click(w, kCommon);
   EXPECT_EQ(record_.folder, 0);
   EXPECT_TRUE(Checked(w, kCommon));
+}
+
+TEST_F(CreateTemplate, AnUntitledNameLongerThanTheRecordIsCut) {
+  // A key without a translation stands for itself: a 200-character name.
+  std::string kept = gZQWXXVTStrings[3634].utf8_string();
+  gZQWXXVTStrings[3634] = wxString(200, 'u');
+  wxWindow *w = OpenCreate(Doc());
+  gZQWXXVTStrings[3634] = wxString::FromUTF8(kept);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Field(w, kName), std::string(150, 'u'));
+  EXPECT_EQ(Narrow(record_.name), std::string(150, 'u'));
 }
 
 TEST_F(CreateTemplate, WithoutSettingsOrTextATextTemplateIsAnnounced) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "documents/zorCodeList.h"
+#include "documents/zorTollip.h"
 #include "tests/dialogs/newdoc/newdoc_fixture.h"
 #include "tests/documents/edit_fixture.h"
 
@@ -128,6 +129,27 @@ TEST_F(SetPage, CancelConfirmsNothing) {
   Click(w, kCancel);
   EXPECT_TRUE(Ended(id));
   EXPECT_EQ(info.confirmed, 0);
+}
+
+class TeachingSeries : public Dialogs {};
+
+TEST_F(TeachingSeries, ARefusedChangeKeepsTheDialogOpenAndAnAcceptedOneTakesTheSeries) {
+  zorWindSpecs *d = New(edittest::Coded("x"), ZOR_WDT_PRINT);
+  ASSERT_NE(d, nullptr);
+  d->m_TranslationMenuId = ZOR_MENU_CONTRACTED;
+  zorTollipInfo info{d, 9501, -1};
+  wxWindow *w = Open(DLG_TOLLIP, DLG_TOLLIP_eh, &info);
+  ASSERT_NE(w, nullptr);
+  wxWindowID id = w->GetId();
+  EXPECT_EQ(info.stepOffset, 0) << "set by the list's filling";
+  gDisallowEdits = 1;
+  Click(w, kOk);
+  EXPECT_FALSE(Ended(id));
+  EXPECT_EQ(d->m_TranslationMenuId, ZOR_MENU_CONTRACTED);
+  gDisallowEdits = 0;
+  Click(w, kOk);
+  EXPECT_TRUE(Ended(id));
+  EXPECT_EQ(d->m_TranslationMenuId, 9501);
 }
 
 }  // namespace
