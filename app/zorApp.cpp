@@ -21,6 +21,7 @@
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocHandlers.h"
 #include "documents/zorWindowUpdate.h"
+#include "documents/zorAccessible.h"
 #include "files/zorSave.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorSelection.h"
@@ -257,6 +258,8 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
   zorInstallOpenServices();
   zorInstallDisplayServices();
+  // The accessible objects of document windows, for screen readers.
+  zorInstallAccessibilityServices();
   // The code, style and character prompts, and the style on the status line.
   zorInstallStyleHooks();
 

@@ -76,6 +76,8 @@ void zorDestroyDocument(zorWindSpecs *document) {
 zorWindSpecs *zorTopWindow() {
   zorWindSpecs *last = nullptr;
   for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument) {
+    // A document waiting to be deleted has closed for the user.
+    if (d->m_DeletePending) continue;
     auto *frame = dynamic_cast<wxTopLevelWindow *>(d->m_MainWindow);
     if (frame && frame->IsActive()) return d;
     last = d;

@@ -60,5 +60,6 @@ zorWindSpecs *zorCreateDocument(FILE_SPEC *file, int untitled, const wchar_t *te
 void zorShowCreateError(int result, zorWindSpecs *document, const wchar_t *styleMap,
                         const char *errText, const wchar_t *description, int line);
 // The document whose frame is the active window; without one the open
-// document made last; null when none is open.
+// document made last; null when none is open. Documents whose deletion is
+// pending are never the answer.
 zorWindSpecs *zorTopWindow();

@@ -83,8 +83,9 @@ uint16_t *zorDocModelText::ModelText(doeModelText text, bool map, bool patterns)
   bool inCode = false;
   for (int64_t i = 0; i < n; ++i) {
     uint16_t c = text.text[i];
-    if (c == 28) inCode = true;
-    else if (c == 31) inCode = false;
+    // The coded view writes style codes between 26 and 27.
+    if (c == 28 || c == 26) inCode = true;
+    else if (c == 31 || c == 27) inCode = false;
     else if (!inCode && c < kMapSize) c = table[c];
     out[i] = c;
   }

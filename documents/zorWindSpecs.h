@@ -38,7 +38,7 @@ class wxFFile;
 class wxOutputStream;
 class wxWindow;
 class zorReaderBase;
-class zorAccessibilityHelper;
+class zorAccessible;
 
 // Document kind.
 typedef int32_t zor__e_wdt;
@@ -269,7 +269,7 @@ class zorWindSpecs : public zorWindSpecsBase {
   zorFont m_PictureFont;
   int32_t m_CodeBoxMetrics[3];      // code-box margin and insets
   wxWindow *m_ScrollWindow, *m_TranslatedLineWindow, *m_StatusBar, *m_DrawingWindow;
-  zorAccessibilityHelper *m_AccessibilityHelpers[5];
+  zorAccessible *m_AccessibilityHelpers[5];  // slots ZOR_ACCESS_ (documents/zorAccessible.h)
   doeh *m_Editor;                   // null until created; its caret is the document's caret
   int32_t m_LineHeight;
   int64_t m_LastDrawnRow;

@@ -1,0 +1,401 @@
+// The accessible objects of a document window, their notifications and
+// their attachment through the window layer's registry.
+#include "documents/zorAccessible.h"
+
+#include <atk/atk.h>
+#include <gtk/gtk.h>
+#include <syslog.h>
+#include <wx/app.h>
+#include <wx/statusbr.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+#include <algorithm>
+
+#include "app/zorSettings.h"
+#include "core/zqchi.h"
+#include "core/zqebw.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorDocModelText.h"
+#include "documents/zorScreenGeometry.h"
+#include "documents/zorKeystroke.h"
+#include "documents/zorTitleStatus.h"
+#include "documents/zorWindSpecs.h"
+#include "documents/zorWindowUpdate.h"
+#include "files/zorCodePage.h"
+#include "framework/zqwxAccessibility.h"
+#include "platform/zqzoom.h"
+
+namespace {
+
+const wchar_t kTextAreaRole[] = L"AXTextArea";
+const wchar_t kStaticTextRole[] = L"AXStaticText";
+const wchar_t kWindowCreated[] = L"AXWindowCreated";
+const wchar_t kAnnouncementRequested[] = L"AXAnnouncementRequested";
+
+std::vector<zorAccessNotification> &Kept() {
+  static std::vector<zorAccessNotification> kept;
+  return kept;
+}
+
+AtkObject *AccessibleOf(wxWindow *w) {
+  GtkWidget *widget = w ? static_cast<GtkWidget *>(w->GetHandle()) : nullptr;
+  return widget ? gtk_widget_get_accessible(widget) : nullptr;
+}
+
+// What ATK has of our notifications: the visible data of a window changed.
+// Selection and announcements have no counterpart on an ATK object that is
+// not a text.
+void ForwardToAtk(const zorAccessNotification &n) {
+  if (n.name != "AXValueChanged" && n.name != kWindowCreated) return;
+  if (AtkObject *a = AccessibleOf(n.window)) g_signal_emit_by_name(a, "visible-data-changed");
+}
+
+}  // namespace
+
+// ---- Notifications ----
+
+void zorAccessNotifications::Post(const zorAccessNotification &n) {
+  std::vector<zorAccessNotification> &kept = Kept();
+  if (kept.size() >= kKept) kept.erase(kept.begin(), kept.begin() + kKept / 2);
+  kept.push_back(n);
+  ForwardToAtk(n);
+}
+
+const std::vector<zorAccessNotification> &zorAccessNotifications::Posted() { return Kept(); }
+void zorAccessNotifications::Clear() { Kept().clear(); }
+
+// ---- The registry's view of an object ----
+
+// The window layer knows one accessibility object per window; this one
+// answers its questions from the object it belongs to.
+class zorAccessBridge : public zqwxAccessibility {
+ public:
+  zorAccessBridge(wxWindow *window, wxOSXCocoaAccessibleBase *owner)
+      : zqwxAccessibility(window, nullptr, wxString(), wxString()), m_Owner(owner) {}
+  bool GetRole(wxString &role) override { return Give(m_Owner->GetRole(), role); }
+  bool GetRoleDescription(wxString &d) override { return Give(m_Owner->GetRoleDescription(), d); }
+  bool GetDescription(wxString &d) override { return Give(m_Owner->GetHelp(), d); }
+  bool GetSelectedTextRange(int &start, int &length) override { return m_Owner->GetSelectedTextRange(start, length); }
+  bool GetVisibleCharacterRange(int &start, int &length) override {
+    return m_Owner->GetVisibleCharacterRange(start, length);
+  }
+  bool GetValue(wxString &value) override { return Give(m_Owner->GetValue(), value); }
+  bool GetNumberOfCharacters(int &n) override { return m_Owner->GetNumberOfCharacters(n); }
+  bool GetSelectedText(wxString &text) override { return Give(m_Owner->GetSelectedText(), text); }
+  bool GetFocused(bool &focused) override { return m_Owner->GetFocused(focused); }
+  bool GetEnabled(bool &enabled) override { return m_Owner->GetEnabled(enabled); }
+  bool GetInsertionPointLineNumber(int &line) override { return m_Owner->GetInsertionPointLineNumber(line); }
+  bool GetStringForRange(wxString &text, int start, int length) override {
+    return Give(m_Owner->GetStringForRange(start, length), text);
+  }
+  bool GetDocPositionForIndex(int &line, int &column, int index) override {
+    return m_Owner->GetLinePositionForIndex(line, column, index);
+  }
+  bool GetFrameForRange(wxRect &frame, long start, long length) override {
+    return m_Owner->GetFrameForRange(frame, start, start + length);
+  }
+  bool GetRangeForLine(int &start, int &length, int line) override {
+    return m_Owner->GetRangeForLine(start, length, line);
+  }
+
+ private:
+  static bool Give(const zorAccessString &s, wxString &out) {
+    if (!s) return false;
+    out = *s;
+    return true;
+  }
+  wxOSXCocoaAccessibleBase *m_Owner;
+};
+
+// ---- wxOSXCocoaAccessibleBase ----
+
+wxOSXCocoaAccessibleBase::wxOSXCocoaAccessibleBase(wxWindow *window, const wxString &role)
+    : m_Window(window), m_Role(DuplicateString(role)), m_Profiling(false) {
+  if (window) m_Bridge = std::make_unique<zorAccessBridge>(window, this);
+}
+
+wxOSXCocoaAccessibleBase::~wxOSXCocoaAccessibleBase() = default;
+
+void wxOSXCocoaAccessibleBase::AssignToWindow(wxWindow *window, bool profiling) {
+  // The registry keeps the newest object of a window; the bridge made
+  // before is let go first so that it cannot take the new one out.
+  m_Bridge.reset();
+  m_Window = window;
+  m_Profiling = profiling;
+  if (window) m_Bridge = std::make_unique<zorAccessBridge>(window, this);
+}
+
+void wxOSXCocoaAccessibleBase::PostNotification(const wxString &name) {
+  zorAccessNotifications::Post({this, m_Window, name, wxString(), -1});
+}
+
+void wxOSXCocoaAccessibleBase::PostNotificationWithUserInfo(const wxString &name, const wxString &text,
+                                                            int priority) {
+  wxWindow *main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+  zorAccessNotifications::Post({this, main, name, text, priority});
+}
+
+void wxOSXCocoaAccessibleBase::PostAnnouncementRequest(const wxString &text, int priority) {
+  PostNotificationWithUserInfo(kAnnouncementRequested, text, priority);
+}
+
+// ---- zorAccessibleTextEncoder ----
+
+unsigned zorAccessibleTextEncoder::UniChar(unsigned code, bool braille) const {
+  const int u = chdiu(static_cast<int>(code));
+  if (u > 255 || !braille) return static_cast<unsigned>(u);
+  const unsigned dots = zorDefaultMITCodeTable[u] & 0x3F;
+  if (m_EncoderDocument && m_EncoderDocument->m_ScreenFont == ZOR_FONT_PRINT)
+    return globalSettings.displayCodePage.displayChars[dots];
+  return dots ? 0x2800 + dots : ' ';
+}
+
+// ---- zorAccessible ----
+
+zorAccessible::zorAccessible(wxWindow *window, wxWindow *, const wxString &role, zorWindSpecs *document)
+    : wxOSXCocoaAccessibleBase(window, role), zorAccessibleTextEncoder(document), m_Document(document),
+      m_SavedPosition(0) {}
+
+zorAccessible::~zorAccessible() = default;
+
+void zorAccessible::EnterCriticalSection() {
+  m_Document->m_Section.m_Mutex.Lock();
+  if (m_Depth++ == 0) m_SavedPosition = m_Document->m_EditBuffer ? ebwgl(m_Document->m_EditBuffer) : 0;
+}
+
+void zorAccessible::LeaveCriticalSection() {
+  if (--m_Depth == 0 && m_Document->m_EditBuffer) ebwmca(m_Document->m_EditBuffer, m_SavedPosition);
+  m_Document->m_Section.m_Mutex.Unlock();
+}
+
+void zorAccessible::PostValueChangedNotification(bool post) {
+  if (post) PostNotification(L"AXValueChanged");
+}
+
+void zorAccessible::PostSelectedTextChangedNotification(bool post) {
+  if (post) PostNotification(L"AXSelectedTextChanged");
+}
+
+// ---- zorEditorAccessibility ----
+
+zorEditorAccessibility::zorEditorAccessibility(zorWindSpecs *document)
+    : zorAccessible(document->m_DrawingWindow, document->m_MainWindow, kTextAreaRole, document) {
+  SetLabel(L"Document edit area");
+  SetHelp(L"Type your text here");
+}
+
+bool zorEditorAccessibility::GetFocused(bool &focused) {
+  focused = zorTopWindow() == m_Document;
+  return true;
+}
+
+bool zorEditorAccessibility::GetEnabled(bool &enabled) {
+  enabled = !(m_Document->m_ChangeState & 0x100) && !gDisallowEdits;
+  return true;
+}
+
+wxString zorEditorAccessibility::GetWindowTitle() {
+  // The title of the window the drawing window is in: a child window has
+  // no title of its own here.
+  wxWindow *top = m_Document->m_DrawingWindow ? wxGetTopLevelParent(m_Document->m_DrawingWindow) : nullptr;
+  return top ? DuplicateString(top->GetLabel()) : wxString();
+}
+
+void zorEditorAccessibility::GetVisibleRows(zorWindSpecs *doc, const wxRect &rect, int &firstRow, int &rowCount) {
+  const int h = doc->m_LineHeight > 0 ? doc->m_LineHeight : 1;
+  firstRow = (rect.y > 0 ? rect.y : 0) / h;
+  rowCount = (rect.height + h - 1) / h;
+  const int onScreen = zorLineCountOnScreen(doc).rows;
+  if (rowCount > onScreen) rowCount = onScreen;
+}
+
+int64_t zorEditorAccessibility::GetRawSelStart(zorWindSpecs *doc) {
+  const int64_t caret = doc->m_Editor->cursor.offset;
+  if (!doc->m_SelectionActive) return caret;
+  return std::min(caret, doc->m_SelectionMark.start.offset);
+}
+
+int64_t zorEditorAccessibility::GetRawSelEnd(zorWindSpecs *doc) {
+  const int64_t caret = doc->m_Editor->cursor.offset;
+  if (!doc->m_SelectionActive) return caret;
+  return std::max(caret, doc->m_SelectionMark.end.offset);
+}
+
+int64_t zorEditorAccessibility::GetRawSelStartRow(zorWindSpecs *doc) {
+  const int64_t caret = doc->m_Editor->cursor.row;
+  if (!doc->m_SelectionActive) return caret;
+  return std::min<int64_t>(caret, doc->m_SelectionMark.start.row);
+}
+
+int64_t zorEditorAccessibility::GetRawSelEndRow(zorWindSpecs *doc) {
+  const int64_t caret = doc->m_Editor->cursor.row;
+  if (!doc->m_SelectionActive) return caret;
+  return std::max<int64_t>(caret, doc->m_SelectionMark.end.row);
+}
+
+wxString zorEditorAccessibility::LoggableValue(const wxString &s) {
+  if (s.length() <= 100) return s;
+  return wxString::Format("String with length %d: ", static_cast<int>(s.length())) + s.Left(100);
+}
+
+wxRect zorEditorAccessibility::VisibleRect() const {
+  wxWindow *w = m_Document->m_DrawingWindow;
+  const wxSize size = w ? w->GetClientSize() : wxSize(0, 0);
+  const int h = m_Document->m_LineHeight > 0 ? m_Document->m_LineHeight : 1;
+  return wxRect(0, static_cast<int>(m_Document->m_ScreenRows.m_Position * h), size.x, size.y);
+}
+
+wxString zorEditorAccessibility::SpeechText(const uint16_t *text, int64_t length) const {
+  wxString out;
+  if (!text || length <= 0) return out;
+  out.reserve(static_cast<size_t>(length));
+  if (m_Document->m_Kind != ZOR_WDT_BRAILLE) {
+    for (int64_t i = 0; i < length; ++i) out += static_cast<wchar_t>(text[i]);
+    return out;
+  }
+  // The mapping stops at a 0: a range is mapped as a text of its own.
+  doeModelText range{const_cast<uint16_t *>(text), length};
+  zorDocModelText mapped(range, true, globalSettings.view.AccessUseBraillePatterns != 0);
+  if (!mapped.m_Text) return out;
+  for (int64_t i = 0; i < mapped.m_Length; ++i) out += static_cast<wchar_t>(mapped.m_Text[i]);
+  return out;
+}
+
+void zorEditorAccessibility::ZoomTo(int x, int64_t row) {
+  wxWindow *drawing = m_Document->m_DrawingWindow, *frame = m_Document->m_MainWindow;
+  if (!drawing || !frame) return;
+  const int h = m_Document->m_LineHeight;
+  const wxPoint caret =
+      drawing->ClientToScreen(wxPoint(x, static_cast<int>((row - m_Document->m_ScreenRows.m_Position) * h)));
+  UAZoomChangeFocus(frame->GetScreenRect(), wxRect(caret.x, caret.y, 1, h), UAZoomFocusTypeInsertionPoint);
+}
+
+void zorEditorAccessibility::Profile(const char *what, const wxString &value) const {
+  if (!m_Profiling) return;
+  zorAccessLog((wxString(what) + ": " + LoggableValue(value)).utf8_str());
+}
+
+// ---- Status bar and translated line ----
+
+zorStatusBarAccessibility::zorStatusBarAccessibility(zorWindSpecs *document)
+    : zorAccessible(document->m_StatusBar, document->m_MainWindow, kStaticTextRole, document) {
+  SetLabel(L"Document status bar");
+  SetIdentifier(L"SB");
+  SetTitle(L"");
+  SetHelp(L"Shows your position in the current document");
+}
+
+zorAccessString zorStatusBarAccessibility::GetValue() {
+  wxString value;
+  auto *bar = dynamic_cast<wxStatusBar *>(m_Document->m_StatusBar);
+  const int n = bar ? bar->GetFieldsCount() : 0;
+  for (int i = 0; i < n; ++i) value += fld_sb_get_text(bar, i) + " ";
+  return value;
+}
+
+bool zorStatusBarAccessibility::GetIsAttributeSettable(const wxString &, bool &settable) {
+  settable = false;
+  return true;
+}
+
+zorTranslatedLineAccessibility::zorTranslatedLineAccessibility(zorWindSpecs *document)
+    : zorAccessible(document->m_TranslatedLineWindow, document->m_MainWindow, kStaticTextRole, document) {
+  SetLabel(L"");
+  SetIdentifier(L"TL");
+  SetTitle(L"");
+  SetHelp(L"Shows the translated version of the current editor line");
+}
+
+zorAccessString zorTranslatedLineAccessibility::GetValue() {
+  // The translated line of a print document is braille.
+  const bool braille = m_Document->m_Kind == ZOR_WDT_PRINT;
+  wxString value;
+  unsigned acc = 0;
+  int index = 0;
+  const auto *p = reinterpret_cast<const unsigned char *>(m_Document->m_TranslatedLine);
+  for (size_t i = 0; i < sizeof m_Document->m_TranslatedLine && p[i]; ++i) {
+    if (chdsdi(p[i], index, &acc)) {
+      ++index;
+      continue;
+    }
+    value += static_cast<wchar_t>(UniChar(acc, braille));
+    acc = 0;
+    index = 0;
+  }
+  return value;
+}
+
+bool zorTranslatedLineAccessibility::GetIsAttributeSettable(const wxString &, bool &settable) {
+  settable = false;
+  return true;
+}
+
+// ---- The document's objects ----
+
+namespace {
+
+zorAccessible *&Slot(zorWindSpecs *doc, int which) { return doc->m_AccessibilityHelpers[which]; }
+
+zorAccessible *View(zorWindSpecs *doc) { return doc ? Slot(doc, ZOR_ACCESS_VIEW) : nullptr; }
+
+}  // namespace
+
+void zorCreateAccessibilityHelpers(zorWindSpecs *doc) {
+  if (!doc || !doc->m_DrawingWindow || Slot(doc, ZOR_ACCESS_CODED)) return;
+  Slot(doc, ZOR_ACCESS_CODED) = new zorCodedViewAccessibility(doc);
+  Slot(doc, ZOR_ACCESS_FORMATTED) = new zorFormattedViewAccessibility(doc);
+  Slot(doc, ZOR_ACCESS_VIEW) = Slot(doc, ZOR_ACCESS_FORMATTED);
+  Slot(doc, ZOR_ACCESS_STATUS) = new zorStatusBarAccessibility(doc);
+  Slot(doc, ZOR_ACCESS_LINE) = new zorTranslatedLineAccessibility(doc);
+  for (int which : {ZOR_ACCESS_VIEW, ZOR_ACCESS_STATUS, ZOR_ACCESS_LINE}) Slot(doc, which)->PostNotification(kWindowCreated);
+}
+
+void zorSetViewSpecificAccessibilityHelper(zorWindSpecs *doc) {
+  if (!doc || !Slot(doc, ZOR_ACCESS_CODED)) return;
+  const bool coded = doc->m_CodesView;
+  zorAccessible *view = Slot(doc, coded ? ZOR_ACCESS_CODED : ZOR_ACCESS_FORMATTED);
+  Slot(doc, ZOR_ACCESS_VIEW) = view;
+  const int profiling =
+      coded ? globalSettings.accessibility.ProfileViewCodes : globalSettings.accessibility.ProfileFormatted;
+  view->AssignToWindow(doc->m_DrawingWindow, profiling != 0);
+  view->PostValueChangedNotification(true);
+}
+
+void zorDestroyAccessibilityHelpers(zorWindSpecs *doc) {
+  if (!doc) return;
+  Slot(doc, ZOR_ACCESS_VIEW) = nullptr;
+  for (int which : {ZOR_ACCESS_CODED, ZOR_ACCESS_FORMATTED, ZOR_ACCESS_STATUS, ZOR_ACCESS_LINE}) {
+    delete Slot(doc, which);
+    Slot(doc, which) = nullptr;
+  }
+}
+
+bool screen_reader_is_installed() { return zqwxAccessibility::IsVoiceOverRunning(); }
+
+bool IsBigSur() { return false; }
+
+void zorAccessLog(const char *text) { syslog(LOG_INFO, "%s", text ? text : ""); }
+
+void zorInstallAccessibilityServices() {
+  zor_open_hooks.create_accessibility_helpers = zorCreateAccessibilityHelpers;
+  zor_doc_hooks.destroy_accessibility = zorDestroyAccessibilityHelpers;
+  zor_display_hooks.set_view_helper = zorSetViewSpecificAccessibilityHelper;
+  zor_display_hooks.view_changed = [](zorWindSpecs *doc, int valueChanged) {
+    zorAccessible *view = View(doc);
+    if (!view) return;
+    view->InvalidateCacheData();
+    if (valueChanged) view->PostValueChangedNotification(true);
+    else view->PostSelectedTextChangedNotification(true);
+    view->ChangeZoomFocus();
+  };
+  zor_display_hooks.status_and_line_changed = [](zorWindSpecs *doc) {
+    if (!doc) return;
+    if (zorAccessible *s = Slot(doc, ZOR_ACCESS_STATUS)) s->PostValueChangedNotification(true);
+    if (zorAccessible *l = Slot(doc, ZOR_ACCESS_LINE)) l->PostValueChangedNotification(true);
+  };
+  zor_keystroke_hooks.route_to = [](zorWindSpecs *doc, int position) {
+    if (zorAccessible *view = View(doc)) view->RouteTo(static_cast<unsigned long>(position));
+  };
+}
