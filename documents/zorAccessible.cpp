@@ -11,6 +11,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/zorSettings.h"
 #include "core/zqchi.h"
@@ -69,36 +70,43 @@ void zorAccessNotifications::Clear() { Kept().clear(); }
 // ---- The registry's view of an object ----
 
 // The window layer knows one accessibility object per window; this one
-// answers its questions from the object it belongs to.
+// answers its questions from whichever of our objects is attached to the
+// window (none: nothing is answered).
 class zorAccessBridge : public zqwxAccessibility {
  public:
-  zorAccessBridge(wxWindow *window, wxOSXCocoaAccessibleBase *owner)
-      : zqwxAccessibility(window, nullptr, wxString(), wxString()), m_Owner(owner) {}
-  bool GetRole(wxString &role) override { return Give(m_Owner->GetRole(), role); }
-  bool GetRoleDescription(wxString &d) override { return Give(m_Owner->GetRoleDescription(), d); }
-  bool GetDescription(wxString &d) override { return Give(m_Owner->GetHelp(), d); }
-  bool GetSelectedTextRange(int &start, int &length) override { return m_Owner->GetSelectedTextRange(start, length); }
-  bool GetVisibleCharacterRange(int &start, int &length) override {
-    return m_Owner->GetVisibleCharacterRange(start, length);
+  explicit zorAccessBridge(wxWindow *window) : zqwxAccessibility(window, nullptr, wxString(), wxString()) {}
+  bool GetRole(wxString &role) override { return m_Owner && Give(m_Owner->GetRole(), role); }
+  bool GetRoleDescription(wxString &d) override { return m_Owner && Give(m_Owner->GetRoleDescription(), d); }
+  bool GetDescription(wxString &d) override { return m_Owner && Give(m_Owner->GetHelp(), d); }
+  bool GetSelectedTextRange(int &start, int &length) override {
+    return m_Owner && m_Owner->GetSelectedTextRange(start, length);
   }
-  bool GetValue(wxString &value) override { return Give(m_Owner->GetValue(), value); }
-  bool GetNumberOfCharacters(int &n) override { return m_Owner->GetNumberOfCharacters(n); }
-  bool GetSelectedText(wxString &text) override { return Give(m_Owner->GetSelectedText(), text); }
-  bool GetFocused(bool &focused) override { return m_Owner->GetFocused(focused); }
-  bool GetEnabled(bool &enabled) override { return m_Owner->GetEnabled(enabled); }
-  bool GetInsertionPointLineNumber(int &line) override { return m_Owner->GetInsertionPointLineNumber(line); }
+  bool GetVisibleCharacterRange(int &start, int &length) override {
+    return m_Owner && m_Owner->GetVisibleCharacterRange(start, length);
+  }
+  bool GetValue(wxString &value) override { return m_Owner && Give(m_Owner->GetValue(), value); }
+  bool GetNumberOfCharacters(int &n) override { return m_Owner && m_Owner->GetNumberOfCharacters(n); }
+  bool GetSelectedText(wxString &text) override { return m_Owner && Give(m_Owner->GetSelectedText(), text); }
+  bool GetFocused(bool &focused) override { return m_Owner && m_Owner->GetFocused(focused); }
+  bool GetEnabled(bool &enabled) override { return m_Owner && m_Owner->GetEnabled(enabled); }
+  bool GetInsertionPointLineNumber(int &line) override {
+    return m_Owner && m_Owner->GetInsertionPointLineNumber(line);
+  }
   bool GetStringForRange(wxString &text, int start, int length) override {
-    return Give(m_Owner->GetStringForRange(start, length), text);
+    return m_Owner && Give(m_Owner->GetStringForRange(start, length), text);
   }
   bool GetDocPositionForIndex(int &line, int &column, int index) override {
-    return m_Owner->GetLinePositionForIndex(line, column, index);
+    return m_Owner && m_Owner->GetLinePositionForIndex(line, column, index);
   }
   bool GetFrameForRange(wxRect &frame, long start, long length) override {
-    return m_Owner->GetFrameForRange(frame, start, start + length);
+    return m_Owner && m_Owner->GetFrameForRange(frame, start, start + length);
   }
   bool GetRangeForLine(int &start, int &length, int line) override {
-    return m_Owner->GetRangeForLine(start, length, line);
+    return m_Owner && m_Owner->GetRangeForLine(start, length, line);
   }
+
+  wxOSXCocoaAccessibleBase *m_Owner = nullptr;  // the attached object
+  int m_Users = 0;                              // our objects that belong to this window
 
  private:
   static bool Give(const zorAccessString &s, wxString &out) {
@@ -106,25 +114,49 @@ class zorAccessBridge : public zqwxAccessibility {
     out = *s;
     return true;
   }
-  wxOSXCocoaAccessibleBase *m_Owner;
 };
+
+namespace {
+
+// One registry object per window, shared by the objects of that window
+// (both text areas belong to the drawing window): attaching one of them
+// re-points it, and nothing is detached in between.
+std::map<const wxWindow *, std::unique_ptr<zorAccessBridge>> &Bridges() {
+  static std::map<const wxWindow *, std::unique_ptr<zorAccessBridge>> bridges;
+  return bridges;
+}
+
+void Attach(wxWindow *window, wxOSXCocoaAccessibleBase *object) {
+  if (!window) return;
+  std::unique_ptr<zorAccessBridge> &b = Bridges()[window];
+  if (!b) b = std::make_unique<zorAccessBridge>(window);
+  b->m_Owner = object;
+  ++b->m_Users;
+}
+
+void Detach(wxWindow *window, wxOSXCocoaAccessibleBase *object) {
+  auto it = window ? Bridges().find(window) : Bridges().end();
+  if (it == Bridges().end()) return;
+  if (it->second->m_Owner == object) it->second->m_Owner = nullptr;
+  if (--it->second->m_Users == 0) Bridges().erase(it);
+}
+
+}  // namespace
 
 // ---- wxOSXCocoaAccessibleBase ----
 
 wxOSXCocoaAccessibleBase::wxOSXCocoaAccessibleBase(wxWindow *window, const wxString &role)
     : m_Window(window), m_Role(DuplicateString(role)), m_Profiling(false) {
-  if (window) m_Bridge = std::make_unique<zorAccessBridge>(window, this);
+  Attach(window, this);
 }
 
-wxOSXCocoaAccessibleBase::~wxOSXCocoaAccessibleBase() = default;
+wxOSXCocoaAccessibleBase::~wxOSXCocoaAccessibleBase() { Detach(m_Window, this); }
 
 void wxOSXCocoaAccessibleBase::AssignToWindow(wxWindow *window, bool profiling) {
-  // The registry keeps the newest object of a window; the bridge made
-  // before is let go first so that it cannot take the new one out.
-  m_Bridge.reset();
+  Detach(m_Window, this);
   m_Window = window;
   m_Profiling = profiling;
-  if (window) m_Bridge = std::make_unique<zorAccessBridge>(window, this);
+  Attach(window, this);
 }
 
 void wxOSXCocoaAccessibleBase::PostNotification(const wxString &name) {

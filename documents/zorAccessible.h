@@ -116,9 +116,6 @@ class wxOSXCocoaAccessibleBase {
   wxString m_Role;
   zorAccessString m_Identifier, m_RoleDescription, m_SubRole, m_Title, m_Label, m_Help, m_ValueDescription;
   bool m_Profiling;
-
- private:
-  std::unique_ptr<zorAccessBridge> m_Bridge;  // the registry's view of this object
 };
 
 // The character to speak for one character of a document's text.

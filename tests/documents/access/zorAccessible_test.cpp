@@ -275,6 +275,49 @@ TEST_F(Access, TheScreenReaderSettingSaysWhetherOneIsInstalled) {
   g_object_unref(settings);
 }
 
+TEST_F(Access, AnnouncementsGoToTheMainWindowWithTheirPriority) {
+  zorWindSpecs *d = Make("x", ZOR_WDT_PRINT, false);
+  ASSERT_TRUE(d);
+  zorAccessNotifications::Clear();
+  Object(d, ZOR_ACCESS_STATUS)->PostAnnouncementRequest("Document saved", 90);
+  ASSERT_EQ(zorAccessNotifications::Posted().size(), 1u);
+  const zorAccessNotification &n = zorAccessNotifications::Posted().back();
+  EXPECT_EQ(n.name, zqwxNSAccessibilityAnnouncementRequestedNotification);
+  EXPECT_EQ(n.text, "Document saved");
+  EXPECT_EQ(n.priority, 90);
+  EXPECT_EQ(n.window, wxTheApp->GetTopWindow());
+}
+
+TEST_F(Access, EachViewIsAttachedWithItsOwnProfilingSetting) {
+  zorWindSpecs *d = Make("x", ZOR_WDT_PRINT, false);
+  ASSERT_TRUE(d);
+  const zorAccessibilitySettings saved = globalSettings.accessibility;
+  globalSettings.accessibility.ProfileViewCodes = 1;
+  globalSettings.accessibility.ProfileFormatted = 0;
+  zorSetViewMode(d, 1);
+  EXPECT_TRUE(Object(d, ZOR_ACCESS_CODED)->GetProfiling());
+  zorSetViewMode(d, 0);
+  EXPECT_FALSE(Object(d, ZOR_ACCESS_FORMATTED)->GetProfiling());
+  globalSettings.accessibility = saved;
+}
+
+TEST_F(Access, TheContentExplorerReadsToACharacterZero) {
+  zorWindSpecs *d = Make(std::string("ab\0cd", 5), ZOR_WDT_PRINT, false);
+  ASSERT_TRUE(d && d->m_EditBuffer);
+  ebwh *e = d->m_EditBuffer;
+  ebwmca(e, 0);
+  zorContentExplorer x(e);
+  EXPECT_EQ(x.PeekString(4), "ab");
+  EXPECT_EQ(ebwgl(e), 0);
+  EXPECT_EQ(x.ReadString(1), "a");
+  EXPECT_EQ(ebwgl(e), 1);
+  EXPECT_EQ(x.ReadString(10), "b");
+  EXPECT_EQ(ebwgl(e), 2);
+  ebwmca(e, 3);
+  EXPECT_EQ(x.ReadString(10), "cd");
+  EXPECT_EQ(x.ReadChar(), -1) << "the end";
+}
+
 TEST(AccessHelpers, LongValuesAreShortenedForTheLog) {
   EXPECT_EQ(zorEditorAccessibility::LoggableValue("short"), "short");
   const wxString hundred(L'a', 100);
