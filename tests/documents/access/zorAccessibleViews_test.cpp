@@ -54,13 +54,16 @@ TEST_F(Access, BrailleTextIsSpokenAsPatternsOrDisplayCharactersAndCodesNeverConv
 // ---- The coded view ----
 
 TEST_F(Access, SettingTheCodedSelectionPlacesTheCaret) {
-  const std::string text = "Hello \x1C" "es~h1.\x1F" "World";
+  const std::string text = "Hello \x1C" "es~h1.\x1F" "World\x1C" "ee~h1.\x1F" "!";
   zorWindSpecs *d = Make(text, ZOR_WDT_PRINT, true);
   ASSERT_TRUE(d && d->m_Editor);
   zorCodedViewAccessibility *a = Coded(d);
   const std::u16string raw = CodesModel(d);
   const int code = static_cast<int>(raw.find(char16_t(0x1A)));
+  const int endCode = static_cast<int>(raw.find(char16_t(0x1A), code + 1));
   ASSERT_GE(code, 0);
+  ASSERT_GT(endCode, code);
+  const int64_t endCodeAt = static_cast<int64_t>(text.find('\x1C', 7));
   const int length = static_cast<int>(raw.size());
   int n = 0;
   ASSERT_TRUE(a->GetNumberOfCharacters(n));
@@ -72,6 +75,8 @@ TEST_F(Access, SettingTheCodedSelectionPlacesTheCaret) {
       {code + 2, 0, 6, -1},                                      // inside the code: its start
       {code + 4, 0, 6, -1},
       {code, 0, 6, -1},
+      {code + 5, 0, 14, -1},                                     // just after the code
+      {endCode + 3, 0, endCodeAt, -1},                           // inside an end code
       {2, 0, 2, -1},
       {length, 0, static_cast<int64_t>(text.size()), -1},        // the end of the last line
       {length + 40, 0, static_cast<int64_t>(text.size()), -1},   // clamped
