@@ -121,9 +121,11 @@ namespace {
 // One registry object per window, shared by the objects of that window
 // (both text areas belong to the drawing window): attaching one of them
 // re-points it, and nothing is detached in between.
+// Never destroyed: documents still open at exit keep their objects, whose
+// registry entries must not be taken out after the registry itself is gone.
 std::map<const wxWindow *, std::unique_ptr<zorAccessBridge>> &Bridges() {
-  static std::map<const wxWindow *, std::unique_ptr<zorAccessBridge>> bridges;
-  return bridges;
+  static auto *bridges = new std::map<const wxWindow *, std::unique_ptr<zorAccessBridge>>;
+  return *bridges;
 }
 
 void Attach(wxWindow *window, wxOSXCocoaAccessibleBase *object) {
