@@ -23,6 +23,7 @@
 #include "devices/tvPictures.h"
 #include "devices/vrel.h"
 #include "devices/zorEmbosser.h"
+#include "devices/zorEmbosserSetup.h"
 #include "documents/zorCloseDocs.h"
 #include "documents/zorCommandLine.h"
 #include "documents/zorDocCreate.h"
@@ -47,6 +48,7 @@
 #include "files/zorTemplateNames.h"
 #include "framework/zqwxAccessibility.h"
 #include "import/zorUDImport.h"
+#include "import/zorWordImport.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDialog.h"
 #include "framework/zqwxXVTMessages.h"
@@ -282,6 +284,7 @@ int init_sequence(wxWindow *splash, wxWindow *) {
   stage = 12;
   read_configuration_settings();
   Status(splash, "Building Fonts...");
+  zorInstallWordTemplates();
 
   stage = 13;
   // Without the checker, or without the user's list, start-up goes on.
@@ -433,12 +436,14 @@ static void FinishStartup(wxWindow *task) {
   wxCharBuffer tagText = zorEmbosserBuildTag().mb_str(wxConvLibc);
   const char *tag = tagText.data() && *tagText.data() ? tagText.data() : nullptr;
   bool installed = Emb_Is_Installed(ZQEMB_ALL_USERS, tag) != 0 || Emb_Is_Installed(ZQEMB_USER, tag) != 0;
-  (void)installed;
   // Documents of an earlier run that ended without saving them, and the
   // timer; a second instance leaves both to the first.
   if (!zorOtherZORRunning(1)) zorAutoSaveHarness();
   // "DefaultTemplate" names an installed template by now (the settings were
   // read through the cross-check).
+  // A first run (or a machine whose stores were removed) gets to set an
+  // embosser up before it has anything to emboss.
+  if (!installed) zorPostEmbosserSetup(nullptr);
   zorDocCreateInitial();
   // Without a document the task frame shows itself with the menu bar, so
   // that the program's menus stay within reach.
@@ -472,7 +477,8 @@ long task_eh(wxWindow *window, s_event *event) {
         edcpid(&zor_pid);
         zorInitializeChi();
         read_configuration_settings();
-        SendClose(window);
+        zorInstallWordTemplates();
+        zorDoFennixImport(zor_argv, zor_argc);
         break;
       }
       // Early, so that another instance starting meanwhile sees this one; a
@@ -487,7 +493,7 @@ long task_eh(wxWindow *window, s_event *event) {
       break;
     case XVT_EV_CLOSE:
       if (is_quit_OK()) {
-        if (zorIsImporter()) exit(0);
+        if (zorIsImporter()) zorExitFennixImport();
         xvt_app_destroy();
       }
       break;

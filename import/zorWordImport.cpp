@@ -13,6 +13,8 @@
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTRes.h"
+#include "framework/zqwxXVTApp.h"
+#include "framework/zqwxXVTWin.h"
 
 #include <memory>
 
@@ -181,3 +183,16 @@ int include_style(zorWindSpecs *doc, const char *styleName) {
   if (n > 0 && styleName[n - 1] == '.') return 1;
   return doc && doc->StyleExists(styleName) ? 1 : 0;
 }
+
+void zorInstallWordTemplates() {}
+
+void zorDoFennixImport(const wchar_t **, int) {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  if (!app || !app->m_taskWin) return;
+  s_event ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_CLOSE;
+  xvt_win_dispatch_event(app->m_taskWin, &ev);
+}
+
+void zorExitFennixImport() { exit(0); }

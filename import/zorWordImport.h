@@ -70,3 +70,12 @@ void zorWordEquationWarning(int firstFailure);
 // The style filter of the Word reader: 1 for a linear style (its name ends
 // with "."), else whether the document has the style.
 int include_style(zorWindSpecs *doc, const char *styleName);
+
+// The Word templates live with the program's own templates on this system:
+// nothing to install.
+void zorInstallWordTemplates();
+// The importer helper has no work of its own here: it asks the task window to
+// close (the arguments are not used), and the close ends the process.
+void zorDoFennixImport(const wchar_t **arguments, int count);
+// Ends the importer helper at once with status 0.
+[[noreturn]] void zorExitFennixImport();

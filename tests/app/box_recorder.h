@@ -12,4 +12,6 @@ struct Box {
 std::vector<Box> &Boxes();
 // The texts of the boxes captioned "Error" (errors and fatal errors).
 std::vector<std::string> ErrorTexts();
+// The titles of the embosser setup dialogs offered, each cancelled.
+std::vector<std::string> &SetupTitles();
 }  // namespace zqtest

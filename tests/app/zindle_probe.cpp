@@ -1,7 +1,7 @@
 // The program zindle with its message boxes answered and printed, for the
 // tests that run it as a process of its own. It prints each box, then after
 // start-up what a test checks, and ends at once instead of running the main
-// loop; "ZQ_PROBE_EXIT=1" ends it through File > Exit first.
+// loop; the embosser setup is printed and cancelled; "ZQ_PROBE_EXIT=1" ends it through File > Exit first.
 #include "app/zorApp.h"
 #include "app/zorAppUtil.h"
 #include "app/zorTask.h"
@@ -29,6 +29,12 @@ class BoxPrinter : public wxModalDialogHook {
       fflush(stdout);
       return wxID_OK;
     }
+    // The embosser setup offered at a first run: printed and cancelled.
+    if (dialog->GetName() == "DLG_BRSETUP") {
+      printf("setup %s\n", dialog->GetTitle().utf8_str().data());
+      fflush(stdout);
+      return wxID_CANCEL;
+    }
     return wxID_NONE;   // other dialogs run as they are
   }
   void Exit(wxDialog *) override {}
@@ -36,7 +42,8 @@ class BoxPrinter : public wxModalDialogHook {
 
 int Shown() {
   int shown = 0;
-  for (wxWindow *w : wxTopLevelWindows) shown += w->IsShown() ? 1 : 0;
+  // A closed dialog waits for idle time to go: it no longer counts.
+  for (wxWindow *w : wxTopLevelWindows) shown += w->IsShown() && !wxTheApp->IsScheduledForDestruction(w) ? 1 : 0;
   return shown;
 }
 

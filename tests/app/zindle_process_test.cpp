@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -57,10 +60,48 @@ TEST(Process, StartsShowsTheTaskFrameAndExits) {
   // The settings were written on the way out.
   std::string settings = zqtest::ReadFile(dir.file("config/zindle/Zindle 12.7 (B1).conf"));
   EXPECT_NE(settings.find("ConfigInUse=yes"), std::string::npos) << settings;
-  // The embosser test marked the user's store: the next start counts as
-  // having asked already.
+  // A first run offers the embosser setup for the program as a whole; the
+  // test marked the user's store, so the next start does not ask again.
+  EXPECT_TRUE(Has(r, "setup Global Embosser Setup")) << r.out;
   std::string store = zqtest::ReadFile(dir.file("config/zindle/Embosser (B1).conf"));
   EXPECT_NE(store.find("Installed=1"), std::string::npos) << store;
+  r = Probe(dir, "", "ZQ_PROBE_EXIT=1");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(Has(r, "oninit 1 stage=18")) << r.out;
+  EXPECT_FALSE(Has(r, "setup ")) << r.out;
+}
+
+// Started under a name holding "importer", the program is the importer
+// helper: it reads its tables and settings and ends with status 0 before the
+// splash, any window, the instance lock or the embosser setup.
+TEST(Process, AsTheImporterHelperItEndsAtOnce) {
+  zqtest::TempDir dir;
+  Resources(dir, "");
+  std::string helper = dir.file("zindle-Importer");
+  if (link(ZQ_PROBE_PATH, helper.c_str()) != 0)
+    ASSERT_EQ(system(("cp '" ZQ_PROBE_PATH "' '" + helper + "'").c_str()), 0);
+  // Its identity beside it, under its own name.
+  std::string probeDir = std::filesystem::path(ZQ_PROBE_PATH).parent_path().string();
+  std::string version = zqtest::ReadFile(probeDir + "/version.xml");
+  size_t at = version.find("name=\"zindle_probe\"");
+  ASSERT_NE(at, std::string::npos) << version;
+  version.replace(at, strlen("name=\"zindle_probe\""), "name=\"zindle-importer\"");
+  ASSERT_TRUE(zqtest::WriteFile(dir.file("version.xml"), version));
+  std::string cmd = "cd '" + dir.path() + "' && HOME='" + dir.path() + "' XDG_CONFIG_HOME='" + dir.file("config") +
+                    "' XDG_DATA_HOME='" + dir.file("data") + "' ZINDLE_RESOURCES='" + dir.file("res") +
+                    "' QUORSPEC= '" + helper + "' some.doc 2>&1";
+  FILE *p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  int status = pclose(p);
+  ASSERT_TRUE(WIFEXITED(status)) << out;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_EQ(out.find("oninit"), std::string::npos) << out;   // ended inside start-up
+  EXPECT_EQ(out.find("box "), std::string::npos) << out;
+  EXPECT_EQ(out.find("setup "), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("data/zindle/instance.lock")));
 }
 
 // A second instance: another process holds the program's lock while the

@@ -107,6 +107,14 @@ TEST(Running, ReachedTheRunningStage) {
   EXPECT_TRUE(zqwxAccessibility::IsInited());  // dialogs are described from the start
 }
 
+// A first run, in a home where no embosser was ever set up, offers the
+// embosser setup for the whole program once, before the first document.
+TEST(Running, AFirstRunOffersTheEmbosserSetup) {
+  ASSERT_EQ(zqtest::SetupTitles().size(), 1u);
+  EXPECT_EQ(zqtest::SetupTitles()[0], "Global Embosser Setup");
+  EXPECT_NE(open_docs_first, nullptr);   // cancelling it still starts the program
+}
+
 // The shipped setup starts with its first empty document, made from the
 // default template that the settings were checked against.
 TEST(Running, StartsWithTheFirstEmptyDocumentInItsFrame) {

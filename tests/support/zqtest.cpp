@@ -33,6 +33,14 @@ bool WriteFile(const std::string &path, const std::string &content) {
   return static_cast<bool>(out);
 }
 
+bool MarkEmbossersInstalled(const std::string &configHome) {
+  std::error_code ec;
+  std::filesystem::create_directories(configHome + "/zindle", ec);
+  // The store's name carries the package name's tag, "(B1)" in
+  // framework/version.xml.in.
+  return WriteFile(configHome + "/zindle/Embosser (B1).conf", "[Configurations]\nInstalled=1\n");
+}
+
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "zqtest-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");

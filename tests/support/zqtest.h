@@ -13,6 +13,10 @@ std::string DataPath(const std::string &relative);
 std::string ReadFile(const std::string &path);
 // Writes a file whole; false when it cannot be written.
 bool WriteFile(const std::string &path, const std::string &content);
+// Marks the embosser stores below the settings folder configHome (what
+// XDG_CONFIG_HOME names) as set up, so that a program started there does not
+// stop at its first-run embosser setup. False when it cannot be written.
+bool MarkEmbossersInstalled(const std::string &configHome);
 
 // A fresh folder that is removed with everything in it when the object goes.
 class TempDir {

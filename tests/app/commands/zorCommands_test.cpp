@@ -71,6 +71,7 @@ struct ScratchHome {
     setenv("HOME", dir.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    zqtest::MarkEmbossersInstalled(dir + "/config");
   }
   ~ScratchHome() { (void)system(("rm -rf '" + dir + "'").c_str()); }
   std::string dir;

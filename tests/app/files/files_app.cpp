@@ -9,6 +9,8 @@
 #include "editor/doe.h"
 #include "files/zorAutoSave.h"
 
+#include "tests/support/zqtest.h"
+
 #include <wx/app.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
@@ -29,6 +31,7 @@ struct ScratchHome {
     setenv("HOME", dir.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    zqtest::MarkEmbossersInstalled(dir + "/config");
   }
   ~ScratchHome() { (void)system(("rm -rf '" + dir + "'").c_str()); }
   std::string dir;

@@ -30,6 +30,7 @@ Result RunProgram(const char *program, const zqtest::TempDir &home, const std::v
   int out[2];
   Result r{-1, ""};
   if (pipe(out) != 0) return r;
+  zqtest::MarkEmbossersInstalled(home.file("config"));
   pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);

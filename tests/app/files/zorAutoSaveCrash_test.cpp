@@ -19,6 +19,7 @@ namespace {
 std::string RunChild(const zqtest::TempDir &home, const std::string &mode, bool kill) {
   int out[2];
   if (pipe(out) != 0) return "no pipe";
+  zqtest::MarkEmbossersInstalled(home.file("config"));
   pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);
