@@ -38,7 +38,11 @@ bool MarkEmbossersInstalled(const std::string &configHome) {
   std::filesystem::create_directories(configHome + "/zindle", ec);
   // The store's name carries the package name's tag, "(B1)" in
   // framework/version.xml.in.
-  return WriteFile(configHome + "/zindle/Embosser (B1).conf", "[Configurations]\nInstalled=1\n");
+  const std::string store = configHome + "/zindle/Embosser (B1).conf";
+  // A store the test has already filled keeps its configurations.
+  std::string content = ReadFile(store);
+  if (content.find("[Configurations") != std::string::npos) return true;
+  return WriteFile(store, content + "\n[Configurations]\nInstalled=1\n");
 }
 
 TempDir::TempDir() {
