@@ -12,6 +12,7 @@
 #include "dialogs/select_contractions_dialog.h"
 #include "dialogs/zorNewDocDialogs.h"
 #include "dialogs/zorPageDialogs.h"
+#include "files/zorTocCommands.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -31,5 +32,6 @@ int main(int argc, char **argv) {
   zorInstallNewDocDialogs();
   zorInstallPageDialogs();
   zorInstallFileImportDialog();
+  zorInstallTocDialog();
   return zorExitCode(wxEntry(argc, argv));
 }

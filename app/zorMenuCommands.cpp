@@ -51,8 +51,10 @@
 #include "files/zorAutoSave.h"
 #include "files/zorEmbedded.h"
 #include "files/zorFileDialogs.h"
+#include "files/zorInsertFile.h"
 #include "files/zorPicture.h"
 #include "files/zorSave.h"
+#include "files/zorTocCommands.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTMessages.h"
@@ -388,6 +390,7 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_EDIT_CLEAR:
     case zorres::EDITING_MB_EDIT_SELALL:
     case zorres::EDITING_MB_EDIT_CHANGE_CASE:
+    case zorres::EDITING_MB_EDIT_INSERT_FILE:
     case zorres::EDITING_MB_LAYOUT_STYLE_LAST:
     case zorres::EDITING_MB_LAYOUT_SLVL_RIGHT:
     case zorres::EDITING_MB_LAYOUT_SLVL_LEFT:
@@ -463,6 +466,7 @@ bool zorMenuCommandIsWired(int id) {
     case zorres::EDITING_MB_LAYOUT_FOOTER: return zorCodeDialogHandler(zorres::DLG_FOOTER) != nullptr;
     case zorres::EDITING_MB_LAYOUT_CDLIST: return zorCodeDialogHandler(zorres::DLG_CODES_LIST) != nullptr;
     case zorres::EDITING_MB_LAYOUT_STYLES: return zorCodeDialogHandler(zorres::DLG_SELECT_STYLE) != nullptr;
+    case zorres::EDITING_MB_LAYOUT_GENERATE_TOC: return zorCodeDialogHandler(zorres::DLG_TOC) != nullptr;
     case zorres::EDITING_MB_DOCUMENT_PAGENUM: return zorCodeDialogHandler(zorres::DLG_PAGE_NUMBERING) != nullptr;
     case zorres::EDITING_MB_DOCUMENT_STYLE_ADD: return zorCodeDialogHandler(zorres::DLG_ADD_STYLE) != nullptr;
     case zorres::EDITING_MB_DOCUMENT_STYLE_MOD: return zorCodeDialogHandler(zorres::DLG_MODIFY_STYLE) != nullptr;
@@ -601,6 +605,9 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       zorChangeCase(document);
       Notify(document, kBoth);
       return;
+    case zorres::EDITING_MB_EDIT_INSERT_FILE:
+      Edit(document, ZOR_KIND_STRUCTURE, [&] { zorSelectAndInsertFile(document); });
+      return;
     case zorres::EDITING_MB_EDIT_SELALL:
       if (!document) return;
       zorSelectAll(document);
@@ -676,6 +683,9 @@ void zorRunMenuCommand(wxWindow *window, zorWindSpecs *&document, int id) {
       else zorRunningHeadFootDlg(document, id == zorres::EDITING_MB_LAYOUT_HEADER ? 1 : 2);
       Update(document);
       if (document) Notify(document, kBoth);
+      return;
+    case zorres::EDITING_MB_LAYOUT_GENERATE_TOC:
+      Edit(document, ZOR_KIND_STRUCTURE, [&] { zorTOCGenerate(document); });
       return;
     case zorres::EDITING_MB_LAYOUT_PICTURE_ADD:
       Edit(document, ZOR_KIND_STRUCTURE, [&] { zorExtPictureAdd(document); });

@@ -26,6 +26,7 @@
 #include "devices/zorEmbosserSetup.h"
 #include "documents/zorCloseDocs.h"
 #include "documents/zorCommandLine.h"
+#include "documents/zorDocHooks.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocLists.h"
@@ -46,6 +47,7 @@
 #include "files/zorIntl.h"
 #include "files/zorPicture.h"
 #include "files/zorTemplateNames.h"
+#include "files/zorTocCommands.h"
 #include "framework/zqwxAccessibility.h"
 #include "import/zorUDImport.h"
 #include "import/zorWordImport.h"
@@ -127,6 +129,11 @@ void InstallReadingHooks() {
   gSettingsHooks.crossCheckDefaultTemplate = zorCrossCheckDefaultTemplate;
   // The formatted view draws its pictures through the picture layer.
   zorPictureDraw = zorExtPictureDraw;
+  // Documents and templates name their contents template.
+  zor_doc_hooks.toc_style_find_by_name = [](const wxString &name) {
+    return zorTOCStyleFindByName(name.utf8_str().data());
+  };
+  zor_doc_hooks.toc_style_get_name = [](int number) { return wxString::FromUTF8(zorTOCStyleGetName(number)); };
 }
 
 }  // namespace

@@ -178,13 +178,21 @@ void zorAdjustCursorAfterNoReplace(zorReplace *r) {
   if (count > 0) zorUpdateAndMove(r->document, 1, count, r->core.skipAssistedHyphens != 0);
 }
 
-void zorDoAutoReplace(zorWindSpecs *doc, const char *from, const char *to) {
+void zorDoAutoReplace(zorWindSpecs *doc, const char *from, const char *to, bool notBeforeDigit) {
   if (!doc || !doc->m_EditBuffer || !from || !from[0] || !to) return;
   ebwh *h = doc->m_EditBuffer;
   size_t fromLength = std::strlen(from), toLength = std::strlen(to);
   int64_t lowest = kAutoReplaceNoChange;
   for (int64_t p = 0; ebwfsr(h, from, 0, p, ebwgel(h));) {
     int64_t at = ebwgl(h);
+    if (notBeforeDigit) {
+      unsigned char next = 0;
+      int64_t after = at + static_cast<int64_t>(fromLength);
+      if (after < ebwgel(h) && ebwget(h, after, &next, 1) == 0 && next >= '0' && next <= '9') {
+        p = at + 1;
+        continue;
+      }
+    }
     zorReplaceString(doc, at, fromLength, to, toLength, nullptr);
     lowest = std::min(lowest, at);
     p = at + static_cast<int64_t>(toLength);

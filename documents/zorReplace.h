@@ -44,5 +44,7 @@ void zorDoReplace(zorReplace *replace);
 void zorReplaceAllMatches(zorReplace *replace);
 // Moves the caret past a match the user skipped.
 void zorAdjustCursorAfterNoReplace(zorReplace *replace);
-// Replaces every occurrence of from (without case) in the whole text by to.
-void zorDoAutoReplace(zorWindSpecs *document, const char *from, const char *to);
+// Replaces every occurrence of from (without case) in the whole text by to;
+// with notBeforeDigit an occurrence that a digit follows is left, so that a
+// number's replacement does not reach the longer numbers it begins.
+void zorDoAutoReplace(zorWindSpecs *document, const char *from, const char *to, bool notBeforeDigit = false);

@@ -203,6 +203,8 @@ class zorWindSpecsBase {
 
 // The start codes of a style of document, compared without case, or null.
 const char *zorDocStyleStartCodes(const zorWindSpecsBase *document, const char *name);
+// Its end codes, likewise.
+const char *zorDocStyleEndCodes(const zorWindSpecsBase *document, const char *name);
 
 class zorWindSpecs : public zorWindSpecsBase {
  public:

@@ -92,7 +92,8 @@ bool zorWindSpecsBase::StyleExists(const char *name) const {
   return false;
 }
 
-const char *zorDocStyleStartCodes(const zorWindSpecsBase *d, const char *name) {
+// Start codes (which 0) or end codes (which 1) of the named style.
+static const char *StyleCodes(const zorWindSpecsBase *d, const char *name, int which) {
   if (!name || !d->m_StyleNames || !d->m_StyleCodes) return nullptr;
   for (zq_slistr_elt *e = zq_xvtr_slist_get_first(d->m_StyleNames); e;
        e = zq_xvtr_slist_get_next(d->m_StyleNames, e)) {
@@ -100,11 +101,15 @@ const char *zorDocStyleStartCodes(const zorWindSpecsBase *d, const char *name) {
     const char *s = zq_xvtr_slist_get(d->m_StyleNames, e, &pair);
     if (strcasecmp(s, name) != 0) continue;
     if (pair < 0 || 2 * pair >= zq_xvtr_slist_count(d->m_StyleCodes)) return nullptr;
-    zq_slistr_elt *c = zq_slistr_elt_find_index(d->m_StyleCodes, static_cast<int>(2 * pair));
+    zq_slistr_elt *c = zq_slistr_elt_find_index(d->m_StyleCodes, static_cast<int>(2 * pair + which));
     return c ? zq_xvtr_slist_get(d->m_StyleCodes, c, nullptr) : nullptr;
   }
   return nullptr;
 }
+
+const char *zorDocStyleStartCodes(const zorWindSpecsBase *d, const char *name) { return StyleCodes(d, name, 0); }
+
+const char *zorDocStyleEndCodes(const zorWindSpecsBase *d, const char *name) { return StyleCodes(d, name, 1); }
 
 void zorWindSpecsBase::ReadTollipTables(int index, int length, const char *forward_rules,
                                         const char *forward_input, const char *backward_rules,

@@ -195,6 +195,18 @@ char *zorGetEmbeddedFileName(void *document, int id, char *out, int size) {
 
 int zorEmbeddedFileIndexIsFree(zorWindSpecsBase *doc, int id) { return doc && find_entry(doc, id) ? 0 : 1; }
 
+int zorRenumberEmbeddedFile(zorWindSpecsBase *doc, int id, int newId) {
+  if (!doc || find_entry(doc, newId)) return 0;
+  zorEmbeddedFileEntry *e = find_entry(doc, id);
+  if (!e) return 0;
+  zorEmbeddedFileEntry renamed = *e;
+  renamed.id = newId;
+  std::string from = copy_name(doc, *e), to = copy_name(doc, renamed);
+  if (from.empty() || to.empty() || std::rename(from.c_str(), to.c_str()) != 0) return 0;
+  e->id = newId;
+  return 1;
+}
+
 int zorWriteEmbeddedFiles(wxOutputStream &stream, zorWindSpecsBase *doc, char *descriptor, long *offset) {
   if (!doc || doc->m_EmbeddedFileCount == 0) return 1;
   for (int i = 0; i < doc->m_EmbeddedFileCount; i++) doc->m_EmbeddedFiles[i].inUse = 0;

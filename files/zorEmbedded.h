@@ -43,6 +43,10 @@ int zorCopyEmbeddedFiles(zorWindSpecsBase *to, zorWindSpecsBase *from);
 char *zorGetEmbeddedFileName(void *doc, int id, char *out, int size);
 // 1 when no entry has id.
 int zorEmbeddedFileIndexIsFree(zorWindSpecsBase *doc, int id);
+// File id of doc takes the free id newId, its copy renamed with it: 1, or 0
+// (nothing changed) without such an entry, when newId is taken or the copy
+// cannot be renamed.
+int zorRenumberEmbeddedFile(zorWindSpecsBase *doc, int id, int newId);
 
 // The files section of the native file, at the descriptor's place in the
 // document information. The reader extracts the section's files into a new
