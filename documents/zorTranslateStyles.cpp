@@ -8,6 +8,8 @@
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "documents/zorWindSpecs.h"
+#include "editor/doe.h"
+#include "editor/pgi.h"
 #include "files/zorToc.h"
 
 namespace {
@@ -47,7 +49,12 @@ zqc_style lookup_style_name(const char *document, const char *name, int kind, ch
   if (strcasecmp(name, kTocMarker) == 0) {
     static char contents[] = "contents.";
     if (found) *found = contents;
-    toc_marker_set(kind, d->m_EditBuffer ? static_cast<long>(ebwgl(d->m_EditBuffer)) : 0);
+    // The formatter tells where its code ends; other callers stand on it.
+    long at = d->m_EditBuffer ? static_cast<long>(ebwgl(d->m_EditBuffer)) : 0;
+    const auto *w = dynamic_cast<const zorWindSpecs *>(d);
+    if (w && w->m_Editor && w->m_Editor->formatter && w->m_Editor->formatter->style_code_end >= 0)
+      at = static_cast<long>(w->m_Editor->formatter->style_code_end);
+    toc_marker_set(kind, at);
   }
   return answer;
 }

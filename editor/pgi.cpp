@@ -40,6 +40,7 @@ pgigh *pgigin(pgi__read_char_fn read_char, void *read_data, pgi__style_lookup_fn
   h->style_lookup = style_lookup;
   h->option_doc = doc;
   h->style_doc = doc;
+  h->style_code_end = -1;
   h->option_string = option_string;
   h->table_lookup = table_lookup;
   h->hyph_table = hyph_table;

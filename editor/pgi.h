@@ -107,6 +107,7 @@ struct pgigh {
   void *option_doc;                 // handed to option_string and table_lookup
   void *read_data;                  // handed to read_char and get_length
   void *style_doc;                  // handed to style_lookup
+  int64_t style_code_end;           // during a style_lookup call: the offset of the code's 0x1F
   struct pghtab *hyph_table;        // hyphenation table; owned by the caller, given back by pgigfi
   edch *scratch_store;              // temporary paged file (when asked and a namer is set), or null
   int double_sided;                 // braille embossed on both sides

@@ -452,7 +452,11 @@ void pgiwgw(int64_t offset, int64_t position, int64_t *out_offset, int64_t *out_
         name[n] = 0;
         bool paragraph = n > 0 && name[n - 1] == '.';
         zqc_style found;
+        // The formatter reads without moving the edit buffer's cursor: a
+        // lookup that needs the code's place finds it here.
+        h->style_code_end = noff - 1;
         h->style_lookup(&found, h->style_doc, name, type == CT_STYLE_END ? 1 : 0, nullptr);
+        h->style_code_end = -1;
         if (live && paragraph) {
           if (type == CT_STYLE_START) {
             std::memcpy(pgixfs_g.style_name, name, sizeof name);

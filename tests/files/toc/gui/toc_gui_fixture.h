@@ -28,6 +28,7 @@
 #include "documents/zorWindSpecs_int.h"
 #include "documents/zorWindowUpdate.h"
 #include "documents/zorWindSpecs.h"
+#include "editor/pgict.h"
 #include "files/zorInsertFile.h"
 #include "files/zorNativeFile.h"
 #include "files/zorTocCommands.h"
@@ -94,6 +95,9 @@ class Toc : public docwintest::DocWin {
  protected:
   void SetUp() override {
     DocWin::SetUp();
+    // The code names, as the program loads them at start: without them no
+    // code formats, and no heading is collected.
+    ASSERT_EQ(0, pgicti());
     saved_display_hooks_ = zor_display_hooks;
     saved_doc_hooks_ = zor_doc_hooks;
     zorInstallOpenServices();
@@ -115,6 +119,7 @@ class Toc : public docwintest::DocWin {
       if (auto *d = dynamic_cast<wxDialog *>(w)) d->Destroy();
     wxTheApp->ProcessIdle();
     DocWin::TearDown();
+    pgictf();
     zor_display_hooks = saved_display_hooks_;
     zor_doc_hooks = saved_doc_hooks_;
   }

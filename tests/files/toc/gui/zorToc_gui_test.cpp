@@ -60,8 +60,9 @@ TEST_F(Generation, TwiceLeavesOnePairOfMarkersAndTheHeadingsAreAskedOnce) {
   ASSERT_NE(d, nullptr);
   Answers a;
   a.act = PickCustom;
-  EXPECT_EQ(ZOR_TOC_MADE, Generate(d, a));
+  EXPECT_EQ(ZOR_TOC_MADE, Generate(d, a)) << log_.All();
   EXPECT_EQ(1, a.asked) << "the heading styles lacked the entry codes";
+  EXPECT_EQ(1, a.dialogs);
   EXPECT_NE(nullptr, std::strstr(zorDocStyleStartCodes(d, "h1."), "\x1Crps1\x1F"));
   EXPECT_STREQ("\x1Crpe2\x1F", zorDocStyleEndCodes(d, "h2."));
   std::string first = Table(d);
@@ -101,7 +102,7 @@ TEST_F(Generation, TheLeaderFollowsTheNumberPosition) {
     ASSERT_EQ(ZOR_TOC_MADE, Generate(d, a));
     std::string table = Table(d);
     EXPECT_EQ(3u, Occurrences(table, c.leader)) << table;
-    EXPECT_EQ(std::string(c.leader).find("tab") == 0 ? 3u : 0u, Occurrences(table, "[tab")) << table;
+    EXPECT_EQ(std::string(c.leader).rfind("[tab", 0) == 0 ? 3u : 0u, Occurrences(table, "[tab")) << table;
   }
 }
 
@@ -205,6 +206,22 @@ TEST_F(Generation, PageNumbersCountThePagesOfTheTable) {
   std::string table = Table(d);
   EXPECT_NE(std::string::npos, table.find("[hl1]Alpha[fr;p~\".]" + now[0] + "[")) << table;
   EXPECT_NE(std::string::npos, table.find("[hl1]Gamma[fr;p~\".]" + now[2] + "[")) << table;
+}
+
+TEST_F(Generation, TheFormatterReportsWhereTheMarkersStand) {
+  zorWindSpecs *d = New("ab\x1C" "es~TOC:marker.\x1Fxyz\x1C" "ee~TOC:marker.\x1F\x1Cp\x1F\x1Crps1\x1F"
+                        "Alpha\x1Crpe1\x1Fmore text",
+                        ZOR_WDT_BRAILLE);
+  ASSERT_NE(d, nullptr);
+  ebwmca(d->m_EditBuffer, 0);  // the formatter's place counts, not the cursor's
+  toc_marker_clear();
+  pgitoc_entry *e = nullptr;
+  EXPECT_EQ(1, doe_tableOfcontents(d->m_Editor, &e));
+  std::free(e);
+  long start = -1, end = -1;
+  toc_marker_get(&start, &end);
+  EXPECT_EQ(2, start) << "the start marker's first byte";
+  EXPECT_EQ(37, end) << "just after the end marker";
 }
 
 // ---- The dialog alone ----
