@@ -113,7 +113,7 @@ TEST(TocTemplates, TheShippedFileUsesEveryKey) {
   auto t = Read(text, &error);
   EXPECT_EQ(0, error);
   ASSERT_GE(t.size(), 2u);
-  EXPECT_EQ("Literary", t[0].name) << "the English default, number 1";
+  EXPECT_EQ("Standard", t[0].name) << "the English default, number 1";
   EXPECT_EQ("Francais", t[1].name) << "the French default, number 2";
   EXPECT_EQ('"', t[0].options.guideDots);
   EXPECT_STREQ("Right", t[0].options.numberPosition);
