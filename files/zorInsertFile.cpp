@@ -141,7 +141,7 @@ int zorSelectAndInsertFile(zorWindSpecs *doc) {
 
   zorImportSpec spec;
   std::memset(&spec, 0, sizeof spec);
-  spec.templateChoiceEnabled = 1;
+  spec.templateEnabled = 1;
   zorSetFileOpenMethod(&file, &spec);
   bool native = spec.method == METHOD_IMPORT_OTHER;
   if (!native && !zorDoImportDlg(&spec)) return 1;

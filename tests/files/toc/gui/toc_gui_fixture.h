@@ -102,7 +102,7 @@ class Toc : public docwintest::DocWin {
     saved_doc_hooks_ = zor_doc_hooks;
     zorInstallOpenServices();
     zor_open_hooks.import_dialog = [](zorImportSpec *spec) {
-      spec->confirmed = 1;
+      spec->accepted = 1;
       return true;
     };
     saved_braille_ = globalSettings.formattedBraille;
