@@ -2,6 +2,8 @@
 // the editor's response and of the files it leaves in the request folder.
 #include "devices/tvRequest.h"
 
+#include "framework/zqwxXmlText.h"
+
 #include <wx/arrstr.h>
 #include <wx/ffile.h>
 #include <wx/log.h>
@@ -40,21 +42,6 @@ namespace {
 const size_t kDimBytes = offsetof(s__zqemb_braille_dim, BannerPage);
 static_assert(kDimBytes == 40, "the request keeps 40 bytes of the page dimensions");
 
-// Text for XML content and double-quoted attributes alike.
-wxString Xml(const wxString &text) {
-  wxString out;
-  for (wxUniChar c : text) {
-    switch (c.GetValue()) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 wxString Inches(int inches) { return wxString::FromCDouble(static_cast<double>(inches), 6) + "in"; }
 
@@ -186,19 +173,19 @@ wxString tvRequest::Format() const {
   const wxString eol = "\r\n";
   wxString t;
   t << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" << eol;
-  t << "<request xmlns=\"" << Xml(tvApiNamespace) << "\" id=\"" << Xml(GetFullId()) << "\">" << eol;
-  t << " <name>" << Xml(m_NativeFile) << "</name>" << eol;
-  t << " <image>" << Xml(m_ImageFile) << "</image>" << eol;
-  t << " <labels>" << Xml(m_LabelsFile) << "</labels>" << eol;
-  t << " <print>" << Xml(m_PrintFile) << "</print>" << eol;
-  t << " <action>" << Xml(m_Action) << "</action>" << eol;
-  t << " <supplier>" << Xml(m_Supplier) << "</supplier>" << eol;
+  t << "<request xmlns=\"" << zqwxXmlEscaped(tvApiNamespace) << "\" id=\"" << zqwxXmlEscaped(GetFullId()) << "\">" << eol;
+  t << " <name>" << zqwxXmlEscaped(m_NativeFile) << "</name>" << eol;
+  t << " <image>" << zqwxXmlEscaped(m_ImageFile) << "</image>" << eol;
+  t << " <labels>" << zqwxXmlEscaped(m_LabelsFile) << "</labels>" << eol;
+  t << " <print>" << zqwxXmlEscaped(m_PrintFile) << "</print>" << eol;
+  t << " <action>" << zqwxXmlEscaped(m_Action) << "</action>" << eol;
+  t << " <supplier>" << zqwxXmlEscaped(m_Supplier) << "</supplier>" << eol;
   if (m_Configuration) {
-    t << "  <embosser model=\"" << Xml(zqembConfiguration::GetTactileViewModelName(m_Configuration)) << "\"";
+    t << "  <embosser model=\"" << zqwxXmlEscaped(zqembConfiguration::GetTactileViewModelName(m_Configuration)) << "\"";
     if (zqembConfiguration::GetDriverName(m_Configuration).IsSameAs("Emb_IndexEmbosserDriver", false))
       t << " version=\"" << wxString::Format("Version %ld", zqembConfiguration::GetIndexVersion(m_Configuration))
         << "\"";
-    t << " printer=\"" << Xml(zqembConfiguration::GetPortName(m_Configuration)) << "\">" << eol;
+    t << " printer=\"" << zqwxXmlEscaped(zqembConfiguration::GetPortName(m_Configuration)) << "\">" << eol;
     t << wxString::Format("    <CH>%d</CH>", m_Dim.CharsPerLine + 10) << eol;
     t << wxString::Format("    <BI>%d</BI>", m_Dim.BindingMargin) << eol;
     t << wxString::Format("    <LP>%d</LP>", m_Dim.LinesPerPage + m_Dim.TopMargin) << eol;

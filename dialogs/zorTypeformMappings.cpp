@@ -4,6 +4,7 @@
 #include "app/zorSettings.h"
 #include "core/zqios.h"
 #include "core/zqios_text.h"
+#include "framework/zqwxXmlText.h"
 #include "import/zqxmlTransformer.h"
 
 #include <algorithm>
@@ -51,21 +52,6 @@ bool PlainName(const wxString &name) {
   return true;
 }
 
-// The stylesheet is XML: the literal is text of a double-quoted attribute
-// there, where an apostrophe stands as it is.
-wxString XmlEscaped(const wxString &text) {
-  wxString out;
-  for (wxUniChar c : text) {
-    switch (c.GetValue()) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 wxString RuleText(const char *rule) {
   wxString text(rule ? rule : "", wxConvLibc);
@@ -98,7 +84,7 @@ bool zorApplyTypeformRules(wxString &text, const char *const rules[6]) {
     // The value is one string literal: nothing in it can become XPath or XSL.
     wxString call = rule.Find(':') == wxNOT_FOUND
                         ? name + "()"
-                        : name + "(" + XmlEscaped(zqxmlTransformParams::XPathLiteral(rule.AfterFirst(':'))) + ")";
+                        : name + "(" + zqwxXmlEscaped(zqxmlTransformParams::XPathLiteral(rule.AfterFirst(':')), false) + ")";
     replaced += int(text.Replace(zorTypeformPlaceholder(k), call));
   }
   return replaced > 0;
