@@ -30,6 +30,8 @@ int main(int argc, char **argv) {
   zorInstallStyleDialogs();
   zorSelectContractionsHook = zorShowSelectContractionsDialog;
   zorInstallNewDocDialogs();
+  // Create Template offers the contents options of the document it is made from.
+  zorTocOptionsHook = zorTOCSetOptions;
   zorInstallPageDialogs();
   zorInstallFileImportDialog();
   zorInstallTocDialog();
