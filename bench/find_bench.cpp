@@ -21,6 +21,8 @@
 #include "editor/doepg.h"
 #include "editor/pgict.h"
 
+#include "bench/bench_model.h"
+
 namespace {
 
 constexpr int kPages = 1000;
@@ -51,24 +53,7 @@ std::string Text(bool needles) {
 
 // A print document with an editor model over text, formatted to its end.
 zorWindSpecs *NewDocument(const std::string &t) {
-  if (zqcsp(ZQ_BENCH_RESOURCES) || chiini(nullptr) || pgicti()) return nullptr;
-  auto *d = new zorWindSpecs(nullptr, METHOD_NEW_FROM_TEMPLATE, ZOR_WDT_PRINT);
-  d->m_TempFile = std::tmpfile();
-  d->m_PagedFile = edcopn(d->m_TempFile, 0, nullptr);
-  edcwr(d->m_PagedFile, 0, t.data(), t.size());
-  const int size = 65536;
-  d->m_EditBufferText = static_cast<unsigned char *>(std::malloc(size));
-  d->m_EditBufferLines = static_cast<int64_t *>(std::calloc(DOE_MARK_SLOTS, sizeof(int64_t)));
-  int64_t n = static_cast<int64_t>(t.size());
-  d->m_EditBuffer = ebwini(d->m_PagedFile, n, 0, n, d->m_EditBufferText, size, 0,
-                           d->m_EditBufferLines, DOE_MARK_SLOTS, 0, 4096);
-  zqerr__s_report rep;
-  zqerr_report_create(&rep);
-  d->m_Editor = doedci(20, 42, 0, 100, 40, 0, 160, 160, &rep, d->m_EditBuffer, 0, kRows, kCells, 0,
-                       nullptr, nullptr, nullptr, nullptr, "none.hct", 1, 0);
-  if (!d->m_Editor || !doePagesGetPageAtEnd(d->m_Editor)) return nullptr;
-  doeUpdateToLoc(d->m_Editor, 0);
-  return d;
+  return NewModelledDocument(ZQ_BENCH_RESOURCES, t, ZOR_WDT_PRINT, kRows, kCells, 1, true);
 }
 
 // Replace All from the top, as the confirmation's All starts it, on a fresh
