@@ -154,9 +154,9 @@ wxString zorGetTableInfo(zqbte__s_engine *engine, const wxString &key) {
 
 void zorTactileViewInstall() {
   gTactileView.add = [](zorWindSpecs *doc, const wchar_t *path) {
-    FILE_SPEC spec;
-    fs_from_fullname(&spec, path);
-    return zorTactileViewAdd(doc, &spec) > 0 ? 1 : 0;
+    FILE_SPEC file;
+    fs_from_fullname(&file, path);
+    return zorTactileViewAdd(doc, &file) > 0 ? 1 : 0;
   };
   if (!zorTactileViewIsInstalled()) return;
   gTactileView.edit = [](zorEmbeddedImage *image, pgiEmbeddedObjectCollection *collection,

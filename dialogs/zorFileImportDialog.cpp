@@ -94,11 +94,11 @@ s_zq_slistr_sl_def *BuildFilters() {
 }
 
 // The number of the filter selected in the list; -1 for none.
-int SelectedFilter(wxWindow *win, const zorImportSpec *spec) {
+int SelectedFilter(wxWindow *win, const zorImportSpec *request) {
   int at = xdListGetSelIndex(win, kFilters);
-  if (at < 0 || !spec->filters) return -1;
+  if (at < 0 || !request->filters) return -1;
   int64_t number = -1;
-  if (!zq_xvtr_swlist_get_elt(spec->filters, at, &number)) return -1;
+  if (!zq_xvtr_swlist_get_elt(request->filters, at, &number)) return -1;
   return static_cast<int>(number);
 }
 
@@ -109,19 +109,19 @@ void CopyCut(wchar_t *out, size_t size, const wchar_t *text) {
 
 }  // namespace
 
-void read_filter_selection(wxWindow *win, zorImportSpec *spec, wxWindow *filterList, bool updateDetail,
+void read_filter_selection(wxWindow *win, zorImportSpec *request, wxWindow *filterList, bool updateDetail,
                            wxWindow *codePageList) {
   (void)filterList;
-  int number = SelectedFilter(win, spec);
+  int number = SelectedFilter(win, request);
   if (number < 0) return;
   int method = number & kMethodMask;
   int kind = number & kKindMask;
-  spec->method = method;
-  if (codePageList && kind != spec->codePageKind) {
+  request->method = method;
+  if (codePageList && kind != request->codePageKind) {
     xvt_list_clear(codePageList);
     if (kind == kKindBraille) {
-      if (zq_xvtr_slist_count(spec->brailleCodePages) > 0)
-        xvt_list_add(codePageList, 0, reinterpret_cast<const char *>(spec->brailleCodePages));
+      if (zq_xvtr_slist_count(request->brailleCodePages) > 0)
+        xvt_list_add(codePageList, 0, reinterpret_cast<const char *>(request->brailleCodePages));
       xdListSelectTextW(win, kCodePages, globalSettings.BrailleEncoding);
       xvt_vobj_set_enabled(codePageList, true);
     } else if (kind == kKindPrint) {
@@ -131,45 +131,45 @@ void read_filter_selection(wxWindow *win, zorImportSpec *spec, wxWindow *filterL
       xvt_vobj_set_enabled(codePageList, false);
     }
   }
-  spec->codePageKind = kind;
+  request->codePageKind = kind;
   if (method > METHOD_NEW_FROM_TEMPLATE) {
-    spec->method = METHOD_EXTERNAL_IMPORTER;
-    if (updateDetail) spec->detail = method - kFirstUserNumber;
+    request->method = METHOD_EXTERNAL_IMPORTER;
+    if (updateDetail) request->detail = method - kFirstUserNumber;
   } else if (updateDetail) {
-    spec->detail = 0;
+    request->detail = 0;
   }
 }
 
 long DLG_FILE_IMPORT_eh(wxWindow *win, s_event *ev) {
-  auto *spec = reinterpret_cast<zorImportSpec *>(xvt_vobj_get_data(win));
-  if (!spec) return 0;
+  auto *request = reinterpret_cast<zorImportSpec *>(xvt_vobj_get_data(win));
+  if (!request) return 0;
   switch (ev->type) {
     case XVT_EV_CREATE: {
       xvt_help_set_win_assoc(nullptr, win, "/the_menus/MENU_FILE/file_open.htm", 0);
-      spec->filterEnabled = spec->method != METHOD_IMPORT_OTHER;
-      xdCtlGroupSetEnabled(win, kFilterLabel, kFilters, spec->filterEnabled);
-      xdCtlGroupSetEnabled(win, kTemplateLabel, kSetDefault, spec->templateEnabled);
-      spec->brailleCodePages = NewList(false);
-      if (spec->brailleCodePages) zorAddBrailleCodePagesToSLIST(spec->brailleCodePages);
-      spec->filters = BuildFilters();
+      request->filterEnabled = request->method != METHOD_IMPORT_OTHER;
+      xdCtlGroupSetEnabled(win, kFilterLabel, kFilters, request->filterEnabled);
+      xdCtlGroupSetEnabled(win, kTemplateLabel, kSetDefault, request->templateEnabled);
+      request->brailleCodePages = NewList(false);
+      if (request->brailleCodePages) zorAddBrailleCodePagesToSLIST(request->brailleCodePages);
+      request->filters = BuildFilters();
       wxWindow *filters = xvt_win_get_ctl(win, kFilters);
-      if (zq_xvtr_slist_count(spec->filters) > 0)
-        xvt_list_add_w(filters, 0, reinterpret_cast<const wchar_t *>(spec->filters));
-      spec->codePageKind = -1;
-      int wanted = spec->method == METHOD_EXTERNAL_IMPORTER ? kFirstUserNumber + spec->detail : spec->method;
+      if (zq_xvtr_slist_count(request->filters) > 0)
+        xvt_list_add_w(filters, 0, reinterpret_cast<const wchar_t *>(request->filters));
+      request->codePageKind = -1;
+      int wanted = request->method == METHOD_EXTERNAL_IMPORTER ? kFirstUserNumber + request->detail : request->method;
       int position = 0;
-      for (zq_slistr_elt *e = zq_xvtr_slist_get_first(spec->filters); e; e = zq_xvtr_slist_get_next(spec->filters, e), ++position) {
+      for (zq_slistr_elt *e = zq_xvtr_slist_get_first(request->filters); e; e = zq_xvtr_slist_get_next(request->filters, e), ++position) {
         int64_t number = 0;
-        zq_xvtr_swlist_get(spec->filters, e, &number);
+        zq_xvtr_swlist_get(request->filters, e, &number);
         if ((number & kMethodMask) == wanted) {
           xvt_list_set_sel(filters, position, true);
           break;
         }
       }
-      read_filter_selection(win, spec, filters, false, xvt_win_get_ctl(win, kCodePages));
+      read_filter_selection(win, request, filters, false, xvt_win_get_ctl(win, kCodePages));
       xdSetCheckbox(win, kImportIds.all, globalSettings.ShowAllTemplates ? 1 : 0);
-      if (!spec->templateName[0]) CopyCut(spec->templateName, kTemplateChars, globalSettings.DefaultTemplate);
-      refresh_view(win, kImportIds, spec->templateName);
+      if (!request->templateName[0]) CopyCut(request->templateName, kTemplateChars, globalSettings.DefaultTemplate);
+      refresh_view(win, kImportIds, request->templateName);
       zorCenterDlg(win);
       zorShowDlgAndSetFocus(win, kTemplates);
       break;
@@ -177,36 +177,36 @@ long DLG_FILE_IMPORT_eh(wxWindow *win, s_event *ev) {
     case XVT_EV_CONTROL: {
       int id = ev->v.ctl.id;
       if (id == kFilters) {
-        read_filter_selection(win, spec, xvt_win_get_ctl(win, kFilters), false, xvt_win_get_ctl(win, kCodePages));
-        xdCtlSetEnabled(win, kOk, spec->method != METHOD_IMPORT_UNSUPPORTED);
+        read_filter_selection(win, request, xvt_win_get_ctl(win, kFilters), false, xvt_win_get_ctl(win, kCodePages));
+        xdCtlSetEnabled(win, kOk, request->method != METHOD_IMPORT_UNSUPPORTED);
       } else if (id == kOk) {
-        if (spec->filterEnabled) {
-          int number = SelectedFilter(win, spec);
+        if (request->filterEnabled) {
+          int number = SelectedFilter(win, request);
           if (number >= 0) {
             int low = number & kMethodMask;
-            spec->method = low;
-            spec->codePageKind = number & kKindMask;
+            request->method = low;
+            request->codePageKind = number & kKindMask;
             // The importer chosen here runs, not the one detection found.
             if (low >= kFirstUserNumber) {
-              spec->method = METHOD_EXTERNAL_IMPORTER;
-              spec->detail = low - kFirstUserNumber;
+              request->method = METHOD_EXTERNAL_IMPORTER;
+              request->detail = low - kFirstUserNumber;
             }
           }
         }
         wchar_t name[kTemplateChars] = {};
         xvt_list_get_first_sel_w(xvt_win_get_ctl(win, kTemplates), name, kTemplateChars);
-        CopyCut(spec->templateName, kTemplateChars, name);
+        CopyCut(request->templateName, kTemplateChars, name);
         globalSettings.ShowAllTemplates = static_cast<unsigned char>(xdCheckBoxIsChecked(win, kImportIds.all));
-        if (spec->codePageKind == kKindPrint || spec->codePageKind == kKindBraille) {
+        if (request->codePageKind == kKindPrint || request->codePageKind == kKindBraille) {
           wchar_t page[100] = {};
           if (xdListGetSelTextW(win, kCodePages, page, 100)) {
-            wchar_t *target = spec->codePageKind == kKindPrint ? globalSettings.CodePage : globalSettings.BrailleEncoding;
-            const size_t size = spec->codePageKind == kKindPrint ? sizeof globalSettings.CodePage / sizeof(wchar_t)
+            wchar_t *target = request->codePageKind == kKindPrint ? globalSettings.CodePage : globalSettings.BrailleEncoding;
+            const size_t size = request->codePageKind == kKindPrint ? sizeof globalSettings.CodePage / sizeof(wchar_t)
                                                                  : sizeof globalSettings.BrailleEncoding / sizeof(wchar_t);
             CopyCut(target, size, page);
           }
         }
-        spec->accepted = 1;
+        request->accepted = 1;
         xvt_vobj_destroy(win);
       } else if (id == kCancel) {
         xvt_vobj_destroy(win);
@@ -219,10 +219,10 @@ long DLG_FILE_IMPORT_eh(wxWindow *win, s_event *ev) {
       xvt_vobj_destroy(win);
       break;
     case XVT_EV_DESTROY:
-      zq_xvtr_slist_destroy(spec->brailleCodePages);
-      zq_xvtr_swlist_destroy(spec->filters);
-      spec->brailleCodePages = nullptr;
-      spec->filters = nullptr;
+      zq_xvtr_slist_destroy(request->brailleCodePages);
+      zq_xvtr_swlist_destroy(request->filters);
+      request->brailleCodePages = nullptr;
+      request->filters = nullptr;
       break;
     default:
       break;
@@ -230,8 +230,8 @@ long DLG_FILE_IMPORT_eh(wxWindow *win, s_event *ev) {
   return 0;
 }
 
-bool zorFileImportDialog(zorImportSpec *spec) {
-  return xvt_dlg_create_res(W_MODAL, DLG_FILE_IMPORT, ~0UL, DLG_FILE_IMPORT_eh, reinterpret_cast<long>(spec),
+bool zorFileImportDialog(zorImportSpec *request) {
+  return xvt_dlg_create_res(W_MODAL, DLG_FILE_IMPORT, ~0UL, DLG_FILE_IMPORT_eh, reinterpret_cast<long>(request),
                             nullptr) != nullptr;
 }
 

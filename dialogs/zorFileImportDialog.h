@@ -10,17 +10,17 @@ struct zorImportSpec;
 enum { DLG_FILE_IMPORT = 1043 };
 
 long DLG_FILE_IMPORT_eh(wxWindow *window, s_event *event);
-// Takes the filter selected in the dialog's filter list into spec's method
+// Takes the filter selected in the dialog's filter list into request's method
 // and codePageKind, refilling codePageList (when given) for a new kind; with
 // updateDetail a user-defined filter's importer index goes into detail.
-void read_filter_selection(wxWindow *dialog, zorImportSpec *spec, wxWindow *filterList, bool updateDetail,
+void read_filter_selection(wxWindow *dialog, zorImportSpec *request, wxWindow *filterList, bool updateDetail,
                            wxWindow *codePageList);
 
-// Runs the dialog modally over spec, which detection has filled (method,
+// Runs the dialog modally over request, which detection has filled (method,
 // detail, templateName) and the caller has given templateEnabled; on OK
-// spec->accepted is 1. False when the dialog cannot be made: the caller
+// request->accepted is 1. False when the dialog cannot be made: the caller
 // reports it (ERRSTR_MEMORY_IMPORT).
-bool zorFileImportDialog(zorImportSpec *spec);
+bool zorFileImportDialog(zorImportSpec *request);
 
 // Installs the handler and makes it the import dialog of File > Open.
 void zorInstallFileImportDialog();

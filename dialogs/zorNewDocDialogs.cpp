@@ -288,8 +288,8 @@ bool zorTemplateChoiceControl(wxWindow *dialog, const zorTemplateChoiceIds &ids,
 // ---- Handlers ----
 
 long DLG_NEW_eh(wxWindow *win, s_event *ev) {
-  auto *spec = reinterpret_cast<zorNewDocumentSpec *>(xvt_vobj_get_data(win));
-  if (!spec) return 0;
+  auto *newDoc = reinterpret_cast<zorNewDocumentSpec *>(xvt_vobj_get_data(win));
+  if (!newDoc) return 0;
   switch (ev->type) {
     case XVT_EV_CREATE:
       xvt_help_set_win_assoc(nullptr, win, "/the_menus/MENU_FILE/file_new.htm", 0);
@@ -303,12 +303,12 @@ long DLG_NEW_eh(wxWindow *win, s_event *ev) {
       int id = ev->v.ctl.id;
       if (id == kNewPrint || id == kNewBraille) {
         xdCheckRadioButton(win, id, kNewPrint, kNewBraille);
-        spec->kind = id == kNewPrint ? ZOR_WDT_PRINT : ZOR_WDT_BRAILLE;
+        newDoc->kind = id == kNewPrint ? ZOR_WDT_PRINT : ZOR_WDT_BRAILLE;
       } else if (id == kOk) {
         wchar_t name[kNameChars] = {};
         xvt_list_get_first_sel_w(xvt_win_get_ctl(win, kNewIds.list), name, kNameChars);
-        CopyName(spec->templateName, ZOR_TEMPLATE_NAME_SIZE, name);
-        spec->confirmed = 1;
+        CopyName(newDoc->templateName, ZOR_TEMPLATE_NAME_SIZE, name);
+        newDoc->confirmed = 1;
         globalSettings.ShowAllTemplates = static_cast<unsigned char>(xdCheckBoxIsChecked(win, kNewIds.all));
         xvt_vobj_destroy(win);
       } else if (id == kCancel) {
@@ -466,8 +466,8 @@ long DLG_TEMPLATE_DELETE_eh(wxWindow *win, s_event *ev) {
   return 0;
 }
 
-bool zorNewDocumentDialog(zorNewDocumentSpec *spec) {
-  return xvt_dlg_create_res(W_MODAL, DLG_NEW, ~0UL, DLG_NEW_eh, reinterpret_cast<long>(spec), nullptr) != nullptr;
+bool zorNewDocumentDialog(zorNewDocumentSpec *newDoc) {
+  return xvt_dlg_create_res(W_MODAL, DLG_NEW, ~0UL, DLG_NEW_eh, reinterpret_cast<long>(newDoc), nullptr) != nullptr;
 }
 
 void zorInstallNewDocDialogs() {

@@ -18,9 +18,9 @@ long DLG_SELECT_REGION_eh(wxWindow *window, s_event *event);
 long DLG_CREATE_TEMPLATE_eh(wxWindow *window, s_event *event);
 long DLG_TEMPLATE_DELETE_eh(wxWindow *window, s_event *event);
 
-// Runs the New Document dialog modally over spec; false when it cannot be
+// Runs the New Document dialog modally over newDoc; false when it cannot be
 // made (the caller reports it).
-bool zorNewDocumentDialog(zorNewDocumentSpec *spec);
+bool zorNewDocumentDialog(zorNewDocumentSpec *newDoc);
 
 // The table-of-contents options of a document, for Create Template's
 // button; null (the button disabled) until the contents code sets it.

@@ -139,13 +139,13 @@ int zorSelectAndInsertFile(zorWindSpecs *doc) {
   if (!f) return 0;
   std::fclose(f);
 
-  zorImportSpec spec;
-  std::memset(&spec, 0, sizeof spec);
-  spec.templateEnabled = 1;
-  zorSetFileOpenMethod(&file, &spec);
-  bool native = spec.method == METHOD_IMPORT_OTHER;
-  if (!native && !zorDoImportDlg(&spec)) return 1;
-  if (int refusal = Refusal(doc->m_Kind, spec.method, spec.detail)) {
+  zorImportSpec request;
+  std::memset(&request, 0, sizeof request);
+  request.templateEnabled = 1;
+  zorSetFileOpenMethod(&file, &request);
+  bool native = request.method == METHOD_IMPORT_OTHER;
+  if (!native && !zorDoImportDlg(&request)) return 1;
+  if (int refusal = Refusal(doc->m_Kind, request.method, request.detail)) {
     xdDisplayError(refusal);
     return 1;
   }
@@ -154,8 +154,8 @@ int zorSelectAndInsertFile(zorWindSpecs *doc) {
   char errText[ZOR_INIT_ERROR_TEXT] = "";
   wchar_t description[ZOR_INIT_DESCRIPTION] = L"";
   int line = 0;
-  int rc = zorInitializeDocInfo(&hidden, &file, 0, doc->m_Kind, native ? nullptr : spec.templateName, nullptr,
-                                spec.method, spec.detail, nullptr, errText, sizeof errText, description,
+  int rc = zorInitializeDocInfo(&hidden, &file, 0, doc->m_Kind, native ? nullptr : request.templateName, nullptr,
+                                request.method, request.detail, nullptr, errText, sizeof errText, description,
                                 ZOR_INIT_DESCRIPTION, &line);
   if (rc != 0 || !hidden || !hidden->m_EditBuffer) {
     if (rc != -1) xvt_dm_post_note("error %d", rc);

@@ -200,12 +200,12 @@ TEST_F(FileImport, TheOpenersRunTheDialogThroughTheirHook) {
     wxTheApp->CallAfter([dialog] { Click(dialog, kOk); });
     return static_cast<int>(wxID_NONE);
   });
-  zorImportSpec spec;
-  std::memset(&spec, 0, sizeof spec);
-  spec.method = METHOD_IMPORT_TXT;
-  EXPECT_EQ(zorDoImportDlg(&spec), 1);
+  zorImportSpec request;
+  std::memset(&request, 0, sizeof request);
+  request.method = METHOD_IMPORT_TXT;
+  EXPECT_EQ(zorDoImportDlg(&request), 1);
   EXPECT_TRUE(ran);
-  EXPECT_EQ(Narrow(spec.templateName), "D-America") << "the default template for an empty name";
+  EXPECT_EQ(Narrow(request.templateName), "D-America") << "the default template for an empty name";
 }
 
 }  // namespace

@@ -189,8 +189,8 @@ TEST_F(Region, CancelLeavesTheHiddenListAsItWas) {
 
 TEST_F(Region, TheNewDocumentDialogShowsWhatTheRegionLeaves) {
   zorInstallNewDocDialogs();
-  zorNewDocumentSpec spec{};
-  wxWindow *w = Open(DLG_NEW, DLG_NEW_eh, &spec);
+  zorNewDocumentSpec newDoc{};
+  wxWindow *w = Open(DLG_NEW, DLG_NEW_eh, &newDoc);
   ASSERT_NE(w, nullptr);
   zqtest::DialogCatcher region([](wxDialog *d) {
     wxTheApp->CallAfter([d] {

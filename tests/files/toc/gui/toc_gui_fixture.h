@@ -101,8 +101,8 @@ class Toc : public docwintest::DocWin {
     saved_display_hooks_ = zor_display_hooks;
     saved_doc_hooks_ = zor_doc_hooks;
     zorInstallOpenServices();
-    zor_open_hooks.import_dialog = [](zorImportSpec *spec) {
-      spec->accepted = 1;
+    zor_open_hooks.import_dialog = [](zorImportSpec *request) {
+      request->accepted = 1;
       return true;
     };
     saved_braille_ = globalSettings.formattedBraille;
