@@ -16,34 +16,34 @@
 #include "documents/zorDocMessages.h"
 #include "documents/zorWindSpecs.h"
 
-FILE_SPEC *fs_from_fullname(FILE_SPEC *spec, const wchar_t *path) {
-  if (!spec) return spec;
-  fs_from_wxstring(wxString(path ? path : L""), spec);
-  return spec;
+FILE_SPEC *fs_from_fullname(FILE_SPEC *fs, const wchar_t *path) {
+  if (!fs) return fs;
+  fs_from_wxstring(wxString(path ? path : L""), fs);
+  return fs;
 }
 
-wchar_t *fullname_from_fs(wchar_t *out, const FILE_SPEC *spec, unsigned long size) {
+wchar_t *fullname_from_fs(wchar_t *out, const FILE_SPEC *fs, unsigned long size) {
   if (!out || size == 0) return out;
   out[0] = L'\0';
-  if (!spec) return out;
-  size_t name = wcsnlen(spec->name, XVT_NAME_CHARS);
+  if (!fs) return out;
+  size_t name = wcsnlen(fs->name, XVT_NAME_CHARS);
   if (name + 1 > size) return out;  // not even the name fits
-  size_t dir = wcsnlen(spec->dir.path, XVT_DIR_CHARS);
+  size_t dir = wcsnlen(fs->dir.path, XVT_DIR_CHARS);
   // The folder gives way so that a separator, the name and the terminator fit.
   size_t room = size - 1 - name;
   room = room > 0 ? room - 1 : 0;
   if (dir > room) dir = room;
-  std::wmemcpy(out, spec->dir.path, dir);
+  std::wmemcpy(out, fs->dir.path, dir);
   size_t n = dir;
   if (n > 0 && out[n - 1] != L'/') out[n++] = L'/';
-  std::wmemcpy(out + n, spec->name, name);
+  std::wmemcpy(out + n, fs->name, name);
   out[n + name] = L'\0';
   return out;
 }
 
-FILE *open_from_fs(const FILE_SPEC *spec, const char *mode) {
+FILE *open_from_fs(const FILE_SPEC *fs, const char *mode) {
   wchar_t path[ZOR_FULLNAME_SIZE];
-  fullname_from_fs(path, spec, ZOR_FULLNAME_SIZE);
+  fullname_from_fs(path, fs, ZOR_FULLNAME_SIZE);
   if (!path[0]) {
     zorDocShowError(ERRSTR_FILE_OPEN_FAILED);
     return nullptr;
@@ -57,25 +57,25 @@ FILE *open_from_fs(const FILE_SPEC *spec, const char *mode) {
   return f;
 }
 
-void zorSetFileSpecFromPIDNumber(FILE_SPEC *spec, int number) {
+void zorSetFileSpecFromPIDNumber(FILE_SPEC *fs, int number) {
   const pidh *namer = zor_doc_hooks.temp_namer;
   char name[256];
-  if (!spec || !namer || !pidgfn(namer, name, sizeof name, number)) return;
+  if (!fs || !namer || !pidgfn(namer, name, sizeof name, number)) return;
   wxString path = wxString::FromUTF8(name);
   int slash = path.Find('/', true);
   wxString dir = slash == wxNOT_FOUND ? wxString() : path.Left(static_cast<size_t>(slash));
   wxString file = slash == wxNOT_FOUND ? path : path.Mid(static_cast<size_t>(slash) + 1);
-  xvt_fsys_convert_str_to_dir(dir.wc_str(), &spec->dir);
-  std::wmemset(spec->name, 0, XVT_NAME_CHARS);
-  std::wcsncpy(spec->name, file.wc_str(), XVT_NAME_CHARS - 1);
+  xvt_fsys_convert_str_to_dir(dir.wc_str(), &fs->dir);
+  std::wmemset(fs->name, 0, XVT_NAME_CHARS);
+  std::wcsncpy(fs->name, file.wc_str(), XVT_NAME_CHARS - 1);
 }
 
 // A file of the name exists in the document's own folder (the working
 // folder when it has none). Linux names are case-sensitive: the name is
 // tested as it stands.
-static bool FileExists(const FILE_SPEC *spec) {
+static bool FileExists(const FILE_SPEC *fs) {
   wchar_t path[ZOR_FULLNAME_SIZE];
-  fullname_from_fs(path, spec, ZOR_FULLNAME_SIZE);
+  fullname_from_fs(path, fs, ZOR_FULLNAME_SIZE);
   if (!path[0]) return false;
   struct stat st;
   return ::stat(wxString(path).fn_str(), &st) == 0;
