@@ -78,8 +78,9 @@ TEST(Process, AsTheImporterHelperItEndsAtOnce) {
   zqtest::TempDir dir;
   Resources(dir, "");
   std::string helper = dir.file("zindle-Importer");
-  if (link(ZQ_PROBE_PATH, helper.c_str()) != 0)
+  if (link(ZQ_PROBE_PATH, helper.c_str()) != 0) {
     ASSERT_EQ(system(("cp '" ZQ_PROBE_PATH "' '" + helper + "'").c_str()), 0);
+  }
   // Its identity beside it, under its own name.
   std::string probeDir = std::filesystem::path(ZQ_PROBE_PATH).parent_path().string();
   std::string version = zqtest::ReadFile(probeDir + "/version.xml");

@@ -70,7 +70,9 @@ class EmbossPictures : public EmbossDocs {
   // The formatter knows picture codes by their names in the code-name table.
   void SetUp() override {
     EmbossDocs::SetUp();
-    if (!dolcna) ASSERT_EQ(0, pgicti());
+    if (!dolcna) {
+      ASSERT_EQ(0, pgicti());
+    }
   }
   devtest::Stores pictureModels_{kPictureElt};
   // An image "name" of an inch square in the document's objects; the

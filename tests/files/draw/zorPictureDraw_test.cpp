@@ -169,7 +169,9 @@ TEST_F(PictureDraw, AnImageStandsAtItsAlignment) {
     wxImage drawn = Draw(d, 20, 0, page + 20);
     EXPECT_EQ(drawn.GetRed(x + 1, 1), 255) << c.alignment;
     EXPECT_EQ(drawn.GetGreen(x + 1, 1), 0) << c.alignment;
-    if (x > 0) EXPECT_EQ(drawn.GetGreen(x - 1, 1), 255) << c.alignment << ": white before it";
+    if (x > 0) {
+      EXPECT_EQ(drawn.GetGreen(x - 1, 1), 255) << c.alignment << ": white before it";
+    }
   }
 }
 
@@ -192,7 +194,9 @@ TEST_F(PictureRows, AlignmentThroughTheMenuAndTheItemsFollowTheCaret) {
   zorWindSpecs *d = New("\x1C" "gd~vp:c3x1~ab{\x1F" "text");
   ASSERT_TRUE(d && d->m_Editor && d->m_MainWindow);
   for (int id = 2501; id <= 2511; ++id)
-    if (id != 2502 && id != 2506) EXPECT_TRUE(zorMenuCommandIsWired(id)) << id;
+    if (id != 2502 && id != 2506) {
+      EXPECT_TRUE(zorMenuCommandIsWired(id)) << id;
+    }
   zorWindSpecs *current = d;
   zorRunMenuCommand(d->m_MainWindow, current, 2505);
   ASSERT_EQ(current, d);

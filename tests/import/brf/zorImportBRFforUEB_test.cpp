@@ -339,10 +339,14 @@ TEST(GoldenPages, TheLaidOutFileGivesTheReviewedCodedText) {
   std::string brf = zqtest::DataPath("import/brf/gpl3-preamble.brf");
   std::string golden = zqtest::DataPath("import/brf/gpl3-preamble.expected.txt");
   bool update = std::getenv("ZINDLE_UPDATE_GOLDEN") != nullptr;
-  if (update) ASSERT_TRUE(zqtest::WriteFile(brf, LayOutPages()));
+  if (update) {
+    ASSERT_TRUE(zqtest::WriteFile(brf, LayOutPages()));
+  }
   brftest::MemoryImporter m;
   EXPECT_EQ(ZOR_UEB_RESULT_UNIFIED, m.Run(zqtest::ReadFile(brf)));
-  if (update) ASSERT_TRUE(zqtest::WriteFile(golden, m.Out()));
+  if (update) {
+    ASSERT_TRUE(zqtest::WriteFile(golden, m.Out()));
+  }
   std::string want = zqtest::ReadFile(golden);
   if (want != m.Out()) {
     size_t line = 1, at = 0;
@@ -373,7 +377,9 @@ TEST_F(ImportBRFforUEB, TheGoldenPagesGiveTheSourcesParagraphs) {
   }
   std::string words = Words(kept);
   for (const Unit &u : SourceUnits())
-    if (u.kind == 'p' || u.kind == '-') EXPECT_NE(std::string::npos, words.find(u.text)) << u.text << "\n" << words;
+    if (u.kind == 'p' || u.kind == '-') {
+      EXPECT_NE(std::string::npos, words.find(u.text)) << u.text << "\n" << words;
+    }
 }
 
 }  // namespace
