@@ -71,6 +71,28 @@ TEST(Process, StartsShowsTheTaskFrameAndExits) {
   EXPECT_FALSE(Has(r, "setup ")) << r.out;
 }
 
+// A desktop program says nothing on its console: every line of a start to
+// exit is the probe's own, unless --debug asks for the debugging messages.
+TEST(Process, TheConsoleStaysQuietUnlessDebugIsAsked) {
+  zqtest::TempDir dir;
+  Resources(dir, "");
+  ProbeRun quiet = Probe(dir, "", "ZQ_PROBE_EXIT=1");
+  EXPECT_EQ(quiet.code, 0) << quiet.out;
+  size_t lines = 0;
+  for (size_t at = 0; at < quiet.out.size(); ++lines) {
+    size_t end = quiet.out.find('\n', at);
+    std::string line = quiet.out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    bool probe = false;
+    for (const char *own : {"oninit ", "instance ", "setup ", "exit "}) probe = probe || line.rfind(own, 0) == 0;
+    EXPECT_TRUE(probe) << "not the probe's: " << line;
+    at = end == std::string::npos ? quiet.out.size() : end + 1;
+  }
+  EXPECT_GE(lines, 3u) << quiet.out;
+  ProbeRun debug = Probe(dir, "--debug", "ZQ_PROBE_EXIT=1");
+  EXPECT_EQ(debug.code, 0) << debug.out;
+  EXPECT_TRUE(Has(debug, "Value of ")) << debug.out;
+}
+
 // Started under a name holding "importer", the program is the importer
 // helper: it reads its tables and settings and ends with status 0 before the
 // splash, any window, the instance lock or the embosser setup.
