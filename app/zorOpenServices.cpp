@@ -9,6 +9,7 @@
 #include "documents/zorTranslate.h"
 #include "documents/zorTranslateStyles.h"
 #include "documents/zorWindowUpdate.h"
+#include "documents/zorTitleStatus.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorSave.h"
 #include "files/zorTemplateFinder.h"
@@ -120,6 +121,7 @@ void zorInstallOpenServices() {
   gSaveHooks.runExternalExporter = [](zorWindSpecs *d, const char *name, const wchar_t *path) {
     return zorRunExternalExporter(d, name, 0, path);
   };
+  gSaveHooks.setWindowTitle = [](zorWindSpecs *d) { zorSetWindowTitle(d); };
   // The translated line: a worker for the caret's line at each update
   // (forced when the text or settings changed) and when a document opens
   // with the line shown; a view or table change drops the current one.

@@ -97,8 +97,9 @@ bool zorSaveNativeFile(zorWindSpecs *doc, int version) {
   if (!doc || !zorOpenOutputFile(doc, version)) return false;
   zorSetDocumentFileType(doc);
   if (version != zorGetPreferredFileVersion(doc)) return true;
-  if (gSaveHooks.setWindowTitle) gSaveHooks.setWindowTitle(doc);
   doc->m_NativeOpen = true;
+  // The title names the file now kept, before the menus list it.
+  if (gSaveHooks.setWindowTitle) gSaveHooks.setWindowTitle(doc);
   update_list_opendocs();
   if (doc->m_MainWindow) {
     if (zorSetupMenuChanges(doc, 99)) {
