@@ -224,7 +224,7 @@ bool HasLongLines(const std::string &text) {
 // the print-image importer writes for a paragraph.
 std::string LinesAsParagraphs(const std::string &text) {
   std::string out;
-  size_t at = 0;
+  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // the mark is no text
   while (at < text.size()) {
     size_t end = text.find_first_of("\r\n\f", at);
     if (end == std::string::npos) end = text.size();

@@ -224,6 +224,7 @@ TEST_F(MainRoad, EverydayTextKeepsEveryWord) {
     std::string words;
   } cases[] = {
       {"long-lines.txt", longLines, METHOD_IMPORT_FORMATTED_TEXT, -1, longLines},
+      {"long-lines-bom.txt", "\xEF\xBB\xBF" + longLines, METHOD_IMPORT_FORMATTED_TEXT, -1, longLines},
       {"ansi.txt", "Caf\xE9 Prices went up \x93" "a lot\x94 in Z\xFCrich.\n", METHOD_IMPORT_FORMATTED_TEXT, 0,
        "Caf\u00e9 Prices went up \u201ca lot\u201d in Z\u00fcrich."},
       {"dos.txt", "Le caf\x82 est br\x96l\x82.\n", METHOD_IMPORT_FORMATTED_TEXT, 1,
@@ -328,14 +329,14 @@ TEST_F(MainRoad, BinaryWordDocument) {
 TEST_F(MainRoad, FailedStylesheetFailsTheImport) {
   // A method no other test of the binary imports with: its importer reads
   // this recipe of the scratch folder.
-  File("imp-hwp.txt", "broken.xsl\n");
+  File("imp-obf.txt", "broken.xsl\n");
   File("broken.xsl",
        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
        "<xsl:template match=\"/\"><xsl:message terminate=\"yes\">cannot read this</xsl:message>"
        "</xsl:template></xsl:stylesheet>");
   std::string path = File("page.html", "<p>a</p>");
   LogCatcher log;
-  EXPECT_EQ("<import failed -1>", Import(path, METHOD_IMPORT_HWP, 0));
+  EXPECT_EQ("<import failed -1>", Import(path, METHOD_IMPORT_OBF, 0, ZOR_WDT_BRAILLE));
   ASSERT_EQ(1u, log.errors.size());
   EXPECT_NE(std::string::npos, log.errors[0].find("cannot read this"));
 }
