@@ -12,6 +12,7 @@
   links get the hyperlink marks, soft page breaks print page indicators,
   page-number fields print page numbers, and formula objects (MathML) stay
   for the MathML walk between the equation marks.
+  A spreadsheet's sheets come as their tables, a paragraph a cell.
   Written for zindle.
 -->
 <xsl:stylesheet version="1.0"
@@ -39,7 +40,7 @@
   <xsl:template match="/">
     <document>
       <head/>
-      <body><xsl:apply-templates select="office:document-content/office:body/office:text/*"/></body>
+      <body><xsl:apply-templates select="office:document-content/office:body/office:text/* | office:document-content/office:body/office:spreadsheet/*"/></body>
     </document>
   </xsl:template>
 

@@ -132,7 +132,9 @@ bool zorParamsProvider::GetParams(zqxmlTransformerStep &step, zqxmlTransformPara
   const zorAllSettings &s = globalSettings;
   if (name == "amspco.sbt" || name == "amspcob.sbt") return s.importOptions.AddSpaces != 0;
   if (name == "dashinf.sbt") return s.importOptions.RemoveDashSpaces != 0;
-  if (name == "utf8") return job.encodingIndex != 0;
+  // Windows ANSI needs converting as much as the other code pages do: left
+  // as it is, its accented letters would be read as broken UTF-8.
+  if (name == "utf8") return true;
   if (name == "postxmlproc") {
     const wxCharBuffer &rules = job.GetStyleMapText();
     return rules.data() && rules.length() > 0;

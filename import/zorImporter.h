@@ -38,7 +38,8 @@ enum {
   ZOR_ENC_ANSI = 0,
   ZOR_ENC_DOS437 = 1,
   ZOR_ENC_MACROMAN = 2,
-  ZOR_ENC_UTF16LE = 3,  // any other value is UTF-8
+  ZOR_ENC_UTF16LE = 3,
+  ZOR_ENC_UTF16BE = 5,  // any other value is UTF-8
 };
 
 // Room of the triggers that select runs by font.

@@ -247,6 +247,19 @@ TEST_F(PageLoop, BrailleNumberOnTheSecondPage) {
   EXPECT_EQ(2, pages[1]->state.page_number);
 }
 
+// The word after a page break inside a paragraph, and after a print page
+// number that running text resumes from, stays; line ends inside a
+// paragraph part its words.
+TEST_F(PageLoop, RunningTextKeepsTheWordAfterABreak) {
+  Format("[p]before the break and[pg][run]after the break here.");
+  ASSERT_EQ(2u, pages.size());
+  EXPECT_EQ("after the break here.", Line(pages[1], FirstTextLine(pages[1])).substr(0, 21));
+  Format("[p]text of print[lea]7[run]goes on here");
+  EXPECT_NE(std::string::npos, Render().find("goes on here")) << Render();
+  Format("[p]here and\nthe second line\n");
+  EXPECT_EQ("  here and the second line", Line(pages[0], 0));
+}
+
 TEST_F(PageLoop, PrintPageNumberIsFilledInAndMapped) {
   int map[45 * 4] = {};
   pgi_set_ref_page_map(handle, map);

@@ -19,13 +19,16 @@
 #include "tests/documents/doc_fixture.h"
 #include "tests/import/import_fixture.h"
 #include "tests/support/zqtest_cfb.h"
+#include "tests/support/zqtest_wordgen.h"
 
 #include <wx/filename.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace zqimptest;
 
@@ -167,6 +170,127 @@ TEST_F(MainRoad, CommittedFixtures) {
     Golden(c.file, Import(zqtest::DataPath(std::string("import/road/") + c.file), c.method, c.detail, c.kind));
 }
 
+// The words of a text, codes and link marks left out.
+std::vector<std::string> Words(const std::string &readable) {
+  std::string plain;
+  for (size_t i = 0; i < readable.size(); ++i) {
+    if (readable[i] == '[') {
+      size_t end = readable.find(']', i);
+      if (end != std::string::npos) {
+        plain += ' ';
+        i = end;
+        continue;
+      }
+    }
+    if (readable.compare(i, 6, "{link}") == 0) {
+      plain += ' ';
+      i += 5;
+      continue;
+    }
+    plain += readable[i];
+  }
+  std::istringstream in(plain);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string Joined(const std::vector<std::string> &words) {
+  std::string out;
+  for (const std::string &w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+std::string Prose(int sentences, const std::string &topic) {
+  std::string line;
+  for (int k = 1; k <= sentences; ++k)
+    line += "Sentence " + std::to_string(k) + " about " + topic + " runs on with ordinary words. ";
+  line.pop_back();
+  return line;
+}
+
+// Everyday files keep every word of their source, in order: long lines of
+// text, web pages whose head is long, the code pages of 8- and 16-bit text.
+TEST_F(MainRoad, EverydayTextKeepsEveryWord) {
+  const std::string lines[] = {Prose(9, "rivers"), Prose(12, "mountains"), "A short closing line."};
+  ASSERT_GT(lines[0].size(), 400u);
+  const std::string longLines = lines[0] + "\n\n" + lines[1] + "\n" + lines[2] + "\n";
+  const std::string head = "<head><meta name=\"generator\" content=\"pandoc\"><title>Prices</title><style>" +
+                           std::string(2500, ' ') + "body { margin: 0 }</style></head>";
+  struct {
+    const char *name;
+    std::string bytes;
+    int method, detail;
+    std::string words;
+  } cases[] = {
+      {"long-lines.txt", longLines, METHOD_IMPORT_FORMATTED_TEXT, -1, longLines},
+      {"long-lines-bom.txt", "\xEF\xBB\xBF" + longLines, METHOD_IMPORT_FORMATTED_TEXT, -1, longLines},
+      {"ansi.txt", "Caf\xE9 Prices went up \x93" "a lot\x94 in Z\xFCrich.\n", METHOD_IMPORT_FORMATTED_TEXT, 0,
+       "Caf\u00e9 Prices went up \u201ca lot\u201d in Z\u00fcrich."},
+      {"dos.txt", "Le caf\x82 est br\x96l\x82.\n", METHOD_IMPORT_FORMATTED_TEXT, 1,
+       "Le caf\u00e9 est br\u00fbl\u00e9."},
+      {"ansi.html",
+       "<!DOCTYPE html>\n<html><meta charset=\"windows-1252\">" + head + "<body><p>Caf\xE9 Prices</p></body></html>",
+       METHOD_IMPORT_SGML, 0, "Caf\u00e9 Prices"},
+      {"undeclared.html", "<!DOCTYPE html>\n<html>" + head + "<body><p>Caf\xC3\xA9 Prices</p></body></html>",
+       METHOD_IMPORT_SGML, 0, "Caf\u00e9 Prices"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(Joined(Words(c.words)), Joined(Words(Readable(Import(File(c.name, c.bytes), c.method, c.detail)))))
+        << c.name;
+
+  // 16-bit text without its mark, detected and read in its own order.
+  std::string wide;
+  for (char ch : longLines) wide += std::string(1, ch) + '\0';
+  std::string path = File("wide.txt", wide);
+  FILE *f = std::fopen(path.c_str(), "rb");
+  ASSERT_TRUE(f);
+  int detail = 0;
+  EXPECT_EQ(1, zqflc_check_file_type(ZOR_CHECK_PIM, nullptr, f, &detail));
+  std::fclose(f);
+  EXPECT_EQ(Joined(Words(longLines)), Joined(Words(Readable(Import(path, METHOD_IMPORT_FORMATTED_TEXT, detail)))));
+}
+
+// A binary Word document's letters beyond ASCII, its characters beyond the
+// first plane and its hyperlinks come out as they were written.
+TEST_F(MainRoad, BinaryWordTextIsWhole) {
+  zqtest::WordGen gen;
+  zqtest::WordPara p;
+  p.runs.push_back({u"Caf\u00e9 \u201cgood\u201d \u00fcber \u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600 end\r", ""});
+  gen.main.push_back(p);
+  zqtest::WordPara link;
+  link.runs.push_back({u"Visit \x13 HYPERLINK \"https://example.org/page\" \x14our site\x15 today.\r", ""});
+  gen.main.push_back(link);
+  std::string path = File("whole.doc", gen.Build());
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string text = Readable(Import(path, METHOD_IMPORT_WORD, 0, ZOR_WDT_PRINT, map.c_str()));
+  EXPECT_NE(std::string::npos, text.find("Caf\u00e9 \u201cgood\u201d \u00fcber \u041f\u0440\u0438\u0432\u0435\u0442 * end"))
+      << text;
+  EXPECT_NE(std::string::npos, text.find("our site")) << text;
+  EXPECT_EQ(std::string::npos, text.find("pageour")) << text;
+}
+
+// Symbol-font characters become the characters they show; a spreadsheet
+// of OpenDocument opens with its cells; a Hangul word-processor file of
+// version 5 opens with its body text.
+TEST_F(MainRoad, SymbolsSheetsAndHangulText) {
+  MakeOfficeFixtures();
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string symbols = Readable(Import(tmp.path() + "office/symbols.docx", METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
+  EXPECT_EQ("Angle \u03b1 here and \u2022 there.", Joined(Words(symbols))) << symbols;
+
+  std::wstring ods(W(tmp.path() + "office/cells.ods").wc_str());
+  ASSERT_EQ(1, zqflc_check_opendocument_w(ods.c_str()));
+  std::string cells = Readable(Import(tmp.path() + "office/cells.ods", METHOD_IMPORT_OPENDOCUMENT, 0));
+  EXPECT_EQ("Item Price Coffee 2.5 Tea 1.75 Open daily from nine", Joined(Words(cells))) << cells;
+
+  // A public test file (apache/tika, Apache-2.0): a paragraph of three
+  // Korean letters, which the 8-bit code has not and the setting shows as
+  // asterisks, and one of English.
+  std::string hwp = Readable(Import(zqtest::DataPath("import/whole/testHWP_5.0.hwp"), METHOD_IMPORT_HWP, 0));
+  EXPECT_EQ("[p]***[p]test", hwp);
+}
+
 }  // namespace
 
 namespace {
@@ -205,14 +329,14 @@ TEST_F(MainRoad, BinaryWordDocument) {
 TEST_F(MainRoad, FailedStylesheetFailsTheImport) {
   // A method no other test of the binary imports with: its importer reads
   // this recipe of the scratch folder.
-  File("imp-hwp.txt", "broken.xsl\n");
+  File("imp-obf.txt", "broken.xsl\n");
   File("broken.xsl",
        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
        "<xsl:template match=\"/\"><xsl:message terminate=\"yes\">cannot read this</xsl:message>"
        "</xsl:template></xsl:stylesheet>");
   std::string path = File("page.html", "<p>a</p>");
   LogCatcher log;
-  EXPECT_EQ("<import failed -1>", Import(path, METHOD_IMPORT_HWP, 0));
+  EXPECT_EQ("<import failed -1>", Import(path, METHOD_IMPORT_OBF, 0, ZOR_WDT_BRAILLE));
   ASSERT_EQ(1u, log.errors.size());
   EXPECT_NE(std::string::npos, log.errors[0].find("cannot read this"));
 }
