@@ -115,6 +115,17 @@ TEST(UkuebScript, CapitalSignsStartParagraphsAndSentences) {
   for (const Case &c : cases) EXPECT_EQ(c.out, Scrub(c.in)) << c.in;
 }
 
+// bar.sbt: the line codes of kept lines are whole codes, the hyphen's one
+// too, so that no stray hyphen is left in the text.
+TEST(BarScript, KeptLineCodesAreWholeCodes) {
+  struct Case { const char *in, *out; } cases[] = {
+      {"A  WELL-|<-\nKNOWN", "A  WELL-\x1C<-\x1F\nKNOWN"},
+      {"ONE|<\nTWO", "ONE\x1C<\x1F\nTWO"},
+      {"|SK2\n|HDS TITLE |HDE\n", "\x1CSK2\x1F\n\x1CHDS\x1FTITLE \x1CHDE\x1F\n"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.out, Scrub(c.in, "bar.sbt")) << c.in;
+}
+
 // brfpar.sbt over the de-formatter's text after bar.sbt: paragraphs by
 // indent, lines kept in as-is blocks, nothing before the mode is set.
 TEST(BrfparScript, ParagraphsByIndentAndKeptLines) {
