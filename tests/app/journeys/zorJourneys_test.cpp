@@ -688,8 +688,8 @@ std::string ScreenLines(zorWindSpecs *d) {
 
 // A Word file laid out by the program, saved as a braille-ready file and
 // opened again: the same pages with the same braille page numbers and the
-// same text, and saved once more the file is the same pages (no print page
-// line is added on the way). Translated back to print, every word of the
+// same text, on screen and saved once more (no print page line is added on
+// the way). Translated back to print, every word of the
 // braille reaches the print view and the formatted print file, none written
 // over by the tab codes of the lines that began at their own cell.
 TEST_F(Journey, ABrailleReadyFileTheProgramWroteReadsBackWithItsPages) {
@@ -726,6 +726,9 @@ TEST_F(Journey, ABrailleReadyFileTheProgramWroteReadsBackWithItsPages) {
     for (const std::string &w : Words(reread[p])) after.push_back(w);
   }
   EXPECT_EQ(before, after);
+  // On screen the braille document shows the same words on its pages.
+  std::vector<std::string> shown = Words(ScreenLines(again));
+  EXPECT_EQ(before, shown);
 
   zorWindSpecs *back = Translate(again);
   ASSERT_NE(back, nullptr) << AllShown();
