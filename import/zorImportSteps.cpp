@@ -302,8 +302,17 @@ bool zazoveTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &i
     preserve = s.PreserveFormatting;
   }
   zqerr_report_create(&report);
+  // Places left at their defaults are found from the file itself, so that a
+  // file laid out by other rules (or by this program's templates, numbers
+  // upper right) keeps its pages; a place the user chose is taken as it is.
   int braillePlaces[2] = {s.OddMainPages, s.EvenMainPages};
   int printPlaces[2] = {s.OddReferencePages, s.EvenReferencePages};
+  if (!s.PreserveFormatting) {
+    if (braillePlaces[0] == ZQBRD_LOWER_RIGHT && braillePlaces[1] == ZQBRD_LOWER_RIGHT)
+      braillePlaces[0] = braillePlaces[1] = ZQBRD_FIND;
+    if (printPlaces[0] == ZQBRD_UPPER_RIGHT && printPlaces[1] == ZQBRD_UPPER_RIGHT)
+      printPlaces[0] = printPlaces[1] = ZQBRD_FIND;
+  }
   bool ok = false;
   if (zqbrd_engine_activate(&engine, 0, lines, cells, s.Header, 0, 32, 1, 1, braillePlaces,
                             printPlaces, s.Footer, preserve) == 0) {

@@ -292,6 +292,34 @@ TEST_F(PageLoop, TableOfContentsEntryTakesItsPage) {
   pgi_set_toc_par(handle, nullptr);
 }
 
+// A column left of the text already on the line never writes over that
+// text: a tab goes on at its column on the next line, a tab that keeps the
+// gap goes on after a blank, and a column ahead stays on the line.
+TEST_F(PageLoop, ATabLeftOfTheTextNeverWritesOverIt) {
+  struct Case {
+    const char *text;
+    std::vector<std::string> lines;  // the first lines of the page
+  } cases[] = {
+      {"[p]alpha beta gamma[tab5]delta", {"  alpha beta gamma", "    delta"}},
+      {"alpha beta gamma[tab5]delta epsilon", {"alpha beta gamma", "    delta epsilon"}},
+      {"alpha beta gamma[taa5]delta", {"alpha beta gamma delta"}},
+      {"alpha[tab20]beta", {"alpha              beta"}},
+      {"alpha[taa20]beta", {"alpha              beta"}},
+      {"alpha beta gamma delta[tas10r]twelve", {"alpha beta gamma delta", "    twelve"}},
+      {"one two three four five six seven[tab3]eight", {"one two three four five six seven", "  eight"}},
+  };
+  for (const Case &c : cases) {
+    Format(c.text);
+    ASSERT_FALSE(pages.empty()) << c.text;
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(c.lines[i], Line(pages[0], static_cast<int>(i))) << c.text;
+    std::string all = Render();
+    for (const char *word : {"alpha", "beta", "gamma", "delta", "epsilon", "twelve", "seven", "eight"})
+      if (std::string(c.text).find(word) != std::string::npos) {
+        EXPECT_NE(std::string::npos, all.find(word)) << c.text << ": " << word << " lost\n" << all;
+      }
+  }
+}
+
 // Side text has no code name of its own yet: the test lends it one.
 TEST_F(PageLoop, SideTextWidensTheRightMarginAndRestarts) {
   Format("[p]" + Words(12) + " [side-1]SIDE " + Words(20));

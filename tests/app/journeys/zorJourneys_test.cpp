@@ -636,6 +636,120 @@ TEST_F(Journey, APrintDocumentIsPrinted) {
   EXPECT_NE(job.find("%%Page: "), std::string::npos);
 }
 
+// The words of a text: runs of non-blank characters.
+std::vector<std::string> Words(const std::string &text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\f') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// The lines of a page, without their line ends.
+std::vector<std::string> LinesOf(const std::string &page) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : page) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The laid-out lines of a document's formatted view, page after page.
+std::string ScreenLines(zorWindSpecs *d) {
+  std::string all;
+  for (int64_t n = 0; n < 1000; ++n) {
+    pgih *page = doePagesGetPageByNumber(d->m_Editor, n);
+    if (!page) break;
+    for (int r = 0; r < page->rows; ++r) {
+      for (int c = 0; c < page->line_len[r]; ++c) {
+        uint32_t ch = page->cells[r][c].ch;
+        all += ch < 256 ? static_cast<char>(ch) : '?';
+      }
+      all += '\n';
+    }
+    all += '\f';
+    if (page->last_page) break;
+  }
+  return all;
+}
+
+// A Word file laid out by the program, saved as a braille-ready file and
+// opened again: the same pages with the same braille page numbers and the
+// same text, on screen and saved once more (no print page line is added on
+// the way). Translated back to print, every word of the
+// braille reaches the print view and the formatted print file, none written
+// over by the tab codes of the lines that began at their own cell.
+TEST_F(Journey, ABrailleReadyFileTheProgramWroteReadsBackWithItsPages) {
+  const char *source = getenv("ZINDLE_SOURCE_DIR");
+  std::string command = Python() + " '" + (source ? source : "") + "tests/import/make_import_fixtures.py' '" +
+                        dir.path() + "' --pages 3";
+  ASSERT_EQ(0, std::system(command.c_str())) << command;
+  zorWindSpecs *print = Open(dir.file("large.docx"));
+  ASSERT_NE(print, nullptr) << AllShown();
+  zorWindSpecs *braille = Translate(print);
+  ASSERT_NE(braille, nullptr) << AllShown();
+  const std::string first = dir.file("first.brf"), second = dir.file("second.brf");
+  SaveAs(braille, first, kBrfFormat);
+  const std::vector<std::string> written = Pages(zqtest::ReadFile(first));
+  ASSERT_GT(written.size(), 4u) << AllShown();
+
+  zorWindSpecs *again = Open(first);
+  ASSERT_NE(again, nullptr) << AllShown();
+  EXPECT_EQ(Plain(TextOf(again)).find("|"), std::string::npos) << Show(TextOf(again));
+  SaveAs(again, second, kBrfFormat);
+  const std::vector<std::string> reread = Pages(zqtest::ReadFile(second));
+  ASSERT_EQ(written.size(), reread.size()) << zqtest::ReadFile(second);
+  std::vector<std::string> before, after;
+  for (size_t p = 0; p < written.size(); ++p) {
+    std::vector<std::string> a = LinesOf(written[p]), b = LinesOf(reread[p]);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty()) << "page " << p + 1;
+    // The braille page number ends the first line, as the program put it.
+    const std::string number = " " + Ueb(static_cast<int>(p + 1));
+    EXPECT_EQ(b[0].size() >= number.size() ? b[0].substr(b[0].size() - number.size()) : b[0], number)
+        << "page " << p + 1 << ": " << b[0];
+    for (const std::string &line : b) EXPECT_EQ(line.find("----"), std::string::npos) << "page " << p + 1 << ": " << line;
+    for (const std::string &w : Words(written[p])) before.push_back(w);
+    for (const std::string &w : Words(reread[p])) after.push_back(w);
+  }
+  EXPECT_EQ(before, after);
+  // On screen the braille document shows the same words on its pages.
+  std::vector<std::string> shown = Words(ScreenLines(again));
+  EXPECT_EQ(before, shown);
+
+  zorWindSpecs *back = Translate(again);
+  ASSERT_NE(back, nullptr) << AllShown();
+  const std::string prf = dir.file("back.prf");
+  SaveAs(back, prf, kBrfFormat);
+  const std::string printed = zqtest::ReadFile(prf), screen = ScreenLines(back);
+  ASSERT_FALSE(printed.empty()) << AllShown();
+  for (const std::string &laid_out : {printed, screen}) {
+    for (int chapter = 1; chapter <= 3; ++chapter) {
+      EXPECT_NE(laid_out.find("Chapter " + std::to_string(chapter)), std::string::npos) << laid_out;
+      for (int k = 1; k <= 12; ++k) {
+        const std::string sentence = "This is paragraph " + std::to_string(k) + " of page " + std::to_string(chapter);
+        EXPECT_NE(laid_out.find(sentence), std::string::npos) << sentence << " in\n" << laid_out;
+      }
+    }
+    for (const char *t : {"Before the break.", "Second item", "value"})
+      EXPECT_NE(laid_out.find(t), std::string::npos) << t << " in\n" << laid_out;
+  }
+  EXPECT_TRUE(Errors().empty()) << AllShown();
+}
+
 // A braille-ready file from elsewhere, its braille page numbers at the
 // lower right as the importer expects them by default: opened, its numbers
 // are taken off the pages, and the braille reads back as the print words.
