@@ -55,6 +55,7 @@ wchar_t gPackageNameW[ZOR_PACKAGE_TEXT];
 int gServiceRelease = 0;
 int pid_result = 0;
 int gZorExitStatus = 0;
+bool gZorInitReached = false;
 pidh zor_pid;
 
 namespace {
@@ -170,6 +171,7 @@ void zorAdjustLoadedDialog(int dialog, wxWindow *window) {
 }
 
 bool zorXVTApp::OnInit() {
+  gZorInitReached = true;
   // (The macOS menu conventions for About, 3111, and Quit, 1113, have no
   // counterpart in wx on GTK: both stay where the menu bar puts them.)
   // The braille screen fonts, for this process only; the program goes on

@@ -71,6 +71,8 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <cstdio>
+#include <unistd.h>
 
 
 int stage = 0;
@@ -413,7 +415,17 @@ static int RunSplash(wxWindow *task) {
 // test and the first document.
 static void FinishStartup(wxWindow *task) {
   if (zorIsCommandLineHelp(zor_argc, zor_argv)) {
-    xdDisplayNote(zorres::CMD_LINE_HELP_NOTE);
+    if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) {
+      // Asked for from a terminal: the note is printed there.
+      wchar_t note[4096];
+      xvt_res_get_str_w(zorres::CMD_LINE_HELP_NOTE, note, sizeof note / sizeof note[0]);
+      note[sizeof note / sizeof note[0] - 1] = L'\0';
+      FILE *out = isatty(STDOUT_FILENO) ? stdout : stderr;
+      std::fprintf(out, "%s\n", static_cast<const char *>(wxString(note).utf8_str()));
+      std::fflush(out);
+    } else {
+      xdDisplayNote(zorres::CMD_LINE_HELP_NOTE);
+    }
     // The log shows the note now, before the program ends.
     wxLog::FlushActive();
     SendClose(task);

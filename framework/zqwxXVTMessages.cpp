@@ -73,6 +73,15 @@ wxWindow *BoxParent() {
 }
 
 void ShowBox(const wxString &text, const wxString &caption, long style) {
+  // A command-line run that goes on by itself ("continue" or "stop") has no
+  // one to click a box away: the message goes to standard error.
+  if (xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE) != 0) {
+    wxString line = caption + ": " + text;
+    line.Replace("\n", " ");
+    std::fprintf(stderr, "%s\n", static_cast<const char *>(line.utf8_str()));
+    std::fflush(stderr);
+    return;
+  }
   wxMessageDialog box(BoxParent(), text, caption, style);
   box.ShowModal();
 }

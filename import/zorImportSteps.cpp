@@ -446,11 +446,16 @@ bool CopyToPrivateFile(zqxmlStream &in, const wxString &path) {
 }  // namespace
 
 bool wpbriTransformStep::Apply(zqxmlPackage &, ebwh *editBuffer, zqxmlStream &in,
-                               zqxmlTransformParamsProvider &, zqxmlTransformParams *) {
+                               zqxmlTransformParamsProvider &, zqxmlTransformParams *params) {
   zqwxTempFileName path("zor");
   if (!CopyToPrivateFile(in, path)) return false;
   long length = 0;
-  return zorConvertWPFile(editBuffer, path.wc_str(), &length) == 0;
+  int rc = zorConvertWPFile(editBuffer, path.wc_str(), &length);
+  // The converter's message ends the import: the file's own bytes are no
+  // document.
+  if (rc != 0)
+    if (zorImportJob *job = zorJobOf(params)) job->failure = rc > 0 ? rc : ERRSTR_WPBRI_FAILED;
+  return rc == 0;
 }
 
 bool wrdbriTransformStep::Apply(zqxmlPackage &, ebwh *editBuffer, zqxmlStream &in,
@@ -462,8 +467,12 @@ bool wrdbriTransformStep::Apply(zqxmlPackage &, ebwh *editBuffer, zqxmlStream &i
   long length = 0;
   wchar_t message[512] = L"";
   int flag = 0;
-  return zorConvertWordFile(job->doc, editBuffer, path.wc_str(), &length, job->styleMapName.wc_str(),
-                            message, 512, &flag) == 0;
+  int rc = zorConvertWordFile(job->doc, editBuffer, path.wc_str(), &length,
+                              job->styleMapName.wc_str(), message, 512, &flag);
+  // The converter's message (an encrypted or damaged document) ends the
+  // import: the file's own bytes are no document.
+  if (rc != 0) job->failure = rc > 0 ? rc : ERRSTR_WORD_IMPORT_FAILED;
+  return rc == 0;
 }
 
 // ---- "asciibrl" ----

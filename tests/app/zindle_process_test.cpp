@@ -15,6 +15,9 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -171,6 +174,45 @@ TEST(Process, CommandLineNoteEndsTheProgram) {
     EXPECT_EQ(Has(r, "zindle [switches] [files]"), c.note) << c.arg << "\n" << r.out;
     // The note comes before stage 17; the close then unwinds from 16.
     EXPECT_TRUE(Has(r, c.note ? "oninit 0 stage=16 entry=2 shown=0" : "oninit 1 stage=18")) << c.arg << "\n" << r.out;
+  }
+}
+
+// Asked for from a terminal, the note is printed there and no box waits.
+TEST(Process, CommandLineNoteGoesToATerminal) {
+  zqtest::TempDir dir;
+  Resources(dir, "");
+  for (const char *arg : {"?", "--help"}) {
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(126);
+      setenv("HOME", dir.path().c_str(), 1);
+      setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+      setenv("XDG_DATA_HOME", dir.file("data").c_str(), 1);
+      setenv("ZINDLE_RESOURCES", dir.file("res").c_str(), 1);
+      setenv("QUORSPEC", "", 1);
+      execl(ZQ_PROBE_PATH, ZQ_PROBE_PATH, arg, static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    std::string out;
+    char buf[4096];
+    for (;;) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 300000) <= 0) {
+        kill(pid, SIGKILL);
+        break;
+      }
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;  // EIO once the child has gone
+      out.append(buf, size_t(n));
+    }
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arg << "\n" << out;
+    EXPECT_NE(out.find("zindle [switches] [files]"), std::string::npos) << arg << "\n" << out;
+    EXPECT_EQ(out.find("box "), std::string::npos) << arg << "\n" << out;
   }
 }
 

@@ -15,6 +15,8 @@
 #include "import/zqxmlHyperlinks.h"
 #include "framework/zqwxVemsi.h"
 #include "import/zqflc.h"
+#include "import/zqxmlPackage.h"
+#include "import/zorWordImport.h"
 #include "tests/converters/zqwrd_builder.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/import/import_fixture.h"
@@ -22,6 +24,7 @@
 #include "tests/support/zqtest_wordgen.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -316,12 +319,77 @@ TEST_F(MainRoad, EveryRecipeLoads) {
 
 // A binary Word document through its recipe and the Word reader.
 TEST_F(MainRoad, BinaryWordDocument) {
-  zqwrdtest::DocBuilder doc;
-  doc.text = "Hello from Word\r";
+  // A document the converter reads whole (its text, properties and styles):
+  // a failed conversion ends the import, so the raw text never passes.
+  zqtest::WordGen doc;
+  doc.main = {zqtest::P("Hello from Word")};
   std::string path = File("hello.doc", doc.Build());
   std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
   std::string coded = Import(path, METHOD_IMPORT_WORD, 0, ZOR_WDT_PRINT, map.c_str());
   EXPECT_NE(std::string::npos, coded.find("Hello from Word")) << Readable(coded);
+}
+
+// Documents protected by a password, and a Word file whose converter fails,
+// end the import with the message that says why: never the file's own bytes
+// as a document.
+TEST_F(MainRoad, ProtectedAndUnconvertibleFilesAreRefusedWithTheirMessage) {
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  zqtest::WordGen text;
+  text.main = {zqtest::P("secret text")};
+  zqwrdtest::DocBuilder encrypted = text.Builder();
+  encrypted.flags |= 0x0100;  // fEncrypted
+  zqwrdtest::DocBuilder damaged = text.Builder();
+  damaged.ident = 0x1234;
+  zqtest::CfbBuilder protectedPackage;
+  protectedPackage.Add("EncryptionInfo", 2, std::string(64, '\x04'));
+  protectedPackage.Add("EncryptedPackage", 2, std::string(5000, '\x5A'));
+  WriteZip(tmp.file("locked.odt"),
+           {{"mimetype", "application/vnd.oasis.opendocument.text"},
+            {"META-INF/manifest.xml",
+             "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+             "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\">"
+             "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\"/></manifest:file-entry>"
+             "</manifest:manifest>"},
+            {"content.xml", std::string(300, '\x9C')}});
+  const struct {
+    const char *name;
+    std::string path;
+    int method;
+    int message;
+  } cases[] = {
+      {"an encrypted Word document", File("locked.doc", encrypted.Build()), METHOD_IMPORT_WORD,
+       ERRSTR_WORD_DOC_ENCRYPTED},
+      {"a Word document whose header does not read", File("damaged.doc", damaged.Build()),
+       METHOD_IMPORT_WORD, ERRSTR_WORD_IMPORT_FAILED},
+      {"an encrypted Word package", File("locked.docx", protectedPackage.Build()), METHOD_IMPORT_OPENXML,
+       ERRSTR_WORD_DOC_ENCRYPTED},
+      {"an encrypted OpenDocument file", tmp.file("locked.odt"), METHOD_IMPORT_OPENDOCUMENT,
+       ERRSTR_ODF_ENCRYPTED},
+  };
+  for (const auto &c : cases) {
+    wxLogNull quiet;  // the converters' own complaints
+    EXPECT_EQ("<import failed " + std::to_string(c.message) + ">",
+              Import(c.path, c.method, 0, ZOR_WDT_PRINT, map.c_str()))
+        << c.name;
+  }
+}
+
+// A package whose part expands past what one part may: the import stops with
+// its message instead of reading it whole into memory.
+TEST_F(MainRoad, APartThatExpandsTooFarEndsTheImport) {
+  std::string body = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                     "<w:body>";
+  const std::string paragraph = "<w:p><w:r><w:t>aaaaaaaaaaaaaaaa</w:t></w:r></w:p>";
+  while (body.size() < size_t(zqxmlPackage::kPartFloor) + (1 << 20)) body += paragraph;
+  body += "</w:body></w:document>";
+  WriteZip(tmp.file("bomb.docx"),
+           {{"[Content_Types].xml",
+             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+            {"word/document.xml", body}});
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  wxLogNull quiet;
+  EXPECT_EQ("<import failed " + std::to_string(ERRSTR_IMPORT_TOO_LARGE) + ">",
+            Import(tmp.file("bomb.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
 }
 
 // A stylesheet that fails leaves nothing to import: the import fails and
