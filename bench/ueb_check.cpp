@@ -3,16 +3,19 @@
 // braille comes out as given and the share whose braille reads back to its
 // print, then the cases that differ. Run by hand; it is a measure, not a test.
 //
-//   bench_ueb_check [-q] FILE.tsv...
+//   bench_ueb_check [-q] [-u] FILE.tsv...
 //
 // A line of a case file is the print in UTF-8, a tab, and the braille in
 // lower-case braille ASCII. Files whose name starts with "grade1" are run
-// through the uncontracted tables, the others through the contracted ones.
-// -q prints the shares only.
+// through the uncontracted tables, the others through the contracted ones;
+// -u runs the files after it through the uncontracted tables too (the
+// symbols list gives letters standing alone without the grade 1 indicator
+// that contracted braille needs). -q prints the shares only.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/zqchi.h"
@@ -127,7 +130,7 @@ struct Share {
   int cases = 0, forward = 0, back = 0;
 };
 
-Share Check(const char *path, bool quiet) {
+Share Check(const char *path, bool quiet, bool uncontracted) {
   Share s;
   FILE *f = fopen(path, "rb");
   if (!f) {
@@ -136,7 +139,7 @@ Share Check(const char *path, bool quiet) {
   }
   const char *base = strrchr(path, '/');
   base = base ? base + 1 : path;
-  std::string pair = strncmp(base, "grade1", 6) == 0 ? "ueb1" : "ueb2";
+  std::string pair = uncontracted || strncmp(base, "grade1", 6) == 0 ? "ueb1" : "ueb2";
   Translator fw(pair + ".btb", pair + ".sct"), bw(pair + "b.btb", pair + "b.sct");
   if (fw.rc != 0 || bw.rc != 0) {
     fprintf(stderr, "%s: the %s tables do not load\n", path, pair.c_str());
@@ -168,14 +171,15 @@ Share Check(const char *path, bool quiet) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  bool quiet = false;
-  std::vector<const char *> files;
+  bool quiet = false, uncontracted = false;
+  std::vector<std::pair<const char *, bool>> files;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "-q") == 0) quiet = true;
-    else files.push_back(argv[i]);
+    else if (strcmp(argv[i], "-u") == 0) uncontracted = true;
+    else files.push_back({argv[i], uncontracted});
   }
   if (files.empty()) {
-    fprintf(stderr, "usage: bench_ueb_check [-q] FILE.tsv...\n");
+    fprintf(stderr, "usage: bench_ueb_check [-q] [-u] FILE.tsv...\n");
     return 2;
   }
   zqcsp(ZQ_BENCH_RESOURCES);
@@ -183,10 +187,10 @@ int main(int argc, char **argv) {
     fprintf(stderr, "the character tables do not load\n");
     return 1;
   }
-  for (const char *p : files) {
-    Share s = Check(p, quiet);
+  for (auto &[p, u] : files) {
+    Share s = Check(p, quiet, u);
     if (s.cases == 0) continue;
-    printf("%s: %d cases, braille %.1f%% (%d), read back %.1f%% (%d)\n", p, s.cases,
+    printf("%s%s: %d cases, braille %.1f%% (%d), read back %.1f%% (%d)\n", p, u ? " (uncontracted)" : "", s.cases,
            100.0 * s.forward / s.cases, s.forward, 100.0 * s.back / s.cases, s.back);
   }
   return 0;
