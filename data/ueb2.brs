@@ -15,6 +15,18 @@ unknown space-at-hex
 
 include "uebp.inc"
 
+# The shape indicator, the capitalised "ch" of therefore and the "the" cell
+# of the integral sign would read as contractions: the grade 1 indicator
+# goes before them.
+defaults set wd nsp clear num
+0xdf 0x51 => ";$#d" prio 1
+0xdf 0x63 => ";$#c" prio 1
+0xdf 0x7b => ";$=" prio 1
+0xdf 0x9f => ";$=" prio 1
+0xf0 0x64 => ";,*" prio 1
+0xf0 0x5b => ";!" prio 1
+defaults
+
 # Grade codes: "g1" (and its variants "g1l", "g1u") switch contractions off,
 # "g2" and "g1.5" back on.
 0x1c "g1.5" => 0x1c "g1.5" set incode clear g1
