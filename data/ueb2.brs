@@ -127,8 +127,9 @@ defaults
 0xff 0x7f if g1p => ";'" clear g1p num wd nsp g1w capw capbrk capone numsp prio 80
 
 # After a hyphen or slash that ended a capitalised word, the grade 1
-# indicator goes before the capitals indicator that follows.
-defaults if capbrk !g1 !g1w !g1p set wd nsp clear num capbrk
+# indicator goes before the capitals indicator that follows (after an
+# apostrophe or a full stop the letters do not stand alone).
+defaults if capbrk !g1 !g1w !g1p !wd set wd nsp clear num capbrk
 wsl before alone => ';' ',' @copy consume 0 set capone prio 61
 "ab" before alone | 0x19 | '\'' 0x19 => ";,,ab" set capw prio 61
 "abv" before alone | 0x19 | '\'' 0x19 => ";,,abv" set capw prio 61

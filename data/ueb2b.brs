@@ -19,7 +19,7 @@ class bpunct '1' '2' '3' '4' '6' '8' '0'
 class bend bsp '-'
 pattern closer = "\">" | ".>" | "_>" | ",0" | ",-" | ",'" | ".'" | "^'" | "_'" | "@'"
 pattern balone = bend | bpunct balone | closer | '\'' bapos
-pattern bapos = 's' balone | 'd' balone | "ll" balone | "re" balone | "ve" balone | 't' balone | balone
+pattern bapos = ',' bapos | 's' balone | 'd' balone | "ll" balone | "re" balone | "ve" balone | 't' balone | balone
 # What continues a word: a letter, a contraction, a capital inside a word.
 class bword letter '&' '=' '(' '!' ')' '*' '<' '%' '?' ':' '$' ']' '\\' '[' '/' '>' '+' '5' '7' '9'
 class il5 "defhklmnopqrstuwy!*?:\\"
@@ -43,11 +43,12 @@ pattern salone = balone | "n't" balone
 # the same sign apply. (Written this way round, a word at the very end of
 # the input, where no context can be seen, still reads as a word.)
 class nonsp 0x01-0xfe except ' ' 0x1c 0x1f
-# After an apostrophe, only 's, 'd, 't, 'll, 're and 've leave a word alone.
+# After an apostrophe, only 's, 'd, 't, 'll, 're and 've leave a word alone,
+# in capitals too (THAT'S ,,t',s).
 class apx bword except "sdtlrv"
 class bnl bword except 'l'
 class bne bword except 'e'
-pattern apcont = apx | ',' bcont | 's' bcont | 'd' bcont | 't' bcont | 'l' bnl | "ll" bcont \
+pattern apcont = apx | ',' apcont | 's' bcont | 'd' bcont | 't' bcont | 'l' bnl | "ll" bcont \
                | 'r' bne | "re" bcont | 'v' bne | "ve" bcont
 # A prefix cell with what follows is a sign (x±y "x_6y", f(x) "f\"<x\">",
 # a slash) or an opening bracket, which a word that stands alone never
