@@ -27,6 +27,91 @@ defaults set wd nsp clear num
 0xf0 0x5b => ";!" prio 1
 defaults
 
+# ---- Grade 1 mode of a number ----
+# The numeric indicator sets grade 1 mode to the end of the symbols-sequence
+# (a space, a hyphen, a dash or a slash ends it): letters after a number are
+# not contracted (4th #dth, 3rd, shopping4you) and the level indicators
+# need no grade 1 indicator (4m\xb2 #dm9#b). Where contractions would follow
+# a letter a..j, which needs an indicator anyway, the grade 1 terminator
+# ends the mode instead (2009finances #bjji;'f9.es).
+state g1n
+class g1nend ' ' '-' '/' 0xff 0x1c
+digit if !num !g1n !incode !g1 => nothing consume 0 set g1n prio 99
+'.' before digit if !num !wd !g1n !incode !g1 => nothing consume 0 set g1n prio 99
+g1nend if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x40 if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x41 if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x42 if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x43 if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x44 if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x45 if g1n => nothing consume 0 clear g1n prio 99
+pattern g2gain = ("and" | "for" | "of" | "the" | "with" | "ch" | "gh" | "sh" | "th" | "wh" | "ed" | "er" | "ou" | "ow" | "ar" \
+               | "st" | "ing" | "en" | "in" | "ance" | "ence" | "tion" | "sion" | "ness" | "ment" | "less" | "ful" | "ity" | "ound" | "ount") \
+               | letter g2gain
+aj before g2gain if num g1n => ";'" consume 0 clear num g1n set wd nsp prio 2
+defaults set wd nsp clear num
+0xec 0xa0 before supdig if g1n !sup !sub => "9#j" set sup prio 2
+0xec 0xa0 before alpha | digit if g1n !sup !sub => "9#j;'" prio 2
+0xec 0xa0  if g1n !sup !sub => "9#j" prio 2
+0xf5 0x39 before supdig if g1n !sup !sub => "9#a" set sup prio 2
+0xf5 0x39 before alpha | digit if g1n !sup !sub => "9#a;'" prio 2
+0xf5 0x39  if g1n !sup !sub => "9#a" prio 2
+0xf5 0x32 before supdig if g1n !sup !sub => "9#b" set sup prio 2
+0xf5 0x32 before alpha | digit if g1n !sup !sub => "9#b;'" prio 2
+0xf5 0x32  if g1n !sup !sub => "9#b" prio 2
+0xf5 0x33 before supdig if g1n !sup !sub => "9#c" set sup prio 2
+0xf5 0x33 before alpha | digit if g1n !sup !sub => "9#c;'" prio 2
+0xf5 0x33  if g1n !sup !sub => "9#c" prio 2
+0xec 0xa4 before supdig if g1n !sup !sub => "9#d" set sup prio 2
+0xec 0xa4 before alpha | digit if g1n !sup !sub => "9#d;'" prio 2
+0xec 0xa4  if g1n !sup !sub => "9#d" prio 2
+0xec 0xa5 before supdig if g1n !sup !sub => "9#e" set sup prio 2
+0xec 0xa5 before alpha | digit if g1n !sup !sub => "9#e;'" prio 2
+0xec 0xa5  if g1n !sup !sub => "9#e" prio 2
+0xec 0xa6 before supdig if g1n !sup !sub => "9#f" set sup prio 2
+0xec 0xa6 before alpha | digit if g1n !sup !sub => "9#f;'" prio 2
+0xec 0xa6  if g1n !sup !sub => "9#f" prio 2
+0xec 0xa7 before supdig if g1n !sup !sub => "9#g" set sup prio 2
+0xec 0xa7 before alpha | digit if g1n !sup !sub => "9#g;'" prio 2
+0xec 0xa7  if g1n !sup !sub => "9#g" prio 2
+0xec 0xa8 before supdig if g1n !sup !sub => "9#h" set sup prio 2
+0xec 0xa8 before alpha | digit if g1n !sup !sub => "9#h;'" prio 2
+0xec 0xa8  if g1n !sup !sub => "9#h" prio 2
+0xec 0xa9 before supdig if g1n !sup !sub => "9#i" set sup prio 2
+0xec 0xa9 before alpha | digit if g1n !sup !sub => "9#i;'" prio 2
+0xec 0xa9  if g1n !sup !sub => "9#i" prio 2
+0xed 0x30 before subdig if g1n !sup !sub => "5#j" set sub prio 2
+0xed 0x30 before alpha | digit if g1n !sup !sub => "5#j;'" prio 2
+0xed 0x30  if g1n !sup !sub => "5#j" prio 2
+0xed 0x31 before subdig if g1n !sup !sub => "5#a" set sub prio 2
+0xed 0x31 before alpha | digit if g1n !sup !sub => "5#a;'" prio 2
+0xed 0x31  if g1n !sup !sub => "5#a" prio 2
+0xed 0x32 before subdig if g1n !sup !sub => "5#b" set sub prio 2
+0xed 0x32 before alpha | digit if g1n !sup !sub => "5#b;'" prio 2
+0xed 0x32  if g1n !sup !sub => "5#b" prio 2
+0xed 0x33 before subdig if g1n !sup !sub => "5#c" set sub prio 2
+0xed 0x33 before alpha | digit if g1n !sup !sub => "5#c;'" prio 2
+0xed 0x33  if g1n !sup !sub => "5#c" prio 2
+0xed 0x34 before subdig if g1n !sup !sub => "5#d" set sub prio 2
+0xed 0x34 before alpha | digit if g1n !sup !sub => "5#d;'" prio 2
+0xed 0x34  if g1n !sup !sub => "5#d" prio 2
+0xed 0x35 before subdig if g1n !sup !sub => "5#e" set sub prio 2
+0xed 0x35 before alpha | digit if g1n !sup !sub => "5#e;'" prio 2
+0xed 0x35  if g1n !sup !sub => "5#e" prio 2
+0xed 0x36 before subdig if g1n !sup !sub => "5#f" set sub prio 2
+0xed 0x36 before alpha | digit if g1n !sup !sub => "5#f;'" prio 2
+0xed 0x36  if g1n !sup !sub => "5#f" prio 2
+0xed 0x37 before subdig if g1n !sup !sub => "5#g" set sub prio 2
+0xed 0x37 before alpha | digit if g1n !sup !sub => "5#g;'" prio 2
+0xed 0x37  if g1n !sup !sub => "5#g" prio 2
+0xed 0x38 before subdig if g1n !sup !sub => "5#h" set sub prio 2
+0xed 0x38 before alpha | digit if g1n !sup !sub => "5#h;'" prio 2
+0xed 0x38  if g1n !sup !sub => "5#h" prio 2
+0xed 0x39 before subdig if g1n !sup !sub => "5#i" set sub prio 2
+0xed 0x39 before alpha | digit if g1n !sup !sub => "5#i;'" prio 2
+0xed 0x39  if g1n !sup !sub => "5#i" prio 2
+defaults
+
 # Grade codes: "g1" (and its variants "g1l", "g1u") switch contractions off,
 # "g2" and "g1.5" back on.
 0x1c "g1.5" => 0x1c "g1.5" set incode clear g1
@@ -91,7 +176,7 @@ pattern g1rw = "ds" g1sep g1two | "d" g1sep g1two | g1sep g1two
 pattern g1rx = "f" g1sep g1two | "s" g1sep g1two | g1sep g1two
 pattern g1ry = "rvs" g1sep g1two | "rf" g1sep g1two | "rs" g1sep g1two | "r" g1sep g1two | g1sep g1two
 pattern g1rz = g1sep g1two
-defaults if !g1 !g1w !g1p !capbrk !wd !addr
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !addr
 'a' before g1ra => ";;;" consume 0 set g1p prio 80
 'b' before g1rb => ";;;" consume 0 set g1p prio 80
 'c' before g1rc => ";;;" consume 0 set g1p prio 80
@@ -244,7 +329,7 @@ defaults
 # and o have none); a letters-sequence standing alone that spells a
 # shortform would read as the shortform. The indicator goes before the
 # capitals indicator.
-defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
 wsl before alone => ';' @copy consume 0 prio 5
 0x7f before wsl alone => ";," prio 5
 0x7f 0x7f before wsl alone => ";,," prio 5
@@ -581,7 +666,7 @@ wsl before alone => ';' @copy consume 0 prio 5
 # ---- Shortforms ----
 # Standing alone (with 's, 'd, n't and the like), and in the longer words
 # that the code lists; nowhere else ("mustard" keeps its letters).
-defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
 "about" before salone => "ab"
 "above" before salone => "abv"
 "according" before salone => "ac"
@@ -834,7 +919,7 @@ defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "woulds" before salone => "wds"
 
 # ---- Alphabetic wordsigns: standing alone ----
-defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
 "but" before alone => "b"
 "can" before alone => "c"
 "do" before alone => "d"
@@ -868,7 +953,7 @@ defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "still" before alone => "/"
 
 # ---- Lower wordsigns: standing alone and touching nothing but spaces ----
-defaults if !g1 !g1w !g1p !capbrk !wd !nsp set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num
 "be" before lowend => "2"
 "enough" before lowend => "5"
 "were" before lowend => "7"
@@ -880,7 +965,7 @@ defaults if !g1 !g1w !g1p !capbrk !wd !nsp set wd nsp clear num
 "was" before lowend => "0"
 
 # ---- Strong contractions: anywhere ----
-defaults if !g1 !g1w !g1p !capbrk set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num
 "and" => "&"
 "for" => "="
 "of" => "("
@@ -904,7 +989,7 @@ defaults if !g1 !g1w !g1p !capbrk set wd nsp clear num
 
 # ---- Initial-letter contractions: anywhere in a word, but not right after
 # a digit, where dot 5 would read as a numeric space ----
-defaults if !g1 !g1w !g1p !capbrk !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num
 "day" => "\"d"
 "ever" => "\"e"
 "father" => "\"f"
@@ -941,7 +1026,7 @@ defaults if !g1 !g1w !g1p !capbrk !num set wd nsp clear num
 
 # ---- Final-letter contractions: after a letter, in the middle or at the
 # end of a word ----
-defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num set wd nsp clear num
 "ound" => ".d"
 "ance" => ".e"
 "sion" => ".n"
@@ -967,7 +1052,7 @@ defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
 # first syllable; "ea", "bb", "cc", "ff" and "gg" only between letters;
 # "en" and "in" anywhere. None of them right after a digit, where a lower
 # sign would read as a digit.
-defaults if !g1 !g1w !g1p !capbrk !wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !num set wd nsp clear num
 # "be" + "st" is a syllable of its own only in bestow, bestir, bestride and
 # bestrew ("bested", "bestial" and "bestseller" begin with "best").
 pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel | "fr" vowel | "wr" | "qu" \
@@ -991,7 +1076,7 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
 "disingen" => "49g5"
 "beatif" => "2atif"
 "beatitud" => "2atitud"
-defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num set wd nsp clear num
 # "ar" is preferred to "ea" where both could be used.
 "ear" => "e>"
 "ea" before alpha => "1"
@@ -999,13 +1084,13 @@ defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
 "cc" before alpha => "3"
 "ff" before alpha => "6"
 "gg" before alpha => "7"
-defaults if !g1 !g1w !g1p !capbrk !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num
 "en" => "5"
 "in" => "9"
 
 # ---- Bridging: no contraction across the parts of a compound word or a
 # prefix and its base ----
-defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
 "hothead" => "hoth1d"
 "nowhere" => "no\":"
 "pineapple" => "p9eapple"
@@ -1077,7 +1162,7 @@ defaults
 # Inside a word: "one" across "on-ed" and "on-er" (mooned, loner), "name"
 # and "time" across the suffix "ment" (ornament, sentiment), "there" across
 # "ther-ed" (gathered).
-defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num set wd nsp clear num
 "oned" before alone => "on$"
 "oner" before alone | 's' alone => "on]"
 "nament" => "na;t"

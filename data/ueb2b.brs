@@ -10,6 +10,20 @@ linemode 1
 
 include "uebb.inc"
 
+# ---- Grade 1 mode of a number ----
+# The numeric indicator sets grade 1 mode to the end of the symbols-sequence
+# (a space, a hyphen, a dash, a slash or the grade 1 terminator ends it):
+# dots 35 or 26 before a number there are level indicators (#dm9#b).
+state g1n
+class g1nend ' ' '-' 0xff 0x1c
+'#' if !g1n !incode => nothing consume 0 set g1n prio 99
+g1nend if g1n => nothing consume 0 clear g1n prio 99
+";'" if g1n => nothing consume 0 clear g1n prio 99
+"_/" if g1n => nothing consume 0 clear g1n prio 99
+",-" if g1n => nothing consume 0 clear g1n prio 99
+"9#" before aj if g1n => nothing set num sup clear g1s nows prio 30
+"5#" before aj if g1n => nothing set num sub clear g1s nows prio 30
+
 # What may follow a word that stands alone: a space, the end, a code, or a
 # cell that is closing punctuation here.
 # Lower cells count as punctuation only where a space or more punctuation
