@@ -10,7 +10,9 @@
 // through the uncontracted tables, the others through the contracted ones;
 // -u runs the files after it through the uncontracted tables too (the
 // symbols list gives letters standing alone without the grade 1 indicator
-// that contracted braille needs). -q prints the shares only.
+// that contracted braille needs). -q prints the shares only. Some lines
+// of the published files keep the escape of the list they were copied from,
+// a doubled backslash for one: it is read as one, on both sides.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +128,15 @@ std::string Utf8(const std::string &coded) {
   return r;
 }
 
+std::string Unescape(const std::string &s) {
+  std::string r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    r += s[i];
+    if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\\') ++i;
+  }
+  return r;
+}
+
 struct Share {
   int cases = 0, forward = 0, back = 0;
 };
@@ -154,7 +165,7 @@ Share Check(const char *path, bool quiet, bool uncontracted) {
     while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
     size_t tab = l.find('\t');
     if (l.empty() || tab == std::string::npos) continue;
-    std::string print = l.substr(0, tab), want = l.substr(tab + 1);
+    std::string print = Unescape(l.substr(0, tab)), want = Unescape(l.substr(tab + 1));
     std::string got = fw.Run(Coded(print));
     std::string back = Utf8(bw.Run(want));
     ++s.cases;
