@@ -75,7 +75,9 @@ class csign nonsp except '#' '\''
 pattern tdsym = '#' csign
 pattern pfxsign = '"' (qsign | tdsym) | '.' (dsign | tdsym) | '_' (usign | tdsym) | '^' (csign | tdsym) \
                 | ';' csign | '@' (csign | tdsym)
-pattern wordcont = bcont | '#' | pfxsign | bpunct bcont | bpunct '#' | '\'' apcont | ";9#" | ";5#"
+# Punctuation before a backslash or slash does not end the word (c:\).
+pattern wordcont = bcont | '#' | pfxsign | bpunct bcont | bpunct '#' | bpunct "_*" | bpunct "_/" | '\'' apcont \
+                 | ";9#" | ";5#"
 defaults if !wd !g1s !g1w !g1p !num
 "ab" before wordcont if !nows => nothing consume 0 set nows prio 25
 "abv" before wordcont if !nows => nothing consume 0 set nows prio 27
