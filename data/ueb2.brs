@@ -127,11 +127,80 @@ defaults
 ',' before alpha | 0x19 alpha if wd !g1 => ";1" set wd nsp clear num prio 1
 ';' before alpha if wd !g1 => ";2" set wd nsp clear num prio 1
 
+# ---- Spelled-out and stammered words ----
+# Where three or more single letters of a hyphenated word would each take
+# the grade 1 indicator, the grade 1 word indicator goes once before the
+# first of them, or before the word when nothing in it is contracted
+# (B-U-S ;;,b-,u-,s, rm-m-m-m-m, about-f-f-f-face ab-;;f-f-f-face). When a
+# contracted part ends the word, the word indicator and the grade 1
+# terminator before that part are used only where they save cells, with four
+# letters or more (p-p-p-p-perishing ;;p-p-p-p-;'p]i%+); with three the
+# letters take their own indicators (m-m-m-mine ;m-;m-;m-m9e).
+state g1no g1st
+class wsl letter except "aio"
+pattern sgl = 0x7f letter | letter
+pattern ndy = 0x7f wsl | wsl
+pattern mseg = letter mseg | letter
+pattern fin = 0x7f fin | letter fin | letter alone
+pattern restany = sgl '-' restany | fin
+pattern endany = alone | '-' restany
+pattern c1 = ndy endany | sgl '-' c1
+pattern c2 = ndy '-' c1 | sgl '-' c2
+pattern c3 = ndy '-' c2 | sgl '-' c3
+pattern g2seg = ("and" | "for" | "of" | "the" | "with" | "ch" | "gh" | "sh" | "th" | "wh" | "ed" | "er" | "ou" | "ow" | "ar" \
+              | "st" | "ing" | "en" | "in" | "ea" | "ance" | "ence" | "tion" | "sion" | "ness" | "ment" | "less" | "ful" | "ity") \
+              | letter g2seg
+pattern restc = sgl '-' restc | g2seg
+pattern c1c = ndy '-' restc | sgl '-' c1c
+pattern c2c = ndy '-' c1c | sgl '-' c2c
+pattern c3c = ndy '-' c2c | sgl '-' c3c
+pattern c4c = ndy '-' c3c | sgl '-' c4c
+defaults if !wd !g1 !g1w !g1p !g1n !g1no
+wsl before '-' c3c => ";;" consume 0 set g1w g1st prio 89
+letter before '-' c4c => ";;" consume 0 set g1w g1st prio 88
+0x7f before wsl '-' c3c => ";;" consume 0 set g1w g1st prio 89
+0x7f before letter '-' c4c => ";;" consume 0 set g1w g1st prio 88
+wsl before '-' c2c => nothing consume 0 set g1no prio 87
+letter before '-' c3c => nothing consume 0 set g1no prio 87
+0x7f before wsl '-' c2c => nothing consume 0 set g1no prio 87
+0x7f before letter '-' c3c => nothing consume 0 set g1no prio 87
+"and" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"for" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"of" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"the" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"with" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"ch" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"gh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"sh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"th" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"wh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"ed" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"er" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"ou" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"ow" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"ar" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"st" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"ing" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"en" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"in" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"ea" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+wsl before '-' c2 => ";;" consume 0 set g1w prio 86
+letter before '-' c3 => ";;" consume 0 set g1w prio 86
+0x7f before wsl '-' c2 => ";;" consume 0 set g1w prio 86
+0x7f before letter '-' c3 => ";;" consume 0 set g1w prio 86
+pattern tailc3 = '-' c3 | letter tailc3
+letter before g2seg tailc3 => nothing consume 0 set g1no prio 87
+letter before mseg '-' c3 => ";;" consume 0 set g1w prio 85
+defaults
+'-' before letter letter if g1st => "-;'" clear g1w g1st wd nsp prio 90
+'-' if g1no => nothing consume 0 clear g1no prio 99
+' ' if g1no => nothing consume 0 clear g1no prio 99
+0xff if g1no => nothing consume 0 clear g1no prio 99
+
 # Letters spelled out with hyphens take the grade 1 word indicator once.
 pattern spellrest = letter '-' spellrest | letter alone
-letter before '-' letter '-' spellrest if !wd !g1 !g1w !g1p => ";;" consume 0 set g1w prio 85
+letter before '-' letter '-' spellrest if !wd !g1 !g1w !g1p !g1no => ";;" consume 0 set g1w prio 85
 
-class wsl letter except "aio"
 pattern salone = alone | "n't" aend
 # A lower wordsign touches nothing but spaces and indicators: the end of a
 # capitals passage right after it does not count.
@@ -333,6 +402,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
 wsl before alone => ';' @copy consume 0 prio 5
 0x7f before wsl alone => ";," prio 5
 0x7f 0x7f before wsl alone => ";,," prio 5
+0x7f 0x7f 0x7f before wsl alone => ";,,," clear capw prio 5
 
 "ab" before alone => ";ab"
 0x7f "ab" before alone => ";,ab"

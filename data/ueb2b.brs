@@ -75,8 +75,9 @@ class csign nonsp except '#' '\''
 pattern tdsym = '#' csign
 pattern pfxsign = '"' (qsign | tdsym) | '.' (dsign | tdsym) | '_' (usign | tdsym) | '^' (csign | tdsym) \
                 | ';' csign | '@' (csign | tdsym)
-# Punctuation before a backslash or slash does not end the word (c:\).
-pattern wordcont = bcont | '#' | pfxsign | bpunct bcont | bpunct '#' | bpunct "_*" | bpunct "_/" | '\'' apcont \
+# Punctuation before a backslash or slash does not end the word (c:\), nor
+# does an ellipsis before a letter (b...but).
+pattern wordcont = bcont | '#' | pfxsign | bpunct bcont | bpunct '#' | bpunct "_*" | bpunct "_/" | "444" bcont | '\'' apcont \
                  | ";9#" | ";5#"
 defaults if !wd !g1s !g1w !g1p !num
 "ab" before wordcont if !nows => nothing consume 0 set nows prio 25
