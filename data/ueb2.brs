@@ -398,7 +398,7 @@ defaults
 # and o have none); a letters-sequence standing alone that spells a
 # shortform would read as the shortform. The indicator goes before the
 # capitals indicator.
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 wsl before alone => ';' @copy consume 0 prio 5
 0x7f before wsl alone => ";," prio 5
 0x7f 0x7f before wsl alone => ";,," prio 5
@@ -736,7 +736,7 @@ wsl before alone => ';' @copy consume 0 prio 5
 # ---- Shortforms ----
 # Standing alone (with 's, 'd, n't and the like), and in the longer words
 # that the code lists; nowhere else ("mustard" keeps its letters).
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "about" before salone => "ab"
 "above" before salone => "abv"
 "according" before salone => "ac"
@@ -989,7 +989,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
 "woulds" before salone => "wds"
 
 # ---- Alphabetic wordsigns: standing alone ----
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "but" before alone => "b"
 "can" before alone => "c"
 "do" before alone => "d"
@@ -1023,7 +1023,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
 "still" before alone => "/"
 
 # ---- Lower wordsigns: standing alone and touching nothing but spaces ----
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 "be" before lowend => "2"
 "enough" before lowend => "5"
 "were" before lowend => "7"
@@ -1035,7 +1035,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num
 "was" before lowend => "0"
 
 # ---- Strong contractions: anywhere ----
-defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num nl
 "and" => "&"
 "for" => "="
 "of" => "("
@@ -1059,7 +1059,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num
 
 # ---- Initial-letter contractions: anywhere in a word, but not right after
 # a digit, where dot 5 would read as a numeric space ----
-defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "day" => "\"d"
 "ever" => "\"e"
 "father" => "\"f"
@@ -1096,7 +1096,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num
 
 # ---- Final-letter contractions: after a letter, in the middle or at the
 # end of a word ----
-defaults if !g1 !g1w !g1n !g1p !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "ound" => ".d"
 "ance" => ".e"
 "sion" => ".n"
@@ -1122,7 +1122,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num set wd nsp clear num
 # first syllable; "ea", "bb", "cc", "ff" and "gg" only between letters;
 # "en" and "in" anywhere. None of them right after a digit, where a lower
 # sign would read as a digit.
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !num set wd nsp clear num nl
 # "be" + "st" is a syllable of its own only in bestow, bestir, bestride and
 # bestrew ("bested", "bestial" and "bestseller" begin with "best").
 pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel | "fr" vowel | "wr" | "qu" \
@@ -1146,7 +1146,7 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
 "disingen" => "49g5"
 "beatif" => "2atif"
 "beatitud" => "2atitud"
-defaults if !g1 !g1w !g1n !g1p !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 # "ar" is preferred to "ea" where both could be used.
 "ear" => "e>"
 "ea" before alpha => "1"
@@ -1154,13 +1154,13 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num set wd nsp clear num
 "cc" before alpha => "3"
 "ff" before alpha => "6"
 "gg" before alpha => "7"
-defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "en" => "5"
 "in" => "9"
 
 # ---- Bridging: no contraction across the parts of a compound word or a
 # prefix and its base ----
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "hothead" => "hoth1d"
 "nowhere" => "no\":"
 "pineapple" => "p9eapple"
@@ -1232,7 +1232,7 @@ defaults
 # Inside a word: "one" across "on-ed" and "on-er" (mooned, loner), "name"
 # and "time" across the suffix "ment" (ornament, sentiment), "there" across
 # "ther-ed" (gathered).
-defaults if !g1 !g1w !g1n !g1p !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "oned" before alone => "on$"
 "oner" before alone | 's' alone => "on]"
 "nament" => "na;t"
