@@ -1032,6 +1032,13 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 # A word of lower signs needs an upper cell: "in" before lower punctuation
 # alone keeps its letters ("in," is in1, not 91).
 "in" before lowtail => "in"
+# "enough" and "in" may touch punctuation where an apostrophe and a letter
+# or a dash and an upper cell follow, which give the symbols-sequence its
+# upper cell (Enough's ,5's, enough-5 5,-#e, in?-in 98,-in).
+pattern lowdash = 0xec 0x43 | 0xec 0x44
+pattern lowup = '\'' alpha | 0xec 0x49 alpha | lowdash alpha | lowdash digit | lowdash 0x7f | lowpunct lowup
+"enough" before lowup => "5"
+"in" before lowup => "9"
 "was" before lowend => "0"
 
 # ---- Strong contractions: anywhere ----

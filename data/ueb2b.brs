@@ -827,6 +827,12 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "7" if !nows => "were" prio 22 clear nows
 "8" if !nows => "his" prio 22 clear nows
 "9" if !nows => "in" prio 22 clear nows
+# "enough" and "in" before an apostrophe and a letter, or a dash and an
+# upper cell.
+pattern bupx = letter | '#' | ',' letter | ",," letter
+pattern blowup = '\'' letter | ",-" bupx | bpunct blowup
+"5" before blowup => "enough" prio 26 clear nows
+"9" before blowup => "in" prio 26 clear nows
 "0" if !nows => "was" prio 22 clear nows
 ",8" if !nows => @capnext "his" prio 24 clear nows
 ",0" if !nows => @capnext "was" prio 24 clear nows
