@@ -733,6 +733,11 @@ wsl before alone => ';' @copy consume 0 prio 5
 "ou" before alone => "ou"
 "st" before alone => "st"
 
+# A question mark or semicolon standing alone would read as "his" or "be":
+# the grade 1 indicator goes before it.
+'?' before ' ' | 0xff if !nsp !g1 !g1w !g1p => ";8" set wd nsp clear num prio 5
+';' before ' ' | 0xff if !nsp !g1 !g1w !g1p => ";2" set wd nsp clear num prio 5
+
 # ---- Shortforms ----
 # Standing alone (with 's, 'd, n't and the like), and in the longer words
 # that the code lists; nowhere else ("mustard" keeps its letters).
@@ -1039,6 +1044,13 @@ pattern lowdash = 0xec 0x43 | 0xec 0x44
 pattern lowup = '\'' alpha | 0xec 0x49 alpha | lowdash alpha | lowdash digit | lowdash 0x7f | lowpunct lowup
 "enough" before lowup => "5"
 "in" before lowup => "9"
+# A closing bracket has an upper cell too ([was] .<0.>).
+pattern lowclose = ')' alone | ']' alone | '}' alone | lowpunct lowclose
+"be" before lowclose => "2"
+"enough" before lowclose => "5"
+"were" before lowclose => "7"
+"his" before lowclose => "8"
+"was" before lowclose => "0"
 "was" before lowend => "0"
 
 # ---- Strong contractions: anywhere ----

@@ -833,6 +833,15 @@ pattern bupx = letter | '#' | ',' letter | ",," letter
 pattern blowup = '\'' letter | ",-" bupx | bpunct blowup
 "5" before blowup => "enough" prio 26 clear nows
 "9" before blowup => "in" prio 26 clear nows
+# A question mark or semicolon standing alone.
+";8" before balone if !wd => '?' set wd clear nows prio 26
+";2" before balone if !wd => ';' set wd clear nows prio 26
+pattern bclose = "\">" balone | ".>" balone | "_>" balone | bpunct bclose
+"2" before bclose => "be" prio 26 clear nows
+"5" before bclose => "enough" prio 26 clear nows
+"7" before bclose => "were" prio 26 clear nows
+"8" before bclose => "his" prio 26 clear nows
+"0" before bclose => "was" prio 26 clear nows
 "0" if !nows => "was" prio 22 clear nows
 ",8" if !nows => @capnext "his" prio 24 clear nows
 ",0" if !nows => @capnext "was" prio 24 clear nows
