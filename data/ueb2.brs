@@ -199,6 +199,11 @@ defaults
 
 # Letters spelled out with hyphens take the grade 1 word indicator once.
 pattern spellrest = letter '-' spellrest | letter alone
+# (Letters that need no indicator of their own need none together: so-o-o-o.)
+class aio "aio"
+pattern aioend = ' ' | 0xff | 0x1c | 0x1f | 0x19 aioend | (',' | ';' | ':' | '.' | '!' | '?' | '"') aioend
+pattern aiorest = aio '-' aiorest | aio aioend
+aio before '-' aiorest if !wd !g1 !g1w !g1p !g1no => nothing consume 0 set g1no prio 86
 letter before '-' letter '-' spellrest if !wd !g1 !g1w !g1p !g1no => ";;" consume 0 set g1w prio 85
 
 pattern salone = alone | "n't" aend
@@ -1037,6 +1042,15 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 # A word of lower signs needs an upper cell: "in" before lower punctuation
 # alone keeps its letters ("in," is in1, not 91).
 "in" before lowtail => "in"
+# "en" standing alone would read as "enough" (Chou En-lai).
+"en" before alone => "en"
+# After a hyphen "be", "were", "his" and "was" keep their letters (would-be).
+defaults if !g1 !g1w !g1n !g1p !capbrk !capw !capone set wd nsp clear num nl g1no
+"-be" before lowend => "-be"
+"-were" before lowend => "-w]e"
+"-his" before lowend => "-his"
+"-was" before lowend => "-was"
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 # "enough" and "in" may touch punctuation where an apostrophe and a letter
 # or a dash and an upper cell follow, which give the symbols-sequence its
 # upper cell (Enough's ,5's, enough-5 5,-#e, in?-in 98,-in).
