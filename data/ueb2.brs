@@ -1182,6 +1182,10 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
 defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 # "ar" is preferred to "ea" where both could be used.
 "ear" => "e>"
+# A strong contraction or groupsign is preferred to a lower groupsign
+# (afford af=d, saccharine sac*>9e).
+"ffor" => "f="
+"cch" => "c*"
 "ea" before alpha => "1"
 "bb" before alpha => "2"
 "cc" before alpha => "3"
@@ -1194,6 +1198,36 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 # ---- Bridging: no contraction across the parts of a compound word or a
 # prefix and its base ----
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
+# A combining form (bio-, micro-, photo-, electro-, anti-) is a part of its
+# own: no contraction bridges it and its base, and the base takes no
+# contraction of the middle or end of a word at its start (biofeedback,
+# monowheel, electroencephalogram 5cephalogram, antitype).
+"aero" before letter letter letter => "a]o" set nl
+"astro" before letter letter letter => "a/ro" set nl
+"audio" before letter letter letter => "audio" set nl
+"auto" before letter letter letter => "auto" set nl
+"bio" before letter letter letter => "bio" set nl
+"electro" before letter letter letter => "electro" set nl
+"geo" before letter letter letter => "geo" set nl
+"hydro" before letter letter letter => "hydro" set nl
+"kilo" before letter letter letter => "kilo" set nl
+"macro" before letter letter letter => "macro" set nl
+"micro" before letter letter letter => "micro" set nl
+"mono" before letter letter letter => "mono" set nl
+"neuro" before letter letter letter => "neuro" set nl
+"photo" before letter letter letter => "photo" set nl
+"proto" before letter letter letter => "proto" set nl
+"pseudo" before letter letter letter => "pseudo" set nl
+"psycho" before letter letter letter => "psy*o" set nl
+"radio" before letter letter letter => "radio" set nl
+"retro" before letter letter letter => "retro" set nl
+"socio" before letter letter letter => "socio" set nl
+"stereo" before letter letter letter => "/]eo" set nl
+"thermo" before letter letter letter => "?]mo" set nl
+"video" before letter letter letter => "video" set nl
+"anti" before letter letter letter => "anti" set nl
+"multi" before letter letter letter => "multi" set nl
+"semi" before letter letter letter => "semi" set nl
 "hothead" => "hoth1d"
 "nowhere" => "no\":"
 "pineapple" => "p9eapple"
