@@ -136,7 +136,7 @@ defaults
 # terminator before that part are used only where they save cells, with four
 # letters or more (p-p-p-p-perishing ;;p-p-p-p-;'p]i%+); with three the
 # letters take their own indicators (m-m-m-mine ;m-;m-;m-m9e).
-state g1no g1st
+state g1no g1st g1h g1hx
 class wsl letter except "aio"
 pattern sgl = 0x7f letter | letter
 pattern ndy = 0x7f wsl | wsl
@@ -164,38 +164,45 @@ wsl before '-' c2c => nothing consume 0 set g1no prio 87
 letter before '-' c3c => nothing consume 0 set g1no prio 87
 0x7f before wsl '-' c2c => nothing consume 0 set g1no prio 87
 0x7f before letter '-' c3c => nothing consume 0 set g1no prio 87
-"and" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"for" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"of" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"the" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"with" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"ch" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"gh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"sh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"th" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"wh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"ed" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"er" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"ou" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"ow" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"ar" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"st" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"ing" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"en" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"in" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
-"ea" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no => nothing consume 0 set g1no prio 87
+"and" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"for" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"of" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"the" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"with" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ch" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"gh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"sh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"th" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"wh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ed" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"er" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ou" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ow" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ar" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"st" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ing" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"en" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"in" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ea" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
 wsl before '-' c2 => ";;" consume 0 set g1w prio 86
 letter before '-' c3 => ";;" consume 0 set g1w prio 86
 0x7f before wsl '-' c2 => ";;" consume 0 set g1w prio 86
 0x7f before letter '-' c3 => ";;" consume 0 set g1w prio 86
+# (A word whose first part has two letters: first a test of the two
+# characters that follow, which is quick, then the shape of the word, then
+# whether that part has a contraction.)
 pattern tailc3 = '-' c3 | letter tailc3
-letter before g2seg tailc3 => nothing consume 0 set g1no prio 87
-letter before mseg '-' c3 => ";;" consume 0 set g1w prio 85
+class hyph '-'
+letter before letter hyph if !g1h !g1hx => nothing consume 0 set g1hx prio 89
+letter before letter '-' c3 if g1hx !g1h => nothing consume 0 set g1h prio 88
+letter before g2seg tailc3 if g1h => nothing consume 0 set g1no prio 87
+letter before mseg '-' c3 if g1h => ";;" consume 0 set g1w prio 85
 defaults
 '-' before letter letter if g1st => "-;'" clear g1w g1st wd nsp prio 90
-'-' if g1no => nothing consume 0 clear g1no prio 99
-' ' if g1no => nothing consume 0 clear g1no prio 99
-0xff if g1no => nothing consume 0 clear g1no prio 99
+class g1noend '-' ' ' 0xff
+g1noend if g1no => nothing consume 0 clear g1no prio 99
+g1noend if g1h => nothing consume 0 clear g1h prio 99
+g1noend if g1hx => nothing consume 0 clear g1hx prio 99
 
 # Letters spelled out with hyphens take the grade 1 word indicator once.
 pattern spellrest = letter '-' spellrest | letter alone
