@@ -1051,12 +1051,21 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 "in" before lowtail => "in"
 # "en" standing alone would read as "enough" (Chou En-lai).
 "en" before alone => "en"
-# After a hyphen "be", "were", "his" and "was" keep their letters (would-be).
+# After a hyphen "be", "were", "his" and "was" keep their letters (would-be),
 defaults if !g1 !g1w !g1n !g1p !capbrk !capw !capone set wd nsp clear num nl g1no
 "-be" before lowend => "-be"
 "-were" before lowend => "-w]e"
 "-his" before lowend => "-his"
 "-was" before lowend => "-was"
+# and after a dash, whose cells are lower too (some-was).
+0xec 0x44 "be" before lowend => ",-be"
+0xec 0x44 "were" before lowend => ",-w]e"
+0xec 0x44 "his" before lowend => ",-his"
+0xec 0x44 "was" before lowend => ",-was"
+0xec 0x43 "be" before lowend => ",-be"
+0xec 0x43 "were" before lowend => ",-w]e"
+0xec 0x43 "his" before lowend => ",-his"
+0xec 0x43 "was" before lowend => ",-was"
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 # "enough" and "in" may touch punctuation where an apostrophe and a letter
 # or a dash and an upper cell follow, which give the symbols-sequence its

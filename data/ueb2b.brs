@@ -62,7 +62,7 @@ class nonsp 0x01-0xfe except ' ' 0x1c 0x1f
 class apx bword except "sdtlrv"
 class bnl bword except 'l'
 class bne bword except 'e'
-pattern apcont = apx | ',' apcont | 's' bcont | 'd' bcont | 't' bcont | 'l' bnl | "ll" bcont \
+pattern apcont = apx | ',' apcont | '"' il5 | '^' il45 | '_' il456 | 's' bcont | 'd' bcont | 't' bcont | 'l' bnl | "ll" bcont \
                | 'r' bne | "re" bcont | 'v' bne | "ve" bcont
 # A prefix cell with what follows is a sign (x±y "x_6y", f(x) "f\"<x\">",
 # a slash) or an opening bracket, which a word that stands alone never
@@ -833,6 +833,11 @@ pattern bupx = letter | '#' | ',' letter | ",," letter
 pattern blowup = '\'' letter | ",-" bupx | bpunct blowup
 "5" before blowup => "enough" prio 26 clear nows
 "9" before blowup => "in" prio 26 clear nows
+defaults
+# After a dash the closing quotation mark, not "was", which keeps its
+# letters there.
+",-0" before balone => 0xec 0x44 '"' set wd clear nows prio 30
+defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 # A question mark or semicolon standing alone.
 ";8" before balone if !wd => '?' set wd clear nows prio 26
 ";2" before balone if !wd => ';' set wd clear nows prio 26
