@@ -884,7 +884,6 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "friendless" before salone => "fr.s"
 "friendliness" before salone => "frli;s"
 "befriend" before salone => "2fr"
-"befriended" before salone => "2fr$"
 "unfriendly" before salone => "unfrly"
 "goods" before salone => "gds"
 "goodness" before salone => "gd;s"
@@ -1004,6 +1003,37 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "preconceiving" before salone => "pre3cvg"
 "undeceived" before salone => "undcvd"
 "woulds" before salone => "wds"
+
+# ---- Shortforms as parts of longer words ----
+# "braille", "children", "great" and "quick" are their shortforms wherever
+# they stand (rebrailled rebrld, godchildren, Feelgreat, Quicksburg), and
+# "first", "blind" and "friend" at the start of a word, "blind" and
+# "friend" only before a consonant (Blindheim ,blheim, befriended keeps
+# its letters). Letters that would read as such a shortform take the grade
+# 1 indicator (BLT ;,,blt, Blvd, Grtsamada).
+class consny cons except 'y'
+defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num nl
+"braille" => "brl"
+"children" => "*n"
+"great" => "grt"
+"quick" => "qk"
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
+"first" before letter => "f/"
+"blind" before consny => "bl"
+"friend" before consny => "fr"
+"bl" before consny => ";bl"
+0x7f "bl" before consny => ";,bl"
+0x7f 0x7f "bl" before consny => ";,,bl" set capw
+"grt" before letter => ";grt"
+0x7f "grt" before letter => ";,grt"
+0x7f 0x7f "grt" before letter => ";,,grt" set capw
+"brl" before letter => ";brl"
+0x7f "brl" before letter => ";,brl"
+0x7f 0x7f "brl" before letter => ";,,brl" set capw
+"qk" before letter => ";qk"
+0x7f "qk" before letter => ";,qk"
+0x7f 0x7f "qk" before letter => ";,,qk" set capw
+defaults
 
 # ---- Alphabetic wordsigns: standing alone ----
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl

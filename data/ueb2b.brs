@@ -627,6 +627,24 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "frli;s" if !nows => "friendliness" prio 32 clear nows
 "2fr" before "n't" => "befriend" prio 28 clear nows
 "2fr" if !nows => "befriend" prio 26 clear nows
+# Shortforms as parts of longer words: "brl", "grt" and "qk" anywhere,
+# "*n" at the end of a word, "f/" at the start before a letter, "bl" and
+# "fr" at the start before a consonant.
+class bconsny "bcdfghjklmnpqrstvwxz"
+pattern bsfcont = letter | '!' | '*' | '%' | '?' | ':' | '$' | ']' | '\\' | '[' | '/' | '>' | '+' | '&' | '=' | '(' | ')' | '"' | '^' | '_' | '.' | ';'
+defaults if !g1s !g1w !g1p !num set wd clear g1s
+"brl" before bsfcont => "braille" prio 31 clear nows
+"grt" before bsfcont => "great" prio 31 clear nows
+"qk" before bsfcont => "quick" prio 31 clear nows
+"brl" if wd => "braille" prio 31 clear nows
+"grt" if wd => "great" prio 31 clear nows
+"qk" if wd => "quick" prio 31 clear nows
+"*n" before balone if wd => "children" prio 31 clear nows
+defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
+"f/" before bsfcont => "first" prio 31 clear nows
+"bl" before bconsny => "blind" prio 31 clear nows
+"fr" before bconsny => "friend" prio 31 clear nows
+defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "2fr$" before "n't" => "befriended" prio 30 clear nows
 "2fr$" if !nows => "befriended" prio 28 clear nows
 "unfrly" before "n't" => "unfriendly" prio 34 clear nows
