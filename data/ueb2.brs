@@ -1005,18 +1005,21 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "woulds" before salone => "wds"
 
 # ---- Shortforms as parts of longer words ----
-# "braille", "children", "great" and "quick" are their shortforms wherever
-# they stand (rebrailled rebrld, godchildren, Feelgreat, Quicksburg), and
-# "first", "blind" and "friend" at the start of a word, "blind" and
-# "friend" only before a consonant (Blindheim ,blheim, befriended keeps
-# its letters). Letters that would read as such a shortform take the grade
-# 1 indicator (BLT ;,,blt, Blvd, Grtsamada).
+# "braille", "great" and "quick" are their shortforms before more letters
+# of a word (rebrailled rebrld, Greatford, Quicksburg), "children" and
+# "great" at the end of one (godchildren, Feelgreat); "first", "blind"
+# and "friend" at the start of a word, "blind" and "friend" only before a
+# consonant (Blindheim ,blheim, befriended keeps its letters). Letters that
+# would read as such a shortform take the grade 1 indicator (BLT ;,,blt,
+# Blvd, Grtsamada).
 class consny cons except 'y'
 defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num nl
-"braille" => "brl"
-"children" => "*n"
-"great" => "grt"
-"quick" => "qk"
+"braille" before letter => "brl"
+"great" before letter => "grt"
+"quick" before letter => "qk"
+defaults if !g1 !g1w !g1n !g1p !capbrk wd set wd nsp clear num nl
+"children" before alone => "*n"
+"great" before alone => "grt"
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "first" before letter => "f/"
 "blind" before consny => "bl"

@@ -627,18 +627,16 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "frli;s" if !nows => "friendliness" prio 32 clear nows
 "2fr" before "n't" => "befriend" prio 28 clear nows
 "2fr" if !nows => "befriend" prio 26 clear nows
-# Shortforms as parts of longer words: "brl", "grt" and "qk" anywhere,
-# "*n" at the end of a word, "f/" at the start before a letter, "bl" and
-# "fr" at the start before a consonant.
+# Shortforms as parts of longer words: "brl", "grt" and "qk" before more
+# of a word, "*n" and "grt" at the end of one, "f/" at the start before
+# a letter, "bl" and "fr" at the start before a consonant.
 class bconsny "bcdfghjklmnpqrstvwxz"
 pattern bsfcont = letter | '!' | '*' | '%' | '?' | ':' | '$' | ']' | '\\' | '[' | '/' | '>' | '+' | '&' | '=' | '(' | ')' | '"' | '^' | '_' | '.' | ';'
 defaults if !g1s !g1w !g1p !num set wd clear g1s
 "brl" before bsfcont => "braille" prio 31 clear nows
 "grt" before bsfcont => "great" prio 31 clear nows
 "qk" before bsfcont => "quick" prio 31 clear nows
-"brl" if wd => "braille" prio 31 clear nows
-"grt" if wd => "great" prio 31 clear nows
-"qk" if wd => "quick" prio 31 clear nows
+"grt" before balone if wd => "great" prio 31 clear nows
 "*n" before balone if wd => "children" prio 31 clear nows
 defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "f/" before bsfcont => "first" prio 31 clear nows
