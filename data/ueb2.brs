@@ -1346,6 +1346,30 @@ pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" 
 "bighorn" => "bighorn"
 defaults
 
+# Initial-letter contractions whose letters the syllables split, as the
+# spelling shows it: "one" after i or o (pi-o-neer, li-on-ess, Boone) or
+# before a vowel after "oner" (on-er-ous), and "ness" rather than "one"
+# in "-oness" (baroness); "ever" after the "ie" of believe and thieve;
+# "time" after n (cen-time); "here" before d or r (ad-her-ed, her-ed-ity);
+# "under" after a (laun-der); "had" before e (Ha-des); "some" before
+# "-tr" and "-ter" (iso-met-ric, gas-om-eter) and "-ed" (blos-somed); "part"
+# before h (Par-the-non).
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
+"ioness" before alone => "io;s"
+"ione" => "io" consume 2
+"oone" => "oo" consume 2
+"oness" before alone => "o;s"
+"oner" before vowel => "on]"
+"iever" => "iev]"
+"entiment" => "5ti;t"
+"entime" => "5time"
+"ntime" => "ntime"
+"here" before 'd' | 'r' => 'h' consume 1 prio 1
+"aunder" => "aund]"
+"hade" => 'h' consume 1
+"somet" before 'r' | "er" => "somet"
+"somed" => "som$"
+"part" before 'h' => 'p' consume 1 prio 1
 # Inside a word: "one" across "on-ed" and "on-er" (mooned, loner), "name"
 # and "time" across the suffix "ment" (ornament, sentiment), "there" across
 # "ther-ed" (gathered).
