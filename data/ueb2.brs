@@ -1276,6 +1276,8 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "thermo" before letter letter letter => "?]mo" set nl
 "video" before letter letter letter => "video" set nl
 "anti" before letter letter letter => "anti" set nl
+"chemo" before letter letter letter => "*emo" set nl
+"non" before cons letter letter => "non" set nl
 "multi" before letter letter letter => "multi" set nl
 "semi" before letter letter letter => "semi" set nl
 "hothead" => "hoth1d"
@@ -1347,34 +1349,41 @@ pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" 
 defaults
 
 # Initial-letter contractions whose letters the syllables split, as the
-# spelling shows it: "one" after i or o (pi-o-neer, li-on-ess, Boone) or
+# spelling shows it: "one" after o or, inside a word, i (pi-o-neer,
+# li-on-ess, Boone; Ione keeps it) or
 # before a vowel after "oner" (on-er-ous), and "ness" rather than "one"
 # in "-oness" (baroness); "ever" after the "ie" of believe and thieve;
-# "time" after n (cen-time); "here" before d or r (ad-her-ed, her-ed-ity);
+# "time" in "-entime" (cen-time); "here" before d or r (ad-her-ed,
+# her-ed-ity);
 # "under" after a (laun-der); "had" before e (Ha-des); "some" before
 # "-tr" and "-ter" (iso-met-ric, gas-om-eter) and "-ed" (blos-somed); "part"
-# before h (Par-the-non).
+# in "parthen-" (Par-the-non), "one" in "-onent" (com-po-nent), "the" in
+# "thence" and "-theast" (th-ence, north-east).
 defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
-"ioness" before alone => "io;s"
-"ione" => "io" consume 2
 "oone" => "oo" consume 2
 "oness" before alone => "o;s"
 "oner" before vowel => "on]"
 "iever" => "iev]"
 "entiment" => "5ti;t"
 "entime" => "5time"
-"ntime" => "ntime"
 "here" before 'd' | 'r' => 'h' consume 1 prio 1
 "aunder" => "aund]"
 "hade" => 'h' consume 1
 "somet" before 'r' | "er" => "somet"
 "somed" => "som$"
-"part" before 'h' => 'p' consume 1 prio 1
+"part" before "hen" => 'p' consume 1 prio 1
+"onent" => "on5t"
+"then" before "ce" => "?" consume 2 prio 1
+"theast" => "?1/"
+# "th" and "tion" rather than "st" where they meet (Esther, asthma, bastion).
+"st" before 'h' | "ion" => 's' consume 1 prio 1
 # Inside a word: "one" across "on-ed" and "on-er" (mooned, loner), "name"
 # and "time" across the suffix "ment" (ornament, sentiment), "there" across
 # "ther-ed" (gathered).
 defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "oned" before alone => "on$"
+"ioness" before alone => "io;s"
+"ione" => "io" consume 2
 "oner" before alone | 's' alone => "on]"
 "nament" => "na;t"
 "timent" => "ti;t"
