@@ -1008,11 +1008,11 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 # ---- Shortforms as parts of longer words ----
 # "braille", "great" and "quick" are their shortforms before more letters
 # of a word (rebrailled rebrld, Greatford, Quicksburg), "children" and
-# "great" at the end of one (godchildren, Feelgreat); "first", "blind"
-# and "friend" at the start of a word, "blind" and "friend" only before a
-# consonant (Blindheim ,blheim, befriended keeps its letters). Letters that
-# would read as such a shortform take the grade 1 indicator (BLT ;,,blt,
-# Blvd, Grtsamada).
+# "great" at the end of one (godchildren, Feelgreat); "first", "blind",
+# "friend" and "letter" at the start of one (Letterman), "blind" and
+# "friend" only before a consonant (Blindheim ,blheim, befriended keeps its
+# letters). Letters that would read as such a shortform take the grade 1
+# indicator (BLT ;,,blt, Blvd, Grtsamada).
 class consny cons except 'y'
 defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num nl
 "braille" before letter => "brl"
@@ -1023,6 +1023,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd set wd nsp clear num nl
 "great" before alone => "grt"
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "first" before letter => "f/"
+"letter" before letter => "lr"
 "blind" before consny => "bl"
 "friend" before consny => "fr"
 "bl" before consny => ";bl"
@@ -1088,6 +1089,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 # After a hyphen "be", "were", "his" and "was" keep their letters (would-be),
 defaults if !g1 !g1w !g1n !g1p !capbrk !capw !capone set wd nsp clear num nl g1no
 "-be" before lowend => "-be"
+"-in" before lowend if !nsp => "-in"
 "-were" before lowend => "-w]e"
 "-his" before lowend => "-his"
 "-was" before lowend => "-was"
@@ -1209,7 +1211,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd !num set wd nsp clear num nl
 # "be" + "st" is a syllable of its own only in bestow, bestir, bestride and
 # bestrew ("bested", "bestial" and "bestseller" begin with "best").
 pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel | "fr" vowel | "wr" | "qu" \
-              | "sm" vowel | "sp" vowel | "sl" vowel
+              | "sm" vowel | "sp" vowel | "sl" vowel | "in'" | "in" 0xec 0x49
 "be" before besyl => "2"
 "con" before cons => "3"
 # "dis" is the first syllable before a vowel too (disallow, disobey, disease).

@@ -640,6 +640,7 @@ defaults if !g1s !g1w !g1p !num set wd clear g1s
 "*n" before balone if wd => "children" prio 31 clear nows
 defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "f/" before bsfcont => "first" prio 31 clear nows
+"lr" before bsfcont => "letter" prio 31 clear nows
 "bl" before bconsny => "blind" prio 31 clear nows
 "fr" before bconsny => "friend" prio 31 clear nows
 defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
