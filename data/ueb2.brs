@@ -1009,9 +1009,9 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 # "braille", "great" and "quick" are their shortforms before more letters
 # of a word (rebrailled rebrld, Greatford, Quicksburg), "children" and
 # "great" at the end of one (godchildren, Feelgreat); "first", "blind",
-# "friend" and "letter" at the start of one (Letterman), "blind" and
-# "friend" only before a consonant (Blindheim ,blheim, befriended keeps its
-# letters). Letters that would read as such a shortform take the grade 1
+# "friend", "good" and "letter" at the start of one (Letterman), "blind",
+# "friend" and "good" only before a consonant (Blindheim ,blheim, Goodge,
+# befriended keeps its letters). Letters that would read as such a shortform take the grade 1
 # indicator (BLT ;,,blt, Blvd, Grtsamada).
 class consny cons except 'y'
 defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num nl
@@ -1026,9 +1026,16 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "letter" before letter => "lr"
 "blind" before consny => "bl"
 "friend" before consny => "fr"
+"good" before consny => "gd"
 "bl" before consny => ";bl"
 0x7f "bl" before consny => ";,bl"
 0x7f 0x7f "bl" before consny => ";,,bl" set capw
+"gd" before consny => ";gd"
+0x7f "gd" before consny => ";,gd"
+0x7f 0x7f "gd" before consny => ";,,gd" set capw
+"fr" before consny => ";fr"
+0x7f "fr" before consny => ";,fr"
+0x7f 0x7f "fr" before consny => ";,,fr" set capw
 "grt" before letter => ";grt"
 0x7f "grt" before letter => ";,grt"
 0x7f 0x7f "grt" before letter => ";,,grt" set capw

@@ -643,6 +643,7 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "lr" before bsfcont => "letter" prio 31 clear nows
 "bl" before bconsny => "blind" prio 31 clear nows
 "fr" before bconsny => "friend" prio 31 clear nows
+"gd" before bconsny => "good" prio 31 clear nows
 defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "2fr$" before "n't" => "befriended" prio 30 clear nows
 "2fr$" if !nows => "befriended" prio 28 clear nows
