@@ -68,6 +68,15 @@ int zqwxApp::GetInterfaceLanguage() { return ms_app ? ms_app->m_language : wxLAN
 
 void zqwxApp::SetInterfaceLanguage(const wxLanguageInfo *language) {
   if (!language || !ms_app) return;
+  // The language whose resources are loaded already needs no second load:
+  // start-up asks for the stored language, which is nearly always that one.
+  const wxString folder =
+      wxStandardPaths::Get().GetLocalizedResourcesDir(language->CanonicalName.Left(2), wxStandardPaths::ResourceCat_None) +
+      wxFileName::GetPathSeparator();
+  if (gResourcesSetUp && folder == ms_app->m_localizedResources && wxXmlResource::Get()) {
+    ms_app->m_language = language->Language;
+    return;
+  }
   gResourcesSetUp = false;
   wxXmlResource *old = wxXmlResource::Set(nullptr);
   bool logging = wxLog::EnableLogging(false);
