@@ -29,6 +29,8 @@ class TimingProvider : public zqxmlTransformParamsProvider {
     return inner.GetParams(step, params);
   }
   bool IsLoggingEnabled() override { return true; }
+  // The steps' times, not the stylesheet's own profile, which slows it.
+  bool IsProfilingEnabled() override { return false; }
   void Log(const wxString &, const wxString &) override {}
   void Log(const wxString &message, const wxString &step, zqxmlDoc &) override {
     int s = 0, ms = 0;

@@ -181,7 +181,10 @@ class zqwxApp : public wxApp {
   static void CheckUpdates(wxWindow *parent);
 
   // Dialog and menu resources, interface language.
+  // The resource object; with a name, only the file that defines it need
+  // have been read (without one, every listed file is).
   static wxXmlResource *GetXRCFile();
+  static wxXmlResource *GetXRCFile(const wxString &name);
   static bool LoadXmlResources(const wxDir &folder);
   static wxMenuBar *LoadMenuBar(wxWindow *parent, const wxString &name);
   static void SetInterfaceLanguage(const wxLanguageInfo *language);

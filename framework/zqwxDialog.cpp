@@ -55,7 +55,7 @@ zqwxDialog::zqwxDialog() { zqwxApp::TODO_ForAFutureVersion(kMapReminder); }
 zqwxDialog::~zqwxDialog() { delete m_backgroundBitmap; }
 
 bool zqwxDialog::LoadDialog(wxWindow *parent, const wxString &name, bool flag) {
-  return LoadDialog(parent, zqwxApp::GetXRCFile(), name, flag);
+  return LoadDialog(parent, zqwxApp::GetXRCFile(name), name, flag);
 }
 
 bool zqwxDialog::LoadDialog(wxWindow *parent, wxXmlResource *resource, const wxString &name, bool) {

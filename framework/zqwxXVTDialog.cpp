@@ -195,7 +195,7 @@ wxWindow *xvt_dlg_create(WIN_TYPE kind, wxWindow *parent, int dialogId, unsigned
           EVENT_HANDLER pageHandler = va_arg(pages, EVENT_HANDLER);
           long pageData = va_arg(pages, long);
           wxString pageName = gZQWXXVTDialogMap[pageId];
-          wxPanel *panel = pageName.empty() ? nullptr : zqwxApp::GetXRCFile()->LoadPanel(book, pageName);
+          wxPanel *panel = pageName.empty() ? nullptr : zqwxApp::GetXRCFile(pageName)->LoadPanel(book, pageName);
           // A page without its resource is left out, with no handler entry,
           // so that entry n + 1 stays the handler of page n.
           if (!panel) continue;

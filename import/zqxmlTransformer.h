@@ -132,6 +132,9 @@ class zqxmlTransformParamsProvider : public wxObject {
   // Stores the parameter set of step in params; false skips the step.
   virtual bool GetParams(zqxmlTransformerStep &step, zqxmlTransformParams *&params);
   virtual bool IsLoggingEnabled();
+  // Whether stylesheet steps gather their per-template profile for the log;
+  // it costs the transform about three times its time.
+  virtual bool IsProfilingEnabled() { return IsLoggingEnabled(); }
   virtual void Log(const wxString &message, const wxString &stepName);
   virtual void Log(const wxString &message, const wxString &stepName, zqxmlDoc &doc);
 

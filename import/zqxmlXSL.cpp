@@ -216,7 +216,7 @@ bool zqxmlTransformerXSLStep::Apply(zqxmlPackage &package, zqxmlDocImpl &doc,
                                     zqxmlTransformParamsProvider &provider,
                                     zqxmlTransformParams *params) {
   if (!stylesheet) return false;
-  bool profiling = provider.IsLoggingEnabled();
+  bool profiling = provider.IsProfilingEnabled();
   xmlDoc *source = doc;
   if (!source) return false;  // nothing to transform; the document stays
   xmlDoc *profileDoc = nullptr;
@@ -245,6 +245,10 @@ _xmlDoc *zqxmlTransformerXSLStep::ApplyStylesheet(_xsltStylesheet *sheet, zqxmlP
     return nullptr;  // never run a stylesheet without them
   }
   if (profileDoc) ctxt->profile = 1;
+  // The engine formats a trace line for nearly every node it visits unless
+  // told otherwise; nothing reads them.
+  static unsigned long noTrace = XSLT_TRACE_NONE;
+  ctxt->traceCode = &noTrace;
   zqxmlContextPrivateDataImpl data(package, source);
   ctxt->_private = &data;
   xsltSetLoaderFunc(&Loader);
