@@ -116,28 +116,6 @@ int HeapParameter() {
   return prmval("tleheap", nullptr, ZQ_HEAP_DEFAULT_K);
 }
 
-// The steps of reading the settings and the texts that other layers of the
-// program own, before start-up reads them.
-void InstallReadingHooks() {
-  gSettingsHooks.models = &gEmbosserModels;
-  // Settings written by an earlier run: the recent files start empty.
-  gSettingsHooks.clearRecentFiles = [] {
-    rec_doc_count = 0;
-    rec_docs_first = nullptr;
-    set_rest_rd_array();
-  };
-  zorTableReadResStringsHook = zorTableReadResStrings;
-  zor_display_hooks.table_status_line = zorTableStatusLineOf;
-  gSettingsHooks.crossCheckDefaultTemplate = zorCrossCheckDefaultTemplate;
-  // The formatted view draws its pictures through the picture layer.
-  zorPictureDraw = zorExtPictureDraw;
-  // Documents and templates name their contents template.
-  zor_doc_hooks.toc_style_find_by_name = [](const wxString &name) {
-    return zorTOCStyleFindByName(name.utf8_str().data());
-  };
-  zor_doc_hooks.toc_style_get_name = [](int number) { return wxString::FromUTF8(zorTOCStyleGetName(number)); };
-}
-
 }  // namespace
 
 int zorShutdownEntry(int reached) {
@@ -436,8 +414,6 @@ static void FinishStartup(wxWindow *task) {
   // front document, and the embosser library may emboss on the typewriter.
   zorBrailleDisplayWrite = zorWriteBrailleDisplay;
   vrelStartup();
-  // The status bar's input field shows whether the typewriter is attached.
-  zor_display_hooks.velloc_connected = [] { return zorIsVellocConnected() ? 1 : 0; };
   // Pictures reach the tactile-graphics editor through its exchange.
   zorTactileViewInstall();
   // The files of the command line; a run of an action ends the program,
@@ -491,7 +467,6 @@ long task_eh(wxWindow *window, s_event *event) {
       // is described for screen readers.
       zqwxAccessibility::Init();
       zorAdjustTaskWinTitle();
-      InstallReadingHooks();
       if (zorIsImporter()) {
         edcpid(&zor_pid);
         zorInitializeChi();

@@ -4,6 +4,8 @@
 // translated line, the view switch and the caret's row.
 #include "documents/zorWindowUpdate.h"
 
+#include "documents/zorDocWiring.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
