@@ -516,3 +516,31 @@ TEST_F(Structure, ListsAreNumberedAsTheSourceShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// An HTML link keeps its address for the hyperlink pass, which writes what
+// the user chose; a picture keeps its alternative text.
+TEST_F(Structure, HtmlLinksAndPictureTexts) {
+  std::string path = File("links.html",
+                          "<html><body><p>Visit <a href=\"http://example.org/shop?a=1&amp;b=2\">our shop</a>"
+                          " or <a name=\"here\">this place</a>.</p>"
+                          "<p>Look: <img src=\"apple.png\" alt=\"A red apple\"> <img src=\"spacer.gif\" alt=\"\"></p>"
+                          "</body></html>\n");
+  const struct {
+    int action;
+    const char *text;
+  } cases[] = {
+      {2, "Visit our shop (http://example.org/shop?a=1&b=2) or this place."},
+      {0, "Visit http://example.org/shop?a=1&b=2 or this place."},
+      {1, "Visit our shop or this place."},
+  };
+  for (const auto &c : cases) {
+    globalSettings.importOptions.Action = c.action;
+    std::string coded = Readable(Import(path, METHOD_IMPORT_SGML, 0));
+    EXPECT_NE(std::string::npos, coded.find(c.text)) << c.action << "\n" << coded;
+    EXPECT_NE(std::string::npos, coded.find("Look: [es~note]A red apple[ee~note]")) << coded;
+  }
+}
+
+}  // namespace
