@@ -544,3 +544,23 @@ TEST_F(Structure, HtmlLinksAndPictureTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A TeX tabular through the TeX import arrives as a table of related
+// columns, its rules gone; an array in mathematics as a matrix.
+TEST_F(Structure, TexTablesArriveAsTableCodes) {
+  std::string path = File("t.tex", "\\documentclass{article}\n\\begin{document}\nBefore.\n\n"
+      "\\begin{tabular}{|l|r|}\nName & Value \\\\\n\\hline\nApple & 12 \\\\\nPear & 7\n\\end{tabular}\n\n"
+      "Then $\\begin{array}{cc} a & b \\\\ c & d \\end{array}$ end.\n\\end{document}\n");
+  std::string coded = Readable(Import(path, METHOD_IMPORT_TEX, 0));
+  Grid g = FirstTable(coded);
+  EXPECT_EQ("htbs", g.start) << coded;
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"Name", "Value"}, {"Apple", "12"}, {"Pear", "7"}}), g.rows)
+      << coded;
+  Grid m = FirstTable(coded.substr(coded.find("Then")));
+  EXPECT_EQ("htbs;m", m.start) << coded;
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"", "a", "b", ""}, {"c", "d"}}), m.rows) << coded;
+}
+
+}  // namespace
