@@ -143,7 +143,7 @@ int zorSaveAsFormat(zorWindSpecs *doc, int formatId, const wchar_t *path, const 
     }
     case FILEDIALOG_FORMAT_BRU:
     case FILEDIALOG_FORMAT_CODED_TXT:
-      return zorExportUnformattedFile(doc, path);
+      return zorExportUnformattedFile(doc, path, encoding);
     case FILEDIALOG_FORMAT_BRAILLE_REFRESHABLE:
       if (!gSaveHooks.runExternalExporter) return NotAvailable();
       return RunKeepingOldFile(path, [&] { return gSaveHooks.runExternalExporter(doc, "refresh", path); });
@@ -156,7 +156,7 @@ int zorSaveAsFormat(zorWindSpecs *doc, int formatId, const wchar_t *path, const 
     case FILEDIALOG_FORMAT_MATHJAX:
       return zorExportMathJaxFile(doc, path);
     case FILEDIALOG_FORMAT_SGML:
-      return zorExportSGMLFile(doc, path, nullptr, "txxsgm.sbt");
+      return zorExportSGMLFile(doc, path, nullptr, "txxsgm.sbt", true);
     default:
       return ZOR_SAVE_FAILED;
   }
