@@ -12,6 +12,7 @@
 #include "files/zorFileDialogs.h"
 #include "files/zorSave.h"
 #include "tests/documents/doc_fixture.h"
+#include "tests/files/export_fixture.h"
 #include "tests/import/import_fixture.h"
 
 #include <libxml/HTMLparser.h>
@@ -286,6 +287,34 @@ TEST_F(ExportJobs, SaveAsReachesTheExportsThroughTheInstalledHooks) {
   // No "refresh" plug-in is installed beside the tests.
   EXPECT_EQ(-1, zorSaveAsFormat(doc, FILEDIALOG_FORMAT_BRAILLE_REFRESHABLE, Wide(tmp.file("r.brl")).c_str(),
                                 wxEmptyString));
+  gSaveHooks = saved;
+}
+
+// A failed export or plug-in says why in Save As's message, and the file
+// that was there before stays whole.
+TEST_F(ExportJobs, SaveAsSaysWhyAnExportFailed) {
+  // The message texts come from the catalogue, which the toolkit finds
+  // through its application (each test runs in a process of its own).
+  if (!wxAppConsole::GetInstance()) wxAppConsole::SetInstance(new wxAppConsole);
+  exporttest::Catalogue();
+  zorSaveHooks saved = gSaveHooks;
+  zorInstallOpenServices();
+  const struct {
+    int format;
+    const char *file, *why;
+  } cases[] = {
+      {FILEDIALOG_FORMAT_WORD_DOCX, "kept.docx", "the step \"makedocx.applescript\" of the export recipe \"exp-docx.txt\" failed"},
+      {FILEDIALOG_FORMAT_BRAILLE_REFRESHABLE, "kept.brl", "the exporter plug-in \"refresh\" could not be loaded"},
+  };
+  for (const auto &c : cases) {
+    std::string path = File(c.file, "earlier content");
+    LogCatcher log;
+    EXPECT_NE(0, zorSaveAsFormat(doc, c.format, Wide(path).c_str(), wxEmptyString)) << c.file;
+    EXPECT_EQ("earlier content", zqtest::ReadFile(path)) << c.file;
+    std::string all;
+    for (const std::string &e : log.errors) all += e + "\n";
+    EXPECT_NE(std::string::npos, all.find(path + ": " + c.why + ".")) << all;
+  }
   gSaveHooks = saved;
 }
 
