@@ -167,7 +167,8 @@
   <xsl:template match="w:p">
     <xsl:message>progress w:p</xsl:message>
     <xsl:variable name="style" select="w:pPr/w:pStyle/@w:val"/>
-    <xsl:variable name="hasText" select="boolean(.//w:t[string-length(.) &gt; 0] or .//w:tab or .//m:oMath or .//w:object or .//w:br)"/>
+    <!-- A picture with its text, or a text box, is text too. -->
+    <xsl:variable name="hasText" select="boolean(.//w:t[string-length(.) &gt; 0] or .//w:tab or .//m:oMath or .//w:object or .//w:br or .//wp:docPr[string-length(@descr) &gt; 0] or .//w:txbxContent)"/>
     <!-- A page break alone in the paragraph's first run is moved before it
          by the step after run combining. -->
     <xsl:choose>
