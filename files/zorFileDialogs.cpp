@@ -72,7 +72,7 @@ void zorFillSaveFormats(wxFileDialogFormatList *list, bool isBraille) {
   list->Add(FILEDIALOG_FORMAT_ZQP_V2);
   list->Add(FILEDIALOG_FORMAT_ZQP_V1);
   list->Add(FILEDIALOG_FORMAT_PRF, true);
-  list->Add(FILEDIALOG_FORMAT_CODED_TXT);
+  list->Add(FILEDIALOG_FORMAT_CODED_TXT, true);
   list->Add(FILEDIALOG_FORMAT_SGML);
   list->Add(FILEDIALOG_FORMAT_HTML);
   if (zorIsAutobuild()) list->Add(FILEDIALOG_FORMAT_MATHJAX);

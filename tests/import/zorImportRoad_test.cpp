@@ -538,3 +538,221 @@ TEST_F(MainRoad, StylesheetMessagesShowOnceAfterTheImport) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The structure of documents: tables, list numbers, links, pictures ----
+
+// The first table of a readable coded text: its start code and its cells,
+// row by row, as the table formatter files them.
+struct Grid {
+  std::string start;                          // "htbs" and its parameters
+  std::vector<std::vector<std::string>> rows;
+};
+
+Grid FirstTable(const std::string &readable) {
+  Grid g;
+  size_t from = readable.find("[htbs");
+  if (from == std::string::npos) return g;
+  size_t close = readable.find(']', from);
+  size_t to = readable.find("[htbe]", close);
+  if (to == std::string::npos) return g;
+  g.start = readable.substr(from + 1, close - from - 1);
+  std::string body = readable.substr(close + 1, to - close - 1);
+  g.rows.emplace_back(1);
+  for (size_t p = 0; p < body.size();) {
+    if (!body.compare(p, 3, "[<]")) {
+      g.rows.emplace_back(1);
+      p += 3;
+    } else if (!body.compare(p, 3, "[>]")) {
+      g.rows.back().emplace_back();
+      p += 3;
+    } else {
+      g.rows.back().back() += body[p++];
+    }
+  }
+  return g;
+}
+
+std::string Show(const Grid &g) {
+  std::string s = g.start + "\n";
+  for (const auto &row : g.rows) {
+    for (size_t c = 0; c < row.size(); c++) s += (c ? " | " : "") + row[c];
+    s += "\n";
+  }
+  return s;
+}
+
+class Structure : public MainRoad {
+ protected:
+  void MakeStructureFixtures() {
+    const char *source = getenv("ZINDLE_SOURCE_DIR");
+    std::string script = std::string(source ? source : "") + "tests/import/make_structure_fixtures.py";
+    std::string command = Python() + " '" + script + "' '" + tmp.path() + "structure'";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+  }
+  std::string ImportStructure(const std::string &file, int method) {
+    std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+    return Readable(Import(tmp.path() + "structure/" + file, method, 0, ZOR_WDT_PRINT,
+                           method == METHOD_IMPORT_OPENXML ? map.c_str() : nullptr));
+  }
+};
+
+// The same table from each importer arrives as table codes, cell by cell:
+// its heading row, a cell of two paragraphs as two lines, and a merged cell
+// whose covered column stays an empty cell.
+TEST_F(Structure, TablesArriveAsTableCodes) {
+  MakeStructureFixtures();
+  const std::vector<std::vector<std::string>> want = {
+      {"Fruit", "Price", "Stock"},
+      {"Apple", "12", "100"},
+      {"Pear", "7", "5[l]on order"},
+      {"Total of both", "", "105"}};
+  const char html[] =
+      "<html><body><p>Before the table.</p><table><thead><tr><th>Fruit</th><th>Price</th>"
+      "<th>Stock</th></tr></thead>\n<tbody><tr><td>Apple</td><td>12</td><td>100</td></tr>\n"
+      "<tr><td>Pear<td>7<td><p>5</p><p>on order</p>\n<tr><td colspan=\"2\">Total of both</td>"
+      "<td>105</td></tr></tbody></table><p>After the table.</p></body></html>\n";
+  const char daisy[] =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<dtbook xmlns=\"http://www.daisy.org/z3986/2005/dtbook/\" version=\"2005-3\"><book><bodymatter>"
+      "<level1><p>Before the table.</p><table><thead><tr><th>Fruit</th><th>Price</th><th>Stock</th></tr>"
+      "</thead><tbody><tr><td>Apple</td><td>12</td><td>100</td></tr><tr><td>Pear</td><td>7</td>"
+      "<td><p>5</p><p>on order</p></td></tr><tr><td colspan=\"2\">Total of both</td><td>105</td></tr>"
+      "</tbody></table><p>After the table.</p></level1></bodymatter></book></dtbook>\n";
+  File("structure/table.html", html);
+  File("structure/table.xml", daisy);
+  const struct {
+    const char *file;
+    int method;
+  } cases[] = {
+      {"structure.docx", METHOD_IMPORT_OPENXML},
+      {"structure.odt", METHOD_IMPORT_OPENDOCUMENT},
+      {"table.html", METHOD_IMPORT_SGML},
+      {"table.xml", METHOD_IMPORT_DAISY},
+  };
+  for (const auto &c : cases) {
+    std::string coded = ImportStructure(c.file, c.method);
+    Grid g = FirstTable(coded);
+    EXPECT_EQ("htbs;r:1", g.start) << c.file << "\n" << coded;
+    EXPECT_EQ(want, g.rows) << c.file << "\n" << Show(g) << coded;
+    // The text around the table stays outside it.
+    size_t table = coded.find("[htbs");
+    EXPECT_LT(coded.find("Before the table."), table) << c.file;
+    EXPECT_GT(coded.find("After the table."), coded.find("[htbe]")) << c.file;
+  }
+}
+
+// A row span in HTML keeps the columns of the rows below it; an inner table
+// stays inside its cell; a table without heading rows leaves the choice to
+// the formatter.
+TEST_F(Structure, MergedRowsAndInnerTables) {
+  const struct {
+    const char *html, *start;
+    std::vector<std::vector<std::string>> rows;
+  } cases[] = {
+      {"<table><tr><td rowspan=\"2\">A</td><td>B</td><td>C</td></tr><tr><td>D</td><td>E</td></tr>"
+       "<tr><td>F</td><td>G</td><td>H</td></tr></table>",
+       "htbs", {{"A", "B", "C"}, {"", "D", "E"}, {"F", "G", "H"}}},
+      {"<table><tr><td>A</td><td><table><tr><td>x</td><td>y</td></tr><tr><td>z</td></tr></table></td></tr>"
+       "<tr><td>B</td><td>C</td></tr></table>",
+       "htbs", {{"A", "x y[l]z"}, {"B", "C"}}},
+      {"<table><tr><td colspan=\"3\">wide</td></tr><tr><td>1</td><td>2</td><td>3</td></tr></table>",
+       "htbs", {{"wide"}, {"1", "2", "3"}}},
+  };
+  for (const auto &c : cases) {
+    std::string coded = Readable(Import(File("cells.html", std::string("<html><body>") + c.html + "</body></html>"),
+                                        METHOD_IMPORT_SGML, 0));
+    Grid g = FirstTable(coded);
+    EXPECT_EQ(c.start, g.start) << c.html << "\n" << coded;
+    EXPECT_EQ(c.rows, g.rows) << c.html << "\n" << Show(g);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers of each list item as the source shows them: separate lists
+// start anew, a start value holds, and a second level combines its number
+// with its parent's as the level's format says.
+TEST_F(Structure, ListsAreNumberedAsTheSourceShows) {
+  MakeStructureFixtures();
+  File("structure/lists.html",
+       "<html><body><ol><li>Bread<ol type=\"a\"><li>Rye</ol><li>Milk</ol><p>Between the lists.</p>"
+       "<ol><li>Again one<li>Again two</ol><ol start=\"7\"><li>Seventh<li value=\"10\">Tenth</ol>"
+       "<ul><li>Loose</ul></body></html>\n");
+  const struct {
+    const char *file;
+    int method;
+    std::vector<std::string> items;   // in order, each a number and its text
+  } cases[] = {
+      {"structure.docx", METHOD_IMPORT_OPENXML,
+       {"1. Bread", "1.a) Rye", "2. Milk", "2.a) Skimmed", "2.b) Whole", "1. Again one", "2. Again two",
+        "5. Fifth", "6. Sixth"}},
+      {"structure.odt", METHOD_IMPORT_OPENDOCUMENT,
+       {"1. Bread", "1.a) Rye", "2. Milk", "2.a) Skimmed", "2.b) Whole", "3. Eggs", "1. Again one",
+        "2. Again two", "7. Seventh"}},
+      {"lists.html", METHOD_IMPORT_SGML,
+       {"1. Bread", "a. Rye", "2. Milk", "1. Again one", "2. Again two", "7. Seventh", "10. Tenth"}},
+  };
+  for (const auto &c : cases) {
+    std::string coded = ImportStructure(c.file, c.method);
+    size_t at = 0;
+    for (const std::string &item : c.items) {
+      size_t found = coded.find(item, at);
+      EXPECT_NE(std::string::npos, found) << c.file << ": " << item << " after " << at << "\n" << coded;
+      if (found != std::string::npos) at = found + item.size();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An HTML link keeps its address for the hyperlink pass, which writes what
+// the user chose; a picture keeps its alternative text.
+TEST_F(Structure, HtmlLinksAndPictureTexts) {
+  std::string path = File("links.html",
+                          "<html><body><p>Visit <a href=\"http://example.org/shop?a=1&amp;b=2\">our shop</a>"
+                          " or <a name=\"here\">this place</a>.</p>"
+                          "<p>Look: <img src=\"apple.png\" alt=\"A red apple\"> <img src=\"spacer.gif\" alt=\"\"></p>"
+                          "</body></html>\n");
+  const struct {
+    int action;
+    const char *text;
+  } cases[] = {
+      {2, "Visit our shop (http://example.org/shop?a=1&b=2) or this place."},
+      {0, "Visit http://example.org/shop?a=1&b=2 or this place."},
+      {1, "Visit our shop or this place."},
+  };
+  for (const auto &c : cases) {
+    globalSettings.importOptions.Action = c.action;
+    std::string coded = Readable(Import(path, METHOD_IMPORT_SGML, 0));
+    EXPECT_NE(std::string::npos, coded.find(c.text)) << c.action << "\n" << coded;
+    EXPECT_NE(std::string::npos, coded.find("Look: [es~note]A red apple[ee~note]")) << coded;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A TeX tabular through the TeX import arrives as a table of related
+// columns, its rules gone; an array in mathematics as a matrix.
+TEST_F(Structure, TexTablesArriveAsTableCodes) {
+  std::string path = File("t.tex", "\\documentclass{article}\n\\begin{document}\nBefore.\n\n"
+      "\\begin{tabular}{|l|r|}\nName & Value \\\\\n\\hline\nApple & 12 \\\\\nPear & 7\n\\end{tabular}\n\n"
+      "Then $\\begin{array}{cc} a & b \\\\ c & d \\end{array}$ end.\n\\end{document}\n");
+  std::string coded = Readable(Import(path, METHOD_IMPORT_TEX, 0));
+  Grid g = FirstTable(coded);
+  EXPECT_EQ("htbs", g.start) << coded;
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"Name", "Value"}, {"Apple", "12"}, {"Pear", "7"}}), g.rows)
+      << coded;
+  Grid m = FirstTable(coded.substr(coded.find("Then")));
+  EXPECT_EQ("htbs;m", m.start) << coded;
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"", "a", "b", ""}, {"c", "d"}}), m.rows) << coded;
+}
+
+}  // namespace

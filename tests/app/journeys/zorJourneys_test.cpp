@@ -33,12 +33,14 @@
 #include "tests/support/zqtest_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -770,6 +772,94 @@ TEST_F(Journey, ABrailleReadyFileIsOpenedAndTranslatedBack) {
   for (const char *t : {"The cat sat on the mat.", "The children and the people.", "Second page."})
     EXPECT_NE(text.find(t), std::string::npos) << t << " in " << Show(TextOf(print));
   EXPECT_EQ(text.find_first_of("12#"), std::string::npos) << "no page number in the text: " << Show(TextOf(print));
+  EXPECT_TRUE(Errors().empty()) << AllShown();
+}
+
+// The texts of the elements named name under node, in document order.
+void ElementTexts(xmlNode *node, const char *name, std::vector<std::string> *out) {
+  for (xmlNode *n = node; n; n = n->next) {
+    if (n->type == XML_ELEMENT_NODE && !xmlStrcmp(n->name, BAD_CAST name)) {
+      xmlChar *text = xmlNodeGetContent(n);
+      out->push_back(text ? reinterpret_cast<const char *>(text) : "");
+      xmlFree(text);
+    }
+    ElementTexts(n->children, name, out);
+  }
+}
+
+// The format of HTML pages in the save panel of a print document.
+enum { kHtmlFormat = 5 };
+
+// A Word document with a table, a two-level list, a link and a picture with
+// its text: the braille pages lay the table out in columns, and Save As
+// HTML writes a page whose table, paragraphs, link and picture text an
+// HTML parser finds where they were.
+TEST_F(Journey, AWordDocumentKeepsItsStructureInBrailleAndInHtml) {
+  const char *source = getenv("ZINDLE_SOURCE_DIR");
+  std::string command = Python() + " '" + (source ? source : "") + "tests/import/make_structure_fixtures.py' '" +
+                        dir.path() + "structure'";
+  ASSERT_EQ(0, std::system(command.c_str())) << command;
+  zorWindSpecs *print = Open(dir.file("structure/structure.docx"));
+  ASSERT_NE(print, nullptr) << AllShown();
+
+  zorWindSpecs *braille = Translate(print);
+  ASSERT_NE(braille, nullptr) << AllShown();
+  std::string brf = dir.file("structure.brf");
+  SaveAs(braille, brf, kBrfFormat);
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : zqtest::ReadFile(brf)) {
+    if (c == '\n') lines.push_back(line), line.clear();
+    else if (c != '\r' && c != '\f') line += c;
+  }
+  // The table in columns: its heading row with a rule under each heading,
+  // then a row to a line, each cell starting in its heading's column, the
+  // merged cell's covered column an empty mark, a cell's second line
+  // indented under its first; then the list numbers.
+  auto at = [&](const std::string &text) {
+    for (size_t i = 0; i < lines.size(); i++)
+      if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+  };
+  size_t head = at(",FRUIT");
+  ASSERT_LT(head + 5, lines.size()) << zqtest::ReadFile(brf);
+  const std::string &h = lines[head];
+  size_t price = h.find(",PRICE"), stock = h.find(",/OCK");
+  ASSERT_NE(price, std::string::npos) << h;
+  ASSERT_NE(stock, std::string::npos) << h;
+  EXPECT_EQ(lines[head + 1].find_first_not_of("3\" "), std::string::npos) << lines[head + 1];
+  const std::vector<std::vector<std::string>> rows = {
+      {",APPLE", "#AB", "#AJJ"}, {",PE>", "#G", "#E"}, {"", "", "  ON ORD]"}, {",TOTAL ( BO?", "\"\"\"", "#AJE"}};
+  for (size_t r = 0; r < rows.size(); r++) {
+    const std::string &l = lines[head + 2 + r];
+    const size_t columns[] = {0, price, stock};
+    for (size_t c = 0; c < 3; c++)
+      if (!rows[r][c].empty()) {
+        EXPECT_EQ(l.find(rows[r][c], columns[c]), columns[c]) << r << "," << c << ": " << l;
+      }
+  }
+  for (const char *item : {"#A4 ,BR1D", "#A4;A\"> ,RYE", "#B4;B\"> ,:OLE", "#A4 ,AG \"O", "#E4 ,FIF?"})
+    EXPECT_LT(at(item), lines.size()) << item << "\n" << zqtest::ReadFile(brf);
+
+  std::string html = dir.file("structure.html");
+  SaveAs(print, html, kHtmlFormat);
+  std::string page = zqtest::ReadFile(html);
+  ASSERT_FALSE(page.empty()) << AllShown();
+  htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), "structure.html", "utf-8",
+                                  HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  ASSERT_NE(doc, nullptr);
+  std::vector<std::string> cells, rowTexts, paragraphs;
+  ElementTexts(xmlDocGetRootElement(doc), "td", &cells);
+  ElementTexts(xmlDocGetRootElement(doc), "tr", &rowTexts);
+  ElementTexts(xmlDocGetRootElement(doc), "p", &paragraphs);
+  xmlFreeDoc(doc);
+  EXPECT_EQ(cells, (std::vector<std::string>{"Fruit", "Price", "Stock", "Apple", "12", "100", "Pear", "7",
+                                             "5\non order", "Total of both", "", "105"}))
+      << page;
+  EXPECT_EQ(rowTexts.size(), 4u) << page;
+  for (const char *p : {"Before the table.", "After the table.", "1. Bread", "1.a) Rye", "2.b) Whole", "1. Again one",
+                        "5. Fifth", "Visit our site (http://example.org/shop?a=1&b=2) today.", "A red apple"})
+    EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), std::string(p)), paragraphs.end()) << p << "\n" << page;
   EXPECT_TRUE(Errors().empty()) << AllShown();
 }
 
