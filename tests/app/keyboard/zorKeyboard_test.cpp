@@ -10,7 +10,9 @@
 #include "dialogs/zorJoinDialogs.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorWindSpecs.h"
+#include "editor/doe.h"
 #include "framework/zqwxApp.h"
+#include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTTaskWin.h"
 #include "framework/zqwxXVTdwin.h"
 #include "tests/framework/zqwxgui_test.h"
@@ -24,10 +26,12 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,9 +62,86 @@ std::vector<std::string> &Shown() {
 }
 std::string gSavePath;   // what the next file panel is answered with
 
+wxUIActionSimulator &Keys() {
+  static wxUIActionSimulator sim;
+  return sim;
+}
+
+// Presses a key into a dialog from inside its modal loop, once the dialog
+// is on screen and holds the keyboard focus (the pointer put over it
+// first, so that the display gives it the keys).
+class KeyIntoDialog : public wxTimer {
+ public:
+  KeyIntoDialog(wxDialog *dialog, int key, const std::string &text)
+      : dialog_(dialog), key_(key), text_(text) {
+    Start(50);
+  }
+  void Notify() override {
+    if (pressed_) {
+      // A key that did not close the dialog within a bound fails the test
+      // instead of leaving the modal loop running.
+      if (dialog_->IsShown() && ++ticks_ > 200) {
+        Stop();
+        ADD_FAILURE() << "the key did not close " << dialog_->GetName();
+        dialog_->EndModal(wxID_ABORT);
+      }
+      if (!dialog_->IsShown()) Stop();
+      return;
+    }
+    if (++ticks_ > 200) {
+      Stop();
+      wxWindow *focus = wxWindow::FindFocus();
+      ADD_FAILURE() << dialog_->GetName() << " never took the keys; at " << dialog_->GetScreenPosition().x << ","
+                    << dialog_->GetScreenPosition().y << " pointer " << wxGetMousePosition().x << ","
+                    << wxGetMousePosition().y << ", on screen " << dialog_->IsShownOnScreen()
+                    << ", focus in " << (focus ? wxGetTopLevelParent(focus)->GetName() : wxString("nothing"))
+                    << " " << (focus ? focus->GetClassInfo()->GetClassName() : wxT(""));
+      dialog_->EndModal(wxID_ABORT);
+      return;
+    }
+    if (!dialog_->IsShownOnScreen()) return;
+    if (!pointed_) {
+      dialog_->Raise();
+      Keys().MouseMove(dialog_->GetScreenPosition() + wxPoint(3, dialog_->GetSize().y / 2));
+      pointed_ = true;
+      return;
+    }
+    wxWindow *focus = wxWindow::FindFocus();
+    if (!dialog_->IsActive() && (!focus || wxGetTopLevelParent(focus) != dialog_)) return;
+    pressed_ = true;
+    ticks_ = 0;
+    if (!text_.empty()) Keys().Text(text_.c_str());
+    Keys().Char(key_);
+  }
+
+ private:
+  wxDialog *dialog_;
+  int key_;
+  std::string text_;   // typed first
+  bool pointed_ = false, pressed_ = false;
+  int ticks_ = 0;
+};
+
+// The dialog (by name, or "ask" for a question) that is shown for real and
+// gets the key, and the presser while it runs.
+struct PressIn {
+  std::string dialog;
+  int key = 0;
+  std::string text;   // typed before the key
+};
+PressIn gPress;
+std::unique_ptr<KeyIntoDialog> gPresser;
+
 class Answerer : public wxModalDialogHook {
  protected:
   int Enter(wxDialog *dialog) override {
+    const bool ask = dynamic_cast<zqwxAskDialog *>(dialog) != nullptr;
+    if (!gPress.dialog.empty() && (ask ? gPress.dialog == "ask" : dialog->GetName() == gPress.dialog)) {
+      Shown().push_back("pressed in " + gPress.dialog);
+      gPresser.reset(new KeyIntoDialog(dialog, gPress.key, gPress.text));
+      gPress = PressIn();
+      return wxID_NONE;
+    }
     if (dialog->GetName() == "DLG_BRSETUP") {
       Shown().push_back("setup " + dialog->GetTitle().utf8_string());
       return wxID_CANCEL;
@@ -81,7 +162,9 @@ class Answerer : public wxModalDialogHook {
     Shown().push_back("dialog " + dialog->GetTitle().utf8_string());
     return wxID_CANCEL;
   }
-  void Exit(wxDialog *) override {}
+  void Exit(wxDialog *) override {
+    if (gPresser) gPresser->Stop();
+  }
 };
 struct Registration {
   Registration() { answerer.Register(); }
@@ -92,11 +175,6 @@ std::string AllShown() {
   std::string all;
   for (const std::string &s : Shown()) all += s + "\n";
   return all;
-}
-
-wxUIActionSimulator &Keys() {
-  static wxUIActionSimulator sim;
-  return sim;
 }
 
 std::string TextOf(zorWindSpecs *d) {
@@ -347,6 +425,83 @@ TEST_F(Keyboard, HelpPagesAreShippedAndOpenOrSayWhyNot) {
     }
   }
   zqwxApp::SetHelpOpener(previous);
+}
+
+// Return presses the default button of the New and Open File dialogs;
+// Escape cancels the question about unsaved changes, and the document
+// stays.
+TEST_F(Keyboard, ReturnAcceptsTheDialogsAndEscapeCancelsTheQuestion) {
+  zorWindSpecs *d = First();
+  ASSERT_NE(d, nullptr);
+  ClickInto(d);
+  auto count = [] {
+    int n = 0;
+    for (zorWindSpecs *doc = open_docs_first; doc; doc = doc->m_NextDocument) ++n;
+    return n;
+  };
+  const int before = count();
+  gPress = {"DLG_NEW", WXK_RETURN, ""};
+  Keys().Char('n', wxMOD_CONTROL);
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return count() == before + 1; })) << "File > New, Return" << AllShown();
+
+  zqtest::TempDir dir;
+  ASSERT_TRUE(zqtest::WriteFile(dir.file("note.txt"), "Plain words here.\n"));
+  ClickInto(d);
+  gSavePath = dir.file("note.txt");
+  gPress = {"DLG_FILE_IMPORT", WXK_RETURN, ""};
+  Keys().Char('o', wxMOD_CONTROL);
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return count() == before + 2; })) << "File > Open, Return" << AllShown();
+  bool opened = false;
+  for (zorWindSpecs *doc = open_docs_first; doc; doc = doc->m_NextDocument)
+    opened = opened || Plain(TextOf(doc)).find("Plain words here.") != std::string::npos;
+  EXPECT_TRUE(opened);
+
+  ClickInto(d);
+  ASSERT_TRUE(TypeUntil(d, "x", "x"));
+  gPress = {"ask", WXK_ESCAPE, ""};
+  Keys().Char('w', wxMOD_CONTROL);   // File > Close
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return !gPress.key && gPresser && !gPresser->IsRunning(); })) << AllShown();
+  Settle();
+  EXPECT_EQ(count(), before + 2) << "the document stays open";
+  EXPECT_EQ(First(), d);
+  EXPECT_EQ(Plain(TextOf(d)), "x");
+
+  // Edit > Find: the words typed into its field, Return finds them.
+  ASSERT_TRUE(TypeUntil(d, " brown fox", "x brown fox"));
+  Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  gPress = {"DLG_FIND", WXK_RETURN, "fox"};
+  Keys().Char('f', wxMOD_CONTROL);
+  // The search ran with the typed words and the caret went to them.
+  const int64_t fox = static_cast<int64_t>(TextOf(d).find("fox"));
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return std::string(d->m_Find.find.text) == "fox"; }))
+      << "Edit > Find, Return" << AllShown();
+  EXPECT_GE(d->m_Editor->cursor.offset, fox);
+  EXPECT_LE(d->m_Editor->cursor.offset, fox + 3);
+}
+
+// View > Translated Line (Ctrl+Alt+T) shows the line in the frame at once,
+// above the status bar, and takes it away again.
+TEST_F(Keyboard, TheTranslatedLineShowsAndGoesAtOnce) {
+  zorWindSpecs *d = First();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->m_TranslatedLineWindow, nullptr);
+  ClickInto(d);
+  wxWindow *line = d->m_TranslatedLineWindow;
+  auto inFrame = [&] {
+    wxRect client(FrameOf(d)->GetClientSize());
+    wxRect at(line->GetPosition(), line->GetSize());
+    return line->IsShownOnScreen() && at.height > 0 && client.Contains(at);
+  };
+  const bool shown = d->m_ShowTranslatedLine;
+  EXPECT_EQ(inFrame(), shown);
+  for (int i = 0; i < 2; ++i) {
+    Keys().Char('t', wxMOD_CONTROL | wxMOD_ALT);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_ShowTranslatedLine != shown; })) << AllShown();
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return inFrame() == !shown; }, 5000)) << "toggled " << i;
+    Keys().Char('t', wxMOD_CONTROL | wxMOD_ALT);
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_ShowTranslatedLine == shown; }));
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return inFrame() == shown; }, 5000)) << "back " << i;
+  }
 }
 
 }  // namespace
