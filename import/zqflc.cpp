@@ -429,7 +429,12 @@ int zqflc_check_sgml_w(FILE *file) {
     if (unit(i) == '<' && (unit(i + 1) == '/' ||
                            (unit(i + 1) == '!' && unit(i + 2) == '-' && unit(i + 3) == '-')))
       ++count;
-  return count > 3;
+  if (count > 3) return 1;
+  // A page whose head is long opens as markup all the same.
+  std::string start;
+  for (size_t i = unit(0) == 0xFEFF ? 1 : 0; i < n && start.size() < 64; ++i)
+    start += unit(i) < 0x80 ? char(unit(i)) : '?';
+  return OpensAsMarkup(start.c_str(), int(start.size()));
 }
 
 int zqflc_wp_header(const unsigned char *h) {

@@ -153,6 +153,11 @@ TEST_F(Detection, MarkupTexAndRtf) {
   f = Open("w.xml", wide);
   EXPECT_EQ(1, zqflc_check_sgml_w(f));
   std::fclose(f);
+  std::string page = "\xFF\xFE";
+  for (char c : "<!DOCTYPE html>\n<html><head><title>T" + std::string(1200, ' ')) page += std::string(1, c) + '\0';
+  f = Open("wide.html", page);
+  EXPECT_EQ(1, zqflc_check_sgml_w(f));  // a long head, opening as a page does
+  std::fclose(f);
   f = Open("n.xml", "<a></a><b></b><c></c><d></d>");
   EXPECT_EQ(0, zqflc_check_sgml_w(f));  // 8-bit markup read as 16-bit units
   std::fclose(f);
