@@ -54,7 +54,8 @@ int zqbrd_engine_activate(zqbrd__s_engine *engine, int dump, int lines_per_page,
                           int number_prefix, int first_page_number, int first_parity,
                           const int braille_places[2], const int print_places[2],
                           int running_foot, int preserve_formatting);
-// Converts every page of input into output: 0, or 500 when inactive.
+// Converts every page of input into output: 0, 500 when inactive, or 200 when
+// the input cannot be held in memory to find the places of its numbers.
 int zqbrd_engine_process(zqbrd__s_engine *engine, zqios__s_stream *output,
                          zqios__s_stream *input);
 // Flags raised by the last process call; false for an inactive engine.

@@ -139,9 +139,9 @@ TEST(BrfparScript, ParagraphsByIndentAndKeptLines) {
       {parind + "TEXT\f\x1CPG\x1F\n,MORE", parind + "TEXT" + top + ",MORE"},
       {parind + "\x1CSK1\x1F\n\x1CHDS\x1F,TITLE \x1CHDE\x1F\n  ,TEXT",
        parind + "\x1CSK1\x1F\x1CHDS\x1F,TITLE \x1CHDE\x1F" + p + ",TEXT"},
-      {parind + asis + ",A \"\"\"\" #C\n,B \"\"\"\" #D\n" + close + "  ,TEXT",
-       parind + asis + ",A \"\"\"\" #C" + l + "\n,B \"\"\"\" #D" + l + "\n" + close.substr(0, close.size() - 1) + p +
-           ",TEXT"},
+      {parind + asis + ",A \"\"\"\" #C\n  ,B \"\"\"\" #D\n,C  ,D WELL-\x1C<-\x1F\nKNOWN\n" + close + "  ,TEXT",
+       parind + asis.substr(0, asis.size() - 1) + ",A \"\"\"\" #C" + l + "\x1E\x1E,B \"\"\"\" #D" + l +
+           ",C\x1E\x1E,D WELL-\x1C<-\x1FKNOWN" + l + close.substr(0, close.size() - 1) + p + ",TEXT"},
       {"  ,KEPT AS IT IS\n  ,LINES\x1CPG\x1F", "  ,KEPT AS IT IS\n  ,LINES\x1CPG\x1F"},
   };
   for (const Case &c : cases) EXPECT_EQ(c.out, Scrub(c.in, "brfpar.sbt")) << c.in;
