@@ -362,7 +362,7 @@ int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
   if (o.action != ZOR_ACTION_NONE && !promptGiven &&
       xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE) == ZOR_PROMPT_ASK)
     xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_CONTINUE);
-  if (!prescan && !own && Quiet() && (!files.empty() || !ignored.empty())) useStderr();
+  if (!own && Quiet() && (!ignored.empty() || (!prescan && !files.empty()))) useStderr();
   for (const argString &arg : ignored) {
     if (own || Quiet())
       wxLogError("Ignoring command line parameter: %s", arg.Text());

@@ -16,6 +16,7 @@
 #include "dialogs/zorJobDialogs.h"
 #include "embosser/zqemb_config.h"
 #include "dialogs/zorJoinDialogs.h"
+#include "app/zorSettings.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHandlers.h"
 #include "documents/zorWindSpecs.h"
@@ -543,13 +544,21 @@ TEST_F(Journey, ALongDocumentLaysOutIntoNumberedPages) {
   EXPECT_TRUE(Errors().empty()) << AllShown();
 }
 
-// An empty print file opens as an empty document; translating nothing is
-// refused with its reason and makes no document; the empty document is
-// saved and opened again.
+// An empty file is refused with its reason and makes no document; an empty
+// document (a new one from the default template) refuses translating
+// nothing with its reason and makes no document, and is saved and opened
+// again.
 TEST_F(Journey, AnEmptyDocumentGoesThroughEveryStep) {
   std::string path = dir.file("empty.txt");
   ASSERT_TRUE(zqtest::WriteFile(path, ""));
-  zorWindSpecs *print = Open(path);
+  EXPECT_EQ(Open(path), nullptr) << AllShown();
+  ASSERT_FALSE(Errors().empty());
+  EXPECT_NE(Errors().back().find("The file is empty."), std::string::npos) << AllShown();
+  std::set<zorWindSpecs *> before = Docs();
+  zorCreateDocument(nullptr, 0, globalSettings.DefaultTemplate, nullptr, METHOD_NEW_FROM_TEMPLATE, 0, nullptr,
+                    ZOR_WDT_PRINT, false);
+  Settle();
+  zorWindSpecs *print = Made(before);
   ASSERT_NE(print, nullptr) << AllShown();
   EXPECT_EQ(Plain(TextOf(print)).find_first_not_of(" \n"), std::string::npos) << Show(TextOf(print));
   EXPECT_EQ(Translate(print), nullptr);
