@@ -111,6 +111,9 @@ int expect_separator(zqios__s_stream *s, char *buffer, size_t size, int *line, i
 int expect_value(zqios__s_stream *s, char *buffer, size_t size, int *line, int kind) {
   int t = zqtfpParseNextToken(s, buffer, size, line);
   if (t == ZQTOK_EOF) return ZQTOK_END;
+  // The tokenizer's own failures keep their codes: a reader can say that a
+  // text was too long or its quote never closed.
+  if (t == ZQTOK_TOOLONG || t == ZQTOK_EOF_QUOTE) return t;
   return t == kind ? ZQTOK_OK : ZQTOK_SYNTAX;
 }
 

@@ -29,7 +29,8 @@ void zqtfpParseInitialize();
 int zqtfpParseNextToken(zqios__s_stream *stream, char *buffer, size_t size, int *line);
 
 // '=' number, then n - 1 times ',' number, into the n int pointers.
-// 0 ok, 1 end of file, 2 a token out of place (nothing stored for it).
+// 0 ok, 1 end of file, 2 a token out of place (nothing stored for it), 3 a
+// value longer than the buffer, 4 a quoted value never closed.
 int zqtfpParseIntAssignment(zqios__s_stream *stream, char *buffer, size_t size, int *line,
                             int n, ...);
 // The same with quoted strings: n pairs of (char *text, size_t capacity).

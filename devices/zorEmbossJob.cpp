@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/buffer.h>
 #include <wx/string.h>
 #include <wx/tokenzr.h>
@@ -229,6 +230,13 @@ bool SendPage(zorPrintingInfo *job, doeh *model, pgih *page, zorFormattedViewBac
   return true;
 }
 
+// A failure's message: a box, or in a run that asks no questions (the
+// command line's prompt modes) the log, since no one would close the box.
+void ShowFailure(const wxString &text) {
+  if (xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE) != ZOR_PROMPT_ASK) wxLogError("%s", text);
+  else zq_xvt_dm_post_formatted_error(text.wc_str());
+}
+
 void ShowOpenErrorIn(int result, const char *file, int line, const char *text) {
   wxString wfile = wxString(file, wxConvLibc), wtext = wxString(text, wxConvLibc);
   zqwxParamUI message(xvt_res_get_str_w);
@@ -236,7 +244,7 @@ void ShowOpenErrorIn(int result, const char *file, int line, const char *text) {
            : result == -2 ? ERRSTR_EMB_MODULE_OPEN_PORT
                           : ERRSTR_EMB_MODULE_GENERAL;
   message.Message(id, "line=%d file=%s description=%s", line, wfile.wc_str(), wtext.wc_str());
-  zq_xvt_dm_post_formatted_error(message.wc_str());
+  ShowFailure(message);
 }
 
 void CloseProgress(zorPrintingInfo *job) {
@@ -246,20 +254,53 @@ void CloseProgress(zorPrintingInfo *job) {
   }
 }
 
+struct JobError {
+  char file[kErrorFileSize] = "";
+  char text[kErrorTextSize] = "";
+  int line = 0;
+};
+
+// Closes the job; false, with the library's words shown, when the close
+// failed (a lost pass, a queue that refused it) and the user did not cancel.
+// first is the error that ended the job early, when there was one.
+bool CloseJob(zorPrintingInfo *job, const JobError *first) {
+  JobError closing;
+  const int rc = Emb_Job_CloseEx(&job->job, closing.file, sizeof closing.file, &closing.line,
+                                 closing.text, sizeof closing.text);
+  CloseProgress(job);
+  if (job->cancel != 0) return true;
+  if (!first && rc == 0) return true;
+  // The close tells more than the call that failed when it lost bytes: a
+  // full disk, a stalled port, a refusing queue.
+  const JobError &shown = rc != 0 ? closing : *first;
+  zorEmbossShowJobError(shown.file, shown.line, shown.text);
+  job->failureShown = 1;
+  return false;
+}
+
 // The end of a job after a failed call: the page closed when one was
 // open, the job flushed when asked, closed, and the result.
 bool Fail(zorPrintingInfo *job, bool closePage, bool flush) {
+  JobError first;
+  Emb_Job_GetError(job->job, first.file, sizeof first.file, &first.line, first.text, sizeof first.text);
   if (closePage) Emb_Job_ClosePage(job->job);
   if (flush) Emb_Job_Flush(job->job);
-  Emb_Job_Close(&job->job);
-  CloseProgress(job);
-  return job->cancel != 0;
+  return CloseJob(job, &first);
 }
 
 }  // namespace
 
 void zorEmbossShowOpenError(int result, const char *file, int line, const char *text) {
   ShowOpenErrorIn(result, file, line, text);
+}
+
+void zorEmbossShowJobError(const char *file, int line, const char *text) {
+  wxString wfile = wxString(file, wxConvLibc), wtext = wxString::FromUTF8(text);
+  if (wtext.empty() && text[0]) wtext = wxString(text, wxConvISO8859_1);
+  zqwxParamUI message(xvt_res_get_str_w);
+  message.Message(ERRSTR_EMB_MODULE_UNKNOWN, "line=%d file=%s description=%s", line, wfile.wc_str(),
+                  wtext.wc_str());
+  ShowFailure(message);
 }
 
 int zorFetchLineForPrinting(uint32_t *codes, char *text, const pgih *page, int line,
@@ -430,14 +471,16 @@ bool zorEmbossDocumentLoop(zorPrintingInfo *job) {
                           zorPageRangeGetDocPageCount(job->range), job->copies, job->jobOptions, 0, 0,
                           0, 0, errorFile, kErrorFileSize, &errorLine, errorText, kErrorTextSize);
   if (rc != 0) {
-    if (rc != 1) zorEmbossShowOpenError(rc, errorFile, errorLine, errorText);
     CloseProgress(job);
-    return true;
+    if (rc == 1) return true;   // the user cancelled the "Emboss To" dialog
+    zorEmbossShowOpenError(rc, errorFile, errorLine, errorText);
+    job->failureShown = 1;
+    return false;
   }
   qws_print_progress_update(job, job->outputWindow, ZOR_PROGRESS_STARTING);
   int passes = Emb_Job_GetPassCount(job->job);
   for (int pass = 1; pass <= passes; ++pass) {
-    if (Emb_Job_PassStart(job->job) != 0) continue;
+    if (Emb_Job_PassStart(job->job) != 0) return Fail(job, false, false);
     for (int copy = 1; copy <= job->copies; ++copy) {
       if (Emb_Job_OpenCopy(job->job) != 0) return Fail(job, false, false);
       if (copy == 1 && dim && dim->BannerPage) {
@@ -476,15 +519,9 @@ bool zorEmbossDocumentLoop(zorPrintingInfo *job) {
         if (!zorEmbossTestSheet(job, dim)) return Fail(job, false, true);
       if (Emb_Job_CloseCopy(job->job) != 0) return Fail(job, false, false);
     }
-    if (Emb_Job_PassEnd(job->job) == 1) {
-      Emb_Job_Close(&job->job);
-      CloseProgress(job);
-      return true;
-    }
+    if (Emb_Job_PassEnd(job->job) != 0) return Fail(job, false, false);
   }
-  Emb_Job_Close(&job->job);
-  CloseProgress(job);
-  return true;
+  return CloseJob(job, nullptr);
 }
 
 namespace {

@@ -25,6 +25,7 @@ enum {
   ERRSTR_EMB_MODULE_CREATE_FILE = 2339,
   ERRSTR_EMB_MODULE_GENERAL = 2341,
   ERRSTR_EMB_MODULE_OPEN_PORT = 2343,
+  ERRSTR_EMB_MODULE_UNKNOWN = 2345,   // a job that failed after it was open
   ERRSTR_PRINTING_FAILED = 2649,
   PRMOPT_EMBOSSER_STACK_FLIP = 3550,
   PROMPT_EMBOSSER_MOVE_TO_EMB = 3570,
@@ -68,8 +69,10 @@ class zorEmbossingInterlineIterator : public zorBackTranslationStringIterator {
 };
 
 // Runs the loop with the busy cursor and puts the caret back where it was.
-// True when the job ended normally or was cancelled; false when it failed
-// after it was open (the caller shows ERRSTR_PRINTING_FAILED).
+// True when the job ended normally or was cancelled (also in the "Emboss
+// To" dialog); false when it failed. A failure the library reported was
+// shown in its words and sets the job's failureShown; for another the
+// caller shows ERRSTR_PRINTING_FAILED.
 bool zorEmbossDocument(zorPrintingInfo *job);
 // Runs loop(job) as the window layer runs print jobs, with the busy cursor,
 // and puts the document's caret back where it was; the loop's result.
@@ -90,6 +93,8 @@ char *zorGetUsername(char *buffer, size_t size);
 
 // The message of a failed job opening (result -3, -2 or another).
 void zorEmbossShowOpenError(int result, const char *file, int line, const char *text);
+// The message of a job that failed after it was open, in the library's words.
+void zorEmbossShowJobError(const char *file, int line, const char *text);
 
 // The text of a formatted line as 8-bit characters (code 30 a space,
 // 0xEC41 "-"), trailing spaces removed; codes (may be null) gets every code

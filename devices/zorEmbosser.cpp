@@ -228,7 +228,12 @@ void validate_one_dim(Emb_Configuration__struct *configuration, const char *form
   if (!configuration || !form || !dim || !margin || !count) return;
   long own = Int(configuration, marginItem);
   if (own < 0) own = 0;
+  if (own > maximum) own = maximum;
   if (*margin < own) *margin = static_cast<int32_t>(own);
+  // No page holds a margin wider than its most lines or cells: a stored
+  // margin beyond that is cut first, or the fitting below would step
+  // through every value down from it.
+  if (*margin > maximum) *margin = maximum;
   if (*count < minimum) *count = minimum;
   if (*count > maximum) *count = maximum;   // a minimum above the maximum gives way
   int flags = 0;
@@ -301,12 +306,14 @@ wxString zorEmbosserBuildTag() {
   return open == wxNOT_FOUND ? wxString() : package.Mid(static_cast<size_t>(open));
 }
 
-wxString zorEmbosserListMessage(int result, int line) {
+wxString zorEmbosserListMessage(int result, int line, const wchar_t *file) {
   if (result == 0) return wxString();
   zqwxParamUI message(xvt_res_get_str_w);
-  const wchar_t *file = L"emb.elt";
   switch (result) {
     case 2: message.Message(ERRSTR_EMB_SYNTAX, "file=%s line=%d", file, line); break;
+    case 3: message.Message(ERRSTR_EMB_IDENTIFIER_LENGTH, "file=%s line=%d", file, line); break;
+    case 4: message.Message(ERRSTR_EMB_STRING, "file=%s line=%d", file, line); break;
+    case 5: message.Message(ERRSTR_EMB_UNDECL, "file=%s line=%d", file, line); break;
     case ERRSTR_EMB_MEMORY: message.Message(ERRSTR_EMB_MEMORY, "file=%s", file); break;
     case ERRSTR_EMB_NO_FILE: message.Message(ERRSTR_EMB_NO_FILE, "file=%s", file); break;
     default:
@@ -331,6 +338,14 @@ int zorEmbosserListInitialize() {
   Emb_Initialization_Params params{2, 0, folder.empty() ? nullptr : folder.c_str(),
                                    tagBytes.data() ? tagBytes.data() : "", 0};
   int rc = Emb_Initialize(&params, &gEmbosserModels);
+  if (params.userResult != 0) {
+    // The user's own file was skipped; the shipped embossers are there.
+    wxString file(params.userFile, wxConvLibc);
+    wxString text = zorEmbosserListMessage(params.userResult, params.userLine + 1, file.wc_str());
+    zqwxParamUI skipped(xvt_res_get_str_w);
+    skipped.Message(ERRSTR_ADD_EMBOSSER_LIST, "file=%s", file.wc_str());
+    zq_xvt_dm_post_formatted_error((text + L" " + wxString(skipped.wc_str())).wc_str());
+  }
   if (rc == 0) {
     if (gVellocId != 0) gEmbosserModels.typewriterDevice = static_cast<uint32_t>(gVellocId);
     return 0;

@@ -41,9 +41,13 @@ enum { ZOR_PROMPT_ASK = 0, ZOR_PROMPT_CONTINUE = 1, ZOR_PROMPT_STOP = 2 };
 
 // String numbers of the texts shown here.
 enum {
+  ERRSTR_ADD_EMBOSSER_LIST = 2129,
+  ERRSTR_EMB_IDENTIFIER_LENGTH = 2335,
   ERRSTR_EMB_MEMORY = 2337,
   ERRSTR_EMB_NO_FILE = 2347,
+  ERRSTR_EMB_STRING = 2351,
   ERRSTR_EMB_SYNTAX = 2353,
+  ERRSTR_EMB_UNDECL = 2355,
   ERRSTR_EMB_UNKNOWN = 2357,
   PROMPT_CHANGE_BRAILLE_LAYOUT_AND_REFORMAT = 3562,
   PROMPT_NEW_FORMAT_CELLS = 3580,
@@ -109,8 +113,9 @@ wxString zorEmbosserBuildTag();
 // Loads the embosser definitions into gEmbosserModels. A failure is shown
 // and returned (the library's code); start-up goes on after it.
 int zorEmbosserListInitialize();
-// The text that a start result shows, the line counted from 1; empty for 0.
-wxString zorEmbosserListMessage(int result, int line);
+// The text that a start result shows for the definitions file named, the
+// line counted from 1; empty for 0.
+wxString zorEmbosserListMessage(int result, int line, const wchar_t *file = L"emb.elt");
 void zorEmbosserListFinish();
 
 // Puts the named configuration into the document: 0 when it now uses it, -1

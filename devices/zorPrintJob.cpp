@@ -244,7 +244,7 @@ bool zorPrintJobDialog(zorWindSpecs *document, const char *title, int dialogId, 
   } else if (job.emboss) {
     job.printRecord = nullptr;
     done = zorEmbossDocument(&job);
-    if (!done) xdDisplayError(ERRSTR_PRINTING_FAILED);
+    if (!done && !job.failureShown) xdDisplayError(ERRSTR_PRINTING_FAILED);
   } else {
     done = RunPrint(&job);
   }

@@ -295,7 +295,12 @@ bool zorPrintDocumentLoop(zorPrintingInfo *job) {
         break;
       }
     }
-    if (ok && copy < job->copies) zq_xvt_print_start_new_copy(job->printRecord, job->title);
+    // A copy the print server refused is a lost copy (its reason was shown).
+    if (ok && copy < job->copies) ok = zq_xvt_print_start_new_copy(job->printRecord, job->title);
+  }
+  if (ok) {
+    if (auto *window = dynamic_cast<zqwxXVTPPWin *>(job->outputWindow))
+      ok = zqwxXVTEndPrintDocument(window);
   }
   xvt_vobj_destroy(job->outputWindow);
   job->outputWindow = nullptr;

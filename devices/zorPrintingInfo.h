@@ -47,4 +47,5 @@ struct zorPrintingInfo : s_qws_print_rcd {
   int32_t testSheetBefore;        // emboss a test sheet before the first copy,
   int32_t testSheetBetween;       //   before every later one,
   int32_t testSheetAfter;         //   after the last
+  int32_t failureShown;           // the job's failure was shown in the library's words
 };

@@ -216,6 +216,13 @@ const Emb_Driver__struct *find_driver_map(const Emb_Configuration__struct *c) {
   return nullptr;
 }
 
+bool Emb_Driver_Known(const char *name) {
+  if (!name) return false;
+  for (const Emb_Driver__struct &d : emb_driver_table)
+    if (strcmp(d.name, name) == 0) return true;
+  return false;
+}
+
 int Emb_Driver_Get_UseDC(const Emb_Configuration__struct *c) {
   const Emb_Driver__struct *d = find_driver_map(c);
   return d && d->UseDC ? 1 : 0;

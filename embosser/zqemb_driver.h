@@ -73,6 +73,8 @@ extern const Emb_Driver__struct emb_driver_table[EMB_DRIVER_COUNT];
 // generic record for a Tiger in legacy mode; null without a model or for a
 // name outside the table.
 const Emb_Driver__struct *find_driver_map(const Emb_Configuration__struct *c);
+// Whether a driver family of exactly that name is in the table.
+bool Emb_Driver_Known(const char *name);
 // 1 when the configuration's record draws through a printer context, else 0.
 int Emb_Driver_Get_UseDC(const Emb_Configuration__struct *c);
 // The record's paper-form check, or null.

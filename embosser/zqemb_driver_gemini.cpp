@@ -55,7 +55,7 @@ int margin(const Emb_Job__struct *job) {
   const Emb_Configuration__struct *c = cfg(job);
   const bool back = !(job->pagesInCopy & 1);
   if (back && job->interpoint && Emb_Job_GetPassCount(const_cast<Emb_Job__struct *>(job)) > 1)
-    return c->RightMostProg + c->LeftProg - job->charsPerLine - job->leftMargin;
+    return Emb_Job_RightEdge(job) + c->LeftProg - job->charsPerLine - job->leftMargin;
   return job->leftMargin - c->LeftProg;
 }
 

@@ -163,7 +163,7 @@ extern "C" int Emb_Generic_SendLine(Emb_Job__struct *job, const char *cells, int
       spaces = front ? job->leftMargin : 0;
     else
       spaces = front ? job->leftMargin - c->LeftProg
-                     : c->RightMostProg - job->charsPerLine - job->leftMargin;
+                     : Emb_Job_RightEdge(job) - job->charsPerLine - job->leftMargin;
   } else {
     spaces = job->leftMargin - (automated(job, EMB_AUTOMATED_MARGINS) ? 0 : c->LeftProg);
   }

@@ -62,7 +62,7 @@ int Emb_InkPage_SendLine(Emb_Job__struct *job, const embInkPageShape &shape, con
   if (!cells) length = 0;
 
   const bool back = job->interpoint && !(job->pagesInCopy & 1);
-  int margin = back ? c->RightMostProg + c->LeftProg - job->charsPerLine - job->leftMargin
+  int margin = back ? Emb_Job_RightEdge(job) + c->LeftProg - job->charsPerLine - job->leftMargin
                     : job->leftMargin - c->LeftProg;
   // What lies beyond the row is dropped anyway.
   margin = std::max(0, std::min(margin, shape.cells));

@@ -136,8 +136,11 @@ struct Emb_Job__struct {
   int32_t spoolNumber;          // number of the spooled file of state 3 in namer; -1 none
   char spoolName[256];          // that file's name; "" when there is none
   char osPrinter[512];          // the print queue a spooled pass went to
+  char defaultQueue[512];       // the server's default queue, for a configuration that names none
   char docTitle[256];           // the caller's title
   wchar_t dialogPath[256];      // the path last chosen in the "Emboss To" dialog
+  char errorReason[256];        // the port's or the print server's words for the last error; "" none
+  int64_t bytesQueued;          // bytes handed to the sink in the job
   structZOR_DEVICE_THREAD_DATA port;  // the port of the current pass (last member)
 };
 
@@ -184,6 +187,10 @@ void Emb_Job_Pause_For_PED(Emb_Job__struct *job);
 // Kinds of Emb_Job_IsControlChar: below 32, or above 128.
 enum zqEmbCtlCharType { EMB_CTL_BELOW_32 = 0, EMB_CTL_ABOVE_128 = 1 };
 bool Emb_Job_IsControlChar(int type, int character);
+// The right-most cell a back page's lines end at: the configuration's
+// RightMostProg, but never beyond the cells the job's paper holds (a model's
+// widest paper sets its RightMostProg).
+int Emb_Job_RightEdge(const Emb_Job__struct *job);
 // Lines one page of the job's form holds; -1 without a form.
 int zqemb_max_lines_per_page(Emb_Job__struct *job);
 // The job's character map and line buffer from the configuration's code page;
@@ -198,7 +205,11 @@ int EMB_Find_CodePage_Name(Emb_Job__struct *job);
 // The port type of the current pass: 0 device, 1 print queue, 2 file.
 int Emb_Job_PassPortType(Emb_Job__struct *job);
 // Records the error location (file name without folders) and the code; returns the code.
+// The reason of an earlier error goes with it.
 int Emb_Job_SetError(Emb_Job__struct *job, const char *file, int line, int code);
+// Emb_Job_SetError with the reason in words (printf format).
+int Emb_Job_SetErrorReason(Emb_Job__struct *job, const char *file, int line, int code,
+                           const char *format, ...) __attribute__((format(printf, 5, 6)));
 // 1 when the job is cancelled (after a progress poll while it is not), else 0.
 int Emb_Job_IsCancelled(Emb_Job__struct *job);
 // The title of the current pass's print document in buffer[size]; buffer.
@@ -240,6 +251,10 @@ ZQEMB_EXPORT int Emb_Job_Open(Emb_Job__struct **job, Emb_Configuration__struct *
 // Writes every queued byte, closes the port, prints a spooled pass and frees
 // the job; *job becomes null. The driver's OnJobClosed result, or 0.
 ZQEMB_EXPORT int Emb_Job_Close(Emb_Job__struct **job);
+// Emb_Job_Close, with the error of a failed close in the outputs (each may
+// be null) as at open; the text starts with the reason when one is known.
+ZQEMB_EXPORT int Emb_Job_CloseEx(Emb_Job__struct **job, char *errorFile, int errorFileSize,
+                                 int *errorLine, char *errorText, int errorTextSize);
 // The last recorded error as at open; -1 for a null job.
 ZQEMB_EXPORT int Emb_Job_GetError(Emb_Job__struct *job, char *errorFile, int errorFileSize,
                                   int *errorLine, char *errorText, int errorTextSize);

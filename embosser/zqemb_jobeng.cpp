@@ -63,7 +63,10 @@ void copy_error(const Emb_Job__struct *job, char *file, int fileSize, int *line,
   if (line) *line = job->errorLine;
   if (text && textSize > 0) {
     const unsigned long code = static_cast<unsigned long>(static_cast<unsigned int>(job->errorCode));
-    snprintf(text, static_cast<size_t>(textSize), "[%lu/0x%08lx]", code, code);
+    if (job->errorReason[0])
+      snprintf(text, static_cast<size_t>(textSize), "%s [%lu/0x%08lx]", job->errorReason, code, code);
+    else
+      snprintf(text, static_cast<size_t>(textSize), "[%lu/0x%08lx]", code, code);
   }
 }
 
@@ -95,15 +98,42 @@ int start_writer(Emb_Job__struct *job) {
   return 0;
 }
 
+// Records the error of bytes the port did not take, in the port's words.
+int lost_bytes(Emb_Job__struct *job, int line, int err) {
+  char name[EMB_CONFIG_PATH_SIZE];
+  Emb_Job_PassPortName(job, name, sizeof name);
+  const int stall = Emb_Writer_StallLimit();
+  if (err == ETIMEDOUT && stall % 1000 == 0)
+    return Emb_Job_SetErrorReason(job, kUnit, line, err,
+                                  "the embosser's port \"%s\" took no data for %d seconds", name,
+                                  stall / 1000);
+  if (err == ETIMEDOUT)
+    return Emb_Job_SetErrorReason(job, kUnit, line, err,
+                                  "the embosser's port \"%s\" took no data for %d milliseconds",
+                                  name, stall);
+  return Emb_Job_SetErrorReason(job, kUnit, line, err,
+                                "the embosser's port \"%s\" did not take the data: %s", name,
+                                strerror(err));
+}
+
 // Everything of a job is released; the writing thread has written all it
 // was given before the port closes.
 int close_job(Emb_Job__struct *job) {
   int rc = 0;
+  const int state = job->port.state;
   // Bytes the port could not take are lost: the close says so, unless the
   // user cancelled, which drops them on purpose.
   const int lost = Emb_Writer_Stop(job);
   if (lost && !job->cancelled) {
-    Emb_Job_SetError(job, kUnit, __LINE__, lost);
+    lost_bytes(job, __LINE__, lost);
+    rc = -1;
+  }
+  // A job whose pages reached no byte port embossed nothing: that is no
+  // finished job.
+  const bool bytePort = state == EMB_PORT_SERIAL || state == EMB_PORT_FILE ||
+                        state == EMB_PORT_SPOOL || state == EMB_PORT_FTDI;
+  if (rc == 0 && bytePort && job->passNumber > 0 && job->bytesQueued == 0 && !job->cancelled) {
+    Emb_Job_SetErrorReason(job, kUnit, __LINE__, ENODATA, "nothing was sent to the embosser");
     rc = -1;
   }
   job->sink = nullptr;
@@ -117,7 +147,13 @@ int close_job(Emb_Job__struct *job) {
     if (rc == 0) rc = r;
   }
   if (ink_passes(job)) Emb_InkPrePass_OnJobClosed(job);
-  if (Emb_Job_PrintSpool(job) != 0 && rc == 0) rc = -1;
+  if (rc != 0 && job->port.state == EMB_PORT_SPOOL) {
+    // A pass already lost goes to no queue: the pages would be incomplete.
+    job->cancelled = 1;
+    Emb_Job_PrintSpool(job);
+  } else if (Emb_Job_PrintSpool(job) != 0 && rc == 0) {
+    rc = -1;
+  }
   // A job closed before its last pass ended still owns what the family's
   // opening allocated.
   free(job->codePage);
@@ -200,7 +236,13 @@ extern "C" int Emb_Job_OpenEx(Emb_Job__struct **pjob, Emb_Configuration__struct 
 
   int rc = 0;
   const Emb_Form_Paper__struct *form = zqemb_get_right_form(job);
-  if (!form) rc = EMB_FAIL(job, -1);
+  if (!form) {
+    const Emb_Model__struct *m = c->model;
+    rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, -1,
+                                m && !m->forms ? "the embosser model \"%s\" has no paper forms"
+                                               : "the embosser model \"%s\" has no paper \"%s\"",
+                                m ? m->name : "", job->formName);
+  }
   if (rc == 0) {
     job->interpointRequested = dim->Interpoint;
     job->interlineMode = dim->InterlinePrint;
@@ -212,7 +254,9 @@ extern "C" int Emb_Job_OpenEx(Emb_Job__struct **pjob, Emb_Configuration__struct 
     job->storedEscapes = nullptr;  // made on the first stored sequence
     if (ink_passes(job) && (rc = Emb_InkPrePass_OnJobOpening(job)) != 0) EMB_FAIL(job, rc);
   }
-  if (rc == 0 && !find_driver_map(c)) rc = EMB_FAIL(job, -1);  // no family of that name
+  if (rc == 0 && !find_driver_map(c))  // no family of that name
+    rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, -1, "the embosser model's driver \"%s\" is not known",
+                                c->model ? c->model->Driver : "");
   if (rc == 0) {
     if (Emb_JobSlot_fn opening = Emb_Driver_Get_OnJobOpening(c)) {
       if ((rc = opening(job)) != 0 && !job->errorLine) EMB_FAIL(job, rc);
@@ -248,6 +292,17 @@ extern "C" int Emb_Job_Close(Emb_Job__struct **pjob) {
   if (!pjob || !*pjob) return 0;
   Emb_Job__struct *job = *pjob;
   const int rc = close_job(job);
+  free(job);
+  *pjob = nullptr;
+  return rc;
+}
+
+extern "C" int Emb_Job_CloseEx(Emb_Job__struct **pjob, char *errorFile, int errorFileSize,
+                               int *errorLine, char *errorText, int errorTextSize) {
+  if (!pjob || !*pjob) return 0;
+  Emb_Job__struct *job = *pjob;
+  const int rc = close_job(job);
+  if (rc != 0) copy_error(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
   free(job);
   *pjob = nullptr;
   return rc;
@@ -336,8 +391,8 @@ extern "C" int Emb_Job_PassEnd(Emb_Job__struct *job) {
     // a spooled pass is printed now, before the user turns the paper.
     const int lost = Emb_Writer_Drain(job);
     if (lost && !job->cancelled) {
+      lost_bytes(job, __LINE__, lost);
       Emb_Job_ClosePort(job);
-      EMB_FAIL(job, lost);
       return -1;
     }
     Emb_Job_ClosePort(job);

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cctype>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -140,6 +141,7 @@ int Emb_Job_Write(Emb_Job__struct *job, const void *bytes, int length, int force
   if (!force && (job->copyIndex >= job->copiesToSend || job->suppressOutput)) return 0;
   const auto *b = static_cast<const unsigned char *>(bytes);
   int rc = job->sink ? job->sink(job, job->sinkData, b, length) : 0;
+  if (rc == 0 && job->sink) job->bytesQueued += length;
   // The capture holds exactly what the port was given.
   if (rc == 0 && job->capture) fwrite(b, 1, static_cast<size_t>(length), job->capture);
   return rc;
@@ -433,6 +435,25 @@ int Emb_Job_SetError(Emb_Job__struct *job, const char *file, int line, int code)
   strcpx(job->errorFile, base ? base + 1 : (file ? file : ""), sizeof job->errorFile);
   job->errorLine = line;
   job->errorCode = code;
+  job->errorReason[0] = '\0';
+  return code;
+}
+
+int Emb_Job_RightEdge(const Emb_Job__struct *job) {
+  const Emb_Configuration__struct *c = job->configuration;
+  const Emb_Form_Paper__struct *form = zqemb_get_right_form(const_cast<Emb_Job__struct *>(job));
+  const int width = form ? form->maxCells : 0;
+  return width > 0 && width < c->RightMostProg ? width : c->RightMostProg;
+}
+
+int Emb_Job_SetErrorReason(Emb_Job__struct *job, const char *file, int line, int code,
+                           const char *format, ...) {
+  if (!job) return code;
+  Emb_Job_SetError(job, file, line, code);
+  va_list args;
+  va_start(args, format);
+  vsnprintf(job->errorReason, sizeof job->errorReason, format, args);
+  va_end(args);
   return code;
 }
 

@@ -31,6 +31,7 @@
 #include "core/zqtok.h"
 #include "core/zqtxt.h"
 #include "embosser/zqemb_codepage.h"
+#include "embosser/zqemb_driver.h"
 #include "embosser/zqemb_driver_ebt.h"
 #include "platform/zqpaths.h"
 
@@ -317,10 +318,13 @@ zqios__s_stream *open_in(const char *folder, const char *name) {
 // in the all-users one, then "myemb.elt" beside the shipped definitions.
 const char kUserDefinitions[] = "org.zindle.myemb.txt";
 
-zqios__s_stream *open_user_definitions(const char *folder) {
-  zqios__s_stream *s = open_in(zqpf_user_config_dir().mb_str(), kUserDefinitions);
-  if (!s) s = open_in(zqpf_system_config_dir().mb_str(), kUserDefinitions);
-  if (!s) s = open_in(folder, "myemb.elt");
+zqios__s_stream *open_user_definitions(const char *folder, std::string *path) {
+  const std::string user(zqpf_user_config_dir().mb_str()), system(zqpf_system_config_dir().mb_str());
+  zqios__s_stream *s = open_in(user.c_str(), kUserDefinitions);
+  if (s) *path = join(user.c_str(), kUserDefinitions);
+  if (!s && (s = open_in(system.c_str(), kUserDefinitions))) *path = join(system.c_str(), kUserDefinitions);
+  if (!s && (s = open_in(folder, "myemb.elt")))
+    *path = folder && *folder ? join(folder, "myemb.elt") : "myemb.elt";
   return s;
 }
 
@@ -409,6 +413,9 @@ int Emb_Build_Blobs_main(Emb_Model_Set *set, int *line, const char *folder, zqio
     start_model(model, token);
     Emb_Form_Paper__struct *last = nullptr;
     rc = Emb_fill_data_file(in, folder, model, &last, token, sizeof token, line);
+    // A model no driver family could drive is refused here, at its block's
+    // end, rather than when it first embosses.
+    if (rc == 0 && !Emb_Driver_Known(model->Driver)) rc = EMB_PARSE_NO_DRIVER;
     if (rc == 0 && !model->codePages &&
         load_new_encoding_file(model, folder, "display.cpt", "North American English") != 0)
       rc = -1;
@@ -421,7 +428,8 @@ int Emb_Build_Blobs_main(Emb_Model_Set *set, int *line, const char *folder, zqio
   return rc;
 }
 
-int Emb_Build_Blobs(Emb_Model_Set *set, int *line, const char *folder, const char *tag) {
+int Emb_Build_Blobs(Emb_Model_Set *set, int *line, const char *folder, const char *tag,
+                    Emb_Initialization_Params *report) {
   assert(set && line);
   Emb_Kill_Blobs(set);
   set->models = static_cast<Emb_Model__struct *>(calloc(EMB_MAX_MODELS, sizeof(Emb_Model__struct)));
@@ -436,10 +444,22 @@ int Emb_Build_Blobs(Emb_Model_Set *set, int *line, const char *folder, const cha
   // The typewriter's FTDI library is loaded once, with the definitions;
   // without it the typewriter is reached through the program's connection only.
   Emb_Typewriter_Init();
-  if (zqios__s_stream *user = open_user_definitions(folder)) {
+  std::string userPath;
+  if (zqios__s_stream *user = open_user_definitions(folder, &userPath)) {
     *line = 0;
-    int rc = Emb_Build_Blobs_main(set, line, folder, user);
-    if (rc != 0) return rc;  // the shipped file is not read after a bad user file
+    const int rc = Emb_Build_Blobs_main(set, line, folder, user);
+    if (rc != 0) {
+      // A mistake in the user's own file must not take the shipped
+      // embossers away: the file is skipped and the caller says why.
+      if (report) {
+        report->userResult = rc;
+        report->userLine = *line;
+        strcpx(report->userFile, userPath.c_str(), sizeof report->userFile);
+      }
+      set->models = static_cast<Emb_Model__struct *>(calloc(EMB_MAX_MODELS, sizeof(Emb_Model__struct)));
+      if (!set->models) return -1;
+      set->count = 0;
+    }
   }
   zqios__s_stream *shipped = open_in(folder, "emb.elt");
   if (!shipped) {
@@ -456,7 +476,9 @@ extern "C" int Emb_Initialize(Emb_Initialization_Params *params, Emb_Model_Set *
       params->minor != EMB_VERSION_MINOR)
     return -1;
   int line = 0;
-  int rc = Emb_Build_Blobs(set, &line, params->folder, params->tag);
+  params->userResult = params->userLine = 0;
+  params->userFile[0] = '\0';
+  int rc = Emb_Build_Blobs(set, &line, params->folder, params->tag, params);
   params->line = line;
   return rc;
 }

@@ -24,6 +24,7 @@ enum {
   EMB_PARSE_SYNTAX = 2,      // a token out of place
   EMB_PARSE_TOOLONG = 3,     // a token longer than EMB_TOKEN_SIZE - 1
   EMB_PARSE_EOF_QUOTE = 4,   // end of file inside a quoted string
+  EMB_PARSE_NO_DRIVER = 5,   // a "Driver" that names no driver family (names match exactly)
 };
 
 // One paper form of a model. Allocated zero-filled, one per form; belongs to
@@ -148,6 +149,11 @@ struct Emb_Initialization_Params {
   const char *folder;          // folder of "emb.elt" with its trailing '/', or null
   const char *tag;             // store tag, or null
   int32_t line;                // in/out: the line at which parsing stopped
+  // Out: a user's definitions file that failed is skipped, the shipped
+  // models load all the same; its result (0 none), line and path.
+  int32_t userResult = 0;
+  int32_t userLine = 0;
+  char userFile[1025] = "";
 };
 
 // The keywords of a definitions file; a keyword's position is its item id
@@ -171,8 +177,11 @@ ZQEMB_EXPORT int Emb_UseWxConfigFileSettings(void);
 }
 
 // Builds the set from the user's definitions, then "emb.elt" of folder (or the
-// search path); 0, or the first failure with the set left empty.
-int Emb_Build_Blobs(Emb_Model_Set *set, int *line, const char *folder, const char *tag);
+// search path); 0, or the shipped file's failure with the set left empty. A
+// user's file that fails is skipped, its models dropped; report (may be
+// null) gets its result, line and path.
+int Emb_Build_Blobs(Emb_Model_Set *set, int *line, const char *folder, const char *tag,
+                    Emb_Initialization_Params *report = nullptr);
 // Parses one definitions stream into the set and closes the stream.
 int Emb_Build_Blobs_main(Emb_Model_Set *set, int *line, const char *folder, zqios__s_stream *in);
 // Parses the rest of one model block, after its name.

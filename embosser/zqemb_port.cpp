@@ -42,7 +42,10 @@ void report(const Emb_Job__struct *job, char *file, int fileSize, int *line, cha
   if (line) *line = job->errorLine;
   if (text && textSize > 0) {
     const unsigned long code = static_cast<unsigned int>(job->errorCode);
-    snprintf(text, static_cast<size_t>(textSize), "[%lu/0x%08lx]", code, code);
+    if (job->errorReason[0])
+      snprintf(text, static_cast<size_t>(textSize), "%s [%lu/0x%08lx]", job->errorReason, code, code);
+    else
+      snprintf(text, static_cast<size_t>(textSize), "[%lu/0x%08lx]", code, code);
   }
 }
 
@@ -54,15 +57,23 @@ bool cups_list(std::vector<std::string> *names) { return zqpf_list_printers(name
 
 bool cups_accepts_raw(const char *printer) { return zqpf_printer_accepts_raw(printer); }
 
-bool cups_print(const char *printer, const char *path, const char *title, bool raw) {
+bool cups_print_with_reason(const char *printer, const char *path, const char *title, bool raw,
+                            std::string *reason) {
   zqpf_print_job how;
   how.title = title;
   how.raw = raw;
-  std::string reason;
-  const bool ok = zqpf_print_file(printer, path, &how, &reason);
-  fprintf(stderr, "%s line %4d: status = %s\n", kUnit, __LINE__, ok ? "ok" : reason.c_str());
+  std::string why;
+  const bool ok = zqpf_print_file(printer, path, &how, &why);
+  fprintf(stderr, "%s line %4d: status = %s\n", kUnit, __LINE__, ok ? "ok" : why.c_str());
+  if (reason) *reason = why;
   return ok;
 }
+
+bool cups_print(const char *printer, const char *path, const char *title, bool raw) {
+  return cups_print_with_reason(printer, path, title, raw, nullptr);
+}
+
+bool cups_default(std::string *name) { return zqpf_default_printer(name); }
 
 void *wx_start_document(const char *printer, const wchar_t *title, bool duplex, int width,
                         int length, bool landscape) {
@@ -95,8 +106,9 @@ void wx_end_document(void *p, bool started) {
   delete dc;
 }
 
-const Emb_PrintServer kCups = {cups_list, cups_accepts_raw, cups_print, wx_start_document,
-                               wx_end_document};
+const Emb_PrintServer kCups = {cups_list,          cups_accepts_raw,       cups_print,
+                               wx_start_document,  wx_end_document,        cups_print_with_reason,
+                               cups_default};
 const Emb_PrintServer *g_server = &kCups;
 
 // ---- file names ------------------------------------------------------------
@@ -304,6 +316,21 @@ int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, i
   char name[EMB_CONFIG_PATH_SIZE];
   Emb_Job_PassPortName(job, name, sizeof name);
 
+  if (type == 1 && !ink && !name[0]) {
+    // No queue named: the server's default takes the job, and without one
+    // there is nothing to emboss on, which the user must hear before the
+    // job is formatted.
+    std::string fallback;
+    if (!g_server->DefaultPrinter || !g_server->DefaultPrinter(&fallback) || fallback.empty()) {
+      Emb_Job_SetErrorReason(job, kUnit, __LINE__, ENOENT,
+                             "no embosser is set up: choose one in Document > Embosser Setup "
+                             "before embossing");
+      report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
+      return -1;
+    }
+    strcpx(job->defaultQueue, fallback.c_str(), sizeof job->defaultQueue);
+    strcpx(name, fallback.c_str(), sizeof name);
+  }
   if (ink || type == 1) {
     fprintf(stderr, "%s line %4d: job targeted to DRIVER\n", kUnit, __LINE__);
     if (!Emb_Job_PassUsesDC(job)) {
@@ -435,6 +462,14 @@ int Emb_Job_ClosePort(Emb_Job__struct *job) {
 
 namespace {
 
+// The queue a spooled braille pass goes to: the configuration's, else the
+// one chosen at open (the server's default).
+std::string spool_queue(const Emb_Job__struct *job) {
+  const char *name = job->configuration->PortName;
+  if (name[0] || Emb_Job_PassPortType(const_cast<Emb_Job__struct *>(job)) != 1) return name;
+  return job->defaultQueue;
+}
+
 // Finds the job's print queue among the server's and prints the spooled
 // file there: -1 with the error recorded when the queue refuses it.
 int print_spooled(Emb_Job__struct *job) {
@@ -453,8 +488,9 @@ int print_spooled(Emb_Job__struct *job) {
     return s;
   };
   job->osPrinter[0] = '\0';
+  const std::string queue = spool_queue(job);
   if (listed) {
-    const std::string wanted = regular(job->configuration->PortName);
+    const std::string wanted = regular(queue);
     for (const std::string &p : printers) {
       fprintf(stderr, "%s line %4d: comparing %s to %s\n", kUnit, __LINE__, p.c_str(),
               job->configuration->PortName);
@@ -474,10 +510,22 @@ int print_spooled(Emb_Job__struct *job) {
     if (!raw) fprintf(stderr, "BestForRaw returning NULL\n");
     // A queue that refuses the file (stopped, not accepting jobs) loses the
     // job: the caller must hear of it.
-    if (!g_server->PrintFile(job->osPrinter, job->spoolName, job->docTitle, raw)) {
-      Emb_Job_SetError(job, kUnit, __LINE__, EIO);
+    std::string reason;
+    const bool printed =
+        g_server->PrintFileWithReason
+            ? g_server->PrintFileWithReason(job->osPrinter, job->spoolName, job->docTitle, raw, &reason)
+            : g_server->PrintFile(job->osPrinter, job->spoolName, job->docTitle, raw);
+    if (!printed) {
+      Emb_Job_SetErrorReason(job, kUnit, __LINE__, EIO, "the print queue \"%s\" did not take the job: %s",
+                             job->osPrinter, reason.empty() ? "no reason given" : reason.c_str());
       rc = -1;
     }
+  } else {
+    // A queue that is gone embosses nothing: that is no finished job.
+    Emb_Job_SetErrorReason(job, kUnit, __LINE__, ENOENT,
+                           listed ? "there is no print queue \"%s\"" : "the print queues of \"%s\" cannot be listed",
+                           queue.c_str());
+    rc = -1;
   }
   return rc;
 }

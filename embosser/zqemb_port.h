@@ -49,8 +49,8 @@ int Emb_OpenOutputFile(const char *path);
 // the port fails (an error, or no byte taken for the stall limit).
 // 0 started; -1 (errno set) when the thread cannot be created.
 int Emb_Writer_Start(Emb_Job__struct *job);
-// Queues a copy of the bytes; 0, or -1 without a thread or memory. After a
-// cancel or a failed port the bytes are dropped.
+// Queues a copy of the bytes; 0, or -1 without a thread or memory or once
+// the port has failed. After a cancel or a failed port the bytes are dropped.
 int Emb_Writer_Push(Emb_Job__struct *job, const unsigned char *bytes, int length);
 // Waits until every request queued so far has been written; the first
 // write error of the port (errno value), or 0.
@@ -63,6 +63,8 @@ int Emb_Writer_Pending(Emb_Job__struct *job);
 // For tests: how long a port may take no byte before it counts as failed
 // (60 seconds; 0 or less restores that).
 void Emb_Writer_SetStallLimit(int milliseconds);
+// The stall limit in force, in milliseconds.
+int Emb_Writer_StallLimit();
 void Emb_Writer_SetStartHook(bool (*hook)());
 
 // The print server: the queues it offers and printing a file on one.
@@ -80,6 +82,12 @@ struct Emb_PrintServer {
                          int length, bool landscape);
   // Ends the document (when started) and deletes the context.
   void (*EndDocument)(void *dc, bool started);
+  // PrintFile with the server's reason for a refusal in *reason; may be
+  // null, when PrintFile is used and no reason is known.
+  bool (*PrintFileWithReason)(const char *printer, const char *path, const char *title, bool raw,
+                              std::string *reason) = nullptr;
+  // The default queue's name; false when there is none. May be null: no default.
+  bool (*DefaultPrinter)(std::string *name) = nullptr;
 };
 // Replaces the print server (CUPS); null restores CUPS. For tests.
 void Emb_SetPrintServer(const Emb_PrintServer *server);

@@ -204,6 +204,8 @@ void Emb_Writer_SetStallLimit(int milliseconds) {
   g_stall = std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 60000);
 }
 
+int Emb_Writer_StallLimit() { return static_cast<int>(g_stall.count()); }
+
 int Emb_Writer_Start(Emb_Job__struct *job) {
   if (job->writer) return 0;
   if (g_start_hook && !g_start_hook()) {
@@ -231,8 +233,12 @@ int Emb_Writer_Push(Emb_Job__struct *job, const unsigned char *bytes, int length
   if (length <= 0) return 0;
   try {
     // A thread that was aborted (cancel, failed port) takes nothing more;
-    // its bytes are dropped and the failure, if any, is reported at close.
-    job->writer->Push({REQUEST_WRITE, std::vector<unsigned char>(bytes, bytes + length)});
+    // its bytes are dropped. A failed port stops the job here, so that the
+    // rest of a long document is not formatted for nothing; the close
+    // reports it.
+    if (!job->writer->Push({REQUEST_WRITE, std::vector<unsigned char>(bytes, bytes + length)}) &&
+        job->writer->Error() != 0)
+      return -1;
   } catch (const std::bad_alloc &) {
     return -1;  // the driver stops the job with this
   }

@@ -364,6 +364,27 @@ TEST_F(EmbosserSettings, AMinimumAboveTheMaximumGivesWay) {
   EXPECT_EQ(40, d.LinesPerPage);
 }
 
+// Stored page settings far out of range are fitted like any others: the
+// margins come down to what the form leaves, the counts into their range.
+TEST_F(EmbosserSettings, FarOutOfRangeSettingsAreFittedAtOnce) {
+  Config cfg(Model("Fix"));
+  const struct { const char *name; ZOR_BRAILLE_DIM d; } cases[] = {
+      {"huge margins", Dim("f25", 25, 2000000000, 40, 2000000000)},
+      {"huge counts", Dim("f25", 2000000000, 0, 2000000000, 0)},
+      {"negative everything", Dim("f25", -2000000000, -5, -2000000000, -7)},
+  };
+  for (const auto &c : cases) {
+    ZOR_BRAILLE_DIM d = c.d;
+    validate_all(cfg.c, &d, nullptr, nullptr, nullptr);
+    EXPECT_GE(d.TopMargin, 0) << c.name;
+    EXPECT_GE(d.BindingMargin, 0) << c.name;
+    EXPECT_GE(d.LinesPerPage, 1) << c.name;
+    EXPECT_GE(d.CharsPerLine, 1) << c.name;
+    EXPECT_LE(d.TopMargin + d.LinesPerPage, 25) << c.name;
+    EXPECT_LE(d.BindingMargin + d.CharsPerLine, 40) << c.name;
+  }
+}
+
 TEST_F(EmbosserSettings, FittingReportsItsChangesAndTheDifferencesFromAnEarlierRecord) {
   int depth = 24;
   gAppSettings.WriteOneA(nullptr, "MinPageDepth", &depth, ZQCNF_USER, "n", 4);
@@ -471,6 +492,15 @@ TEST(EmbosserStart, MessagesOfTheStartResults) {
             zorEmbosserListMessage(2347, 0).utf8_string());
   EXPECT_EQ("The embosser definitions file emb.elt could not be loaded (error -1, line 3).",
             zorEmbosserListMessage(-1, 3).utf8_string());
+  // The parser's own codes, each with the file it names.
+  const struct { int result; const char *text; } codes[] = {
+      {3, "/u/my.elt has a word or quoted text that is too long in line 4."},
+      {4, "/u/my.elt has a quoted text that is never closed, from line 4 on."},
+      {5, "/u/my.elt has an embosser whose Driver names no driver, ending in line 4."},
+  };
+  for (const auto &c : codes)
+    EXPECT_NE(std::string::npos, zorEmbosserListMessage(c.result, 4, L"/u/my.elt").utf8_string().find(c.text))
+        << c.result << ": " << zorEmbosserListMessage(c.result, 4, L"/u/my.elt").utf8_string();
 }
 
 // Search prefixes of the test's own for the library's start.
@@ -518,6 +548,23 @@ TEST_F(LibraryStart, ASyntaxErrorIsShownWithFileAndLineAndStartUpGoesOn) {
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ(zorEmbosserListMessage(2, 7).utf8_string(), boxes[0]);
   EXPECT_NE(std::string::npos, boxes[0].find("emb.elt has an error in line 7")) << boxes[0];
+}
+
+// A typo in the user's own definitions names that file and its line; the
+// shipped embossers stay available.
+TEST_F(LibraryStart, ADamagedUserFileIsNamedAndSkipped) {
+  zqtest::WriteFile(dir.file("defs/emb.elt"), devtest::kElt);
+  zqtest::WriteFile(dir.file("defs/myemb.elt"),
+                    "# mine\n\"Mine\" {\n  Driver \"Emb_GenericEmbosserDriver\"\n"
+                    "  Form \"f\" = 85 x 110; SinglePage; 40 x 25; 40 x 25\n}\n");
+  std::vector<std::string> boxes;
+  EXPECT_EQ(0, Start(&boxes));
+  ASSERT_EQ(1u, boxes.size());
+  const std::string user = dir.file("defs/myemb.elt");
+  EXPECT_NE(std::string::npos, boxes[0].find(user + " has an error in line 3")) << boxes[0];
+  EXPECT_NE(std::string::npos, boxes[0].find("the program's own embossers are")) << boxes[0];
+  EXPECT_EQ(std::string::npos, boxes[0].find("file emb.elt")) << boxes[0];
+  EXPECT_EQ(5, gEmbosserModels.count);   // the shipped models, none of the user's
 }
 
 TEST_F(LibraryStart, LoadsTheDefinitionsBesideTheFoundFileWithTagAndTypewriter) {

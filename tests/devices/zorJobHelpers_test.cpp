@@ -13,7 +13,7 @@ namespace {
 const char kGraphicsElt[] =
     "\"En1\" { Driver = \"Emb_EnablingEmbosserDriver\"\n SubModel = 1\n"
     "  Form \"f25\" = 85 x 120; SinglePage; 40 x 25; 40 x 25\n}\n"
-    "\"En2\" { Driver = \"emb_enablingembosserdriver\"\n SubModel = 2 }\n"
+    "\"En2\" { Driver = \"Emb_EnablingEmbosserDriver\"\n SubModel = 2 }\n"
     "\"En3\" { Driver = \"Emb_EnablingEmbosserDriver\"\n SubModel = 3 }\n"
     "\"Tiger\" { Driver = \"Emb_TigerEmbosserDriver\" }\n"
     "\"I16\" { Index16Graphics }\n"

@@ -25,8 +25,7 @@ const char kElt[] =
     "\"Formless\" {}\n"
     "\"Idx\" { Driver = \"Emb_IndexEmbosserDriver\" IndexVersions = III_early - III\n"
     "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
-    "\"Tiger\" { Driver = \"Emb_TigerEmbosserDriver\" }\n"
-    "\"Odd\" { Driver = \"emb_genericembosserdriver\" }\n";
+    "\"Tiger\" { Driver = \"Emb_TigerEmbosserDriver\" }\n";
 
 class EmbConfig : public ::testing::Test {
  protected:
@@ -280,13 +279,10 @@ TEST_F(EmbConfig, FormsOfTheConfiguration) {
 }
 
 TEST_F(EmbConfig, DriverRecordOfTheModel) {
-  Config tiger(&defs.set, defs.Index("Tiger")), odd(&defs.set, defs.Index("Odd"));
+  Config tiger(&defs.set, defs.Index("Tiger"));
   EXPECT_EQ(1, Int(tiger.c, EMB_ITEM_UsesOSPrinterModel));
   ASSERT_EQ(0, Emb_Configuration_SetInt(tiger.c, EMB_ITEM_TigerLegacy, 1));
   EXPECT_EQ(0, Int(tiger.c, EMB_ITEM_UsesOSPrinterModel));  // served by the generic record
-  // A driver name that differs only in case names no family.
-  EXPECT_EQ(0, Int(odd.c, EMB_ITEM_UsesOSPrinterModel));
-  s__zqemb_braille_dim dim{};
-  EXPECT_EQ(-1, zqemb_form_validate_settings(odd.c, &dim, nullptr, nullptr, nullptr, nullptr,
-                                             nullptr));
+  // (A driver name that differs from a family's only in case is refused
+  // when the definitions are read.)
 }

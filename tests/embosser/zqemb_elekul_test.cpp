@@ -284,7 +284,10 @@ TEST_F(Elekul, RowsBeyondTheColumnAreLeftOut) {
 }
 
 TEST_F(Elekul, MissingTemplateEmbossesNoSheets) {
-  EXPECT_EQ("", Run(Sheets("none.x55"), Dims("W100", 25, 40), {{{"a"}, {}}}));
+  // Nothing embossed is no finished job: the close fails as well as warns.
+  int rc = 0;
+  EXPECT_EQ("", Run(Sheets("none.x55"), Dims("W100", 25, 40), {{{"a"}, {}}}, &rc));
+  EXPECT_EQ(-1, rc);
   EXPECT_EQ(Prologue() + kEpilogue, Run(Sheets("none.p55"), Dims("W100", 25, 40), {{{"a"}, {}}}));
 }
 

@@ -7,6 +7,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -26,6 +29,8 @@
 
 namespace {
 
+rlimit g_saved_limit{RLIM_INFINITY, RLIM_INFINITY};
+
 using zqembtest::Config;
 using zqembtest::Definitions;
 
@@ -33,8 +38,7 @@ const char kElt[] =
     "\"Plain\" { Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
     "\"Sides\" { CanDoInterpoint ManualInterpoint\n"
     "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
-    "\"Odd\" { Driver = \"emb_genericembosserdriver\"\n"
-    "  Form \"11_w\" = 110 x 115; SinglePage; 42 x 25; 40 x 25 }\n"
+    "\"Formless\" { }\n"
     "\"Bmp\" { Driver = \"Emb_BMP_EmbosserDriver\"\n"
     "  Form \"11_w\" = 110 x 115; SinglePage; 32 x 22; 32 x 22 }\n";
 
@@ -46,6 +50,8 @@ struct FakeServer {
   static std::vector<Printed> printed;
   static std::vector<std::wstring> documents;  // titles of drawing contexts
   static int open_documents;
+  static std::string refusal;        // the reason every job is refused with; "" takes them
+  static std::string default_queue;  // "" none
   static const Emb_PrintServer kServer;
   static void Reset() {
     queues = {"Office", "Braille_Queue"};
@@ -53,6 +59,8 @@ struct FakeServer {
     printed.clear();
     documents.clear();
     open_documents = 0;
+    refusal.clear();
+    default_queue.clear();
   }
 };
 std::vector<std::string> FakeServer::queues;
@@ -60,6 +68,7 @@ bool FakeServer::raw;
 std::vector<Printed> FakeServer::printed;
 std::vector<std::wstring> FakeServer::documents;
 int FakeServer::open_documents;
+std::string FakeServer::refusal, FakeServer::default_queue;
 const Emb_PrintServer FakeServer::kServer = {
     [](std::vector<std::string> *names) { *names = queues; return true; },
     [](const char *) { return raw; },
@@ -73,6 +82,18 @@ const Emb_PrintServer FakeServer::kServer = {
       return &open_documents;
     },
     [](void *, bool) { open_documents--; },
+    [](const char *printer, const char *path, const char *title, bool r, std::string *reason) {
+      if (!refusal.empty()) {
+        *reason = refusal;
+        return false;
+      }
+      printed.push_back({printer, title, zqtest::ReadFile(path), r});
+      return true;
+    },
+    [](std::string *name) {
+      *name = default_queue;
+      return !default_queue.empty();
+    },
 };
 
 // Page dimensions of the configurations: the form and a full page.
@@ -167,7 +188,7 @@ class EmbJob : public ::testing::Test {
 
   Definitions defs{kElt};
   std::vector<std::unique_ptr<Config>> configs_;
-  char errFile[64] = "", errText[64] = "";
+  char errFile[64] = "", errText[200] = "";
   int errLine = 0;
 };
 
@@ -220,7 +241,8 @@ TEST_F(EmbJob, RefusedOpens) {
 
   struct Case { const char *name, *port; s__zqemb_braille_dim dim; const char *text; };
   const Case cases[] = {
-      {"FormTheModelLacks", "/dev/null", Dims(0, 0, "99_x"), "[4294967295/0xffffffff]"},
+      {"FormTheModelLacks", "/dev/null", Dims(0, 0, "99_x"),
+       "the embosser model \"Plain\" has no paper \"99_x\" [4294967295/0xffffffff]"},
       {"RelativeFileName", "out.brf", Dims(), "[2/0x00000002]"},
       {"MissingFolder", "/nonexistent/folder/out.brf", Dims(), "[2/0x00000002]"},
       {"NotAFile", "/dev/null", Dims(), "[22/0x00000016]"},
@@ -233,9 +255,9 @@ TEST_F(EmbJob, RefusedOpens) {
     EXPECT_STREQ("zqemb_job", errFile) << k.name;
     EXPECT_STREQ(k.text, errText) << k.name;
   }
-  // A model whose Driver differs from a family name in case has no family.
-  EXPECT_EQ(-1, Open(&job, File("Odd", Out("odd.brf")), 4, Dims()));
-  EXPECT_EQ(nullptr, job);
+  // A model without paper forms says so, not only its code.
+  EXPECT_EQ(-1, Open(&job, File("Formless", Out("formless.brf")), 4, Dims()));
+  EXPECT_STREQ("the embosser model \"Formless\" has no paper forms [4294967295/0xffffffff]", errText);
   // A family's opened slot that fails fails the pass: interline print on
   // paper the BMP embosser has no layout for.
   ASSERT_EQ(0, Open(&job, File("Bmp", Out("bmp.brf")), 4, Dims(0, 1)));
@@ -682,8 +704,11 @@ TEST_F(EmbJob, StalledPortFailsTheClose) {
   const std::string big(1 << 20, 'y');
   ASSERT_EQ(0, Emb_Job_Write(job, big.data(), static_cast<int>(big.size()), 1));
   int rc = 0;
-  WithinSeconds(10, [&] { rc = Emb_Job_Close(&job); });
+  char text[300] = "";
+  WithinSeconds(10, [&] { rc = Emb_Job_CloseEx(&job, nullptr, 0, nullptr, text, sizeof text); });
   EXPECT_EQ(-1, rc);
+  EXPECT_EQ("the embosser's port \"" + std::string(t.name) + "\" took no data for 300 milliseconds [110/0x0000006e]",
+            std::string(text));
 }
 
 // A far end that reads slowly takes every byte exactly once, though the
@@ -746,4 +771,85 @@ TEST_F(EmbJob, CopiesWriteTheDocumentTwice) {
   EXPECT_EQ(2, done);
   EXPECT_EQ(0, Emb_Job_Close(&job));
   EXPECT_EQ("p1\r\n\fp2\r\n\fp1\r\n\fp2\r\n\f", zqtest::ReadFile(Out("copies.brf")));
+}
+
+// A job that is lost after its pages were sent fails its close, in the
+// words of the port or the print server; the spooled file goes either way.
+TEST_F(EmbJob, LostJobsFailTheCloseWithTheReason) {
+  struct Case {
+    const char *name;
+    std::string port;
+    int type;
+    std::function<void()> arrange;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a queue that refuses the job", "Braille_Queue", 1,
+       [] { FakeServer::refusal = "Destination \"Braille_Queue\" is not accepting jobs."; },
+       "the print queue \"Braille_Queue\" did not take the job: Destination \"Braille_Queue\" is not "
+       "accepting jobs. [5/0x00000005]"},
+      {"a queue that is gone", "braille queue", 1, [] { FakeServer::queues = {"Office"}; },
+       "there is no print queue \"braille queue\" [2/0x00000002]"},
+      {"a file system that takes 100 bytes", Out("full.brf"), 2,
+       [] {
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit small{100, 100};
+         getrlimit(RLIMIT_FSIZE, &g_saved_limit);
+         small.rlim_max = g_saved_limit.rlim_max;
+         setrlimit(RLIMIT_FSIZE, &small);
+       },
+       "the embosser's port \"" + Out("full.brf") + "\" did not take the data: File too large [27/0x0000001b]"},
+  };
+  const std::string spool = defs.path() + "zindle-" + std::to_string(geteuid()) + "/";
+  for (const Case &k : cases) {
+    FakeServer::Reset();
+    Config *c = File("Plain", k.port);
+    ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_PortType, k.type));
+    Emb_Job__struct *job = nullptr;
+    ASSERT_EQ(0, Open(&job, c, 4, Dims(), 3)) << k.name;
+    k.arrange();
+    const int sent = Emboss(job, {{std::string(40, 'a')}, {std::string(40, 'b')}, {std::string(40, 'c')}});
+    char file[64] = "", text[300] = "";
+    int line = 0;
+    const int rc = Emb_Job_CloseEx(&job, file, sizeof file, &line, text, sizeof text);
+    setrlimit(RLIMIT_FSIZE, &g_saved_limit);
+    EXPECT_TRUE(sent == 0 || k.type == 2) << k.name;  // a full file may stop the pages early
+    EXPECT_EQ(-1, rc) << k.name;
+    EXPECT_EQ(nullptr, job);
+    EXPECT_STREQ("zqemb_job", file) << k.name;
+    EXPECT_GT(line, 0) << k.name;
+    EXPECT_EQ(k.text, std::string(text)) << k.name;
+    EXPECT_TRUE(FakeServer::printed.empty()) << k.name;
+    EXPECT_EQ(0, CountFiles(spool)) << k.name;
+  }
+  // A job whose pass reached the port with nothing is no finished job.
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, File("Plain", Out("empty.brf")), 4, Dims()));
+  ASSERT_EQ(0, Emb_Job_PassStart(job));
+  ASSERT_EQ(0, Emb_Job_PassEnd(job));
+  char text[300] = "";
+  EXPECT_EQ(-1, Emb_Job_CloseEx(&job, nullptr, 0, nullptr, text, sizeof text));
+  EXPECT_STREQ("nothing was sent to the embosser [61/0x0000003d]", text);
+}
+
+// A configuration that names no queue embosses on the server's default
+// one; without a default the job does not open, and says what to do.
+TEST_F(EmbJob, AConfigurationWithoutAQueueUsesTheDefaultOne) {
+  Config *c = File("Plain", "");
+  ASSERT_EQ(0, Emb_Configuration_SetInt(c->c, EMB_ITEM_PortType, 1));
+  FakeServer::default_queue = "Braille_Queue";
+  Emb_Job__struct *job = nullptr;
+  ASSERT_EQ(0, Open(&job, c, 4, Dims()));
+  EXPECT_EQ(0, Emboss(job, {{"AB"}}));
+  EXPECT_EQ(0, Emb_Job_Close(&job));
+  ASSERT_EQ(1u, FakeServer::printed.size());
+  EXPECT_EQ("Braille_Queue", FakeServer::printed[0].printer);
+  EXPECT_EQ("ab\r\n\f", FakeServer::printed[0].bytes);
+
+  FakeServer::Reset();
+  EXPECT_EQ(-1, Open(&job, c, 4, Dims()));
+  EXPECT_EQ(nullptr, job);
+  EXPECT_STREQ("no embosser is set up: choose one in Document > Embosser Setup before embossing "
+               "[2/0x00000002]",
+               errText);
 }

@@ -31,10 +31,15 @@ class Definitions {
                                 dir_.path().c_str(), "tag", 0};
     int rc = Emb_Initialize(&p, &set);
     line = p.line;
+    userResult = p.userResult;
+    userLine = p.userLine;
+    userFile = p.userFile;
     return rc;
   }
+  std::string File(const char *name) const { return dir_.file(name); }
   Emb_Model_Set set{};
-  int line = -1;
+  int line = -1, userResult = -1, userLine = -1;
+  std::string userFile;
 
  private:
   zqtest::TempDir dir_;
@@ -95,6 +100,7 @@ TEST(EmbModel, HeaderWithAltNameAndVersions) {
 TEST(EmbModel, ParserResults) {
   struct Case { const char *name, *text; int rc, line; };
   static const std::string long_token = "\"X\" { " + std::string(120, 'a') + " }";
+  static const std::string long_text = "\"X\" {\n WindowsDriverName = \"" + std::string(120, 'a') + "\" }";
   const Case cases[] = {
       {"Empty", "", 0, 0},
       {"NotAName", "X {}", 2, 0},
@@ -106,7 +112,11 @@ TEST(EmbModel, ParserResults) {
       {"SignedNumber", "\"X\" { Baud = -1 }", 2, 0},
       {"EndInBlock", "\"X\" {\n Baud = 1200\n", 1, 2},
       {"EndInItem", "\"X\" { Baud =", 1, 0},
-      {"EndInQuote", "\"X\" { Driver = \"abc", 2, 0},
+      {"EndInQuote", "\"X\" { Driver = \"abc", 4, 0},
+      {"EndInQuoteOfForm", "\"X\" {\n Form \"a4", 4, 1},
+      {"LongQuotedText", long_text.c_str(), 3, 1},
+      {"DriverInOtherCase", "\"X\" { Driver = \"emb_genericembosserdriver\"\n}", 5, 1},
+      {"DriverUnknown", "\"A\" {}\n\"X\" {\n Driver = \"Emb_NoSuchDriver\"\n}\n", 5, 3},
       {"EndInName", "\"X", 4, 0},
       {"LongToken", long_token.c_str(), 3, 0},
       {"VersionDown", "\"X\" { IndexVersions = IV - II }", 2, 0},
@@ -233,11 +243,30 @@ TEST(EmbModel, UserModelsReplaceShippedOnes) {
   EXPECT_EQ(41, d.set.models[1].AbsMaxCells);  // other versions stay
 }
 
-TEST(EmbModel, BadUserFileStopsTheBuild) {
-  Definitions d("\"Basic\" {}\n", "\"Mine\" { Nonsense }\n");
-  EXPECT_EQ(2, d.Load());
-  EXPECT_EQ(0, d.line);
-  EXPECT_EQ(0, d.set.count);
+// A mistake in the user's own file skips that file, with its result, line
+// and path for the message; the shipped models load all the same.
+TEST(EmbModel, BadUserFileIsSkippedAndTheShippedModelsLoad) {
+  struct Case { const char *name, *user; int rc, line; };
+  const Case cases[] = {
+      {"UnknownWord", "\"Mine\" { Nonsense }\n", 2, 0},
+      {"DriverWithoutEquals", "\"Mine\" {\n  CanDoInterpoint\n  Driver \"Emb_GenericEmbosserDriver\"\n}\n", 2, 2},
+      {"UnclosedQuote", "\"Mine\" {\n Form \"a4\" = 83 x 117; SinglePage; 34 x 27; 32 x 25\n}\n\"Other", 4, 3},
+      {"DriverInOtherCase", "\"Mine\" { Driver = \"EMB_GENERICEMBOSSERDRIVER\" }\n", 5, 0},
+  };
+  for (const Case &c : cases) {
+    Definitions d("\"Basic\" {}\n\"Second\" {}\n", c.user);
+    EXPECT_EQ(0, d.Load()) << c.name;
+    EXPECT_EQ(c.rc, d.userResult) << c.name;
+    EXPECT_EQ(c.line, d.userLine) << c.name;
+    EXPECT_EQ(d.File("myemb.elt"), d.userFile) << c.name;
+    ASSERT_EQ(2, d.set.count) << c.name;
+    EXPECT_STREQ("Basic", d.set.models[0].name);  // none of the user's models
+  }
+  // A good user file reports nothing.
+  Definitions good("\"Basic\" {}\n", "\"Mine\" {}\n");
+  EXPECT_EQ(0, good.Load());
+  EXPECT_EQ(0, good.userResult);
+  EXPECT_EQ(2, good.set.count);
 }
 
 TEST(EmbModel, EnablingEntryOfIndexVersion5IsRefused) {

@@ -15,6 +15,7 @@
 #include "embosser/zqemb_driver.h"
 #include "embosser/zqemb_form.h"
 #include "tests/embosser/zqemb_fixture.h"
+#include "tests/embosser/zqemb_runjob.h"
 
 namespace {
 
@@ -89,6 +90,66 @@ TEST_F(Shipped, EveryModelHasWhatEveryDriverReads) {
         EXPECT_EQ("Emb_IndexEmbosserDriver", Driver(m));
       }
     }
+  }
+}
+
+// The widths, margins and forms of every model against each other: no form
+// is wider or longer than the model, no margin pushes a form's usual page
+// off its largest one, and the first form of a new configuration is one of
+// the model's.
+TEST_F(Shipped, EveryModelsFormsFitItsWidthsAndMargins) {
+  for (int i = 0; i < defs.set.count; i++) {
+    const Emb_Model__struct &m = defs.set.models[i];
+    SCOPED_TRACE(m.name);
+    EXPECT_GT(m.AbsMaxCells, 0);
+    EXPECT_GT(m.AbsMaxLines, 0);
+    int widest = 0;
+    for (const Emb_Form_Paper__struct *f : Forms(&m)) {
+      SCOPED_TRACE(f->name);
+      widest = std::max(widest, f->maxCells);
+      EXPECT_GT(f->suggestedCells, 0);
+      EXPECT_GT(f->suggestedLines, 0);
+      EXPECT_GT(f->paperWidth, 0);
+      EXPECT_GT(f->paperLength, 0);
+      if (f->bindingOffset > 0) {
+        EXPECT_LE(f->bindingOffset + f->suggestedCells, f->maxCells);
+      }
+      if (f->topMargin > 0) {
+        EXPECT_LE(f->topMargin + f->suggestedLines, f->maxLines);
+      }
+      if (m.LessLinesInterpoint > 0 && m.CanDoInterpoint) {
+        EXPECT_LT(m.LessLinesInterpoint, f->maxLines);
+      }
+    }
+    // A model may emboss wider than any paper it lists (back pages are
+    // measured from the job's paper), never narrower.
+    EXPECT_LE(widest, m.AbsMaxCells);
+    Config c(&defs.set, i);
+    char form[16] = "";
+    ASSERT_EQ(0, Emb_Configuration_GetString(c.c, EMB_ITEM_DefaultForm, form, sizeof form, nullptr));
+    EXPECT_NE(nullptr, zqemb_model_find_form(&m, form, true)) << form;
+  }
+}
+
+// Back pages of the default model end at its paper's right edge: a full
+// line of the usual width stands as far from that edge as the front's from
+// the left, on narrow paper as on its widest.
+TEST_F(Shipped, BackPagesOfTheGenericEmbosserEndAtThePapersEdge) {
+  struct Case { const char *form; int cells, lines; };
+  const Case cases[] = {{"11_W", 40, 25}, {"A4", 32, 27}, {"A3", 46, 38}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.form);
+    zqembtest::FileJob job(defs, "Generic Text Embosser");
+    ASSERT_EQ(0, Emb_Configuration_SetInt(job.c(), EMB_ITEM_Interpoint, 1));
+    const Emb_Form_Paper__struct *form = zqemb_model_find_form(&defs.set.models[defs.Index("Generic Text Embosser")], k.form, true);
+    ASSERT_NE(nullptr, form);
+    const std::string front(static_cast<size_t>(k.cells), 'a'), back(static_cast<size_t>(k.cells), 'b');
+    ASSERT_EQ(0, job.Run(zqembtest::Dim(k.form, k.cells, k.lines, 0, 0, 1), 2,
+                         [&](Emb_Job__struct *j, int page) {
+                           return zqembtest::SendLines(j, {page == 1 ? front : back});
+                         }));
+    const std::string gap(static_cast<size_t>(form->maxCells - k.cells), ' ');
+    EXPECT_EQ(front + "\r\n\f" + gap + back + "\r\n\f", job.Bytes()) << zqembtest::Shown(job.Bytes());
   }
 }
 

@@ -224,6 +224,42 @@ TEST(ZindleCommandLine, EmbossingThroughAConfigurationOnAFilePort) {
   }
 }
 
+// With no embosser set up, a document embosses on the default print queue
+// of a private CUPS daemon; a default queue that rejects the job, or no
+// default queue at all, ends the run with the reason and a failure.
+TEST(ZindleCommandLine, TheDefaultConfigurationEmbossesOnTheDefaultQueue) {
+  zqtest::PrivateCups cups;
+  if (!cups.Start() || !cups.AddQueue("Braille") ||
+      zqtest::PrivateCups::Run({"/usr/sbin/lpadmin", "-d", "Braille"}) != 0) {
+    cups.Stop();
+    GTEST_SKIP() << "no private CUPS daemon (needs root and cups-daemon)";
+  }
+  {
+    zqtest::TempDir home;
+    Result r = Zindle(home, {"--stderr", "--prompt:stop", "--braille", Fixture("plain.txt")});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(cups.Printed("Braille", 1).find('\f'), std::string::npos) << "a page reached the queue";
+  }
+  const struct {
+    const char *name;
+    std::vector<std::string> arrange;
+    const char *reason;
+  } cases[] = {
+      {"a default queue that rejects jobs", {"/usr/sbin/cupsreject", "Braille"}, "not accepting jobs"},
+      {"no print queue at all", {"/usr/sbin/lpadmin", "-x", "Braille"},
+       "no embosser is set up: choose one in Document > Embosser Setup"},
+  };
+  for (const auto &c : cases) {
+    ASSERT_EQ(zqtest::PrivateCups::Run(c.arrange), 0) << c.name;
+    zqtest::TempDir home;
+    Result r = Zindle(home, {"--stderr", "--prompt:stop", "--braille", Fixture("plain.txt")});
+    EXPECT_EQ(r.code, 1) << c.name << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.name << "\n" << r.out;
+    EXPECT_NE(r.out.find("the document could not be embossed"), std::string::npos) << c.name << "\n" << r.out;
+  }
+  cups.Stop();
+}
+
 // Printing and simulated braille through a print queue of a private CUPS
 // daemon whose device is a file.
 TEST(ZindleCommandLine, PrintingThroughAPrintQueue) {

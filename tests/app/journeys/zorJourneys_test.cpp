@@ -627,6 +627,43 @@ TEST_F(Journey, ATranslationIsEmbossed) {
   EXPECT_NE(embossed.find("#a"), std::string::npos) << "the page number: " << embossed;
 }
 
+// File > Emboss of a translation through a print queue of a private print
+// daemon that does not accept jobs: the transcriber is told so, in the
+// daemon's words, once; the queue's device gets nothing.
+TEST_F(Journey, EmbossingThroughAQueueThatRejectsTheJobIsReported) {
+  zqtest::PrivateCups cups;
+  if (!cups.Start() || !cups.AddQueue("Braille") ||
+      zqtest::PrivateCups::Run({"/usr/sbin/cupsreject", "Braille"}) != 0) {
+    cups.Stop();
+    GTEST_SKIP() << "no private CUPS daemon (needs root and cups-daemon)";
+  }
+  Emb_Configuration__struct *c = nullptr;
+  ASSERT_EQ(ZOREmb_Configuration_Create(&gEmbosserModels, &c), 0);
+  bool stored = ZOREmb_Configuration_Load(&gEmbosserModels, c, nullptr) == 0 &&
+                Emb_Configuration_SetString(c, EMB_ITEM_Config_Name, "Rejecting") == 0 &&
+                Emb_Configuration_SetInt(c, EMB_ITEM_PortType, 1) == 0 &&
+                Emb_Configuration_SetString(c, EMB_ITEM_PortName, "Braille") == 0 &&
+                ZOREmb_Configuration_Save(c, 1) == 0;
+  Emb_Configuration_Destroy(reinterpret_cast<void **>(&c));
+  ASSERT_TRUE(stored);
+  zorWindSpecs *braille = TranslatedText("letter.txt", "The cat sat on the mat.\n");
+  ASSERT_NE(braille, nullptr) << AllShown();
+  gEmbosser = "Rejecting";
+  Command(braille->m_MainWindow, zorres::EDITING_MB_DOCUMENT_EMBOSSER);
+  gEmbosser.clear();
+  const size_t before = Errors().size();
+  Command(braille->m_MainWindow, zorres::EDITING_MB_FILE_EMBOSS);
+  const std::vector<std::string> errors = Errors();
+  const std::string device = zqtest::PrivateCups::Read(cups.Device("Braille"));
+  cups.Stop();
+  ASSERT_EQ(errors.size(), before + 1) << AllShown();
+  EXPECT_NE(errors.back().find("was not embossed completely"), std::string::npos) << errors.back();
+  EXPECT_NE(errors.back().find("the print queue \"Braille\" did not take the job"), std::string::npos)
+      << errors.back();
+  EXPECT_NE(errors.back().find("not accepting jobs"), std::string::npos) << errors.back();
+  EXPECT_EQ(device, "");
+}
+
 // File > Print of a print document through a print queue of a private print
 // daemon: one page of PostScript reaches the queue's device.
 TEST_F(Journey, APrintDocumentIsPrinted) {

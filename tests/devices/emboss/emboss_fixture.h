@@ -73,8 +73,10 @@ struct Terminal {
 };
 
 // A print server in place of CUPS with one raw queue; what it printed.
+// Refusal() is the reason it refuses every job with; empty, it takes them.
 struct FakeServer {
   static std::vector<std::string> &Printed() { static std::vector<std::string> p; return p; }
+  static std::string &Refusal() { static std::string r; return r; }
   static const Emb_PrintServer *Get() {
     static const Emb_PrintServer server = {
         [](std::vector<std::string> *names) { *names = {"Braille_Queue"}; return true; },
@@ -85,6 +87,14 @@ struct FakeServer {
         },
         [](const char *, const wchar_t *, bool, int, int, bool) -> void * { return nullptr; },
         [](void *, bool) {},
+        [](const char *, const char *path, const char *, bool, std::string *reason) {
+          if (!Refusal().empty()) {
+            *reason = Refusal();
+            return false;
+          }
+          Printed().push_back(zqtest::ReadFile(path));
+          return true;
+        },
     };
     return &server;
   }
@@ -101,10 +111,12 @@ class EmbossDocs : public opentest::OpenDocs {
     setenv("TMPDIR", temp_.dir.path().c_str(), 1);
     ASSERT_EQ(pidini(&zor_pid, "ZQE"), PID_OK);
     FakeServer::Printed().clear();
+    FakeServer::Refusal().clear();
     Emb_SetPrintServer(FakeServer::Get());
   }
   void TearDown() override {
     Emb_SetPrintServer(nullptr);
+    Emb_Writer_SetStallLimit(0);
     zor_pid = saved_pid_;
     // An unset TMPDIR is unset again: an empty one names no folder, and the
     // next test's temporary files would have nowhere to go.

@@ -3,11 +3,14 @@
 #include "tests/devices/emboss/emboss_fixture.h"
 
 #include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <functional>
 
 #include "core/zqios.h"
 #include "core/zqios_text.h"
@@ -314,11 +317,68 @@ TEST_F(EmbossDocs, OpenFailuresShowTheirMessageOnce) {
   zorPrintingInfo job;
   Fill(&job, d);
   boxes_.clear();
-  EXPECT_TRUE(Emboss(&job));
+  EXPECT_FALSE(Emboss(&job)) << "the job failed";
+  EXPECT_EQ(job.failureShown, 1) << "and its message was shown";
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(job.job, nullptr);
   EXPECT_EQ(job.outputWindow, nullptr);
   Free(&job);
+}
+
+// A job lost after its pages went out (a queue that refuses it, a full
+// disk, an embosser that takes nothing) is no finished job: its message
+// gives the library's reason, once, and the loop answers false.
+TEST_F(EmbossDocs, AJobLostAfterItsPagesIsShownWithItsReasonAndIsNotDone) {
+  embosstest::Terminal line;
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, SIG_IGN);
+  struct Case {
+    const char *name;
+    int lines;
+    std::function<void(Emb_Configuration__struct *)> arrange;
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"a queue that does not accept jobs", 60,
+       [](Emb_Configuration__struct *c) {
+         ASSERT_EQ(0, Emb_Configuration_SetInt(c, EMB_ITEM_PortType, 1));
+         ASSERT_EQ(0, Emb_Configuration_SetString(c, EMB_ITEM_PortName, "Braille_Queue"));
+         embosstest::FakeServer::Refusal() = "Destination \"Braille_Queue\" is not accepting jobs.";
+       },
+       "the print queue \"Braille_Queue\" did not take the job: Destination \"Braille_Queue\" is not accepting jobs."},
+      {"a file system that takes 200 bytes", 60,
+       [&](Emb_Configuration__struct *) {
+         rlimit small{200, saved.rlim_max};
+         setrlimit(RLIMIT_FSIZE, &small);
+       },
+       "did not take the data: File too large"},
+      {"an embosser that takes nothing", 3000,
+       [&](Emb_Configuration__struct *c) {
+         line.Use(c);
+         Emb_Writer_SetStallLimit(300);
+       },
+       "took no data for 300 milliseconds"},
+  };
+  for (const Case &k : cases) {
+    zorWindSpecs *d = Braille(Words(k.lines));
+    ASSERT_NE(d, nullptr) << k.name;
+    zorPrintingInfo job;
+    Fill(&job, d);
+    k.arrange(d->m_EmbosserConfiguration);
+    boxes_.clear();
+    const bool done = Emboss(&job);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(done) << k.name;
+    EXPECT_EQ(job.failureShown, 1) << k.name;
+    EXPECT_EQ(job.job, nullptr) << k.name;
+    EXPECT_EQ(job.outputWindow, nullptr) << k.name;
+    ASSERT_EQ(boxes_.size(), 1u) << k.name;
+    EXPECT_NE(boxes_[0].find("was not embossed completely"), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find(k.reason), std::string::npos) << k.name << ": " << boxes_[0];
+    EXPECT_TRUE(embosstest::FakeServer::Printed().empty()) << k.name;
+    Free(&job);
+  }
 }
 
 TEST_F(EmbossDocs, TheUserNameIsTheAccountsCut) {
