@@ -1226,7 +1226,7 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
 # Words whose "be", "dis" or "con" is no syllable of its own, or is one
 # although a vowel follows.
 "benefit" => "b5efit"
-"beverage" => "bev]age"
+"beverage" => "b\"eage"
 "bevel" => "bevel"
 "beckon" => "beckon"
 "dish" => "di%"
