@@ -1326,6 +1326,7 @@ class consnn cons except 'n'
 "readjust" => "readju/"
 "reagent" => "reag5t"
 "reaction" => "reac;n"
+"reactor" => "reactor"
 # A prefix "re" before a base that begins with "a" (reawaken, reaffirm,
 # realign): "ea" would bridge the two.
 pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" | "cqu" | "ctiv" | "nim" \
