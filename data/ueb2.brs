@@ -1226,7 +1226,7 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
 # Words whose "be", "dis" or "con" is no syllable of its own, or is one
 # although a vowel follows.
 "benefit" => "b5efit"
-"beverage" => "bev]age"
+"beverage" => "b\"eage"
 "bevel" => "bevel"
 "beckon" => "beckon"
 "dish" => "di%"
@@ -1257,7 +1257,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 # ---- Bridging: no contraction across the parts of a compound word or a
 # prefix and its base ----
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
-# A combining form (bio-, micro-, photo-, electro-, anti-) is a part of its
+# A combining form (bio-, micro-, photo-, electro-, anti-, centi-) is a part of its
 # own: no contraction bridges it and its base, and the base takes no
 # contraction of the middle or end of a word at its start (biofeedback,
 # monowheel, electroencephalogram 5cephalogram, antitype).
@@ -1267,6 +1267,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "auto" before letter letter letter => "auto" set nl
 "bio" before letter letter letter => "bio" set nl
 "electro" before letter letter letter => "electro" set nl
+"geoff" => "ge(f"
 "geo" before letter letter letter => "geo" set nl
 "hydro" before letter letter letter => "hydro" set nl
 "kilo" before letter letter letter => "kilo" set nl
@@ -1288,7 +1289,9 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "chemo" before letter letter letter => "*emo" set nl
 "non" before cons letter letter => "non" set nl
 "multi" before letter letter letter => "multi" set nl
-"semi" before letter letter letter => "semi" set nl
+class consnn cons except 'n'
+"semi" before consnn letter letter => "semi" set nl
+"centi" before letter letter => "c5ti" set nl
 "hothead" => "hoth1d"
 "nowhere" => "no\":"
 "pineapple" => "p9eapple"
@@ -1362,10 +1365,10 @@ defaults
 # li-on-ess, Boone; Ione keeps it) or
 # before a vowel after "oner" (on-er-ous), and "ness" rather than "one"
 # in "-oness" (baroness); "ever" after the "ie" of believe and thieve;
-# "time" in "-entime" (cen-time); "here" before d or r (ad-her-ed,
-# her-ed-ity);
+# "here" before d or r (ad-her-ed, her-ed-ity);
 # "under" after a (laun-der); "had" before e (Ha-des); "some" before
-# "-tr" and "-ter" (iso-met-ric, gas-om-eter) and "-ed" (blos-somed); "part"
+# "-tr" and "-ter" (iso-met-ric, gas-om-eter) and a final "-ed"
+# (blos-somed); "part"
 # in "parthen-" (Par-the-non), "one" in "-onent" (com-po-nent), "the" in
 # "thence" and "-theast" (th-ence, north-east).
 defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
@@ -1373,19 +1376,18 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "oness" before alone => "o;s"
 "oner" before vowel => "on]"
 "iever" => "iev]"
-"entiment" => "5ti;t"
-"entime" => "5time"
 "here" before 'd' | 'r' => 'h' consume 1 prio 1
 "aunder" => "aund]"
 "hade" => 'h' consume 1
 "somet" before 'r' | "er" => "somet"
-"somed" => "som$"
+"somed" before alone => "som$"
 "part" before "hen" => 'p' consume 1 prio 1
 "onent" => "on5t"
 "then" before "ce" => "?" consume 2 prio 1
 "theast" => "?1/"
 # "th" and "tion" rather than "st" where they meet (Esther, asthma, bastion).
-"st" before 'h' | "ion" => 's' consume 1 prio 1
+class nota letter except 'a'
+"st" before "hm" | 'h' 'e' nota | "ion" => 's' consume 1 prio 1
 # Inside a word: "one" across "on-ed" and "on-er" (mooned, loner), "name"
 # and "time" across the suffix "ment" (ornament, sentiment), "there" across
 # "ther-ed" (gathered).

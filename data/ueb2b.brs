@@ -631,7 +631,7 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 # of a word, "*n" and "grt" at the end of one, "f/" at the start before
 # a letter, "bl" and "fr" at the start before a consonant.
 class bconsny "bcdfghjklmnpqrstvwxz"
-pattern bsfcont = letter | '!' | '*' | '%' | '?' | ':' | '$' | ']' | '\\' | '[' | '/' | '>' | '+' | '&' | '=' | '(' | ')' | '"' | '^' | '_' | '.' | ';'
+pattern bsfcont = letter | '1' | '2' | '3' | '5' | '6' | '7' | '9' | '!' | '*' | '%' | '?' | ':' | '$' | ']' | '\\' | '[' | '/' | '>' | '+' | '&' | '=' | '(' | ')' | '"' | '^' | '_' | '.' | ';'
 defaults if !g1s !g1w !g1p !num set wd clear g1s
 "brl" before bsfcont => "braille" prio 31 clear nows
 "grt" before bsfcont => "great" prio 31 clear nows
