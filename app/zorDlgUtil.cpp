@@ -1,6 +1,7 @@
 // Dialog helpers and field validation.
 #include "app/zorDlgUtil.h"
 
+#include "app/zorres_ids.h"
 #include "core/zqstr.h"
 #include "framework/zqwxCodesTextCtrl.h"
 #include "framework/zqwxTextCtrl.h"
@@ -27,9 +28,9 @@
 
 namespace {
 
-const int ERRSTR_CODE_DELIMS_UNMATCHED = 2223;
-const int ERRSTR_LOW_MEM_TO_CHECK_STRLEN = 2537;
-const int ERRSTR_NUMBER_INVALID = 2603;
+using zorres::ERRSTR_CODE_DELIMS_UNMATCHED;
+using zorres::ERRSTR_LOW_MEM_TO_CHECK_STRLEN;
+using zorres::ERRSTR_NUMBER_INVALID;
 const int kSelectAll = 32767;
 
 wxString TextOf(wxWindow *control) {

@@ -2,6 +2,7 @@
 #include "app/zorInstall.h"
 
 #include "app/zorFolders.h"
+#include "app/zorres_ids.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTMessages.h"
 
@@ -28,7 +29,7 @@ time_t ModifiedAt(const wxString &path) {
   return when.GetTicks();
 }
 
-const int DLG_WORDTMPL_INSTALL = 1057;
+using zorres::DLG_WORDTMPL_INSTALL;
 enum { kYes = 4, kNo = 5, kText = 6, kNotAgain = 8 };
 
 }  // namespace

@@ -71,3 +71,9 @@ bool zorEmbossAroundJobDialog(zorWindSpecs *document, void (*job)(zorWindSpecs *
 // Whether a row's action is in place: the rows whose services have not come
 // yet do nothing.
 bool zorMenuCommandIsWired(int id);
+
+// The help page of a menu number, from the same rows: a path inside the
+// help book. Numbers 9000 to 9399 (translation-table languages) are
+// answered from the catalogue in one static buffer that the next such call
+// overwrites. The second argument is not read.
+const char *zorMenuItemHelpTopic(int menuNumber, int *second);

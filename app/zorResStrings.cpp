@@ -1,6 +1,7 @@
 // Message texts by string number and the cached status and code texts.
 #include "app/zorResStrings.h"
 
+#include "app/zorres_ids.h"
 #include "framework/zqwxXVTMaps.h"
 
 #include <wx/translation.h>
@@ -11,16 +12,16 @@
 
 namespace {
 
-const int ZOR_LOCALIZATION_INFO_LANGUAGE = 1785;
-const int CURSOR_INFO_COLUMN = 1730;
-const int CURSOR_INFO_KEYMODE = 1732;
-const int CURSOR_INFO_LINE = 1734;
-const int CURSOR_INFO_PAGE = 1736;
-const int CURSOR_INFO_STYLE_NONE = 1738;
-const int CURSOR_INFO_WIN_TEMPLATE1 = 1770;
-const int CURSOR_INFO_WIN_TEMPLATEN = 1772;
-const int STYLE_PREFIX_END = 3614;
-const int STYLE_PREFIX_START = 3616;
+using zorres::ZOR_LOCALIZATION_INFO_LANGUAGE;
+using zorres::CURSOR_INFO_COLUMN;
+using zorres::CURSOR_INFO_KEYMODE;
+using zorres::CURSOR_INFO_LINE;
+using zorres::CURSOR_INFO_PAGE;
+using zorres::CURSOR_INFO_STYLE_NONE;
+using zorres::CURSOR_INFO_WIN_TEMPLATE1;
+using zorres::CURSOR_INFO_WIN_TEMPLATEN;
+using zorres::STYLE_PREFIX_END;
+using zorres::STYLE_PREFIX_START;
 
 // Formats into a roomy scratch first, so that a long text is cut at
 // ZOR_MSG_MAX instead of being lost to a formatter that fails on overflow.

@@ -5,6 +5,7 @@
 #include "app/zorSettings.h"
 
 #include "app/zorVersion.h"
+#include "app/zorres_ids.h"
 #include "core/zqslistr.h"
 #include "embosser/zqemb_model.h"
 #include "framework/zqwxXVTMessages.h"
@@ -38,8 +39,8 @@ zorSettingsHooks gSettingsHooks;
 
 namespace {
 
-const int ERRSTR_CONFIG_RCD_INVALID = 2239;
-const int ERRSTR_CONFIG_WRITE_FAILURE = 2251;
+using zorres::ERRSTR_CONFIG_RCD_INVALID;
+using zorres::ERRSTR_CONFIG_WRITE_FAILURE;
 
 const wchar_t kNoYes[] = L"t:no:yes";
 const wchar_t kCorner[] = L"t:NoPages:UpperLeft:UpperRight:LowerLeft:LowerRight";

@@ -2,6 +2,7 @@
 #include "app/zorVersion.h"
 
 #include "app/zorResStrings.h"
+#include "app/zorres_ids.h"
 #include "core/zqios.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTFile.h"
@@ -23,7 +24,7 @@ const char kProduct[] = "dadovo";
 // Our own hosts; the pages themselves are served elsewhere.
 const char kDocumentationHost[] = "docs.zindle.org";
 const char kUpdateHost[] = "updates.zindle.org";
-const int ZOR_LOCALIZATION_INFO_LANGUAGE = 1785;
+using zorres::ZOR_LOCALIZATION_INFO_LANGUAGE;
 
 bool StatusIs(const char *kind) { return zqwxApp::GetPackageStatus().IsSameAs(kind, false); }
 

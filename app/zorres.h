@@ -33,8 +33,3 @@ extern const size_t zorResMenuTableSize;
 // Runs before the first window exists; calling it again changes nothing.
 void zorRegisterResources();
 
-// The help page of a menu number: a path inside the help book. Numbers
-// 9000 to 9399 (translation-table languages) are answered from the
-// catalogue in one static buffer that the next such call overwrites. The
-// second argument is not read.
-const char *zorMenuItemHelpTopic(int menuNumber, int *second);

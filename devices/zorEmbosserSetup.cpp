@@ -14,6 +14,7 @@
 #include "app/zorDocGeometry.h"
 #include "app/zorMessages.h"
 #include "app/zorSettings.h"
+#include "app/zorres_ids.h"
 #include "core/zqtxt.h"
 #include "devices/zorJobHelpers.h"
 #include "documents/zorDocLists.h"
@@ -55,19 +56,17 @@ enum {
   kOk = 5100,
   kCancel = 5101,
 };
-enum {
-  ASK_REMOVE_EMBOSSER_CONFIGURATION = 1020,
-  ASK_REMOVE_EMBOSSER_CONFIGURATION_LAST = 1022,
-  ASK_RESPONSE_NEGATIVE = 1040,
-  ASK_RESPONSE_POSITIVE = 1042,
-  DLG_BRSETUP_GLOBAL = 1863,
-  DLG_BRSETUP_MODEL_NONE = 1875,
-  ERRSTR_EMB_CONFIG_MACHINE_CLEANUP = 2325,
-  ERRSTR_EMB_CONFIG_MACHINE_WRITE = 2327,
-  ERRSTR_EMB_CONFIG_USER_CLEANUP = 2329,
-  ERRSTR_EMB_CONFIG_USER_WRITE = 2331,
-  PROMPT_CHANGE_BRAILLE_LAYOUT = 3560,
-};
+using zorres::ASK_REMOVE_EMBOSSER_CONFIGURATION;
+using zorres::ASK_REMOVE_EMBOSSER_CONFIGURATION_LAST;
+using zorres::ASK_RESPONSE_NEGATIVE;
+using zorres::ASK_RESPONSE_POSITIVE;
+using zorres::DLG_BRSETUP_GLOBAL;
+using zorres::DLG_BRSETUP_MODEL_NONE;
+using zorres::ERRSTR_EMB_CONFIG_MACHINE_CLEANUP;
+using zorres::ERRSTR_EMB_CONFIG_MACHINE_WRITE;
+using zorres::ERRSTR_EMB_CONFIG_USER_CLEANUP;
+using zorres::ERRSTR_EMB_CONFIG_USER_WRITE;
+using zorres::PROMPT_CHANGE_BRAILLE_LAYOUT;
 enum {
   kNameSize = 300,      // configuration names as the store lists them
   kTextSize = 300,      // a form's description

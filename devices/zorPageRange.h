@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // Page ranges of print and emboss jobs: the user's range text, turned into a
 // raw range of page positions checked against the document's internal page
 // map, and the two questions the output loops ask of a raw range.
@@ -29,14 +31,12 @@ typedef char zorPageRangeRaw[ZOR_PAGE_RANGE_RAW_SIZE];
 enum { ZOR_PAGE_RANGE_PRINTED = 3, ZOR_PAGE_RANGE_POSITIONS = 4 };
 
 // String numbers of errors (results) and warnings (the warning out).
-enum {
-  ERRSTR_PAGE_RANGE_ADJUSTED = 2621,
-  ERRSTR_PAGE_RANGE_BLANK = 2623,
-  ERRSTR_PAGE_RANGE_DUPLICATES = 2625,
-  ERRSTR_PAGE_RANGE_INTERNAL_ERROR = 2627,
-  ERRSTR_PAGE_RANGE_RANGE_NOT_FOUND = 2629,
-  ERRSTR_PAGE_RANGE_SYNTAX = 2631,
-};
+using zorres::ERRSTR_PAGE_RANGE_ADJUSTED;
+using zorres::ERRSTR_PAGE_RANGE_BLANK;
+using zorres::ERRSTR_PAGE_RANGE_DUPLICATES;
+using zorres::ERRSTR_PAGE_RANGE_INTERNAL_ERROR;
+using zorres::ERRSTR_PAGE_RANGE_RANGE_NOT_FOUND;
+using zorres::ERRSTR_PAGE_RANGE_SYNTAX;
 
 // Results of zorPageRangeGetPiece.
 enum { ZOR_PIECE_READ = 0, ZOR_PIECE_END = 1, ZOR_PIECE_SYNTAX = 2 };

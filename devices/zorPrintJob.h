@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // The set-up of a print or emboss job: the document's embosser settings
 // checked, the job record filled, the page map and default range built, the
 // job dialog, the loop, and what the job made freed again. Main thread only.
@@ -26,12 +28,12 @@ enum {
 };
 
 // String numbers of the job set-up's messages.
+using zorres::ERRSTR_EMBSET_LAYOUT;
+using zorres::ERRSTR_EMBSET_LAYOUT_QUESTION;
+using zorres::ERRSTR_EMBSET_PAPER_UNKNOWN;
+using zorres::ERRSTR_NO_PRINT_RCD;
+using zorres::ERRSTR_PRINT_DOCUMENT_SETTINGS_INVALID;
 enum {
-  ERRSTR_EMBSET_LAYOUT = 2319,
-  ERRSTR_EMBSET_LAYOUT_QUESTION = 2321,
-  ERRSTR_EMBSET_PAPER_UNKNOWN = 2323,
-  ERRSTR_NO_PRINT_RCD = 2591,
-  ERRSTR_PRINT_DOCUMENT_SETTINGS_INVALID = 2651,
   ZOR_UNTITLED_WINDOW_NAME = 3636,
 };
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/zorDlgUtil.h"
+#include "app/zorres_ids.h"
 #include "documents/zorCodeList.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTMessages.h"
@@ -18,9 +19,9 @@ enum {
   kHelp = 6, kAll = 8, kFirstCategory = 9, kLastCategory = 16, kList = 18, kChosen = 20, kParameters = 22,
   kOk = 5100, kCancel = 5101,
 };
+using zorres::ERRSTR_GENERIC_TEXT_TOO_LONG;
+using zorres::ERRSTR_PARAM_HAS_SPACES;
 enum {
-  ERRSTR_GENERIC_TEXT_TOO_LONG = 2415,
-  ERRSTR_PARAM_HAS_SPACES = 2635,
   kHelpEvent = 18,
 };
 

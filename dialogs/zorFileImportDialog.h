@@ -3,11 +3,12 @@
 // confirmed or changed by the user over a zorImportSpec.
 #pragma once
 
+#include "app/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 struct zorImportSpec;
 
-enum { DLG_FILE_IMPORT = 1043 };
+using zorres::DLG_FILE_IMPORT;
 
 long DLG_FILE_IMPORT_eh(wxWindow *window, s_event *event);
 // Takes the filter selected in the dialog's filter list into request's method

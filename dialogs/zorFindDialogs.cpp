@@ -12,6 +12,7 @@
 #include "app/zorDocUtil.h"
 #include "app/zorMessages.h"
 #include "app/zorResStrings.h"
+#include "app/zorres_ids.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "core/zqstr.h"
@@ -57,15 +58,20 @@ enum {
   kSpellReplace = 14, kSpellReplaceLabel = 15, kSpellReplacement = 16, kSpellList = 18,
 };
 
-enum {
-  ERRSTR_CODE_DELIMS_UNMATCHED = 2223,
-  ERRSTR_GOTO_MAX_COLUMN = 2429, ERRSTR_GOTO_MAX_LINE = 2431, ERRSTR_GOTO_MAX_PAGE = 2433,
-  ERRSTR_GOTO_MIN_COLUMN = 2435, ERRSTR_GOTO_MIN_LINE = 2437, ERRSTR_GOTO_MIN_PAGE = 2439,
-  ERRSTR_REPLACE_STR_BOGUS = 2679, ERRSTR_REPLACE_STR_TOO_LONG = 2681,
-  ERRSTR_REPLACE_STYLENAME_UNDEFINED = 2683,
-  ERRSTR_SEARCH_STR_EMPTY = 2701, ERRSTR_SEARCH_STR_TOO_LONG = 2703,
-  ERRSTR_SPELL_GET_INDEX = 2729, ERRSTR_SPELL_GET_WORD = 2731,
-};
+using zorres::ERRSTR_CODE_DELIMS_UNMATCHED;
+using zorres::ERRSTR_GOTO_MAX_COLUMN;
+using zorres::ERRSTR_GOTO_MAX_LINE;
+using zorres::ERRSTR_GOTO_MAX_PAGE;
+using zorres::ERRSTR_GOTO_MIN_COLUMN;
+using zorres::ERRSTR_GOTO_MIN_LINE;
+using zorres::ERRSTR_GOTO_MIN_PAGE;
+using zorres::ERRSTR_REPLACE_STR_BOGUS;
+using zorres::ERRSTR_REPLACE_STR_TOO_LONG;
+using zorres::ERRSTR_REPLACE_STYLENAME_UNDEFINED;
+using zorres::ERRSTR_SEARCH_STR_EMPTY;
+using zorres::ERRSTR_SEARCH_STR_TOO_LONG;
+using zorres::ERRSTR_SPELL_GET_INDEX;
+using zorres::ERRSTR_SPELL_GET_WORD;
 
 enum {
   kShownBytes = 303,        // a text with its special bytes written as codes

@@ -10,6 +10,7 @@
 #include "app/zorFixed2.h"
 #include "app/zorMenuCommands.h"
 #include "app/zorSettings.h"
+#include "app/zorres_ids.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTRes.h"
@@ -18,7 +19,9 @@
 namespace {
 
 enum { kOk = 5100, kCancel = 5101 };
-enum { DLG_WP_IMPORTER = 1035, DLG_IMPORT_OPTIONS = 1037, DLG_ZAZOVE_SETTINGS = 1045 };
+using zorres::DLG_IMPORT_OPTIONS;
+using zorres::DLG_WP_IMPORTER;
+using zorres::DLG_ZAZOVE_SETTINGS;
 
 void Show(wxWindow *d, int focus) {
   zorCenterDlg(d);
@@ -62,13 +65,13 @@ void SetUnits(wxWindow *d, zorWordPerfectSettings *s, int units) {
 
 // ---- Import options ----
 
+using zorres::DLG_IMPORT_OPTIONS_HYPERLINKS_ACTION_FIRST;
+using zorres::DLG_IMPORT_OPTIONS_HYPERLINKS_SAMPLE_TEXT;
+using zorres::DLG_IMPORT_OPTIONS_UNKNOWNS_FIRST;
 enum {
   kIoAction = 7, kIoRemoveDups = 8, kIoSample1Html = 11, kIoSample1 = 13, kIoSample2Html = 16, kIoSample2 = 18,
   kIoAutoTag = 19, kIoAddSpaces = 20, kIoDashSpaces = 21, kIoUnknowns = 23, kIoHanAuto = 24,
   kIoHanFirst = 26, kIoHanLast = 30,
-  DLG_IMPORT_OPTIONS_HYPERLINKS_ACTION_FIRST = 1911,
-  DLG_IMPORT_OPTIONS_HYPERLINKS_SAMPLE_TEXT = 1915,
-  DLG_IMPORT_OPTIONS_UNKNOWNS_FIRST = 1917,
   kSampleMost = 199,
 };
 const char kSampleTarget[] = "https://zindle.org/";

@@ -7,6 +7,7 @@
 #include "app/zorDlgUtil.h"
 #include "app/zorAppUtil.h"
 #include "app/zorMessages.h"
+#include "app/zorres_ids.h"
 #include "devices/zorEmbosser.h"
 #include "devices/zorPageRange.h"
 #include "devices/zorPrintJob.h"
@@ -52,10 +53,10 @@ enum {
   kPrintOrderRange = 16,
   kPrintInterline = 17,
 };
+using zorres::ERRSTR_COPY_COUNT_LOW;
+using zorres::ERRSTR_DLG_FAILED;
+using zorres::ERRSTR_INIT_DOC;
 enum {
-  ERRSTR_COPY_COUNT_LOW = 2263,
-  ERRSTR_INIT_DOC = 2483,        // the selection's temporary document could not be laid out
-  ERRSTR_DLG_FAILED = 2297,
   kAskPositive = 1042,
   kAskNegative = 1040,
   kTextSize = 301,

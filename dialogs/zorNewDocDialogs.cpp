@@ -15,6 +15,7 @@
 #include "app/zorMessages.h"
 #include "app/zorResStrings.h"
 #include "app/zorSettings.h"
+#include "app/zorres_ids.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "dialogs/zorNewDocDialogs_int.h"
@@ -38,19 +39,17 @@ void (*zorTocOptionsHook)(zorWindSpecs *doc) = nullptr;
 namespace {
 
 enum { kOk = 5100, kCancel = 5101 };
-enum {
-  ASK_RESPONSE_NEGATIVE = 1040,
-  ASK_RESPONSE_POSITIVE = 1042,
-  DLG_SELECT_REGION_LIST_FIRST = 1985,
-  ERRSTR_CANNOT_MAKE_HIDDEN_TEMPLATE_DEFAULT = 2185,
-  ERRSTR_NO_TEMPLATES_TO_DELETE = 2599,
-  ERRSTR_TEMPLATE_NOCREATE = 2757,
-  ERRSTR_TEMPLATE_OVERWRITE = 2767,
-  ERRSTR_TMPL_NAME_EMPTY = 2781,
-  ERRSTR_TMPL_NAME_TOO_LONG = 2783,
-  ERRSTR_WORD_IMPORTER_NO_SMAP_97 = 2907,
-  UNTITLED_TEMPLATE_NAME = 3634,
-};
+using zorres::ASK_RESPONSE_NEGATIVE;
+using zorres::ASK_RESPONSE_POSITIVE;
+using zorres::DLG_SELECT_REGION_LIST_FIRST;
+using zorres::ERRSTR_CANNOT_MAKE_HIDDEN_TEMPLATE_DEFAULT;
+using zorres::ERRSTR_NO_TEMPLATES_TO_DELETE;
+using zorres::ERRSTR_TEMPLATE_NOCREATE;
+using zorres::ERRSTR_TEMPLATE_OVERWRITE;
+using zorres::ERRSTR_TMPL_NAME_EMPTY;
+using zorres::ERRSTR_TMPL_NAME_TOO_LONG;
+using zorres::ERRSTR_WORD_IMPORTER_NO_SMAP_97;
+using zorres::UNTITLED_TEMPLATE_NAME;
 // A template name: at most 150 characters and the terminator.
 enum { kNameChars = 151, kNameMax = 150 };
 // The writer's answer for a name it cannot use: the dialog stays open.

@@ -2,15 +2,14 @@
 // template region filter, Create Template and Delete Template.
 #pragma once
 
+#include "app/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 class zorWindSpecs;
 struct zorNewDocumentSpec;
 
-enum {
-  DLG_NEW = 1017,
-  DLG_SELECT_REGION = 1018,
-};
+using zorres::DLG_NEW;
+using zorres::DLG_SELECT_REGION;
 
 long DLG_NEW_eh(wxWindow *window, s_event *event);
 // Opened without a record: its OK rebuilds the list of hidden templates.

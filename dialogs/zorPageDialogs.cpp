@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/zorDlgUtil.h"
+#include "app/zorres_ids.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorTollip.h"
@@ -16,12 +17,10 @@
 namespace {
 
 enum { kOk = 5100, kCancel = 5101 };
-enum {
-  ERRSTR_PAGENUM_DISPLAY_MAX = 2613,
-  ERRSTR_PAGENUM_DISPLAY_MIN = 2615,
-  ERRSTR_SET_PAGENUM_MAX = 2711,
-  ERRSTR_SET_PAGENUM_MIN = 2713,
-};
+using zorres::ERRSTR_PAGENUM_DISPLAY_MAX;
+using zorres::ERRSTR_PAGENUM_DISPLAY_MIN;
+using zorres::ERRSTR_SET_PAGENUM_MAX;
+using zorres::ERRSTR_SET_PAGENUM_MIN;
 
 // ---- Page numbering ----
 

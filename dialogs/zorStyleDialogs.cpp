@@ -10,6 +10,7 @@
 
 #include "app/zorDlgUtil.h"
 #include "app/zorResStrings.h"
+#include "app/zorres_ids.h"
 #include "core/zqslistr.h"
 #include "dialogs/zorFindDialogs.h"
 #include "documents/zorCodeList.h"
@@ -36,18 +37,16 @@ enum { kRenName = 7, kRenInText = 8 };
 // Delete Style and Select Style.
 enum { kChoiceList = 7, kChoiceShow = 9 };
 
-enum {
-  DLG_ADD_STYLE_DEFAULT_STR = 1847,
-  DLG_ADD_STYLE_NO_BASIS = 1849,
-  DLG_EDIT_CODES_NAMELINE = 1897,
-  ERRSTR_STYLECODES_STRING_BOGUS = 2735,
-  ERRSTR_STYLECODES_TEXT = 2737,
-  ERRSTR_STYLECODES_TOO_LONG = 2739,
-  ERRSTR_STYLE_NAME_CONFLICT = 2745,
-  ERRSTR_STYLE_NAME_EMPTY = 2747,
-  ERRSTR_STYLE_NAME_NOCHANGE = 2751,
-  ERRSTR_STYLE_NAME_TOO_LONG = 2753,
-};
+using zorres::DLG_ADD_STYLE_DEFAULT_STR;
+using zorres::DLG_ADD_STYLE_NO_BASIS;
+using zorres::DLG_EDIT_CODES_NAMELINE;
+using zorres::ERRSTR_STYLECODES_STRING_BOGUS;
+using zorres::ERRSTR_STYLECODES_TEXT;
+using zorres::ERRSTR_STYLECODES_TOO_LONG;
+using zorres::ERRSTR_STYLE_NAME_CONFLICT;
+using zorres::ERRSTR_STYLE_NAME_EMPTY;
+using zorres::ERRSTR_STYLE_NAME_NOCHANGE;
+using zorres::ERRSTR_STYLE_NAME_TOO_LONG;
 
 wxWindow *Ctl(wxWindow *dialog, int control) { return xvt_win_get_ctl(dialog, control); }
 

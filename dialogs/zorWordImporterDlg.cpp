@@ -7,6 +7,7 @@
 #include "app/zorDlgUtil.h"
 #include "app/zorMenuCommands.h"
 #include "app/zorSettings.h"
+#include "app/zorres_ids.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTList.h"
@@ -14,12 +15,13 @@
 
 namespace {
 
-enum { kOk = 5100, kCancel = 5101, DLG_WORD_IMPORTER = 1036 };
+using zorres::DLG_WORD_IMPORTER;
+enum { kOk = 5100, kCancel = 5101 };
+using zorres::WORD_IMPORTER_PRINT_PAGES_FIRST;
 enum {
   kCbc = 6, kHardPages = 7, kSkipped = 8, kPrintPages = 10, kBrailleFonts = 11, kCodes = 12,
   kIgnoreBold = 14, kIgnoreItalics = 15, kIgnoreUnderline = 16, kIgnoreLanguage = 17,
   kFirstChoice = 20, kSlots = 6, kRuleSize = 100,
-  WORD_IMPORTER_PRINT_PAGES_FIRST = 3652,
 };
 
 const zorTypeformChoice kChoices[] = {

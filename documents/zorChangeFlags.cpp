@@ -4,6 +4,7 @@
 #include "app/zorDocUtil.h"
 #include "app/zorMenus.h"
 #include "app/zorSettings.h"
+#include "app/zorres_ids.h"
 #include "core/zqebw.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorScrollTracker.h"
@@ -12,7 +13,7 @@
 #include "editor/doe.h"
 #include "framework/zqwxXVTMessages.h"
 
-enum { ERRSTR_WRITE_PROTECTED = 2937 };
+using zorres::ERRSTR_WRITE_PROTECTED;
 
 int zorSetChangeFlag(zorWindSpecs *document, int bits) {
   if (!document) return 0;

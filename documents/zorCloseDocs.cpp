@@ -1,6 +1,7 @@
 // Closing documents and their save questions.
 #include "documents/zorCloseDocs.h"
 
+#include "app/zorres_ids.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHooks.h"
@@ -16,15 +17,13 @@
 
 namespace {
 
-enum {
-  ASK_PROMPT_SAVE_NOW = 1016,
-  ASK_RESPONSE_CANCEL = 1032,
-  ASK_RESPONSE_DISCARD = 1036,
-  ASK_RESPONSE_INVALID = 1038,
-  ASK_RESPONSE_SAVE = 1044,
-  UNTITLED_BRAILLE_WINDOW_NAME = 3630,
-  UNTITLED_PRINT_WINDOW_NAME = 3632,
-};
+using zorres::ASK_PROMPT_SAVE_NOW;
+using zorres::ASK_RESPONSE_CANCEL;
+using zorres::ASK_RESPONSE_DISCARD;
+using zorres::ASK_RESPONSE_INVALID;
+using zorres::ASK_RESPONSE_SAVE;
+using zorres::UNTITLED_BRAILLE_WINDOW_NAME;
+using zorres::UNTITLED_PRINT_WINDOW_NAME;
 
 // Room for the texts read, and the most characters of the filled texts.
 enum { kTextRoom = 2004, kUntitledRoom = 800, kUntitledMax = 200, kPromptMax = 501 };

@@ -6,19 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/zorres_ids.h"
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxXVT.h"
 
 class wxWindow;
 
 // Dialogs these openers run, and the message of one that cannot be made.
-enum {
-  DLG_HEADER = 1029,
-  DLG_FOOTER = 1030,
-  DLG_PAGE_NUMBERING = 1031,
-  DLG_CODES_LIST = 1041,
-  DLG_SET_PAGE = 1042,
-};
+using zorres::DLG_CODES_LIST;
+using zorres::DLG_FOOTER;
+using zorres::DLG_HEADER;
+using zorres::DLG_PAGE_NUMBERING;
+using zorres::DLG_SET_PAGE;
 
 // Categories of the codes list; a row may be in several.
 enum {

@@ -6,23 +6,24 @@
 
 #include <cstddef>
 
+#include "app/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 class wxWindow;
 class zorWindSpecs;
 
 // The view preferences dialog and the controls it uses.
+using zorres::DLG_DISPLAY_SPELL;
+using zorres::DLG_VIEW_PREFS;
+using zorres::DLG_VIEW_PREFS_BELL_POS;
+using zorres::DLG_VIEW_PREFS_CARET_LOC_ON_CREATE;
+using zorres::DLG_VIEW_PREFS_CARET_LOC_ON_SHIFT;
+using zorres::DLG_VIEW_PREFS_CARET_LOC_ON_VIEW_SWITCH;
+using zorres::DLG_VIEW_PREFS_SHOW_LINE_NUMBERS;
+using zorres::DLG_VIEW_PREFS_SIX_KEYS;
+using zorres::ERRSTR_SIX_KEY_SET_BAD;
 enum {
-  DLG_VIEW_PREFS = 1034,
-  DLG_VIEW_PREFS_BELL_POS = 7,
-  DLG_DISPLAY_SPELL = 9,
-  DLG_VIEW_PREFS_SHOW_LINE_NUMBERS = 10,
-  DLG_VIEW_PREFS_CARET_LOC_ON_CREATE = 12,
   DLG_VIEW_PREFS_CARET_LOC_HIDDEN = 13,
-  DLG_VIEW_PREFS_CARET_LOC_ON_VIEW_SWITCH = 14,
-  DLG_VIEW_PREFS_CARET_LOC_ON_SHIFT = 15,
-  DLG_VIEW_PREFS_SIX_KEYS = 17,
-  ERRSTR_SIX_KEY_SET_BAD = 2721,
 };
 
 // Page limits of zorUpdateDocumentAfterResize.

@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // Entry points through which the document record reaches the areas that own
 // the program's windows, messages, journal, table catalogue and contents
 // styles. Each is null until its area installs it; what the record does
@@ -242,11 +244,9 @@ enum {
 };
 
 // String ids of the messages the record shows.
-enum {
-  ERRSTR_CANNOT_PROCESS_HELPER_FILE = 2187,
-  ERRSTR_TEMPLATE_OPEN_FAILED = 2765,
-  NOTE_TABLES_UPDATED = 3541,
-};
+using zorres::ERRSTR_CANNOT_PROCESS_HELPER_FILE;
+using zorres::ERRSTR_TEMPLATE_OPEN_FAILED;
+using zorres::NOTE_TABLES_UPDATED;
 
 // The journal, through the hooks: its mode, and printf-style output.
 int zorJournalMode();

@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // Messages that opening and creating documents show: by string id, with an
 // optional argument, through the document layer's hooks (the window layer's
 // message calls without them).
@@ -10,33 +12,31 @@ void zorDocShowError(int id, const char *argument = nullptr);
 void zorDocShowError(int id, const wxString &argument);
 
 // String ids of the messages and results of opening documents.
-enum {
-  ERRSTR_BAD_HYPHEN_TABLE = 2149,
-  ERRSTR_CANNOT_CREATE_EMB = 2179,
-  ERRSTR_CANT_CREATE_EBWBUFFER = 2193,
-  ERRSTR_CANT_CREATE_TMPFILE = 2197,
-  ERRSTR_DLG_FAILED = 2297,
-  ERRSTR_EBWINI_FAILED = 2307,
-  ERRSTR_EDCOCE_FAILED = 2311,
-  ERRSTR_EXCEL_97_UNSUPPORTED = 2363,
-  ERRSTR_FILE_ALREADY_OPEN = 2377,
-  ERRSTR_INIT_DOC = 2483,
-  ERRSTR_IMPORT_NO_MEMORY = 2485,
-  ERRSTR_IOS_ACTIVATE_FAILURE = 2497,
-  ERRSTR_IOS_DEACTIVATE_FAILURE = 2499,
-  ERRSTR_FILE_EMPTY = 2513,
-  ERRSTR_LOWMEM_DOCWIN = 2527,
-  ERRSTR_MEMORY_IMPORT = 2563,
-  ERRSTR_READ_CONVERTER_COMMAND = 2657,
-  ERRSTR_READ_STYLE_INFO = 2669,
-  ERRSTR_TRANS_EMPTY_FILE = 2809,
-  ERRSTR_TRANS_ERROR = 2811,
-  ERRSTR_UNSUPPORTED_FILE_FORMAT = 2839,
-  ERRSTR_UNSUPPORTED_RTF = 2841,
-  ERRSTR_WINDOW_FAILED = 2879,
-  ERRSTR_WORD_IMPORT_FAILED = 2913,
-  ERRSTR_WORD_NO_FILE = 2919,
-  ERRSTR_WORD_TFP_SYNTAX = 2921,
-  ERRSTR_WORD_UNKNOWN_BUILTIN = 2923,
-  WARNING_BRAILLE_REFORMAT = 3638,
-};
+using zorres::ERRSTR_IMPORT_NO_MEMORY;
+using zorres::ERRSTR_FILE_EMPTY;
+using zorres::ERRSTR_BAD_HYPHEN_TABLE;
+using zorres::ERRSTR_CANNOT_CREATE_EMB;
+using zorres::ERRSTR_CANT_CREATE_EBWBUFFER;
+using zorres::ERRSTR_CANT_CREATE_TMPFILE;
+using zorres::ERRSTR_DLG_FAILED;
+using zorres::ERRSTR_EBWINI_FAILED;
+using zorres::ERRSTR_EDCOCE_FAILED;
+using zorres::ERRSTR_EXCEL_97_UNSUPPORTED;
+using zorres::ERRSTR_FILE_ALREADY_OPEN;
+using zorres::ERRSTR_INIT_DOC;
+using zorres::ERRSTR_IOS_ACTIVATE_FAILURE;
+using zorres::ERRSTR_IOS_DEACTIVATE_FAILURE;
+using zorres::ERRSTR_LOWMEM_DOCWIN;
+using zorres::ERRSTR_MEMORY_IMPORT;
+using zorres::ERRSTR_READ_CONVERTER_COMMAND;
+using zorres::ERRSTR_READ_STYLE_INFO;
+using zorres::ERRSTR_TRANS_EMPTY_FILE;
+using zorres::ERRSTR_TRANS_ERROR;
+using zorres::ERRSTR_UNSUPPORTED_FILE_FORMAT;
+using zorres::ERRSTR_UNSUPPORTED_RTF;
+using zorres::ERRSTR_WINDOW_FAILED;
+using zorres::ERRSTR_WORD_IMPORT_FAILED;
+using zorres::ERRSTR_WORD_NO_FILE;
+using zorres::ERRSTR_WORD_TFP_SYNTAX;
+using zorres::ERRSTR_WORD_UNKNOWN_BUILTIN;
+using zorres::WARNING_BRAILLE_REFORMAT;

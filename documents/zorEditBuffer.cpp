@@ -8,6 +8,7 @@
 
 #include "app/zorDocUtil.h"
 #include "app/zorMessages.h"
+#include "app/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
@@ -20,11 +21,9 @@
 #include "documents/zorWindSpecs_int.h"
 #include "editor/doe.h"
 
-enum {
-  ASK_PROMPT_REPLACE_TEXT_CODE = 1010,
-  ASK_RESPONSE_NEGATIVE = 1040,
-  ASK_RESPONSE_POSITIVE = 1042,
-};
+using zorres::ASK_PROMPT_REPLACE_TEXT_CODE;
+using zorres::ASK_RESPONSE_NEGATIVE;
+using zorres::ASK_RESPONSE_POSITIVE;
 
 namespace {
 

@@ -5,15 +5,14 @@
 
 #include <cstdio>
 
+#include "app/zorres_ids.h"
 #include "framework/zqwxXVTFile.h"
 
 class zorWindSpecs;
 
 // String ids of the messages shown here.
-enum {
-  ERRSTR_FILE_OPEN_FAILED = 2385,
-  ERRSTR_FILE_OPEN_FAILED_PATH = 2387,
-};
+using zorres::ERRSTR_FILE_OPEN_FAILED;
+using zorres::ERRSTR_FILE_OPEN_FAILED_PATH;
 
 // Room callers give a full path (characters, the terminator included).
 enum { ZOR_FULLNAME_SIZE = 1020 };

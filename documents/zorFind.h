@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "app/zorres_ids.h"
 #include "documents/zorFindCore.h"
 #include "framework/zqwxXVT.h"
 
@@ -15,26 +16,24 @@ class zorWindSpecs;
 struct DOE_SEARCH_SEGMENTS;
 
 // Dialog and string numbers of searching and moving.
-enum {
-  DLG_GOTO = 1019,
-  DLG_FIND = 1020,
-  DLG_REPLACE = 1021,
-  DLG_REPLACE_CONFIRM = 1024,
-  DLG_SPELL_OPTIONS = 1050,
-  ASK_GOTO_CLOSEST = 1004,
-  ASK_RESPONSE_CANCEL = 1032,
-  ASK_RESPONSE_NEGATIVE = 1040,
-  ASK_RESPONSE_POSITIVE = 1042,
-  ERRSTR_FINDAGAIN_NOT_FOUND = 2391,
-  ERRSTR_FIND_NOT_FOUND = 2393,
-  ERRSTR_GOTO_CLOSEST_FAILED = 2427,
-  ERRSTR_GOTO_REF_PAGE = 2441,
-  ERRSTR_REPLACE_COUNT = 2677,
-  ERRSTR_SEARCH_NOT_IN_SELECTION = 2697,
-  ERRSTR_SEARCH_REST_OF_DOCUMENT = 2699,
-  ERRSTR_SEARCH_WRAP_TO_BOTTOM = 2705,
-  ERRSTR_SEARCH_WRAP_TO_TOP = 2707,
-};
+using zorres::ASK_GOTO_CLOSEST;
+using zorres::ASK_RESPONSE_CANCEL;
+using zorres::ASK_RESPONSE_NEGATIVE;
+using zorres::ASK_RESPONSE_POSITIVE;
+using zorres::DLG_FIND;
+using zorres::DLG_GOTO;
+using zorres::DLG_REPLACE;
+using zorres::DLG_REPLACE_CONFIRM;
+using zorres::DLG_SPELL_OPTIONS;
+using zorres::ERRSTR_FINDAGAIN_NOT_FOUND;
+using zorres::ERRSTR_FIND_NOT_FOUND;
+using zorres::ERRSTR_GOTO_CLOSEST_FAILED;
+using zorres::ERRSTR_GOTO_REF_PAGE;
+using zorres::ERRSTR_REPLACE_COUNT;
+using zorres::ERRSTR_SEARCH_NOT_IN_SELECTION;
+using zorres::ERRSTR_SEARCH_REST_OF_DOCUMENT;
+using zorres::ERRSTR_SEARCH_WRAP_TO_BOTTOM;
+using zorres::ERRSTR_SEARCH_WRAP_TO_TOP;
 
 enum {
   ZOR_FIND_TEXT_CHARS = 100,  // longest search or replacement text, in bytes

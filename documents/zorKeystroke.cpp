@@ -8,6 +8,7 @@
 #include "app/zorDocUtil.h"
 #include "app/zorMenus.h"
 #include "app/zorSettings.h"
+#include "app/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
@@ -29,7 +30,7 @@
 
 zor__keystroke_hooks zor_keystroke_hooks;
 
-enum { ERRSTR_CODE_INSERT_FAILED = 2225 };
+using zorres::ERRSTR_CODE_INSERT_FAILED;
 
 namespace {
 

@@ -4,6 +4,7 @@
 // window, and the conversions between window coordinates and screen rows.
 #pragma once
 
+#include "app/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 class wxWindow;
@@ -11,13 +12,11 @@ class zorWindSpecs;
 struct doeMark;
 
 // The items that follow the selection: enabled while one exists.
-enum {
-  EDITING_MB_EDIT_CUT = 1203,
-  EDITING_MB_EDIT_COPY = 1204,
-  EDITING_MB_EDIT_CLEAR = 1206,
-  EDITING_MB_LAYOUT_JOIN_STYLES = 1406,
-  EDITING_MB_LAYOUT_JOIN_LINES = 1407,
-};
+using zorres::EDITING_MB_EDIT_CLEAR;
+using zorres::EDITING_MB_EDIT_COPY;
+using zorres::EDITING_MB_EDIT_CUT;
+using zorres::EDITING_MB_LAYOUT_JOIN_LINES;
+using zorres::EDITING_MB_LAYOUT_JOIN_STYLES;
 
 // Kinds of zorDropMark: where the mark's row and column are taken from.
 enum { ZOR_MARK_FORMATTED = 1, ZOR_MARK_CODED = 2 };

@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // Spell checking of print text: the one checker of the process with the
 // main word list "english.dcb" and the user's own list, the walk over the
 // words of a document between blanks and codes, suggestions, and the Spell
@@ -12,17 +14,15 @@ class zorWindSpecs;
 struct lwe;
 struct s_zq_slistr_sl_def;
 
-enum {
-  ERRSTR_END_OF_DOC = 2359,
-  ERRSTR_END_OF_SELECTION = 2361,
-  ERRSTR_LWE_INIT_FAIL = 2539,
-  ERRSTR_LWE_NO_OVD = 2541,
-  ERRSTR_LWE_NO_SPELLCHECKER = 2543,
-  ERRSTR_SPELL_ADD_TO_DICT = 2727,
-  ERRSTR_SPELL_LIST_ADD_ITEM = 2733,
-  SPELL_SEARCH_SELECTION = 3602,
-  SPELL_SEARCH_TO_END = 3604,
-};
+using zorres::ERRSTR_END_OF_DOC;
+using zorres::ERRSTR_END_OF_SELECTION;
+using zorres::ERRSTR_LWE_INIT_FAIL;
+using zorres::ERRSTR_LWE_NO_OVD;
+using zorres::ERRSTR_LWE_NO_SPELLCHECKER;
+using zorres::ERRSTR_SPELL_ADD_TO_DICT;
+using zorres::ERRSTR_SPELL_LIST_ADD_ITEM;
+using zorres::SPELL_SEARCH_SELECTION;
+using zorres::SPELL_SEARCH_TO_END;
 
 enum {
   ZOR_SPELL_WORD = 80,  // the word buffer of a check, terminator included

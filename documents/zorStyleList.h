@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // The operations on a document's style lists that the style commands and
 // the style dialogs use: adding, replacing, removing and renaming styles,
 // adding codes to one, which styles a dialog's list shows, and the check of
@@ -13,32 +15,28 @@ struct s_zq_slistr_sl_def;
 struct zq_slistr_elt;
 
 // Dialogs of the style commands.
-enum {
-  DLG_ADD_STYLE = 1025,
-  DLG_MODIFY_STYLE = 1026,
-  DLG_RENAME_STYLE = 1027,
-  DLG_MOD_CODES = 1044,
-  DLG_SELECT_STYLE = 1046,
-  DLG_DELETE_STYLE = 1047,
-};
+using zorres::DLG_ADD_STYLE;
+using zorres::DLG_DELETE_STYLE;
+using zorres::DLG_MODIFY_STYLE;
+using zorres::DLG_MOD_CODES;
+using zorres::DLG_RENAME_STYLE;
+using zorres::DLG_SELECT_STYLE;
 
 // Questions and messages of the style operations.
-enum {
-  ASK_CHANGE_CODES = 1002,
-  ASK_REMOVE_STYLE = 1024,
-  ASK_REPLACE_EXISTING = 1030,
-  ASK_RESPONSE_INVALID = 1038,
-  ERRSTR_ADD_STYLE_FAILED = 2135,
-  ERRSTR_ALWAYS_ONE_STYLE = 2137,
-  ERRSTR_STYLE_DELETE_FAILED = 2741,
-  ERRSTR_STYLE_INSERT_FAILED = 2743,
-  ERRSTR_STYLE_NAME_INVALID = 2749,
-  ERRSTR_WRITE_PROTECTED = 2937,
-  STYLE_FILTER_ALL = 3606,
-  STYLE_FILTER_DEFAULT = 3608,
-  STYLE_FILTER_IN_USE = 3610,
-  STYLE_FILTER_RECOMMENDED = 3612,
-};
+using zorres::ASK_CHANGE_CODES;
+using zorres::ASK_REMOVE_STYLE;
+using zorres::ASK_REPLACE_EXISTING;
+using zorres::ASK_RESPONSE_INVALID;
+using zorres::ERRSTR_ADD_STYLE_FAILED;
+using zorres::ERRSTR_ALWAYS_ONE_STYLE;
+using zorres::ERRSTR_STYLE_DELETE_FAILED;
+using zorres::ERRSTR_STYLE_INSERT_FAILED;
+using zorres::ERRSTR_STYLE_NAME_INVALID;
+using zorres::ERRSTR_WRITE_PROTECTED;
+using zorres::STYLE_FILTER_ALL;
+using zorres::STYLE_FILTER_DEFAULT;
+using zorres::STYLE_FILTER_IN_USE;
+using zorres::STYLE_FILTER_RECOMMENDED;
 
 // Flags of zorAddStyleToList and rem_style_from_list.
 enum {

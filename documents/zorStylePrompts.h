@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // The prompts that three keys of the keystroke dispatcher open: a code
 // with its parameters (Control-[ or F9), a style name (Control-<) and a
 // character by its hexadecimal Unicode or vemsi value (Control-]); and the
@@ -11,13 +13,11 @@
 class zorWindSpecs;
 struct s_char;
 
-enum {
-  PROMPT_CODE_AND_PARAMETERS = 3566,
-  PROMPT_VEMSI_VALUE = 3568,
-  PROMPT_STYLE_NAME = 3592,
-  PROMPT_UNICODE_VALUE = 3594,
-  ERRSTR_PARAM_HAS_SPACES = 2635,
-};
+using zorres::ERRSTR_PARAM_HAS_SPACES;
+using zorres::PROMPT_CODE_AND_PARAMETERS;
+using zorres::PROMPT_STYLE_NAME;
+using zorres::PROMPT_UNICODE_VALUE;
+using zorres::PROMPT_VEMSI_VALUE;
 
 // Longest answer of the code and style prompts, and the longest selection
 // whose text the code and style prompts offer.

@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // Styles in the coded text. A style covers text between its start code
 // (28, the start prefix "es~", the name, 31) and its end code (the end
 // prefix "ee~"); a linear style (its name ends with ".") covers whole lines
@@ -9,11 +11,9 @@
 class zorWindSpecs;
 
 // String numbers of the two prefixes; zorCodeIsStyle answers with them.
-enum {
-  STYLE_PREFIX_END = 3614,
-  STYLE_PREFIX_START = 3616,
-  CURSOR_INFO_STYLE_NONE = 1738,
-};
+using zorres::CURSOR_INFO_STYLE_NONE;
+using zorres::STYLE_PREFIX_END;
+using zorres::STYLE_PREFIX_START;
 
 // Room for a style name or a style code's text (without 28 and 31).
 enum { ZOR_STYLE_TEXT_SIZE = 512 };

@@ -6,16 +6,15 @@
 
 #include <cstdint>
 
+#include "app/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 class wxWindow;
 class zorWindSpecs;
 
-enum {
-  DLG_TABLE_PROPERTIES = 1062,
-  DLG_TABLE_INSERT_SPECIAL = 1068,
-  DLG_TABLE_INSERT_TNOTE = 1069,
-};
+using zorres::DLG_TABLE_INSERT_SPECIAL;
+using zorres::DLG_TABLE_INSERT_TNOTE;
+using zorres::DLG_TABLE_PROPERTIES;
 
 // Controls of the properties dialog.
 enum {
@@ -28,7 +27,8 @@ enum {
 };
 
 // Texts of the two lists: one entry a line.
-enum { DLG_TABLE_PROP_SWAP_FIRST = 2032, DLG_TABLE_PROP_TYPE_FIRST = 2036 };
+using zorres::DLG_TABLE_PROP_SWAP_FIRST;
+using zorres::DLG_TABLE_PROP_TYPE_FIRST;
 
 // The type and layout characters of each entry of the type list.
 struct zorTableTypeEntry {

@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // The Document menu's template commands: saving the document's settings and
 // styles as a template, deleting a template file, and hiding or showing
 // templates in the template lists of the New and Import dialogs.
@@ -9,21 +11,17 @@ class wxWindow;
 class zorWindSpecs;
 struct s_zq_slistr_sl_def;
 
-enum {
-  DLG_CREATE_TEMPLATE = 1028,
-  DLG_TEMPLATE_DELETE = 1048,
-};
+using zorres::DLG_CREATE_TEMPLATE;
+using zorres::DLG_TEMPLATE_DELETE;
 
-enum {
-  ASK_REMOVE_TEMPLATE_COMMON = 1028,
-  ERRSTR_CANNOT_HIDE_DEFAULT_TEMPLATE = 2183,
-  ERRSTR_FILENAME_INVALID = 2375,
-  ERRSTR_REM_DEFAULT_TEMPLATES = 2675,
-  ERRSTR_TEMPLATE_REMOVE_FILE = 2769,
-  ERRSTR_TEMPLATE_WRITE = 2775,
-  TEMPLATE_NAME_STANDARD = 3620,
-  TEMPLATE_NAME_TEXTBOOK = 3622,
-};
+using zorres::ASK_REMOVE_TEMPLATE_COMMON;
+using zorres::ERRSTR_CANNOT_HIDE_DEFAULT_TEMPLATE;
+using zorres::ERRSTR_FILENAME_INVALID;
+using zorres::ERRSTR_REM_DEFAULT_TEMPLATES;
+using zorres::ERRSTR_TEMPLATE_REMOVE_FILE;
+using zorres::ERRSTR_TEMPLATE_WRITE;
+using zorres::TEMPLATE_NAME_STANDARD;
+using zorres::TEMPLATE_NAME_TEXTBOOK;
 
 // Write flags that ask for a text template instead of a native one.
 enum { ZOR_TEMPLATE_TEXT_FLAGS = 50, ZOR_TEMPLATE_NAME_CHARS = 152 };

@@ -13,6 +13,7 @@
 #include "app/zorResStrings.h"
 #include "app/zorMenus.h"
 #include "app/zorSettings.h"
+#include "app/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorDocCreate.h"
@@ -26,16 +27,14 @@
 namespace {
 
 // String numbers of the titles.
-enum {
-  NEWFILE_BRAILLE_WINDOW_NAME = 3535,
-  NEWFILE_PRINT_WINDOW_NAME = 3537,
-  TITLED_BRAILLE_WINDOW_NAME = 3626,
-  TITLED_PRINT_WINDOW_NAME = 3628,
-  UNTITLED_BRAILLE_WINDOW_NAME = 3630,
-  UNTITLED_PRINT_WINDOW_NAME = 3632,
-  CURSOR_INFO_WIN_TEMPLATE1 = 1770,
-  CURSOR_INFO_WIN_TEMPLATEN = 1772,
-};
+using zorres::CURSOR_INFO_WIN_TEMPLATE1;
+using zorres::CURSOR_INFO_WIN_TEMPLATEN;
+using zorres::NEWFILE_BRAILLE_WINDOW_NAME;
+using zorres::NEWFILE_PRINT_WINDOW_NAME;
+using zorres::TITLED_BRAILLE_WINDOW_NAME;
+using zorres::TITLED_PRINT_WINDOW_NAME;
+using zorres::UNTITLED_BRAILLE_WINDOW_NAME;
+using zorres::UNTITLED_PRINT_WINDOW_NAME;
 
 const char kLmaPanic[] = "Invalid lma value. (Your cursor position may not have been correctly computed)";
 

@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // The translation-table catalogue "tollip.tlq": languages with their
 // regions, table designators, four table names, help page and teaching
 // series, read at start-up into a global table.
@@ -16,19 +18,17 @@ struct s_menu_item;
 struct s_zq_slistr_sl_def;
 
 // String numbers of the catalogue's errors.
-enum {
-  ERRSTR_TQ_CANT_ADD_STRING = 2853,
-  ERRSTR_TQ_CANT_CREATE_LIST = 2855,
-  ERRSTR_TQ_CANT_OPEN_FILE = 2861,
-  ERRSTR_TQ_DUPLICATE_TABLENAMES = 2863,
-  ERRSTR_TQ_FILE_EMPTY = 2865,
-  ERRSTR_TQ_NO_REGIONS = 2867,
-  ERRSTR_TQ_NO_SECTION = 2869,
-  ERRSTR_TQ_NO_TABLENAMES = 2871,
-  ERRSTR_TQ_SECTION_EMPTY = 2873,
-  ERRSTR_TQ_TOO_MANY_LANGUAGES = 2875,
-  ERRSTR_TQ_UNKNOWN_STATE = 2877,
-};
+using zorres::ERRSTR_TQ_CANT_ADD_STRING;
+using zorres::ERRSTR_TQ_CANT_CREATE_LIST;
+using zorres::ERRSTR_TQ_CANT_OPEN_FILE;
+using zorres::ERRSTR_TQ_DUPLICATE_TABLENAMES;
+using zorres::ERRSTR_TQ_FILE_EMPTY;
+using zorres::ERRSTR_TQ_NO_REGIONS;
+using zorres::ERRSTR_TQ_NO_SECTION;
+using zorres::ERRSTR_TQ_NO_TABLENAMES;
+using zorres::ERRSTR_TQ_SECTION_EMPTY;
+using zorres::ERRSTR_TQ_TOO_MANY_LANGUAGES;
+using zorres::ERRSTR_TQ_UNKNOWN_STATE;
 
 // Menu items of the teaching series: the submenu, its two fixed entries and
 // the first series item.
@@ -123,7 +123,7 @@ void zorFillTollipDotsListBox(zorWindSpecs *document, wxWindow *dialog, int cont
 void zorTollipDotsSetTablename(zorWindSpecs *document, wxWindow *dialog, int control, int firstStep);
 
 // The teaching-series step dialog and its record.
-enum { DLG_TOLLIP = 1052 };
+using zorres::DLG_TOLLIP;
 struct zorTollipInfo {
   zorWindSpecs *doc;     // the frontmost document
   int16_t seriesMenuId;  // the series' menu item, 9500 on

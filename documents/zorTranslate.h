@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // Translating documents: the whole text of a document through the braille
 // translator with its table pair (File > Translate and the exports that
 // translate first), what a translation takes over from its source, and the
@@ -11,12 +13,10 @@ class zorWindSpecsBase;
 struct zqios__s_stream;
 
 // String numbers of the translation's failures.
-enum {
-  ERRSTR_BTE_ACTIVATE_FAILED = 2171,
-  ERRSTR_BTE_PROCESS_FAILED = 2173,
-  ERRSTR_CANT_OPEN_BTB_TABLE = 2199,
-  ERRSTR_CANT_OPEN_SCT_TABLE = 2203,
-};
+using zorres::ERRSTR_BTE_ACTIVATE_FAILED;
+using zorres::ERRSTR_BTE_PROCESS_FAILED;
+using zorres::ERRSTR_CANT_OPEN_BTB_TABLE;
+using zorres::ERRSTR_CANT_OPEN_SCT_TABLE;
 
 // Longest table base name taken into a file name.
 enum { ZOR_TABLE_BASE_MAX = 250 };

@@ -3,12 +3,13 @@
 // lists that a translation takes from its source.
 #pragma once
 
+#include "app/zorres_ids.h"
 #include "engines/zqbin.h"
 
 class zorWindSpecs;
 struct s_zq_slistr_sl_def;
 
-enum { ERRSTR_COPY_STYLES_FAILED = 2265 };
+using zorres::ERRSTR_COPY_STYLES_FAILED;
 
 // The style named name (letter case ignored) of the document record given
 // as document: its name, start codes, end codes, and the one of the two

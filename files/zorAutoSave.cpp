@@ -2,6 +2,7 @@
 #include "files/zorAutoSave.h"
 
 #include "app/zorSettings.h"
+#include "app/zorres_ids.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorDocCreate.h"
@@ -35,11 +36,9 @@ void (*zorAutoSaveStageHook)(int stage) = nullptr;
 namespace {
 
 enum { kPathMost = 255 };
-enum {
-  ERRSTR_AUTOSAVE_WRITE_FAILURE = 2139,
-  UNTITLED_BRAILLE_WINDOW_NAME = 3630,
-  UNTITLED_PRINT_WINDOW_NAME = 3632,
-};
+using zorres::ERRSTR_AUTOSAVE_WRITE_FAILURE;
+using zorres::UNTITLED_BRAILLE_WINDOW_NAME;
+using zorres::UNTITLED_PRINT_WINDOW_NAME;
 
 bool initial = false;          // the harness's first call has run
 bool already_warned = false;   // the write failure was shown this run

@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // Braille code pages: which character a screen font or an exported file uses
 // for each six-dot cell, and which typed characters mean each cell, read from
 // the named pages of "display.cpt"; the lists of code pages that dialogs
@@ -21,13 +23,11 @@ enum { ZOR_CODEPAGE_CELLS = 64 };
 enum { ZOR_CODEPAGE_LINE = 100 };
 
 // String ids of the code-page messages (the resource list holds the same numbers).
-enum {
-  ERRSTR_CANT_OPEN_DC_FILE = 2201,
-  ERRSTR_DC_FILE_SHORT_1 = 2267,
-  ERRSTR_DC_FILE_SHORT_2 = 2269,
-  ERRSTR_DC_SECTION_TOO_LONG = 2271,
-  ERRSTR_DC_SECTION_TOO_SHORT = 2273,
-};
+using zorres::ERRSTR_CANT_OPEN_DC_FILE;
+using zorres::ERRSTR_DC_FILE_SHORT_1;
+using zorres::ERRSTR_DC_FILE_SHORT_2;
+using zorres::ERRSTR_DC_SECTION_TOO_LONG;
+using zorres::ERRSTR_DC_SECTION_TOO_SHORT;
 
 // Typed character to cell number. The toolkit's hash map starts from the
 // first prime of its series not below the size asked for and grows to the

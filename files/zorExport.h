@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // Text exports of a document: formatted braille-ready and print files from
 // the pages, the unformatted export, SGML, LaTeX and MathJax through script
 // tables, and the composition of Korean syllables in UTF-8 print files.
@@ -37,7 +39,7 @@ enum {
 };
 
 // The string id of the unavailable formats.
-enum { ERRSTR_FILE_FORMAT_NOT_SUPPORTED = 2379 };
+using zorres::ERRSTR_FILE_FORMAT_NOT_SUPPORTED;
 
 // 30 (the blank placeholder) gives a space, 0xEC41 (the soft hyphen) "-",
 // any other value itself.

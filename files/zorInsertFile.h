@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // Edit > Insert File: another file opened or imported as a hidden document
 // of the target's kind, whose text, missing styles and embedded files are
 // copied in at the caret; and the two text-copying helpers that the
@@ -11,10 +13,8 @@ struct zqios__s_stream;
 class zorWindSpecs;
 
 // Messages of the insertion.
-enum {
-  ERRSTR_INSERT_BRAILLE_INTO_PRINT = 2487,
-  ERRSTR_INSERT_PRINT_INTO_BRAILLE = 2489,
-};
+using zorres::ERRSTR_INSERT_BRAILLE_INTO_PRINT;
+using zorres::ERRSTR_INSERT_PRINT_INTO_BRAILLE;
 
 // Pieces of the two copies.
 enum { ZOR_EBWCPY_PIECE = 127, ZOR_INSERT_STREAM_BLOCK = 512 };

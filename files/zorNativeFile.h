@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // The native file of a document or binary template (".zqb", ".zqp", ".zqt"):
 // its layout, the optional-section descriptors and their reading, and the
 // format version a document needs. zorWindSpecs::WriteFile writes the file
@@ -93,26 +95,24 @@ enum {
 
 // String ids of the messages and results of the file readers and writers
 // (the program's resource list holds the same numbers).
-enum {
-  ERRSTR_ZQOGBF_FAILED = 2305,
-  ERRSTR_EMBSET_EMB_UNKNOWN = 2317,
-  ERRSTR_FILE_ONE_WAY_DOOR = 2383,
-  ERRSTR_FILE_TOO_NEW = 2389,
-  ERRSTR_FREAD_FAILED = 2407,
-  ERRSTR_FWRITE_FAILED = 2409,
-  ERRSTR_READ_DOC_BUFFER = 2661,
-  ERRSTR_READ_DOC_INFO = 2663,
-  ERRSTR_READ_STYLE_CODES = 2667,
-  ERRSTR_READ_STYLE_NAMES = 2671,
-  ERRSTR_SAVE_OBJECTS = 2695,
-  ERRSTR_WRITE_DOCINFO = 2931,
-  ERRSTR_WRITE_EMBOBJ = 2933,
-  ERRSTR_WRITE_HEADER = 2935,
-  ERRSTR_WRITE_STYLES = 2939,
-  ERRSTR_WRITE_STYLE_CODES = 2941,
-  ERRSTR_WRITE_STYLE_NAMES = 2943,
-  WARNING_IMAGES_PRESENT = 3648,
-};
+using zorres::ERRSTR_EMBSET_EMB_UNKNOWN;
+using zorres::ERRSTR_FILE_ONE_WAY_DOOR;
+using zorres::ERRSTR_FILE_TOO_NEW;
+using zorres::ERRSTR_FREAD_FAILED;
+using zorres::ERRSTR_FWRITE_FAILED;
+using zorres::ERRSTR_READ_DOC_BUFFER;
+using zorres::ERRSTR_READ_DOC_INFO;
+using zorres::ERRSTR_READ_STYLE_CODES;
+using zorres::ERRSTR_READ_STYLE_NAMES;
+using zorres::ERRSTR_SAVE_OBJECTS;
+using zorres::ERRSTR_WRITE_DOCINFO;
+using zorres::ERRSTR_WRITE_EMBOBJ;
+using zorres::ERRSTR_WRITE_HEADER;
+using zorres::ERRSTR_WRITE_STYLES;
+using zorres::ERRSTR_WRITE_STYLE_CODES;
+using zorres::ERRSTR_WRITE_STYLE_NAMES;
+using zorres::ERRSTR_ZQOGBF_FAILED;
+using zorres::WARNING_IMAGES_PRESENT;
 
 // A decoded descriptor.
 struct ZOR_DOC_OPSEC {

@@ -13,6 +13,7 @@
 
 #include "app/zorDocUtil.h"
 #include "app/zorMessages.h"
+#include "app/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "devices/zorJobHelpers.h"
@@ -52,16 +53,16 @@
 
 namespace {
 
+using zorres::ASK_PROMPT_REPLACE_TEXT_PICT;
+using zorres::ASK_RESPONSE_NEGATIVE;
+using zorres::ASK_RESPONSE_POSITIVE;
+using zorres::PROMPT_LETTER_GRAPHIC_TEXT;
 enum {
   kEsc = 0x1B,
   kShiftOut = 0x0E,
   kShiftIn = 0x0F,
   kCodeStart = 0x1C,
   kCodeEnd = 0x1F,
-  ASK_PROMPT_REPLACE_TEXT_PICT = 1012,
-  ASK_RESPONSE_NEGATIVE = 1040,
-  ASK_RESPONSE_POSITIVE = 1042,
-  PROMPT_LETTER_GRAPHIC_TEXT = 3576,
   kLetterFetch = 100,   // characters of one letter-graphics line drawn
 };
 

@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // File > Save and File > Save As: the native file, the older-version copy,
 // and the dispatch of the save panel's formats to the exports.
 #pragma once
@@ -7,12 +9,10 @@
 class zorWindSpecs;
 
 // String ids of Save's messages.
-enum {
-  ERRSTR_CLOSE_DOC_BEFORE_SAVE = 2221,
-  ERRSTR_LOWMEM_SAVEAS = 2533,
-  ERRSTR_SAVE_FAILED = 2693,
-  ERRSTR_SAVE_FAILED_BECAUSE = 2694,
-};
+using zorres::ERRSTR_SAVE_FAILED_BECAUSE;
+using zorres::ERRSTR_CLOSE_DOC_BEFORE_SAVE;
+using zorres::ERRSTR_LOWMEM_SAVEAS;
+using zorres::ERRSTR_SAVE_FAILED;
 
 // Results of Save and Save As.
 enum { ZOR_SAVE_DONE = 0, ZOR_SAVE_CANCELLED = 1, ZOR_SAVE_FAILED = 2, ZOR_SAVE_PARTIAL = 3 };

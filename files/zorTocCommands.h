@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/zorres_ids.h"
 #include "files/zorToc.h"
 #include "framework/zqwxXVT.h"
 
@@ -13,24 +14,22 @@ class zorWindSpecs;
 struct zqios__s_stream;
 
 // Messages, questions and strings of the table of contents, and its dialog.
-enum {
-  DLG_TOC = 1055,
-  DLG_TOC_GUIDE_FIRST = 2045,
-  DLG_TOC_NUMBERS_LEFT_TEMPLATE = 2056,
-  DLG_TOC_NUMBERS_RIGHT = 2058,
-  DLG_TOC_STYLE_CUSTOM = 2064,
-  DLG_TOC_USE_FIRST = 2066,
-  ERRSTR_GENERIC_INVALID_INT_MAX = 2411,
-  ERRSTR_GENERIC_INVALID_INT_MIN = 2413,
-  ERRSTR_GENERIC_TEXT_TOO_LONG = 2415,
-  ERRSTR_TOC_MEMORY = 2787,
-  ERRSTR_TOC_NO_FILE = 2789,
-  ERRSTR_TOC_NO_PRINT_PAGES = 2791,
-  ERRSTR_TOC_SYNTAX = 2795,
-  ERRSTR_TOC_UNKNOWN = 2799,
-  QUERY_TOC_ADD_RPS_CODES = 3598,
-  QUERY_TOC_INSERTED_IN_STYLE = 3600,
-};
+using zorres::DLG_TOC;
+using zorres::DLG_TOC_GUIDE_FIRST;
+using zorres::DLG_TOC_NUMBERS_LEFT_TEMPLATE;
+using zorres::DLG_TOC_NUMBERS_RIGHT;
+using zorres::DLG_TOC_STYLE_CUSTOM;
+using zorres::DLG_TOC_USE_FIRST;
+using zorres::ERRSTR_GENERIC_INVALID_INT_MAX;
+using zorres::ERRSTR_GENERIC_INVALID_INT_MIN;
+using zorres::ERRSTR_GENERIC_TEXT_TOO_LONG;
+using zorres::ERRSTR_TOC_MEMORY;
+using zorres::ERRSTR_TOC_NO_FILE;
+using zorres::ERRSTR_TOC_NO_PRINT_PAGES;
+using zorres::ERRSTR_TOC_SYNTAX;
+using zorres::ERRSTR_TOC_UNKNOWN;
+using zorres::QUERY_TOC_ADD_RPS_CODES;
+using zorres::QUERY_TOC_INSERTED_IN_STYLE;
 
 // Results of zorTOCGenerate.
 enum { ZOR_TOC_NOT_MADE = 0, ZOR_TOC_MADE = 1, ZOR_TOC_DECLINED = 255 };

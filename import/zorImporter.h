@@ -5,6 +5,7 @@
 // document.
 #pragma once
 
+#include "app/zorres_ids.h"
 #include "converters/zqwrd_equation.h"
 #include "import/zorRunLog.h"
 #include "import/zqxmlPackage.h"
@@ -27,13 +28,11 @@ typedef int32_t doc_open_method;
 
 // String numbers: the refusal of a newer-format Pages package, and the
 // warnings of formatted braille that does not fit its page.
-enum {
-  ERRSTR_IMPORT_TOO_LARGE = 2509,   // a part expands past what one part may
-  ERRSTR_ODF_ENCRYPTED = 2511,      // an OpenDocument package protected by a password
-  ERRSTR_PAGES_NOT_INSTALLED = 2617,
-  ERRSTR_PAGE_DEPTH_EXCEEDED = 2619,
-  ERRSTR_PAGE_WIDTH_EXCEEDED = 2633,
-};
+using zorres::ERRSTR_IMPORT_TOO_LARGE;
+using zorres::ERRSTR_ODF_ENCRYPTED;
+using zorres::ERRSTR_PAGES_NOT_INSTALLED;
+using zorres::ERRSTR_PAGE_DEPTH_EXCEEDED;
+using zorres::ERRSTR_PAGE_WIDTH_EXCEEDED;
 
 // The job's encoding index (the method detail of a text import).
 enum {

@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // User-defined importers: the file "zor.uit" routes file extensions to a
 // built-in import method or to an import method of its own, a named command
 // line that converts a file into text. Read once at start-up, freed at
@@ -12,14 +14,12 @@ struct zqios__s_stream;
 struct zorImportSpec;
 
 // String numbers of the messages shown here.
-enum {
-  ERRSTR_READ_CONVERTER_COMMAND = 2657,
-  ERRSTR_UDI_DUPLICATE = 2821,
-  ERRSTR_UDI_MEMORY = 2825,
-  ERRSTR_UDI_NO_FILE = 2827,
-  ERRSTR_UDI_SYNTAX = 2831,
-  ERRSTR_UDI_UNDEF = 2835,
-};
+using zorres::ERRSTR_READ_CONVERTER_COMMAND;
+using zorres::ERRSTR_UDI_DUPLICATE;
+using zorres::ERRSTR_UDI_MEMORY;
+using zorres::ERRSTR_UDI_NO_FILE;
+using zorres::ERRSTR_UDI_SYNTAX;
+using zorres::ERRSTR_UDI_UNDEF;
 
 // The open method of a file routed to a user-declared method.
 enum { ZOR_UDI_METHOD = 21 };

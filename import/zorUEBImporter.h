@@ -1,3 +1,5 @@
+
+#include "app/zorres_ids.h"
 // Braille-ready files read back as structured contracted English: the pages
 // of a transcriber's finished file are analysed and written as braille text
 // with style and formatting codes ("|" code text "`"), and the braille code
@@ -12,7 +14,7 @@ class zorWindSpecs;
 struct FILE_SPEC;
 
 // The refusal of a file whose lines are too wide for braille pages.
-enum { ERRSTR_BRF_LINES_TOO_LONG = 2611 };
+using zorres::ERRSTR_BRF_LINES_TOO_LONG;
 
 // Results of UEBImporter::import: the braille code the file is written in.
 enum {

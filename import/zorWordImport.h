@@ -4,6 +4,7 @@
 // program's messages for the readers' results.
 #pragma once
 
+#include "app/zorres_ids.h"
 #include "converters/zqwpf.h"
 
 #include <cstdint>
@@ -13,21 +14,19 @@ struct s_zq_slistr_sl_def;
 class zorWindSpecs;
 
 // String numbers of the messages.
-enum {
-  ERRSTR_WORD_CANNOT_CREATE_PAGE_MAP = 2899,
-  ERRSTR_WORD_CANNOT_INVOKE_PAGEBREAK_MACRO = 2901,
-  ERRSTR_WORD_DOC_ENCRYPTED = 2903,
-  ERRSTR_WORD_IMPORT_FAILED = 2913,
-  ERRSTR_WORD_MATHTYPE_FAILURE = 2915,
-  ERRSTR_WORD_MATHTYPE_NOT_FOUND = 2917,
-  ERRSTR_WORD_NO_FILE = 2919,
-  ERRSTR_WORD_TFP_SYNTAX = 2921,
-  ERRSTR_WORD_UNKNOWN_BUILTIN = 2923,
-  ERRSTR_WPBRI_DR_MEMORY = 2925,
-  ERRSTR_WPBRI_DR_RDERROR = 2927,
-  ERRSTR_WPBRI_FAILED = 2929,
-  WPBRI_DATE_STR_RES_FIRST = 3657,
-};
+using zorres::ERRSTR_WORD_CANNOT_CREATE_PAGE_MAP;
+using zorres::ERRSTR_WORD_CANNOT_INVOKE_PAGEBREAK_MACRO;
+using zorres::ERRSTR_WORD_DOC_ENCRYPTED;
+using zorres::ERRSTR_WORD_IMPORT_FAILED;
+using zorres::ERRSTR_WORD_MATHTYPE_FAILURE;
+using zorres::ERRSTR_WORD_MATHTYPE_NOT_FOUND;
+using zorres::ERRSTR_WORD_NO_FILE;
+using zorres::ERRSTR_WORD_TFP_SYNTAX;
+using zorres::ERRSTR_WORD_UNKNOWN_BUILTIN;
+using zorres::ERRSTR_WPBRI_DR_MEMORY;
+using zorres::ERRSTR_WPBRI_DR_RDERROR;
+using zorres::ERRSTR_WPBRI_FAILED;
+using zorres::WPBRI_DATE_STR_RES_FIRST;
 
 // The options the WordPerfect reader takes are its wpbri_options, and its
 // date texts a wp_datestr (converters/zqwpf.h): one record each, shared with

@@ -1,5 +1,6 @@
 // The registration of resource identifiers against the list it is made
 // from, and the help pages of menu numbers.
+#include "app/zorMenuCommands.h"
 #include "app/zorres.h"
 #include "app/zorres_ids.h"
 
