@@ -211,6 +211,10 @@ void zorInstallOpenServices() {
   zor_open_hooks.reset_back_translator = zorResetBackTranslator;
 }
 
+// Two groups follow the devices instead, in the start-up's last stage
+// (app/zorTask.cpp): the braille displays' rows (zorBrailleDisplayWrite, on
+// while the devices run) and the tactile-graphics editor's calls
+// (gTactileView, through zorTactileViewInstall once the settings are read).
 void zorWireApplication() {
   InstallDocumentServices();
   zorInstallOpenServices();
