@@ -52,8 +52,15 @@ int zorTakeUntitledNumber(zorWindSpecs *document) {
 }
 
 void zorKeepUntitledNumber(zorWindSpecs *document, int number) {
-  document->m_UntitledNumber = number;
   int &counter = document->m_Kind == ZOR_WDT_PRINT ? cnt_upd : cnt_ubd;
+  // A number that an open untitled document of the kind shows already is
+  // not shown twice: the recovered document takes the next one.
+  for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument)
+    if (d != document && d->m_Kind == document->m_Kind && !d->m_FileSpec.name[0] && d->m_UntitledNumber == number) {
+      number = counter + 1;
+      break;
+    }
+  document->m_UntitledNumber = number;
   if (counter < number) counter = number;
 }
 

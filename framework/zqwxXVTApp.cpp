@@ -39,11 +39,27 @@ bool zqwxXVTApp::OnInit() {
   return m_run != 0;
 }
 
+namespace {
+
+// The toolkit's own log, without the debugging and trace messages, which it
+// would print on the console.
+class QuietLogGui : public wxLogGui {
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &info) override {
+    if (level == wxLOG_Debug || level == wxLOG_Trace) return;
+    wxLogGui::DoLogRecord(level, msg, info);
+  }
+};
+
+}  // namespace
+
 void zqwxXVTApp::OnInitCmdLine(wxCmdLineParser &parser) {
   // A desktop program says nothing on its console unless "--debug" asks.
+  // A log target that its host put in place (a test's) stays.
   bool debug = false;
   for (int i = 1; i < argc; i++) debug = debug || argv[i] == "--debug";
-  wxLog::SetLogLevel(debug ? wxLOG_Max : wxLOG_Info);
+  wxLog *current = wxLog::GetActiveTarget();
+  if (!debug && (!current || dynamic_cast<wxLogGui *>(current))) delete wxLog::SetActiveTarget(new QuietLogGui);
   parser.AddParam("", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
   // The program reads its own switches from the arguments (with values
   // after ":" or "=", abbreviations, "--stderr"), which wx would print as

@@ -1,11 +1,14 @@
 // Document creation's own rules: display defaults by kind, untitled
 // numbers, the cascade of frames and the status fields.
 #include "documents/zorDocCreate.h"
+#include "documents/zorDocLists.h"
 
 #include "app/zorSettings.h"
 #include "documents/zorWindSpecs.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <cwchar>
 
@@ -82,6 +85,37 @@ TEST(UntitledNumbers, PerKindFromOneAndNeverLowered) {
   zorDestroyDocument(titled);
   EXPECT_EQ(cnt_ubd, 1);
   zorDestroyDocument(nullptr);   // nothing
+}
+
+// A recovered untitled document keeps its number unless an open one of its
+// kind shows that number already.
+TEST(UntitledNumbers, ARecoveredNumberShownAlreadyTakesTheNext) {
+  cnt_ubd = cnt_upd = 0;
+  ASSERT_TRUE(zorInitializeDocumentLists());
+  auto *first = new zorWindSpecs(nullptr, 20, ZOR_WDT_PRINT);
+  EXPECT_EQ(zorTakeUntitledNumber(first), 1);
+  add_doc_to_doclist(first);
+  struct {
+    zor__e_wdt kind;
+    int kept, want;
+  } cases[] = {
+      {ZOR_WDT_PRINT, 1, 2},     // "Untitled print document 1" is open
+      {ZOR_WDT_PRINT, 5, 5},
+      {ZOR_WDT_BRAILLE, 1, 1},   // the braille documents count apart
+  };
+  std::vector<zorWindSpecs *> recovered;
+  for (const auto &c : cases) {
+    auto *d = new zorWindSpecs(nullptr, 20, c.kind);
+    zorKeepUntitledNumber(d, c.kept);
+    EXPECT_EQ(d->m_UntitledNumber, c.want) << c.kept;
+    recovered.push_back(d);
+  }
+  EXPECT_EQ(cnt_upd, 5);
+  EXPECT_EQ(zorTakeUntitledNumber(recovered[0]), 6) << "new documents count on from the highest";
+  rem_doc_from_doclist(first);
+  zorDestroyDocument(first);
+  for (zorWindSpecs *d : recovered) zorDestroyDocument(d);
+  zorDestroyDocumentLists();
 }
 
 TEST(DocumentFrame, CascadesTwentyPixelsPerIndex) {

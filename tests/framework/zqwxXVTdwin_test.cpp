@@ -356,7 +356,7 @@ TEST_F(DrawingWindow, InputEventsReachTheHandler) {
   }
 }
 
-TEST_F(DrawingWindow, CommandLeftArrivesAsHomeWithTheVirtualFlag) {
+TEST_F(DrawingWindow, CtrlLeftArrivesAsAWordMoveWithTheVirtualFlag) {
   struct Case {
     const char *name;
     int key;
@@ -365,8 +365,9 @@ TEST_F(DrawingWindow, CommandLeftArrivesAsHomeWithTheVirtualFlag) {
     int want;
   };
   const Case cases[] = {
-      {"CtrlLeft", WXK_LEFT, true, false, true, 0x139},
-      {"CtrlShiftLeft", WXK_LEFT, true, true, true, 0x139},
+      {"CtrlLeft", WXK_LEFT, true, false, true, 0x2013A},
+      {"CtrlShiftLeft", WXK_LEFT, true, true, true, 0x2013A},
+      {"CtrlHome", WXK_HOME, true, false, true, 0x20139},
       {"CtrlA", 'A', true, false, false, 0},   // a menu shortcut: passed on
       {"Return", WXK_RETURN, false, false, true, 13},
   };

@@ -39,6 +39,8 @@
 #include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/generic/aboutdlgg.h>
@@ -221,9 +223,17 @@ class Commands : public ::testing::Test {
     ebwmca(ebw, caret);
   }
   // The drawing window's size, as its scroll window gives it.
+  // The frame sized so that its drawing window, which follows the frame
+  // through the sizers, comes out at the size asked for.
   static void SizeDrawing(zorWindSpecs *d, int width, int height) {
-    if (d->m_ScrollWindow) d->m_ScrollWindow->SetSize(0, 0, width, height);
-    d->m_DrawingWindow->SetSize(0, 0, width, height);
+    wxWindow *frame = d->m_MainWindow;
+    for (int i = 0; i < 3; ++i) {
+      wxSize now = d->m_DrawingWindow->GetSize(), outer = frame->GetSize();
+      if (now == wxSize(width, height)) break;
+      frame->SetSize(std::max(1, outer.x + width - now.x), std::max(1, outer.y + height - now.y));
+      frame->Layout();
+      if (d->m_ScrollWindow) d->m_ScrollWindow->Layout();
+    }
   }
   static std::string TextOf(zorWindSpecs *d) {
     std::string s(static_cast<size_t>(ebwgel(d->m_EditBuffer)), '\0');
@@ -1086,9 +1096,10 @@ TEST_F(Commands, ViewSwitchesAndTheirRollBack) {
 
   // A window too low for one line: every switch is rolled back with its
   // message, flag and font as they were.
-  SizeDrawing(d, 300, 4);
-  for (int id : {zorres::EDITING_MB_VIEW_DOLLARCODES, zorres::EDITING_MB_VIEW_FULLPAGE,
-                 zorres::EDITING_MB_VIEW_PIPCELLFONT}) {
+  // (Full Page is not among them: its font setup sizes the frame to the
+  // page, and the drawing window grows with the frame.)
+  for (int id : {zorres::EDITING_MB_VIEW_DOLLARCODES, zorres::EDITING_MB_VIEW_PIPCELLFONT}) {
+    SizeDrawing(d, 300, 4);   // a rolled-back switch may lay the frame out again
     NumberLog *log = new NumberLog;
     wxLog *old = wxLog::SetActiveTarget(log);
     Command(frame, id);

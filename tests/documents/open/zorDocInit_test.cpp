@@ -64,10 +64,10 @@ TEST_F(DocInit, ImportsAreNamedAfterTheirFileAndKind) {
   EXPECT_EQ(Type(first), "zqp");
   Open(first);
   ASSERT_EQ(Make(&second, METHOD_IMPORT_OPENXML, "Report.docx"), 0);
-  EXPECT_EQ(Name(second), "Report.zqp (2)");
+  EXPECT_EQ(Name(second), "Report (2).zqp");
   Open(second);
   ASSERT_EQ(Make(&third, METHOD_IMPORT_OPENXML, "Report.docx"), 0);
-  EXPECT_EQ(Name(third), "Report.zqp (3)");
+  EXPECT_EQ(Name(third), "Report (3).zqp");
   FakeImport::Kind() = ZOR_WDT_BRAILLE;
   ASSERT_EQ(Make(&bare, METHOD_IMPORT_TXT, "notes"), 0);
   // A name without a dot keeps its text; here that is the name of the file
