@@ -212,7 +212,7 @@ class PostProcessor {
   void TableRow();
   void TableCell(const Tag &tag);
   void TableEnd();
-  bool InCell() const { return tableLevel == 1 && cellOpen; }
+  bool InCell() const { return tableLevel > 0 && cellOpen; }
   int HtmlHeadingRows(size_t from) const;
   void HtmlListNumber(const Tag &tag);
 
@@ -255,6 +255,7 @@ class PostProcessor {
   int nextColumn = 0;          // first column the next cell may take
   int cellParagraphs = 0;      // paragraphs begun in the open cell
   int innerCells = 0;          // cells begun in the row of an inner table
+  bool innerStart = false;     // an inner cell or row has just begun: no break before its text
   std::vector<int> coveredUntil;  // per column: last row a cell above spans
   std::vector<HtmlList> htmlLists;  // the open HTML lists, innermost last
 };
@@ -513,10 +514,11 @@ void PostProcessor::Opening(const Tag &tag, bool closed) {
     if (InCell() && EndsWithDot(e.style)) {
       // A cell holds lines, not paragraphs: a paragraph style inside it
       // would end the cell's line run; its paragraphs part by line breaks.
-      if (cellParagraphs++ > 0) {
+      if (cellParagraphs++ > 0 && !innerStart) {
         ClearPending();
         out.Code("l");
       }
+      innerStart = false;
       e.style[0] = 0;
       e.level = 0;
       e.kind = e.codeStart[0] || e.codeEnd[0] ? kStyle : kSilent;
@@ -532,7 +534,8 @@ void PostProcessor::Opening(const Tag &tag, bool closed) {
         e.kind = kSilent;
     }
   }
-  if (!strcasecmp(tag.name, "ol") || !strcasecmp(tag.name, "ul")) {
+  // An empty list has no end that would close it: it opens none.
+  if ((!strcasecmp(tag.name, "ol") || !strcasecmp(tag.name, "ul")) && !tag.empty) {
     e.list = true;
     HtmlList list;
     list.ordered = tolower((unsigned char)tag.name[0]) == 'o';
@@ -888,6 +891,7 @@ void PostProcessor::TableRow() {
     ClearPending();
     if (innerCells > 0) out.Code("l");
     innerCells = 0;
+    innerStart = true;
     return;
   }
   if (tableLevel == 0) return;
@@ -914,6 +918,7 @@ void PostProcessor::TableCell(const Tag &tag) {
   if (tableLevel > 1) {
     ClearPending();
     if (innerCells++ > 0) out.Put(' ');
+    innerStart = true;
     return;
   }
   if (tableLevel == 0) return;

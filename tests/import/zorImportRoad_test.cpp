@@ -608,20 +608,9 @@ TEST_F(Structure, TablesArriveAsTableCodes) {
       {"Apple", "12", "100"},
       {"Pear", "7", "5[l]on order"},
       {"Total of both", "", "105"}};
-  const char html[] =
-      "<html><body><p>Before the table.</p><table><thead><tr><th>Fruit</th><th>Price</th>"
-      "<th>Stock</th></tr></thead>\n<tbody><tr><td>Apple</td><td>12</td><td>100</td></tr>\n"
-      "<tr><td>Pear<td>7<td><p>5</p><p>on order</p>\n<tr><td colspan=\"2\">Total of both</td>"
-      "<td>105</td></tr></tbody></table><p>After the table.</p></body></html>\n";
-  const char daisy[] =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<dtbook xmlns=\"http://www.daisy.org/z3986/2005/dtbook/\" version=\"2005-3\"><book><bodymatter>"
-      "<level1><p>Before the table.</p><table><thead><tr><th>Fruit</th><th>Price</th><th>Stock</th></tr>"
-      "</thead><tbody><tr><td>Apple</td><td>12</td><td>100</td></tr><tr><td>Pear</td><td>7</td>"
-      "<td><p>5</p><p>on order</p></td></tr><tr><td colspan=\"2\">Total of both</td><td>105</td></tr>"
-      "</tbody></table><p>After the table.</p></level1></bodymatter></book></dtbook>\n";
-  File("structure/table.html", html);
-  File("structure/table.xml", daisy);
+  // The HTML and DAISY fixtures are committed; the office ones are made.
+  for (const char *name : {"table.html", "table.xml"})
+    File(std::string("structure/") + name, zqtest::ReadFile(zqtest::DataPath(std::string("import/structure/") + name)));
   const struct {
     const char *file;
     int method;
@@ -657,6 +646,8 @@ TEST_F(Structure, MergedRowsAndInnerTables) {
       {"<table><tr><td>A</td><td><table><tr><td>x</td><td>y</td></tr><tr><td>z</td></tr></table></td></tr>"
        "<tr><td>B</td><td>C</td></tr></table>",
        "htbs", {{"A", "x y[l]z"}, {"B", "C"}}},
+      {"<table><tr><td>A</td><td><table><tr><td><p>x</p></td><td><p>y</p><p>w</p></td></tr></table></td></tr></table>",
+       "htbs", {{"A", "x y[l]w"}}},
       {"<table><tr><td colspan=\"3\">wide</td></tr><tr><td>1</td><td>2</td><td>3</td></tr></table>",
        "htbs", {{"wide"}, {"1", "2", "3"}}},
   };

@@ -836,10 +836,79 @@ void ElementTexts(xmlNode *node, const char *name, std::vector<std::string> *out
 // The format of HTML pages in the save panel of a print document.
 enum { kHtmlFormat = 5 };
 
+// The lines of a braille-ready file, without line ends and form feeds.
+std::vector<std::string> BrailleLines(const std::string &brf) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : brf) {
+    if (c == '\n') lines.push_back(line), line.clear();
+    else if (c != '\r' && c != '\f') line += c;
+  }
+  return lines;
+}
+
+// The index of the first line holding text, or the count of lines.
+size_t LineWith(const std::vector<std::string> &lines, const std::string &text) {
+  for (size_t i = 0; i < lines.size(); i++)
+    if (lines[i].find(text) != std::string::npos) return i;
+  return lines.size();
+}
+
+// The fixtures' table in columns, as the formatter's automatic choice lays
+// it out: its heading row with a rule under each heading, then a row to a
+// line, each cell starting in its heading's column, the merged cell's
+// covered column an empty mark, a cell's second line indented under its
+// first.
+void ExpectTheTableInColumns(const std::vector<std::string> &lines, const std::string &shown) {
+  size_t head = LineWith(lines, ",FRUIT");
+  ASSERT_LT(head + 5, lines.size()) << shown;
+  const std::string &h = lines[head];
+  size_t price = h.find(",PRICE"), stock = h.find(",/OCK");
+  ASSERT_NE(price, std::string::npos) << h;
+  ASSERT_NE(stock, std::string::npos) << h;
+  EXPECT_EQ(lines[head + 1].find_first_not_of("3\" "), std::string::npos) << lines[head + 1];
+  const std::vector<std::vector<std::string>> rows = {
+      {",APPLE", "#AB", "#AJJ"}, {",PE>", "#G", "#E"}, {"", "", "  ON ORD]"}, {",TOTAL ( BO?", "\"\"\"", "#AJE"}};
+  const size_t columns[] = {0, price, stock};
+  for (size_t r = 0; r < rows.size(); r++) {
+    const std::string &l = lines[head + 2 + r];
+    for (size_t c = 0; c < 3; c++) {
+      if (!rows[r][c].empty()) {
+        EXPECT_EQ(l.find(rows[r][c], columns[c]), columns[c]) << r << "," << c << ": " << l << "\n" << shown;
+      }
+    }
+  }
+}
+
+// The same table from each importer reaches the braille pages as a table.
+TEST_F(Journey, TablesOfEachImporterAreLaidOutInColumns) {
+  const char *source = getenv("ZINDLE_SOURCE_DIR");
+  std::string command = Python() + " '" + (source ? source : "") + "tests/import/make_structure_fixtures.py' '" +
+                        dir.path() + "structure'";
+  ASSERT_EQ(0, std::system(command.c_str())) << command;
+  for (const char *name : {"table.html", "table.xml"})
+    ASSERT_TRUE(zqtest::WriteFile(dir.file(std::string("structure/") + name),
+                                  zqtest::ReadFile(zqtest::DataPath(std::string("import/structure/") + name))));
+  for (const char *file : {"structure.docx", "structure.odt", "table.html", "table.xml"}) {
+    SCOPED_TRACE(file);
+    zorWindSpecs *print = Open(dir.file(std::string("structure/") + file));
+    ASSERT_NE(print, nullptr) << AllShown();
+    zorWindSpecs *braille = Translate(print);
+    ASSERT_NE(braille, nullptr) << AllShown();
+    std::string brf = dir.file(std::string(file) + ".brf");
+    SaveAs(braille, brf, kBrfFormat);
+    std::string pages = zqtest::ReadFile(brf);
+    ExpectTheTableInColumns(BrailleLines(pages), pages);
+    EXPECT_TRUE(Errors().empty()) << AllShown();
+    while (open_docs_first) zorDestroyDocument(open_docs_first);
+    Settle();
+  }
+}
+
 // A Word document with a table, a two-level list, a link and a picture with
-// its text: the braille pages lay the table out in columns, and Save As
-// HTML writes a page whose table, paragraphs, link and picture text an
-// HTML parser finds where they were.
+// its text: the braille pages hold the table in columns and the list
+// numbers, and Save As HTML writes a page whose table, paragraphs, link and
+// picture text an HTML parser finds where they were.
 TEST_F(Journey, AWordDocumentKeepsItsStructureInBrailleAndInHtml) {
   const char *source = getenv("ZINDLE_SOURCE_DIR");
   std::string command = Python() + " '" + (source ? source : "") + "tests/import/make_structure_fixtures.py' '" +
@@ -852,40 +921,11 @@ TEST_F(Journey, AWordDocumentKeepsItsStructureInBrailleAndInHtml) {
   ASSERT_NE(braille, nullptr) << AllShown();
   std::string brf = dir.file("structure.brf");
   SaveAs(braille, brf, kBrfFormat);
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : zqtest::ReadFile(brf)) {
-    if (c == '\n') lines.push_back(line), line.clear();
-    else if (c != '\r' && c != '\f') line += c;
-  }
-  // The table in columns: its heading row with a rule under each heading,
-  // then a row to a line, each cell starting in its heading's column, the
-  // merged cell's covered column an empty mark, a cell's second line
-  // indented under its first; then the list numbers.
-  auto at = [&](const std::string &text) {
-    for (size_t i = 0; i < lines.size(); i++)
-      if (lines[i].find(text) != std::string::npos) return i;
-    return lines.size();
-  };
-  size_t head = at(",FRUIT");
-  ASSERT_LT(head + 5, lines.size()) << zqtest::ReadFile(brf);
-  const std::string &h = lines[head];
-  size_t price = h.find(",PRICE"), stock = h.find(",/OCK");
-  ASSERT_NE(price, std::string::npos) << h;
-  ASSERT_NE(stock, std::string::npos) << h;
-  EXPECT_EQ(lines[head + 1].find_first_not_of("3\" "), std::string::npos) << lines[head + 1];
-  const std::vector<std::vector<std::string>> rows = {
-      {",APPLE", "#AB", "#AJJ"}, {",PE>", "#G", "#E"}, {"", "", "  ON ORD]"}, {",TOTAL ( BO?", "\"\"\"", "#AJE"}};
-  for (size_t r = 0; r < rows.size(); r++) {
-    const std::string &l = lines[head + 2 + r];
-    const size_t columns[] = {0, price, stock};
-    for (size_t c = 0; c < 3; c++)
-      if (!rows[r][c].empty()) {
-        EXPECT_EQ(l.find(rows[r][c], columns[c]), columns[c]) << r << "," << c << ": " << l;
-      }
-  }
+  std::string pages = zqtest::ReadFile(brf);
+  std::vector<std::string> lines = BrailleLines(pages);
+  ExpectTheTableInColumns(lines, pages);
   for (const char *item : {"#A4 ,BR1D", "#A4;A\"> ,RYE", "#B4;B\"> ,:OLE", "#A4 ,AG \"O", "#E4 ,FIF?"})
-    EXPECT_LT(at(item), lines.size()) << item << "\n" << zqtest::ReadFile(brf);
+    EXPECT_LT(LineWith(lines, item), lines.size()) << item << "\n" << pages;
 
   std::string html = dir.file("structure.html");
   SaveAs(print, html, kHtmlFormat);
