@@ -333,9 +333,13 @@ TEST_F(Wired, TheCommandLinesEmbosserChangeLaysTheDocumentOutAnew) {
   Settle();
   std::string embossed = zqtest::ReadFile(port);
   ASSERT_FALSE(embossed.empty()) << All(gBoxes);
+  // Back pages stand at the paper's right edge, behind a margin of blanks:
+  // the text's own width is what the new layout sets.
   size_t longest = 0, start = 0;
-  for (size_t end; (end = embossed.find_first_of("\r\n\f", start)) != std::string::npos; start = end + 1)
-    longest = std::max(longest, end - start);
+  for (size_t end; (end = embossed.find_first_of("\r\n\f", start)) != std::string::npos; start = end + 1) {
+    size_t text = embossed.find_first_not_of(' ', start);
+    if (text < end) longest = std::max(longest, end - text);
+  }
   EXPECT_LE(longest, 32u) << embossed;
   EXPECT_GT(longest, 24u) << "lines filled out to the new width: " << embossed;
 }
