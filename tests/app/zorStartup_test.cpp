@@ -62,16 +62,8 @@ wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
 namespace {
 
 // Before wx starts: settings and user data go to a scratch home.
-struct ScratchHome {
-  ScratchHome() {
-    char tmpl[] = "/tmp/zq_startup_XXXXXX";
-    dir = mkdtemp(tmpl);
-    setenv("HOME", dir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-  }
-  ~ScratchHome() { (void)system(("rm -rf '" + dir + "'").c_str()); }
-  std::string dir;
+struct ScratchHome : zqtest::ProgramHome {
+  ScratchHome() : ProgramHome("zq_startup", false) {}
 };
 ScratchHome gHome;
 

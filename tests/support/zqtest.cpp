@@ -45,6 +45,21 @@ bool MarkEmbossersInstalled(const std::string &configHome) {
   return WriteFile(store, content + "\n[Configurations]\nInstalled=1\n");
 }
 
+ProgramHome::ProgramHome(const char *prefix, bool embossersInstalled) {
+  std::string tmpl = std::string("/tmp/") + prefix + "_XXXXXX";
+  if (!mkdtemp(&tmpl[0])) throw std::runtime_error("no scratch home could be made");
+  dir = tmpl;
+  setenv("HOME", dir.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+  if (embossersInstalled) MarkEmbossersInstalled(dir + "/config");
+}
+
+ProgramHome::~ProgramHome() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
 TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "zqtest-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");

@@ -32,4 +32,16 @@ class TempDir {
   std::string path_;
 };
 
+// A home of its own for a test program that starts the real application:
+// HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point into a fresh folder
+// (prefix names it in /tmp) for the program's life; with embossersInstalled
+// the first-run embosser setup is passed over.
+struct ProgramHome {
+  ProgramHome(const char *prefix, bool embossersInstalled);
+  ~ProgramHome();
+  ProgramHome(const ProgramHome &) = delete;
+  ProgramHome &operator=(const ProgramHome &) = delete;
+  std::string dir;
+};
+
 }  // namespace zqtest

@@ -66,17 +66,8 @@ wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
 
 namespace {
 
-struct ScratchHome {
-  ScratchHome() {
-    char tmpl[] = "/tmp/zq_commands_XXXXXX";
-    dir = mkdtemp(tmpl);
-    setenv("HOME", dir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-    zqtest::MarkEmbossersInstalled(dir + "/config");
-  }
-  ~ScratchHome() { (void)system(("rm -rf '" + dir + "'").c_str()); }
-  std::string dir;
+struct ScratchHome : zqtest::ProgramHome {
+  ScratchHome() : ProgramHome("zq_commands", true) {}
 };
 ScratchHome gHome;
 

@@ -53,20 +53,12 @@ wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
 
 namespace {
 
-struct ScratchHome {
-  ScratchHome() {
-    char tmpl[] = "/tmp/zq_journeys_XXXXXX";
-    dir = mkdtemp(tmpl);
-    setenv("HOME", dir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-    zqtest::MarkEmbossersInstalled(dir + "/config");
+struct ScratchHome : zqtest::ProgramHome {
+  ScratchHome() : ProgramHome("zq_journeys", true) {
     // The dialogs as the program's own start joins them, before the
     // application starts.
     zorJoinDialogs();
   }
-  ~ScratchHome() { (void)system(("rm -rf '" + dir + "'").c_str()); }
-  std::string dir;
 };
 ScratchHome gHome;
 

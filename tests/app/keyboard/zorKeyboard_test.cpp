@@ -41,18 +41,11 @@ wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
 namespace {
 
 // Before wx starts: a home where the program never ran.
-struct ScratchHome {
-  ScratchHome() {
-    char tmpl[] = "/tmp/zq_keyboard_XXXXXX";
-    dir = mkdtemp(tmpl);
-    setenv("HOME", dir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+struct ScratchHome : zqtest::ProgramHome {
+  ScratchHome() : ProgramHome("zq_keyboard", false) {
     // As the program's main joins them, before the application starts.
     zorJoinDialogs();
   }
-  ~ScratchHome() { (void)system(("rm -rf '" + dir + "'").c_str()); }
-  std::string dir;
 };
 ScratchHome gHome;
 

@@ -52,19 +52,11 @@ wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
 
 namespace {
 
-struct ScratchHome {
-  ScratchHome() {
-    char tmpl[] = "/tmp/zq_wiring_XXXXXX";
-    dir = mkdtemp(tmpl);
-    setenv("HOME", dir.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
-    zqtest::MarkEmbossersInstalled(dir + "/config");
+struct ScratchHome : zqtest::ProgramHome {
+  ScratchHome() : ProgramHome("zq_wiring", true) {
     // What zindle's main does before the application starts.
     zorJoinDialogs();
   }
-  ~ScratchHome() { (void)system(("rm -rf '" + dir + "'").c_str()); }
-  std::string dir;
 };
 ScratchHome gHome;
 
