@@ -436,6 +436,9 @@ int Emb_Job_SetError(Emb_Job__struct *job, const char *file, int line, int code)
   job->errorLine = line;
   job->errorCode = code;
   job->errorReason[0] = '\0';
+  // A failure of the job stays with it, though a later call records success:
+  // its file port's file then never replaces an earlier one.
+  if (code != 0) job->failed = 1;
   return code;
 }
 

@@ -196,8 +196,9 @@ TEST_F(Braillo, MissingFormFails) {
   int page = 0;
   EXPECT_EQ(-1, Emb_Braillo440_OrderPage(job, 8, 1, &page));
   EXPECT_EQ(-1, page);
-  // Closed before its last pass: the picture is freed all the same.
-  EXPECT_EQ(0, Emb_Job_Close(&job));
+  // Closed before its last pass: the picture is freed all the same, and
+  // the failed job is not finished by its close.
+  EXPECT_EQ(-1, Emb_Job_Close(&job));
   EXPECT_EQ("", j->Bytes());
 }
 
