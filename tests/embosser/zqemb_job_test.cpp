@@ -427,7 +427,14 @@ TEST_F(EmbJob, ExactBytes) {
     Emb_Job__struct *job = nullptr;
     ASSERT_EQ(0, Open(&job, c, 4, Dims()));
     EXPECT_EQ(-1, Emb_Job_PassStart(job)) << bad;
-    Emb_Job_Close(&job);
+    // The job says why, in words the user can act on.
+    char text[300] = "";
+    EXPECT_EQ(0, Emb_Job_GetError(job, nullptr, 0, nullptr, text, sizeof text));
+    EXPECT_EQ("the embosser configuration's codes \"" + std::string(bad) +
+                  "\" hold a <...> code that is not known or not closed; mend them in the embosser "
+                  "setup [22/0x00000016]",
+              std::string(text));
+    EXPECT_EQ(-1, Emb_Job_Close(&job)) << bad;
     EXPECT_EQ("", zqtest::ReadFile(port)) << bad;
   }
 }
