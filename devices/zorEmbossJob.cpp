@@ -283,6 +283,9 @@ bool CloseJob(zorPrintingInfo *job, const JobError *first) {
 bool Fail(zorPrintingInfo *job, bool closePage, bool flush) {
   JobError first;
   Emb_Job_GetError(job->job, first.file, sizeof first.file, &first.line, first.text, sizeof first.text);
+  // The job is lost whatever the library recorded: its file must not
+  // replace an earlier one.
+  Emb_Job_SetError(job->job, __FILE__, __LINE__, -1);
   if (closePage) Emb_Job_ClosePage(job->job);
   if (flush) Emb_Job_Flush(job->job);
   return CloseJob(job, &first);

@@ -311,6 +311,13 @@ extern "C" int Emb_Braillo_OrderPage(Emb_Job__struct *job, int n, int *page) {
   const int p = job->pageCount;
   const Emb_Form_Paper__struct *form = zqemb_get_right_form(job);
   if (!form || !form->folio || job->interpoint) return Emb_Braillo_DoOrderPage(job, p, n, page);
+  if (!folding(sub_model(job))) {
+    // A machine that does not fold takes the sheets in page order: each
+    // page on a front, its back blank, until the last page's back.
+    const int front = (n + 1) / 2;
+    *page = n < 1 || front > p ? -1 : (n & 1) ? front : 0;
+    return 0;
+  }
   if (!(n & 1)) {
     // One side on a folio sheet: the back of every page stays blank. The
     // sequence ends at the odd position after the last.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -205,6 +206,11 @@ extern "C" int Emb_Gemini_SendLine(Emb_Job__struct *job, const char *cells, int 
   assert(job && job->configuration);
   const Emb_Model__struct *m = model(job);
   if (lineKind >= 2 && !(m->VPGraphics || m->Index16Graphics || m->Index20Graphics)) return 0;
+  // The machine's page holds ROWS lines: a line beyond them would be
+  // announced and never sent.
+  if (job->linesOnPage >= ROWS)
+    return Emb_Job_SetErrorReason(job, "zqemb_driver_gemini", __LINE__, EINVAL,
+                                  "the embosser takes at most %d lines a page", ROWS);
   if (int rc = zqemb_graphics_command(job, lineKind)) return rc;
   std::string row(static_cast<size_t>(std::max(0, margin(job))),
                   static_cast<char>(job->codePage ? job->codePage[32] : ' '));
@@ -338,7 +344,7 @@ extern "C" int Emb_Gemini_ClosePage(Emb_Job__struct *job) {
   if (job->interlineMode == 1 && ink) {
     const bool bitmap = bitmap_ink(job);
     const int per_line = bitmap ? 2 : 1;
-    std::string block = bytes({0x02, 0x00, per_line * (top + job->linesOnPage)});
+    std::string block = bytes({0x02, 0x00, per_line * (top + lines)});
     for (int i = 0; i < top; i++)
       for (int k = 0; k < per_line; k++) block += bytes({0x02, 0x00, 0x0D, 0x0A});
     if ((rc = write(job, block))) return rc;
@@ -353,7 +359,7 @@ extern "C" int Emb_Gemini_ClosePage(Emb_Job__struct *job) {
       if (rc) return rc;
     }
   }
-  std::string block = bytes({0x02, 0x01, job->linesOnPage + top});
+  std::string block = bytes({0x02, 0x01, lines + top});
   for (int i = 0; i < top; i++) block += bytes({0x02, 0x0D, 0x0A});
   for (int i = 0; i < lines; i++) {
     const size_t n = strnlen(reinterpret_cast<const char *>(page[i]), CELLS);

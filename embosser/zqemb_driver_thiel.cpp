@@ -5,6 +5,7 @@
 #include "embosser/zqemb_driver_openers.h"
 
 #include <cassert>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -40,6 +41,15 @@ extern "C" int Emb_Thiel_OnJobOpened(Emb_Job__struct *job) {
   const Emb_Form_Paper__struct *form = zqemb_get_right_form(job);
   if (!form) return -1;
   const int length = form->paperLength;
+  // A value byte holds "0" plus at most 207: a wider line or a longer page
+  // cannot be stated, and a wrapped byte would set another width.
+  const int width = job->charsPerLine + job->leftMargin, lines = zqemb_max_lines_per_page(job);
+  constexpr int kMostValue = 255 - '0';
+  if (length % 10 == 0 && (width > kMostValue || lines > kMostValue || length / 10 > kMostValue))
+    return Emb_Job_SetErrorReason(job, "zqemb_driver_thiel", __LINE__, EINVAL,
+                                  "the embosser takes at most %d cells and %d lines a page; the page has %d "
+                                  "cells and %d lines",
+                                  kMostValue, kMostValue, width, lines);
   // The machine takes whole inches only; other lengths stay as set on its panel.
   if (length % 10 == 0) {
     std::string s;
@@ -49,8 +59,8 @@ extern "C" int Emb_Thiel_OnJobOpened(Emb_Job__struct *job) {
     add(s, '*');
     add(s, '3');
     add(s, '.', length / 10);
-    add(s, '0', job->charsPerLine + job->leftMargin);
-    add(s, '1', zqemb_max_lines_per_page(job));
+    add(s, '0', width);
+    add(s, '1', lines);
     if (int rc = Emb_Job_Write(job, s.data(), static_cast<int>(s.size()), 0)) return rc;
   }
   return Emb_Opener_CustomStart(job);

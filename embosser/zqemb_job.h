@@ -46,6 +46,8 @@ struct structZOR_DEVICE_THREAD_DATA {
   FILE *spool;               // state 3, until the pass's port is closed
   ftdi_context *ftdi;        // state 7
   void *typewriter;          // state 8, not owned
+  std::string *temporary;    // state 6: the temporary file written in place of target; owned
+  std::string *target;       // state 6: the file it becomes at the port's close; owned
 };
 
 // Contexts of the progress callback.
@@ -141,6 +143,7 @@ struct Emb_Job__struct {
   wchar_t dialogPath[256];      // the path last chosen in the "Emboss To" dialog
   char errorReason[256];        // the port's or the print server's words for the last error; "" none
   int64_t bytesQueued;          // bytes handed to the sink in the job
+  int32_t failed;               // sticky: a page operation of the job failed
   structZOR_DEVICE_THREAD_DATA port;  // the port of the current pass (last member)
 };
 
@@ -205,7 +208,8 @@ int EMB_Find_CodePage_Name(Emb_Job__struct *job);
 // The port type of the current pass: 0 device, 1 print queue, 2 file.
 int Emb_Job_PassPortType(Emb_Job__struct *job);
 // Records the error location (file name without folders) and the code; returns the code.
-// The reason of an earlier error goes with it.
+// The reason of an earlier error goes with it. A code other than 0 marks
+// the job failed for good.
 int Emb_Job_SetError(Emb_Job__struct *job, const char *file, int line, int code);
 // Emb_Job_SetError with the reason in words (printf format).
 int Emb_Job_SetErrorReason(Emb_Job__struct *job, const char *file, int line, int code,

@@ -128,6 +128,13 @@ int close_job(Emb_Job__struct *job) {
     lost_bytes(job, __LINE__, lost);
     rc = -1;
   }
+  // A job that failed on its way is not finished by its close: its bytes
+  // were not all formatted.
+  if (rc == 0 && job->failed && !job->cancelled) {
+    if (job->errorCode == 0)
+      Emb_Job_SetErrorReason(job, kUnit, __LINE__, -1, "the job failed before its end");
+    rc = -1;
+  }
   // A job whose pages reached no byte port embossed nothing: that is no
   // finished job.
   const bool bytePort = state == EMB_PORT_SERIAL || state == EMB_PORT_FILE ||
@@ -141,7 +148,9 @@ int close_job(Emb_Job__struct *job) {
     fclose(job->port.capture);
     job->port.capture = job->capture = nullptr;
   }
-  Emb_Job_ClosePort(job);
+  // The file of a job that failed or was cancelled never takes the place
+  // of the one there was.
+  if (Emb_Job_ClosePort(job, rc == 0 && !job->cancelled && !job->failed) != 0 && rc == 0) rc = -1;
   if (Emb_JobSlot_fn closed = Emb_Driver_Get_OnJobClosed(job->configuration)) {
     const int r = closed(job);
     if (rc == 0) rc = r;
@@ -317,6 +326,13 @@ extern "C" int Emb_Job_GetError(Emb_Job__struct *job, char *errorFile, int error
 
 extern "C" int Emb_Job_GetInt(Emb_Job__struct *job, int id, int64_t *value) {
   if (!job) return -1;
+  // A question the job cannot answer records its error, but the job is
+  // not failed by it.
+  struct Keep {
+    Emb_Job__struct *job;
+    int32_t failed;
+    ~Keep() { job->failed = failed; }
+  } keep{job, job->failed};
   if (!job->configuration || job->configuration->valid != EMB_CONFIG_VALID || !value)
     return EMB_FAIL(job, -1);
   switch (id) {
@@ -392,10 +408,14 @@ extern "C" int Emb_Job_PassEnd(Emb_Job__struct *job) {
     const int lost = Emb_Writer_Drain(job);
     if (lost && !job->cancelled) {
       lost_bytes(job, __LINE__, lost);
-      Emb_Job_ClosePort(job);
+      Emb_Job_ClosePort(job, false);
+      job->failed = 1;
       return -1;
     }
-    Emb_Job_ClosePort(job);
+    if (Emb_Job_ClosePort(job, !job->cancelled && !job->failed) != 0) {
+      job->failed = 1;
+      return -1;
+    }
     if (Emb_Job_PrintSpool(job) != 0) return -1;
   }
   EMB_FAIL(job, 0);

@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -205,10 +206,22 @@ bool get_char(unsigned char *out, const char *t) {
   return true;
 }
 
+// The error of a user escape text that cannot be converted, in words: the
+// job would otherwise end empty with nothing said.
+static void invalid_text(Emb_Job__struct *job, const char *text) {
+  Emb_Job_SetErrorReason(job, "zqemb_jobout", __LINE__, EINVAL,
+                         "the embosser configuration's codes \"%.100s\" hold a <...> code that is not known "
+                         "or not closed; mend them in the embosser setup",
+                         text);
+}
+
 bool Convert_user_escapes(Emb_Job__struct *job, char *out, const char *text) {
   if (!out || !text) return false;
   std::string bytes;
-  if (!convert(job, text, bytes)) return false;
+  if (!convert(job, text, bytes)) {
+    invalid_text(job, text);
+    return false;
+  }
   memcpy(out, bytes.c_str(), bytes.size() + 1);
   return true;
 }
@@ -232,7 +245,10 @@ int count_user_escape(const char *text) {
 int Emb_JobWriteSequence(Emb_Job__struct *job, const char *text, int force) {
   if (!text) return -1;
   std::string bytes;
-  if (!convert(job, text, bytes)) return -1;
+  if (!convert(job, text, bytes)) {
+    invalid_text(job, text);
+    return -1;
+  }
   // The bytes end at the first zero, as the text would in a C buffer.
   return Emb_Job_Write(job, bytes.c_str(), static_cast<int>(strlen(bytes.c_str())), force);
 }
@@ -436,6 +452,9 @@ int Emb_Job_SetError(Emb_Job__struct *job, const char *file, int line, int code)
   job->errorLine = line;
   job->errorCode = code;
   job->errorReason[0] = '\0';
+  // A failure of the job stays with it, though a later call records success:
+  // its file port's file then never replaces an earlier one.
+  if (code != 0) job->failed = 1;
   return code;
 }
 

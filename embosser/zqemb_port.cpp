@@ -222,9 +222,12 @@ int ask_file(Emb_Job__struct *job) {
     if (answer != wxID_OK) return EMB_FAIL(job, -1);
     const wxString path = dlg.GetPath();
     Emb_Job_SaveDialogPath(job, path.wc_str());
-    const int fd = Emb_OpenOutputFile(path.fn_str());
+    std::string temp;
+    const int fd = Emb_OpenOutputFile(path.fn_str(), &temp);
     if (fd >= 0) {
       job->port.fd = fd;
+      job->port.temporary = new std::string(temp);
+      job->port.target = new std::string(static_cast<const char *>(path.fn_str()));
       return 0;
     }
   }
@@ -283,25 +286,35 @@ void Emb_Job_SaveDialogPath(Emb_Job__struct *job, const wchar_t *path) {
 
 const wchar_t *Emb_Job_ReadDialogPath(Emb_Job__struct *job) { return job ? job->dialogPath : L""; }
 
-int Emb_OpenOutputFile(const char *path) {
-  // Not truncated at the open: a FIFO or device planted under the name
-  // must be refused, not written (nor waited on).
-  int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return -1;
+int Emb_OpenOutputFile(const char *path, std::string *temp) {
+  // A FIFO, device or link planted under the name is refused, never
+  // written (nor waited on); a regular file stays as it is for now.
   struct stat st;
-  const int err = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
-  if (err) {
-    close(fd);
-    errno = err;
+  const bool exists = lstat(path, &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    errno = S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
     return -1;
   }
-  if (fcntl(fd, F_SETFL, 0) != 0 || ftruncate(fd, 0) != 0) {
-    const int err = errno;
-    close(fd);
-    errno = err;
-    return -1;
+  const std::string target = path;
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; attempt++) {
+    char suffix[48];
+    snprintf(suffix, sizeof suffix, ".%ld.%u.%d.tmp", static_cast<long>(getpid()), ++counter, attempt);
+    const std::string name = folder + "." + base + suffix;
+    // Created here, exclusively: nothing else's file is ever written.
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      if (exists) fchmod(fd, st.st_mode & 07777);  // the file keeps who may read it
+      if (temp) *temp = name;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
   }
-  return fd;
+  errno = EEXIST;
+  return -1;
 }
 
 int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, int *errorLine,
@@ -404,9 +417,15 @@ int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, i
       report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
       return -1;
     }
-    // A device is opened, never created; a file only as a regular file.
+    // A device is opened, never created; a file only as a regular file,
+    // written beside it until the job has succeeded.
+    std::string temp;
     port.fd = type == 0 ? open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
-                        : Emb_OpenOutputFile(path.c_str());
+                        : Emb_OpenOutputFile(path.c_str(), &temp);
+    if (port.fd >= 0 && type != 0) {
+      port.temporary = new std::string(temp);
+      port.target = new std::string(path);
+    }
     if (port.fd < 0) {
       EMB_FAIL(job, errno);
       report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
@@ -426,17 +445,36 @@ int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, i
   return 0;
 }
 
-int Emb_Job_ClosePort(Emb_Job__struct *job) {
+int Emb_Job_ClosePort(Emb_Job__struct *job, bool keep) {
   structZOR_DEVICE_THREAD_DATA &port = job->port;
+  int rc = 0;
   switch (port.state) {
     case EMB_PORT_NONE:
     case EMB_PORT_TYPEWRITER:
       break;
     case EMB_PORT_SERIAL:
     case EMB_PORT_FILE:
-      if (port.fd >= 0) close(port.fd);
+      if (port.fd >= 0) {
+        // The file is whole on the disk before it takes the old one's place.
+        if (keep && port.temporary && fsync(port.fd) != 0)
+          rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, errno, "the file \"%s\" could not be written: %s",
+                                      port.target->c_str(), strerror(errno));
+        if (close(port.fd) != 0 && keep && port.temporary && rc == 0)
+          rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, errno, "the file \"%s\" could not be written: %s",
+                                      port.target->c_str(), strerror(errno));
+      }
+      if (port.temporary) {
+        if (keep && rc == 0 && rename(port.temporary->c_str(), port.target->c_str()) != 0)
+          rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, errno, "the file \"%s\" could not be replaced: %s",
+                                      port.target->c_str(), strerror(errno));
+        if (!keep || rc != 0) unlink(port.temporary->c_str());
+      }
+      delete port.temporary;
+      delete port.target;
+      port.temporary = port.target = nullptr;
       port.fd = -1;
       port.state = EMB_PORT_NONE;
+      if (rc != 0) rc = -1;
       break;
     case EMB_PORT_SPOOL:
       // The state stays: the spooled file is printed after the port closed.
@@ -457,7 +495,7 @@ int Emb_Job_ClosePort(Emb_Job__struct *job) {
       EMB_FAIL(job, errno);
       break;
   }
-  return 0;
+  return rc;
 }
 
 namespace {

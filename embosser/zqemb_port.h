@@ -15,8 +15,11 @@ struct structZOR_DEVICE_THREAD_DATA;
 // hold the error as Emb_Job_GetError gives it).
 int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, int *errorLine,
                      char *errorText, int errorTextSize);
-// Closes the current port; a spooled file stays for Emb_Job_PrintSpool. 0.
-int Emb_Job_ClosePort(Emb_Job__struct *job);
+// Closes the current port; a spooled file stays for Emb_Job_PrintSpool. A
+// file port's temporary file takes the file's place when keep is set, and
+// goes otherwise (a cancel, a failure), leaving an earlier file as it was.
+// 0, or -1 with the error recorded when the file could not take its place.
+int Emb_Job_ClosePort(Emb_Job__struct *job, bool keep = true);
 // Prints the spooled file of the pass just closed on its print queue, then
 // removes it; nothing without one, and nothing printed for a cancelled job.
 // -1 with the error recorded when the queue refuses the file, else 0.
@@ -38,10 +41,11 @@ char *Emb_FileNameWithSubstitutions(char *out, size_t size, const char *name,
 void Emb_Job_SaveDialogPath(Emb_Job__struct *job, const wchar_t *path);
 const wchar_t *Emb_Job_ReadDialogPath(Emb_Job__struct *job);
 
-// Opens an output file for writing without following a symbolic link and
-// only when it is a regular file (created 0644, else emptied); the
-// descriptor, or -1 with errno set.
-int Emb_OpenOutputFile(const char *path);
+// Opens an output file for path: a new temporary file beside it (created
+// 0644, its name in temp), refused when path is a symbolic link or names
+// something else than a regular file; the descriptor, or -1 with errno set.
+// The file at path is not touched until the temporary one is renamed over it.
+int Emb_OpenOutputFile(const char *path, std::string *temp);
 
 // The writing thread of a job. Started once the first byte port is open;
 // every request queued before Emb_Writer_Stop is written, unless the job is

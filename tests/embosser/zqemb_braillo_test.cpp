@@ -59,6 +59,10 @@ TEST_F(Braillo, PageOrder) {
       {"B7", "11_D", 1, 10, {1, 2, 0, 0, 3, 4, 9, 10, 5, 6, 7, 8}},
       // One side of folio sheets: every back stays blank.
       {"B7", "11_D", 0, 8, {1, 0, 8, 0, 2, 0, 7, 0, 3, 0, 6, 0, 4, 0, 5, 0}},
+      // A machine that does not fold: every page once, in order, each on a
+      // front (the 440 SW and SWSF; page 3 was lost).
+      {"B2", "11_D", 0, 3, {1, 0, 2, 0, 3, 0}},
+      {"B10", "11_D", 0, 4, {1, 0, 2, 0, 3, 0, 4, 0}},
       // Single sheets and the other models: the generic order.
       {"B7", "11_W", 1, 3, {1, 2, 3, 0}},
       {"B1", "11_D", 1, 3, {1, 2, 3, 0}},
@@ -196,8 +200,9 @@ TEST_F(Braillo, MissingFormFails) {
   int page = 0;
   EXPECT_EQ(-1, Emb_Braillo440_OrderPage(job, 8, 1, &page));
   EXPECT_EQ(-1, page);
-  // Closed before its last pass: the picture is freed all the same.
-  EXPECT_EQ(0, Emb_Job_Close(&job));
+  // Closed before its last pass: the picture is freed all the same, and
+  // the failed job is not finished by its close.
+  EXPECT_EQ(-1, Emb_Job_Close(&job));
   EXPECT_EQ("", j->Bytes());
 }
 

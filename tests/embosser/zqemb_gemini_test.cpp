@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "core/zqchi.h"
@@ -118,6 +119,22 @@ TEST_F(Gemini, TopMarginsAndCounts) {
     const std::string bytes = j->Bytes();
     EXPECT_EQ(Shown(k.ink + lines + k.braille + rows + "\x03"), Shown(bytes.substr(46))) << k.top;
   }
+}
+
+// The machine's page holds 30 lines: a full page announces as many lines
+// as it sends; a 31st line fails the page with the reason, rather than be
+// announced and dropped.
+TEST_F(Gemini, APageHoldsThirtyLines) {
+  const std::vector<std::string> thirty(30, "A");
+  FileJob *j = Job("G0");
+  ASSERT_EQ(0, j->Run(Dim("11_GEM", 30, 40), 1, [&](Emb_Job__struct *job, int) { return SendLines(job, thirty); }));
+  std::string rows;
+  for (int i = 0; i < 30; i++) rows += B({0x03}) + "a\r\n";
+  EXPECT_NE(std::string::npos, j->Bytes().find(B({0x02, 0x01, 30}) + rows + "\x03")) << Shown(j->Bytes());
+  FileJob *over = Job("G0");
+  std::vector<std::string> more = thirty;
+  more.push_back("B");
+  EXPECT_EQ(EINVAL, over->Run(Dim("11_GEM", 30, 40), 1, [&](Emb_Job__struct *job, int) { return SendLines(job, more); }));
 }
 
 TEST_F(Gemini, InkOutsideThePageIsRefused) {

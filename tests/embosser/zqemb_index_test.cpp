@@ -218,7 +218,7 @@ TEST_F(Index, SetupNeedsTheForm) {
                               EMB_JOB_EXTRA_PASS, 0, 0, 0, 0, nullptr, 0, nullptr, nullptr, 0));
   strcpy(job->formName, "B5");  // the model has no such form
   EXPECT_EQ(-1, Emb_Job_PassStart(job));
-  EXPECT_EQ(0, Emb_Job_Close(&job));
+  EXPECT_EQ(-1, Emb_Job_Close(&job));  // a failed job is not finished by its close
   EXPECT_EQ("", j->Bytes());
 }
 

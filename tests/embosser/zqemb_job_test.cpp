@@ -291,6 +291,56 @@ TEST_F(EmbJob, FilePortIsSafe) {
   EXPECT_EQ("", zqtest::ReadFile(Out("old.brf")));
 }
 
+// A file port writes beside its file and replaces it only when the job
+// ends well: a cancel or a failure leaves the earlier file as it was, and
+// no half-written file behind, under any name.
+TEST_F(EmbJob, AFilePortReplacesItsFileOnlyWhenTheJobSucceeds) {
+  const std::string old = Out("book.brf");
+  auto leftovers = [&] {
+    int n = 0;
+    if (DIR *d = opendir(defs.path().c_str())) {
+      while (dirent *e = readdir(d)) n += strncmp(e->d_name, ".book.brf.", 10) == 0;
+      closedir(d);
+    }
+    return n;
+  };
+  struct Case {
+    const char *name;
+    int cancelAt;  // the progress poll that cancels; 0 none
+    bool fail;     // a page call fails
+    std::string after;
+  };
+  const Case cases[] = {
+      {"cancelled", 3, false, "old content"},
+      {"failed", 0, true, "old content"},
+      {"done", 0, false, "p1\r\n\fp2\r\n\f"},
+  };
+  for (const Case &k : cases) {
+    ASSERT_TRUE(zqtest::WriteFile(old, "old content"));
+    ASSERT_EQ(0, chmod(old.c_str(), 0600));
+    int polls = k.cancelAt;
+    auto cb = [](Emb_Job__struct *, void *data, int) -> int {
+      int *left = static_cast<int *>(data);
+      return *left == 0 || --*left > 0;
+    };
+    Emb_Job__struct *job = nullptr;
+    ASSERT_EQ(0, Open(&job, File("Plain", old), 4, Dims(), 2, cb, &polls)) << k.name;
+    EXPECT_EQ(1, leftovers()) << k.name << ": the job writes beside the file";
+    int rc = Emboss(job, {{"P1"}, {"P2"}});
+    if (k.fail) {
+      EXPECT_NE(0, Emb_Job_SendImage(job, "x", 1, 0, 1, nullptr, nullptr));  // no picture slot
+    }
+    const int closed = Emb_Job_Close(&job);
+    EXPECT_EQ(0, rc) << k.name;
+    EXPECT_EQ(k.after, zqtest::ReadFile(old)) << k.name;
+    EXPECT_EQ(0, leftovers()) << k.name;
+    struct stat st;
+    ASSERT_EQ(0, stat(old.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777) << k.name;
+    EXPECT_EQ(k.fail ? -1 : 0, closed) << k.name;
+  }
+}
+
 TEST_F(EmbJob, ManualInterpointPassesAndFileNames) {
   strcpy(defs.set.tag, "1:2");
   Config *c = File("Sides", "~/out-${PASS}-${VERSION}.brf");
@@ -377,7 +427,14 @@ TEST_F(EmbJob, ExactBytes) {
     Emb_Job__struct *job = nullptr;
     ASSERT_EQ(0, Open(&job, c, 4, Dims()));
     EXPECT_EQ(-1, Emb_Job_PassStart(job)) << bad;
-    Emb_Job_Close(&job);
+    // The job says why, in words the user can act on.
+    char text[300] = "";
+    EXPECT_EQ(0, Emb_Job_GetError(job, nullptr, 0, nullptr, text, sizeof text));
+    EXPECT_EQ("the embosser configuration's codes \"" + std::string(bad) +
+                  "\" hold a <...> code that is not known or not closed; mend them in the embosser "
+                  "setup [22/0x00000016]",
+              std::string(text));
+    EXPECT_EQ(-1, Emb_Job_Close(&job)) << bad;
     EXPECT_EQ("", zqtest::ReadFile(port)) << bad;
   }
 }
@@ -406,7 +463,8 @@ TEST_F(EmbJob, CancelIsSticky) {
   EXPECT_EQ(1, v);
   EXPECT_EQ(3, polls);
   Emb_Job_Close(&job);
-  EXPECT_EQ("S", zqtest::ReadFile(Out("cancel.brf")));
+  // The start code was written, but a cancelled job's file is not kept.
+  EXPECT_NE(0, access(Out("cancel.brf").c_str(), F_OK));
 
   // Interline print with nothing to print is refused before any slot.
   ASSERT_EQ(0, Open(&job, File("Plain", Out("interline.brf")), 4, Dims()));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,18 @@ TEST_F(Openers, StartSequences) {
     const std::string got = Run(c, Dims(k.form, 25, 40, k.interpoint, k.interline), {{{"AB"}, {}}});
     EXPECT_EQ(k.want, got) << k.name << ": " << zqembtest::FirstDifference(k.want, got);
   }
+}
+
+// The Thiel width byte is "0" plus the cells: the widest line it can state
+// goes out as 0xFF; a wider one fails the start, never wraps to a narrow width.
+TEST_F(Openers, ThielWidthsBeyondItsByteFailTheStart) {
+  Emb_Configuration__struct *c = File("Thiel One Side", "wide.prn");
+  EXPECT_EQ("\x1b(\x1b/1\x1b*\x1b" "3\x1b.;\x1b" "0\xff\x1b" "1I" + kPage,
+            Run(c, Dims("11_W", 25, 207), {{{"AB"}, {}}}));
+  c = File("Thiel One Side", "wider.prn");
+  int rc = 0;
+  EXPECT_EQ("", Run(c, Dims("11_W", 25, 300), {{{"AB"}, {}}}, &rc));
+  EXPECT_EQ(EINVAL, rc);
 }
 
 TEST_F(Openers, MissingFormFailsTheStart) {

@@ -263,6 +263,9 @@ TEST_F(EmbossDocs, TheCallbackAsksByContextAndShowsTheCancel) {
 TEST_F(EmbossDocs, TheProgressWindowsCancelArrivesDuringAJob) {
   zorWindSpecs *d = Braille(Words(200));
   ASSERT_NE(d, nullptr);
+  // On a serial line, where what was sent before the cancel stays sent.
+  embosstest::Terminal line;
+  line.Use(d->m_EmbosserConfiguration);
   zorPrintingInfo job;
   Fill(&job, d, 1);
   ASSERT_EQ(job.pageCount, 8);
@@ -286,7 +289,7 @@ TEST_F(EmbossDocs, TheProgressWindowsCancelArrivesDuringAJob) {
   EXPECT_TRUE(pressed);
   EXPECT_EQ(job.cancel, 1);
   EXPECT_TRUE(boxes_.empty());
-  auto pages = Pages(Out());
+  auto pages = Pages(line.Read(1 << 20));
   EXPECT_EQ(pages.size(), 2u) << "the cancel arrives before the third page opens; nothing after it";
   Free(&job);
 }
