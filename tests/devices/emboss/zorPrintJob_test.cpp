@@ -94,6 +94,23 @@ class Jobs : public EmbossDocs {
     });
     return zorPrintJobDialog(d, "Job", dialog, skip, copies);
   }
+  // Prints d through the print loop without its dialog, with or without
+  // interline print: the one document the sink received, or "".
+  std::string Print(zorWindSpecs *d, int interline = 0) {
+    PrintSink::Documents().clear();
+    zorPrintingInfo job;
+    Fill(&job, d);
+    job.emboss = 0;
+    job.dialogId = ZOR_DLG_PRINT;
+    job.fontId = zorAdjustFontForPrinting(d->m_ScreenFont);
+    job.printRecord = xvt_print_create(nullptr);
+    job.interline = interline;
+    EXPECT_TRUE(zorPrintDocument(&job));
+    xvt_print_destroy(job.printRecord);
+    Free(&job);
+    EXPECT_EQ(PrintSink::Documents().size(), 1u);
+    return PrintSink::Documents().empty() ? std::string() : PrintSink::Documents()[0];
+  }
   // Names the document's configuration, so that it is checked.
   void Name(zorWindSpecs *d, const char *name = "Mine", const char *model = "Fix") {
     UseModel(d, model);
@@ -369,18 +386,7 @@ TEST_F(Jobs, APrintDocumentPrintsTheLastCharacterOfEveryRun) {
     ASSERT_EQ(Make(&d, METHOD_IMPORT_TXT, "in.txt", ZOR_WDT_PRINT), 0);
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->m_Kind, ZOR_WDT_PRINT);
-    PrintSink::Documents().clear();
-    zorPrintingInfo job;
-    Fill(&job, d);
-    job.emboss = 0;
-    job.dialogId = ZOR_DLG_PRINT;
-    job.fontId = zorAdjustFontForPrinting(d->m_ScreenFont);
-    job.printRecord = xvt_print_create(nullptr);
-    EXPECT_TRUE(zorPrintDocument(&job));
-    xvt_print_destroy(job.printRecord);
-    Free(&job);
-    ASSERT_EQ(PrintSink::Documents().size(), 1u) << c.text;
-    EXPECT_EQ(TextRuns(PrintSink::Documents()[0]), c.runs) << c.text;
+    EXPECT_EQ(TextRuns(Print(d)), c.runs) << c.text;
   }
 }
 
@@ -391,21 +397,7 @@ TEST_F(Jobs, InterlinePrintAboveTheBrailleLines) {
   ASSERT_NE(d, nullptr);
   const char *names[] = {"ueb2", "ueb2", "ueb2b", "ueb2b"};
   for (int i = 0; i < 4; i++) std::strcpy(d->m_TableNames[i], names[i]);
-  auto print = [&](int interline) {
-    PrintSink::Documents().clear();
-    zorPrintingInfo job;
-    Fill(&job, d);
-    job.emboss = 0;
-    job.dialogId = ZOR_DLG_PRINT;
-    job.fontId = zorAdjustFontForPrinting(d->m_ScreenFont);
-    job.printRecord = xvt_print_create(nullptr);
-    job.interline = interline;
-    EXPECT_TRUE(zorPrintDocument(&job));
-    xvt_print_destroy(job.printRecord);
-    Free(&job);
-    return PrintSink::Documents().empty() ? std::string() : PrintSink::Documents()[0];
-  };
-  std::vector<std::string> with = TextRuns(print(1)), without = TextRuns(print(0));
+  std::vector<std::string> with = TextRuns(Print(d, 1)), without = TextRuns(Print(d, 0));
   ASSERT_EQ(with.size(), without.size() + 1) << "one run of print more, above the line";
   EXPECT_EQ(with[0], "the cat satthe dog") << "the braille line's print, its fragments at their cells";
   for (const std::string &run : without) EXPECT_EQ(run.find("the"), std::string::npos) << run;
@@ -424,18 +416,7 @@ TEST_F(Jobs, APictureIsPrintedOnceAsItsDots) {
   auto ellipses = [&](const std::string &text) {
     zorWindSpecs *d = Braille(text);
     EXPECT_NE(d, nullptr);
-    PrintSink::Documents().clear();
-    zorPrintingInfo job;
-    Fill(&job, d);
-    job.emboss = 0;
-    job.dialogId = ZOR_DLG_PRINT;
-    job.fontId = zorAdjustFontForPrinting(d->m_ScreenFont);
-    job.printRecord = xvt_print_create(nullptr);
-    EXPECT_TRUE(zorPrintDocument(&job));
-    xvt_print_destroy(job.printRecord);
-    Free(&job);
-    EXPECT_EQ(PrintSink::Documents().size(), 1u);
-    return PrintSink::Documents().empty() ? size_t{0} : Count(PrintSink::Documents()[0], " f*");
+    return d ? Count(Print(d), " f*") : size_t{0};
   };
   const size_t without = ellipses("text above and below");
   // Three rows of "=" (six dots) and "{" (none): eighteen dots on three lines.
