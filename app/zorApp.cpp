@@ -3,10 +3,10 @@
 #include "app/zorApp.h"
 
 #include "app/zorMenus.h"
-#include "app/zorOpenServices.h"
 #include "app/zorSettings.h"
 #include "app/zorTask.h"
 #include "app/zorVersion.h"
+#include "app/zorWiring.h"
 #include "documents/zorCommandLine.h"
 #include "files/zorIntl.h"
 #include "app/zorres.h"
@@ -55,25 +55,9 @@ wchar_t gPackageNameW[ZOR_PACKAGE_TEXT];
 int gServiceRelease = 0;
 int pid_result = 0;
 int gZorExitStatus = 0;
+bool gZorInitReached = false;
 pidh zor_pid;
 
-namespace {
-
-// The template reader that opening asks for: through the template folders,
-// text templates accepted. The readers have no virtual destructor, so the
-// hooks make and delete this one exact class.
-class ProgramTemplateReader final : public zorTemplateReader {
- public:
-  ProgramTemplateReader() : zorTemplateReader(Finder(), true) {}
-
- private:
-  static zorTemplateFinder &Finder() {
-    static zorTemplateFinder finder;
-    return finder;
-  }
-};
-
-}  // namespace
 const char pg_name[] = "zor";
 
 // The title is filled from the product name before the task window exists.
@@ -170,6 +154,7 @@ void zorAdjustLoadedDialog(int dialog, wxWindow *window) {
 }
 
 bool zorXVTApp::OnInit() {
+  gZorInitReached = true;
   // (The macOS menu conventions for About, 3111, and Quit, 1113, have no
   // counterpart in wx on GTK: both stay where the menu bar puts them.)
   // The braille screen fonts, for this process only; the program goes on
@@ -235,33 +220,8 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   if (!zorIsImporter()) zorProcessStartupFiles(zor_argv, zor_argc, 1);
   zorIntlInitLanguage();
 
-  // What the document records reach through their hooks: the change gate,
-  // importer mode and, once made below, the temporary-file namer.
-  zor_doc_hooks.set_change_flag = zorSetChangeFlag;
-  zor_display_hooks.set_cursor_position = zorSetCursorPosition;
-  zor_doc_hooks.save_file = SaveFile;
-  zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
-  zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
-  zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
-  zor_doc_hooks.start_selection = zorStartSel;
-  zor_doc_hooks.end_selection = zorEndSel;
-  zor_open_hooks.docwin_eh = docwin_eh;
-  zor_open_hooks.scrollwin_eh = scrollwin_eh;
-  zor_open_hooks.draw_caret_finder = zorDrawCaretFinder;
-  // The translated line draws its codes as boxes, as the coded view does.
-  zor_open_hooks.draw_quoricode_segment = zorDrawQuoricodeSegment;
-  zor_display_hooks.set_screen_cursor = zorSetScreenCursor;
-  zor_display_hooks.caret_hpos = zorCaretHPos;
-  zor_display_hooks.force_update = zorForceUpdate;
-  zor_display_hooks.docwin_autosize = docwin_autosize;
-  zor_open_hooks.new_template_reader = []() -> zorReaderBase * { return new ProgramTemplateReader; };
-  zor_open_hooks.free_reader = [](zorReaderBase *reader) { delete static_cast<ProgramTemplateReader *>(reader); };
-  zorInstallOpenServices();
-  zorInstallDisplayServices();
-  // The accessible objects of document windows, for screen readers.
-  zorInstallAccessibilityServices();
-  // The code, style and character prompts, and the style on the status line.
-  zorInstallStyleHooks();
+  // Every hook of the layers below, before anything can reach one.
+  zorWireApplication();
 
   zqcinf = 1;   // no banner on the standard error stream
   zqcini(pg_name, "12.7", 1975, 2023, 0, nullptr);
@@ -295,7 +255,12 @@ wxString zorSamplePathFromURL(const wxString &url) {
          zorSampleNameFromURL(url);
 }
 
-void zorXVTApp::OnShiftRelease(wxNotifyEvent &) {}
+void zorXVTApp::OnShiftRelease(wxNotifyEvent &) {
+  // View Preferences' "When Shift is released": the caret finder shows
+  // where the caret of the front document is.
+  if (!globalSettings.view.CaretLocOnShift) return;
+  if (zorWindSpecs *front = zorTopWindow()) zorDrawCaretFinder(front, 1);
+}
 void zorXVTApp::OnBackTransEvent(wxThreadEvent &event) { zorBackTranslator::HandleEvent(event); }
 void zorXVTApp::OnBRLApiEvent(wxThreadEvent &event) {
   // A display key moves the front document's display view.

@@ -86,4 +86,10 @@ void zorAdjustLoadedDialog(int dialog, wxWindow *window);
 extern int gZorExitStatus;
 // The process entry's result for the wx entry's: -1 (start-up ended the
 // program) becomes gZorExitStatus.
-inline int zorExitCode(int wxEntryResult) { return wxEntryResult == -1 ? gZorExitStatus : wxEntryResult; }
+// Set when the application object's start-up begins: wx ended before it
+// (no display to open) is a failed run.
+extern bool gZorInitReached;
+inline int zorExitCode(int wxEntryResult) {
+  if (wxEntryResult != -1) return wxEntryResult;
+  return gZorInitReached ? gZorExitStatus : 1;
+}

@@ -9,6 +9,7 @@
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCloseDocs.h"
 #include "documents/zorDocCreate.h"
+#include "documents/zorDocHandlers.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorDocLists.h"
@@ -40,6 +41,7 @@ long WIN_MAIN_eh(wxWindow *window, s_event *event) {
     case XVT_EV_FOCUS:
       if (event->v.active && document->m_DrawingWindow) document->m_DrawingWindow->SetFocus();
       if (event->v.active) {
+        zorDocWindowHandleFocus(document, 1);
         zorSetupMenuChanges(document, ZOR_MENU_RECENT | ZOR_MENU_OPEN_DOCS | ZOR_MENU_LANGUAGES | ZOR_MENU_TEACHING);
         zorExecuteMenuChanges();
       }
@@ -182,7 +184,10 @@ void zorDocHandleVScroll(zorWindSpecs *document, int kind, long position) {
       ebwmca(model->ebw, cursor.offset);
       int estimated = 0;
       long rows = static_cast<long>(doeGetDocumentRows(model, 1, &estimated));
-      long range = document->m_ScrollScale > 0 ? document->m_ScrollScale : 1;
+      // The position arrives in rows of the whole range (the frame undid
+      // the halving), so the range is taken whole too.
+      int64_t range = static_cast<int64_t>(document->m_ScrollScale > 0 ? document->m_ScrollScale : 1)
+                      << document->m_ScrollScaled;
       long n = static_cast<long>(static_cast<int64_t>(position) * rows / range);
       while (n > 0 && !RowExists(document, n - 1 + shown)) --n;
       if (n == first) break;

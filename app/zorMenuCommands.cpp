@@ -61,6 +61,7 @@
 #include "framework/zqwxXVTPrint.h"
 #include "framework/zqwxXVTWin.h"
 
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <cstring>
@@ -187,15 +188,20 @@ void DocumentEmbosserSetup(zorWindSpecs *document) {
                                dim->Interpoint && interpoint ? 1 : 0);
 }
 
+// The help pages are the book's, shipped in the resources; the table and
+// update pages are on the web. Each opens in the browser, and a page that
+// cannot be shown is said so rather than left without an answer.
 void Help(int id) {
+  bool shown = true;
   switch (id) {
-    case zorres::EDITING_MB_HELP_ZOR: zqwxApp::HelpDisplayContents(); break;
-    case zorres::EDITING_MB_HELP_SAMPLES: zorHelpSamples(); break;
-    case zorres::EDITING_MB_HELP_TRANSLATE: zorHelpTranslate(); break;
-    case zorres::EDITING_MB_HELP_WHATSNEW: zqwxApp::HelpDisplaySection("content/welcome_to_zor/whats_new_in_zor.htm"); break;
-    case zorres::EDITING_MB_HELP_UPDATES: zorHelpUpdates(); break;
+    case zorres::EDITING_MB_HELP_ZOR: shown = zqwxApp::HelpDisplayContents(); break;
+    case zorres::EDITING_MB_HELP_SAMPLES: shown = zqwxApp::HelpDisplaySection("samples.html"); break;
+    case zorres::EDITING_MB_HELP_TRANSLATE: shown = wxLaunchDefaultBrowser(zorHelpTranslateURL(0)); break;
+    case zorres::EDITING_MB_HELP_WHATSNEW: shown = zqwxApp::HelpDisplaySection("whats_new.html"); break;
+    case zorres::EDITING_MB_HELP_UPDATES: shown = wxLaunchDefaultBrowser(zorHelpUpdatesURL()); break;
     default: break;
   }
+  if (!shown) xvt_dm_post_error("The help page could not be shown: no web browser could be started.");
 }
 
 // ---- The View rows: a switch that the window cannot show is rolled back ----
@@ -271,7 +277,11 @@ void ToggleTranslatedLine(zorWindSpecs *&document) {
   }
   if (!zorSetChangeFlag(document, ZOR_KIND_CARET_REPAINT)) return;
   document->m_ShowTranslatedLine = !document->m_ShowTranslatedLine;
-  if (document->m_TranslatedLineWindow) document->m_TranslatedLineWindow->Show(document->m_ShowTranslatedLine);
+  // A hidden line has left the frame's sizer: showing it takes it back in.
+  if (document->m_TranslatedLineWindow) {
+    if (zor_display_hooks.tlwin_autosize) zor_display_hooks.tlwin_autosize(document, document->m_StatusBar);
+    else document->m_TranslatedLineWindow->Show(document->m_ShowTranslatedLine);
+  }
   zorCheckMenuTransLine(document);
   zorDocSizeChildWindows(document);
   zorDoESize(document);

@@ -71,6 +71,8 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <cstdio>
+#include <unistd.h>
 
 
 int stage = 0;
@@ -112,28 +114,6 @@ int HeapParameter() {
   const char *text = prmget("tleheap");
   if (text && text[0] == '-' && isdigit(static_cast<unsigned char>(text[1]))) return static_cast<int>(strtol(text, nullptr, 10));
   return prmval("tleheap", nullptr, ZQ_HEAP_DEFAULT_K);
-}
-
-// The steps of reading the settings and the texts that other layers of the
-// program own, before start-up reads them.
-void InstallReadingHooks() {
-  gSettingsHooks.models = &gEmbosserModels;
-  // Settings written by an earlier run: the recent files start empty.
-  gSettingsHooks.clearRecentFiles = [] {
-    rec_doc_count = 0;
-    rec_docs_first = nullptr;
-    set_rest_rd_array();
-  };
-  zorTableReadResStringsHook = zorTableReadResStrings;
-  zor_display_hooks.table_status_line = zorTableStatusLineOf;
-  gSettingsHooks.crossCheckDefaultTemplate = zorCrossCheckDefaultTemplate;
-  // The formatted view draws its pictures through the picture layer.
-  zorPictureDraw = zorExtPictureDraw;
-  // Documents and templates name their contents template.
-  zor_doc_hooks.toc_style_find_by_name = [](const wxString &name) {
-    return zorTOCStyleFindByName(name.utf8_str().data());
-  };
-  zor_doc_hooks.toc_style_get_name = [](int number) { return wxString::FromUTF8(zorTOCStyleGetName(number)); };
 }
 
 }  // namespace
@@ -413,7 +393,17 @@ static int RunSplash(wxWindow *task) {
 // test and the first document.
 static void FinishStartup(wxWindow *task) {
   if (zorIsCommandLineHelp(zor_argc, zor_argv)) {
-    xdDisplayNote(zorres::CMD_LINE_HELP_NOTE);
+    if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) {
+      // Asked for from a terminal: the note is printed there.
+      wchar_t note[4096];
+      xvt_res_get_str_w(zorres::CMD_LINE_HELP_NOTE, note, sizeof note / sizeof note[0]);
+      note[sizeof note / sizeof note[0] - 1] = L'\0';
+      FILE *out = isatty(STDOUT_FILENO) ? stdout : stderr;
+      std::fprintf(out, "%s\n", static_cast<const char *>(wxString(note).utf8_str()));
+      std::fflush(out);
+    } else {
+      xdDisplayNote(zorres::CMD_LINE_HELP_NOTE);
+    }
     // The log shows the note now, before the program ends.
     wxLog::FlushActive();
     SendClose(task);
@@ -424,8 +414,6 @@ static void FinishStartup(wxWindow *task) {
   // front document, and the embosser library may emboss on the typewriter.
   zorBrailleDisplayWrite = zorWriteBrailleDisplay;
   vrelStartup();
-  // The status bar's input field shows whether the typewriter is attached.
-  zor_display_hooks.velloc_connected = [] { return zorIsVellocConnected() ? 1 : 0; };
   // Pictures reach the tactile-graphics editor through its exchange.
   zorTactileViewInstall();
   // The files of the command line; a run of an action ends the program,
@@ -479,7 +467,6 @@ long task_eh(wxWindow *window, s_event *event) {
       // is described for screen readers.
       zqwxAccessibility::Init();
       zorAdjustTaskWinTitle();
-      InstallReadingHooks();
       if (zorIsImporter()) {
         edcpid(&zor_pid);
         zorInitializeChi();

@@ -509,25 +509,7 @@ void Structure(tagTNODE *node, const char *uidText, const Uid &u, ZQMAV_STATUS &
         Code("fte~s", s);
       }
       break;
-    case 490:
-      if (n == 0) {
-        S.in_alignment = 2;
-        Code("htbs", s);
-      } else if (n == 8) {
-        if (S.Flaggreat == 1) {
-          insert_code_char('>', s);
-          S.Flaggreat = 0;
-        } else if (S.Flagless == 1) {
-          insert_code_char('<', s);
-          S.Flagless = 0;
-        }
-      } else if (n == 11 && strchr(node->zuID, ':')) {
-        if (node->next)
-          S.Flaggreat = 1;
-        else
-          S.Flagless = 1;
-      }
-      break;
+    // Matrices (490) and tables (36) are written whole by TableNode.
     case 500:
       if (n == 0) ListItem(node, status, s);
       break;
@@ -924,6 +906,109 @@ void QuorTranslateNode(ZQMAV_STREAM *s, tagTNODE *node, const char *uidText,
   }
 }
 
+// The children of a node in the order the walk reads them.
+static const tagTNODE *FirstChild(const tagTNODE *node, const char *uid) {
+  for (const tagTNODE *c = node->parts; c; c = c->next)
+    if (!strncmp(c->zuID, uid, strlen(uid))) return c;
+  for (const tagTNODE *c = node->contents; c; c = c->next)
+    if (!strncmp(c->zuID, uid, strlen(uid))) return c;
+  return nullptr;
+}
+
+static bool IsSpace(const tagTNODE *n) { return Is(n, ZQTEX_UID_SPACE); }
+
+// One cell's text, without the spaces around it in the source.
+static void TableCell(ZQMAV_STREAM *s, tagTNODE *cell, const ZQMAV_STATUS &status) {
+  tagTNODE *first = cell->contents ? cell->contents : cell->parts;
+  while (IsSpace(first)) first = first->next;
+  if (!first) return;
+  tagTNODE *last = first;
+  for (tagTNODE *n = first; n; n = n->next)
+    if (!IsSpace(n)) last = n;
+  tagTNODE *after = last->next;
+  last->next = nullptr;  // the walk stops at the cell's last word
+  QuorTranslateTree(s, first, status);
+  last->next = after;
+}
+
+static bool EmptyRow(const tagTNODE *row, const char *cellId) {
+  for (const tagTNODE *ci = row->parts ? row->parts : row->contents; ci; ci = ci->next) {
+    const tagTNODE *cell = FirstChild(ci, cellId);
+    for (const tagTNODE *n = cell ? (cell->contents ? cell->contents : cell->parts) : nullptr; n;
+         n = n->next)
+      if (!IsSpace(n)) return false;
+  }
+  return true;
+}
+
+// The fence characters of a matrix environment, as items of the fence
+// table (0: none).
+static void MatrixFences(const char *name, int *left, int *right) {
+  *left = *right = 0;
+  if (strstr(name, "{pmatrix}")) *left = 3, *right = 4;
+  else if (strstr(name, "{bmatrix}")) *left = 1, *right = 2;
+  else if (strstr(name, "{Bmatrix}")) *left = 5, *right = 6;
+  else if (strstr(name, "{vmatrix}")) *left = *right = 21;
+  else if (strstr(name, "{Vmatrix}")) *left = *right = 19;
+}
+
+// An array, a matrix or a tabular as table codes, cell by cell. Arrays and
+// matrices are matrices of the table formatter, whose first row carries the
+// fences: those of a matrix environment, or the \left and \right around an
+// array (whose fence nodes write the start and end codes themselves), or
+// empty cells. A tabular is a table of related columns.
+static void TableNode(ZQMAV_STREAM *s, tagTNODE *node, const ZQMAV_STATUS &status) {
+  const Uid u = Read(node->zuID);
+  char rowsId[16], rowId[16], cellId[16];
+  snprintf(rowsId, sizeof rowsId, "5.%d.11", u.g);
+  snprintf(rowId, sizeof rowId, "5.%d.13", u.g);
+  snprintf(cellId, sizeof cellId, "5.%d.14", u.g);
+  const bool text = u.g == 36;
+  const bool fenced = u.g == 35 && S.fence_check >= 1;
+  int left = 0, right = 0;
+  if (u.g == 490) MatrixFences(node->atom, &left, &right);
+  if (text) {
+    Code("htbs", s);
+  } else if (!fenced) {
+    Code("htbs;m", s);
+    if (left) {
+      Code("big", s);
+      FenceCharacter(left, s, false);
+    }
+    Code(">", s);
+  }
+  const tagTNODE *rows = FirstChild(node, rowsId);
+  int r = 0;
+  for (const tagTNODE *item = rows ? (rows->parts ? rows->parts : rows->contents) : nullptr; item;
+       item = item->next) {
+    const tagTNODE *row = FirstChild(item, rowId);
+    if (!row) continue;
+    // A "\\" before the end leaves an empty last row, which is no row.
+    if (!item->next && r > 0 && EmptyRow(row, cellId)) break;
+    if (r > 0) Code("<", s);
+    int c = 0;
+    for (const tagTNODE *ci = row->parts ? row->parts : row->contents; ci; ci = ci->next) {
+      const tagTNODE *cell = FirstChild(ci, cellId);
+      if (c++ > 0) Code(">", s);
+      if (cell) TableCell(s, const_cast<tagTNODE *>(cell), status);
+    }
+    if (r == 0 && !text) {
+      Code(">", s);
+      if (fenced) {
+        S.fence_check = 0;
+        Code("big", s);
+        if (status.rightFence >= 1 && status.rightFence <= 22 && status.rightFence != 20)
+          FenceCharacter(status.rightFence, s, false);
+      } else if (right) {
+        Code("big", s);
+        FenceCharacter(right, s, false);
+      }
+    }
+    r++;
+  }
+  if (!fenced) Code("htbe", s);
+}
+
 void QuorTranslateTree(ZQMAV_STREAM *s, tagTNODE *first, ZQMAV_STATUS status) {
   if (status.depth == 0) gLimitsSeen = {nullptr, 0};
   status.depth += 1;
@@ -967,6 +1052,11 @@ void QuorTranslateTree(ZQMAV_STREAM *s, tagTNODE *first, ZQMAV_STATUS status) {
          (Is(node, "3.17.104") && Is(node->next, "3.17.104")))) {
       insert_char('"', s);
       node = node->next;
+      continue;
+    }
+    if (Is(node, "5.35.0") || Is(node, "5.36.0") || Is(node, "5.490.0")) {
+      SetPointer(s, node, status);
+      TableNode(s, node, status);
       continue;
     }
     const bool enumerated = Is(node, "5.202.0"), itemized = Is(node, "5.201.0");

@@ -49,9 +49,12 @@ class Grammar {
   enum { kByName = 0, kByUID = 1 };
   enum { kContextSlots = 20, kNameMax = 15, kOpenListMax = 254 };
   // Limits that keep a hostile source from expanding without end: expansions
-  // at one place, and in all while one source paragraph is read.
-  enum { kExpansionsAtOnePlace = 256, kExpansionsPerLoad = 4096 };
-  enum { kExpansionGrowthPerLoad = 64 * 1024 };
+  // at one place, and over the whole source: expansions, the bytes they add
+  // and the tokens read as parameters, each a fixed allowance and a share of
+  // every source byte read, so that a long document keeps its macros.
+  enum { kExpansionsAtOnePlace = 256, kExpansionsPerLoad = 4096, kExpansionsPerByte = 1 };
+  enum { kExpansionGrowthPerLoad = 64 * 1024, kExpansionGrowthPerByte = 16 };
+  enum { kParamTokensPerLoad = 256 * 1024, kParamTokensPerByte = 64 };
 
   // Reads the grammar file; the caller closes it afterwards. Nothing in the
   // file is an error: what matches no rule is an entry.
@@ -178,7 +181,9 @@ class Grammar {
   int latex_ = 0;
   int preamble_ = 0;
   int documentEnded_ = 0;         // "\end{document}" seen: nothing more loads
-  int expansions_ = 0;            // since the last paragraph was loaded
+  uint64_t expansions_ = 0;       // since the source was set
   uint64_t expansionGrowth_ = 0;  // bytes the expansions added since then
+  uint64_t paramTokens_ = 0;      // tokens read as macro parameters since then
+  uint64_t sourceRead_ = 0;       // bytes of source read since then
   int paramDepth_ = 0;            // 1 while macro parameters are read
 };

@@ -44,6 +44,8 @@ void Grammar::SetSrcFile(zqios__s_stream *stream) {
   documentEnded_ = 0;
   expansions_ = 0;
   expansionGrowth_ = 0;
+  paramTokens_ = 0;
+  sourceRead_ = 0;
   stream_ = stream;
   macros_.ClearScope(0);
   if (tokenizer_) tokenizer_->Reset();
@@ -60,6 +62,8 @@ void Grammar::SetSrcBA(ByteArray &bytes) {
   documentEnded_ = 0;
   expansions_ = 0;
   expansionGrowth_ = 0;
+  paramTokens_ = 0;
+  sourceRead_ = n;
   if (tokenizer_) tokenizer_->Reset();
   AppendSource(bytes.Bytes() ? bytes.Bytes() : "", n);
 }
@@ -238,8 +242,9 @@ uint16_t Grammar::LoadSrcPara(int stopAtEndOfDocument, uint64_t lastLine) {
   }
   if (gathered.GetByteCount() == 0) return 0;
   AppendSource(gathered.Bytes(), gathered.GetByteCount());
-  expansions_ = 0;
-  expansionGrowth_ = 0;
+  // The limits are not renewed here: a paragraph that expands again what the
+  // last one left would otherwise have a whole allowance for itself.
+  sourceRead_ += gathered.GetByteCount();
   return read;
 }
 
@@ -396,10 +401,13 @@ tagTNODE *Grammar::GetTNODE(const char *context, uint64_t offset, const char **d
       // stops expanding and stays an undefined token. Parameters are read
       // unexpanded, as TeX collects them: the calls in them expand when the
       // instance is read, and reading one parameter never reads ahead again.
-      const bool budget = expandedHere < kExpansionsAtOnePlace &&
-                          expansions_ < kExpansionsPerLoad &&
-                          expansionGrowth_ < uint64_t(kExpansionGrowthPerLoad) &&
-                          paramDepth_ == 0;
+      const bool budget =
+          expandedHere < kExpansionsAtOnePlace &&
+          expansions_ < kExpansionsPerLoad + uint64_t(kExpansionsPerByte) * sourceRead_ &&
+          expansionGrowth_ <
+              kExpansionGrowthPerLoad + uint64_t(kExpansionGrowthPerByte) * sourceRead_ &&
+          paramTokens_ < kParamTokensPerLoad + uint64_t(kParamTokensPerByte) * sourceRead_ &&
+          paramDepth_ == 0;
       if (body && budget) {
         const uint64_t tokStart = offset + node->start, tokEnd = offset + node->end;
         params = std::min<int16_t>(std::max<int16_t>(params, 0), 9);
@@ -448,11 +456,13 @@ int Grammar::LocateMacroParams(const char *context, uint64_t offset, int16_t cou
   for (int16_t k = 0; k < count && !error; k++) {
     const char *unused = nullptr;
     tagTNODE *t = GetTNODE(context, at, &unused);
+    paramTokens_++;
     // TeX passes over spaces before an undelimited parameter.
     while (IsUid(t, ZQTEX_UID_SPACE)) {
       at += t->end;
       DisposeTNode(t);
       t = GetTNODE(context, at, &unused);
+      paramTokens_++;
     }
     if (!t) {
       error = 2;
@@ -475,6 +485,7 @@ int Grammar::LocateMacroParams(const char *context, uint64_t offset, int16_t cou
     int depth = 1;
     for (;;) {
       t = GetTNODE(context, at, &unused);
+      paramTokens_++;
       if (!t) {
         error = 2;
         break;

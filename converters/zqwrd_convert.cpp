@@ -72,6 +72,22 @@ int zqwrd_insert_uni(zqwrd__s_document *doc, uint32_t c) {
     case 148: c = 0x201D; break;
     default: break;
   }
+  // The text is 16-bit: a character beyond the first plane comes as two
+  // halves, which are one character only together.
+  if (zqwrd__s_conversion *conversion = doc->conversion) {
+    uint32_t high = conversion->high_surrogate;
+    conversion->high_surrogate = 0;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      conversion->high_surrogate = c;
+      return 0;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) {
+      if (!high) return 0;
+      c = 0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00);
+    }
+  } else if (c >= 0xD800 && c <= 0xDFFF) {
+    return 0;
+  }
   unsigned char out[7] = {};
   int n = zqutf_encode(c, out);
   if (n <= 0 || c == 0) return 0;

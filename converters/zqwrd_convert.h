@@ -100,6 +100,7 @@ struct zqwrd__s_conversion {
   int equation;                  // an equation field was met
   int toc_depth;                 // field nesting inside a table of contents, 0 outside
   int hyperlink;                 // a hyperlink's address was written
+  uint32_t high_surrogate;       // the first half of a pair, waiting for its second; 0 none
   int32_t *page_map;             // owned
   uint32_t page_map_count, page_map_capacity;
   int page_map_error;

@@ -332,12 +332,19 @@ int zqwrd_insert_paragraph_number(zqwrd__s_document *doc, zqwrd__s_paragraph *de
   const zqwrd__s_lvl *lvl = nullptr;
   zqwrd_paragraph_number_get(doc, description, level, &lvl);
   if (!lvl) return 0;
-  const int format = (lvl->flags & 4) ? 0 : lvl->nfc;
+  // Each placeholder shows its own level's number in that level's format,
+  // as Word shows "2.a)"; legal numbering shows them all in decimal.
+  const bool legal = (lvl->flags & 4) != 0;
   int n = 0;
   for (uint32_t i = 0; i < lvl->text_count; i++) {
     uint16_t ch = lvl->text[i];
-    if (ch <= 8) n += zqwrd_insert_num(doc, zqwrd_paragraph_number_get(doc, description, ch, nullptr), format);
-    else if (ch >= 32) n += zqwrd_insert_uni(doc, ch);
+    if (ch <= 8) {
+      const zqwrd__s_lvl *own = nullptr;
+      long value = zqwrd_paragraph_number_get(doc, description, ch, &own);
+      n += zqwrd_insert_num(doc, value, legal ? 0 : own ? own->nfc : lvl->nfc);
+    } else if (ch >= 32) {
+      n += zqwrd_insert_uni(doc, ch);
+    }
   }
   if (lvl->follow == 0 || lvl->follow == 1) n += zqwrd_insert_string(doc, " ", 1);
   return n;

@@ -214,11 +214,11 @@ int LoadMiniFat(ZQOCD__s_storage *st, uint32_t first) {
 int CheckTree(const ZQOCD__s_storage *st) {
   std::vector<bool> seen(st->dir_count, false);
   std::vector<uint32_t> todo;
-  if (st->dir[0].child != kFree) todo.push_back(st->dir[0].child);
+  if (st->dir[st->base].child != kFree) todo.push_back(st->dir[st->base].child);
   while (!todo.empty()) {
     uint32_t n = todo.back();
     todo.pop_back();
-    if (n >= st->dir_count || n == 0 || seen[n]) return ZQOCD_E_DIRECTORY;
+    if (n >= st->dir_count || n == 0 || n == st->base || seen[n]) return ZQOCD_E_DIRECTORY;
     seen[n] = true;
     if (st->dir[n].left != kFree) todo.push_back(st->dir[n].left);
     if (st->dir[n].right != kFree) todo.push_back(st->dir[n].right);
@@ -232,7 +232,7 @@ int CheckTree(const ZQOCD__s_storage *st) {
 template <typename Visit>
 int64_t WalkChildren(const ZQOCD__s_storage *st, Visit visit) {
   std::vector<uint32_t> stack;
-  uint32_t n = st->dir[0].child;
+  uint32_t n = st->dir[st->base].child;
   while (n != kFree || !stack.empty()) {
     while (n != kFree) {
       stack.push_back(n);
@@ -324,6 +324,19 @@ int Open(ZQOCD__s_storage *st) {
 }
 
 void Release(ZQOCD__s_storage *st) {
+  if (st->borrowed) {
+    // The parent owns what is shared.
+    st->fat = ZQOCD__s_table{};
+    st->minifat = ZQOCD__s_table{};
+    st->dir = nullptr;
+    st->dir_count = 0;
+    st->root.active = 0;
+    st->file = nullptr;
+    st->base = 0;
+    st->borrowed = 0;
+    st->active = 0;
+    return;
+  }
   FreeTable(&st->fat);
   FreeTable(&st->minifat);
   free(st->dir);
@@ -389,7 +402,36 @@ int zqocd_storage_activate_fp(ZQOCD__s_storage *storage, FILE *file, int mode) {
 
 int zqocd_storage_activate_substorage(ZQOCD__s_storage *parent, ZQOCD__s_storage *storage,
                                       const char *name, int mode) {
-  return Record(parent ? parent->report : nullptr, ZQOCD_E_SUBSTORAGE);
+  assert(parent && storage && name);
+  if (mode != ZQOCD_READ) return ZQOCD_E_MODE;
+  if (storage->active) return Record(storage->report, ZQOCD_E_ACTIVE);
+  if (!parent->active) return Record(storage->report, ZQOCD_E_INACTIVE);
+  int64_t found = -1;
+  int rc = 0;
+  try {
+    found = WalkChildren(parent, [&](const ZQOCD__s_dirent &e) {
+      return e.type == ZQOCD_TYPE_STORAGE && NameEquals(e, name);
+    });
+    if (found < 0) return Record(storage->report, ZQOCD_E_NOT_FOUND);
+    zqerr__s_report *report = storage->report;
+    *storage = *parent;
+    storage->report = report;
+    storage->opened_file = 0;
+    storage->borrowed = 1;
+    storage->base = static_cast<uint32_t>(found);
+    rc = CheckTree(storage);
+  } catch (const std::bad_alloc &) {
+    rc = ZQOCD_E_NOMEM;
+  }
+  if (rc != 0) {
+    Release(storage);
+    return Record(storage->report, rc);
+  }
+  // Small streams are read through the mini stream, which must know this record.
+  zqocd_stream_create(&storage->root, storage->report);
+  BindStream(&storage->root, storage, &storage->fat, storage->dir[0].start, storage->dir[0].size);
+  storage->active = 1;
+  return 0;
 }
 
 int zqocd_storage_deactivate(ZQOCD__s_storage *storage) {

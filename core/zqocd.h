@@ -1,5 +1,6 @@
 // zqocd: a read-only reader of compound documents (OLE structured storage),
-// enough to list the entries under the root and read the root's streams.
+// enough to list the entries of the root or of a storage under it and read
+// their streams.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +88,8 @@ struct ZQOCD__s_storage {
   uint32_t dir_count;        // four per directory sector
   ZQOCD__s_stream root;      // over the root entry's data: the mini stream
   int opened_file;           // the reader opened file and closes it
+  uint32_t base;             // the entry whose children it lists: 0 the root
+  int borrowed;              // a sub-storage: file, tables and directory are its parent's
 };
 
 // Every operation returns a code (0 success). Except for the mode check and
@@ -103,7 +106,11 @@ int zqocd_storage_activate(ZQOCD__s_storage *storage, const char *path, int mode
 int zqocd_storage_activate_w(ZQOCD__s_storage *storage, const wchar_t *path, int mode);
 // The same over a file the caller opened for binary reading and closes.
 int zqocd_storage_activate_fp(ZQOCD__s_storage *storage, FILE *file, int mode);
-// Always 460: sub-storages are not supported.
+// Opens the parent's child storage of that name (exact) as a storage of its
+// own, which lists and opens that storage's children. It shares the
+// parent's file and tables: deactivate it before the parent. 440 for
+// another mode, 210 when the parent is not active, 200 when storage is,
+// 380 when there is no such storage, 480 when its tree is damaged.
 int zqocd_storage_activate_substorage(ZQOCD__s_storage *parent, ZQOCD__s_storage *storage,
                                       const char *name, int mode);
 // Frees the tables, closes the file; 210 when not active.

@@ -2,11 +2,12 @@
 | A mark "|" at the start of the text, after a byte order mark or after a
 | space, tab or line end, followed by a letter or one of # ' / : ; < >,
 | starts a code; the code runs to the next space (which it takes), tab or
-| line end, or to a grave accent (which ends it). A "<" (line end) and a
-| "'" (hard space) are whole codes.
+| line end, or to a grave accent (which ends it). A "<" (line end), a "<-"
+| (line end after a line that ends in a hyphen) and a "'" (hard space) are
+| whole codes.
 | Inside a word a mark is text, except before the style, emphasis and range
 | codes that braille read back from pages writes against its text ("es~",
-| "ee~", "fts~", "fte~", "lec`"). States: 1 at a boundary (the start of
+| "ee~", "fts~", "fte~", "lec`") and before its line codes. States: 1 at a boundary (the start of
 | the text), 2 inside a code, 4 inside a word.
 |
 | Format: one rule a line, find~replacement~state~new state~push/pop~, read
@@ -69,6 +70,8 @@
 |124/~|028/~1~2~~
 |124:~|028:~1~2~~
 |124;~|028;~1~2~~
+|124<- ~|028<-|031~1~1~~
+|124<-~|028<-|031~1~1~~
 |124< ~|028<|031~1~1~~
 |124<~|028<|031~1~1~~
 |124' ~|028'|031~1~1~~
@@ -106,6 +109,13 @@
 |124fts|126~|028fts|126~4~2~~
 |124fte|126~|028fte|126~4~2~~
 |124lec|096~|028lec|031~4~1~~
+| The line codes that braille read back from pages writes right after a
+| line's text ("|<-" after a line that ends in a hyphen, "|<" and "|'" in
+| lines whose formatting is kept): ASCII braille has no bar of its own, so
+| these are codes too.
+|124<-~|028<-|031~4~1~~
+|124<~|028<|031~4~1~~
+|124'~|028'|031~4~1~~
 | Any other byte at a boundary starts a word (state 4).
 |000~|000~1~4~~
 |001~|001~1~4~~

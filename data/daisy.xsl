@@ -6,8 +6,9 @@
   blockquote ...), which the style map "xsmdsy.xml" turns into a style;
   emphasis becomes the attribute letters of runs, print page numbers
   ("pagenum") print page indicators, ordered lists list numbers, note
-  references the style "NoteRef", and MathML stays for the MathML walk
-  between the equation marks "<?zormath?>" and "<?zormathend?>".
+  references the style "NoteRef", tables the table codes, and MathML
+  stays for the MathML walk between the equation marks "<?zormath?>" and
+  "<?zormathend?>".
   Written for zindle.
 -->
 <xsl:stylesheet version="1.0"
@@ -66,6 +67,23 @@
       </xsl:when>
       <xsl:otherwise><xsl:apply-templates/></xsl:otherwise>
     </xsl:choose>
+  </xsl:template>
+
+  <!-- Tables: the rows of "thead" are the heading rows. A cell of inline
+       text is one paragraph of the cell. -->
+  <xsl:template match="d:table">
+    <zor:table heading-rows="{count(d:thead/d:tr)}"><xsl:apply-templates/></zor:table>
+  </xsl:template>
+  <xsl:template match="d:tr"><zor:tr><xsl:apply-templates/></zor:tr></xsl:template>
+  <xsl:template match="d:td|d:th">
+    <zor:tc>
+      <xsl:if test="@colspan &gt; 1"><xsl:attribute name="colspan"><xsl:value-of select="@colspan"/></xsl:attribute></xsl:if>
+      <xsl:if test="@rowspan &gt; 1"><xsl:attribute name="rowspan"><xsl:value-of select="@rowspan"/></xsl:attribute></xsl:if>
+      <xsl:choose>
+        <xsl:when test="d:*[contains($blocks, concat(' ', local-name(), ' ')) or self::d:list or self::d:table or self::d:div]"><xsl:apply-templates/></xsl:when>
+        <xsl:when test="normalize-space(.)"><p class="p"><xsl:apply-templates mode="inline"/></p></xsl:when>
+      </xsl:choose>
+    </zor:tc>
   </xsl:template>
 
   <xsl:template match="d:pagenum">

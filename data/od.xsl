@@ -7,11 +7,13 @@
   space), which the style map "xsmod.xml" turns into a style; headings carry
   their outline level. Runs carry the letters of their text style (bold,
   italic, underline, superscript, subscript), their font and language;
-  lists get list numbers, notes are embedded after their citation in the
+  lists get list numbers (each list from its start), tables the table
+  codes, notes are embedded after their citation in the
   style "FootnoteEmbed" or "EndnoteEmbed" with the citation in "NoteRef",
   links get the hyperlink marks, soft page breaks print page indicators,
   page-number fields print page numbers, and formula objects (MathML) stay
   for the MathML walk between the equation marks.
+  A spreadsheet's sheets come as their tables, a paragraph a cell.
   Written for zindle.
 -->
 <xsl:stylesheet version="1.0"
@@ -39,7 +41,7 @@
   <xsl:template match="/">
     <document>
       <head/>
-      <body><xsl:apply-templates select="office:document-content/office:body/office:text/*"/></body>
+      <body><xsl:apply-templates select="office:document-content/office:body/office:text/* | office:document-content/office:body/office:spreadsheet/*"/></body>
     </document>
   </xsl:template>
 
@@ -89,9 +91,21 @@
     <xsl:variable name="styleName" select="$lists[@text:style-name][last()]/@text:style-name"/>
     <xsl:variable name="listStyle" select="($auto/text:list-style[@style:name=$styleName] | $named/text:list-style[@style:name=$styleName] | $autoInStyles/text:list-style[@style:name=$styleName])[1]"/>
     <xsl:variable name="number" select="$listStyle/text:list-level-style-number[@text:level=$level]"/>
+    <!-- A list starts its numbers anew unless it says it continues one; an
+         item may set its own number. -->
+    <xsl:variable name="item" select="parent::text:list-item"/>
+    <xsl:variable name="list" select="$item/parent::text:list"/>
+    <xsl:variable name="value">
+      <xsl:choose>
+        <xsl:when test="$item/@text:start-value"><xsl:value-of select="$item/@text:start-value"/></xsl:when>
+        <xsl:when test="not($item/preceding-sibling::text:list-item) and not($list/@text:continue-numbering='true' or $list/@text:continue-list)">
+          <xsl:value-of select="number(concat('0', $number/@text:start-value)) + not($number/@text:start-value)"/>
+        </xsl:when>
+      </xsl:choose>
+    </xsl:variable>
     <xsl:choose>
       <xsl:when test="$number and string($number/@style:num-format)">
-        <zor:num class="od" lvl="{$level - 1}" num-format="{$number/@style:num-format}" suffix="{$number/@style:num-suffix}"
+        <zor:num class="od" lvl="{$level - 1}" value="{$value}" num-format="{$number/@style:num-format}" suffix="{$number/@style:num-suffix}"
                  display-levels="{number(concat('0', $number/@text:display-levels)) + not($number/@text:display-levels)}"/>
       </xsl:when>
       <xsl:when test="$listStyle/text:list-level-style-bullet[@text:level=$level]">
@@ -100,7 +114,19 @@
     </xsl:choose>
   </xsl:template>
 
-  <xsl:template match="text:list|text:list-item|text:list-header|text:section|text:index-body|text:table-of-content|text:alphabetical-index|table:table|table:table-row|table:table-header-rows|table:table-rows|table:table-cell">
+  <!-- Tables: a merged cell's covered cells are written as empty cells, so
+       the columns after them keep their places. -->
+  <xsl:template match="table:table">
+    <zor:table heading-rows="{count(table:table-header-rows/table:table-row)}"><xsl:apply-templates select="*"/></zor:table>
+  </xsl:template>
+  <xsl:template match="table:table-row"><zor:tr><xsl:apply-templates select="*"/></zor:tr></xsl:template>
+  <xsl:template match="table:table-cell|table:covered-table-cell">
+    <zor:tc>
+      <xsl:if test="@table:number-columns-repeated &gt; 1"><xsl:attribute name="colspan"><xsl:value-of select="@table:number-columns-repeated"/></xsl:attribute></xsl:if>
+      <xsl:apply-templates select="*"/>
+    </zor:tc>
+  </xsl:template>
+  <xsl:template match="text:list|text:list-item|text:list-header|text:section|text:index-body|text:table-of-content|text:alphabetical-index|table:table-header-rows|table:table-rows|table:table-row-group">
     <xsl:apply-templates select="*"/>
   </xsl:template>
   <xsl:template match="text:soft-page-break"><zor:pagebreak/></xsl:template>

@@ -1,6 +1,7 @@
 | txxhtm.sbt: the main pass of the HTML and Word-package exports: coded
-| text into the body of an HTML page in ASCII markup. Paragraph codes make
-| "p" elements, line codes "br", centred headings a centred paragraph, the
+| text into the body of an HTML page in ASCII markup. Paragraph codes and
+| the ends of paragraph styles make "p" elements, tables "table" elements,
+| line codes "br", centred headings a centred paragraph, the
 | styles h1. to h6. headings, the typeface codes "b", "i" and "u", and the
 | style link. an "a" element around "text (address)" that the link pass
 | turns into an anchor. The characters "<", ">" and "&" become entities; a
@@ -42,6 +43,19 @@
 |028fte|126u|031~</u>~1~~~
 |028es|126link.|031~<a>~1~~~
 |028ee|126link.|031~</a>~1~~~
+| The end of a paragraph style (a name ending in ".") ends the paragraph;
+| the end of a character style is no break. State -5 is the inside of a
+| style end.
+|028ee|126~~1~-5~~
+.|031~</p>|010<p>~-5~1~~
+|031~~-5~1~~
+| Tables ("txxtbl.sbt" marked their cells and rows) as HTML tables.
+| State -4 is the rest of a start code.
+|028htbs~</p>|010<table>|010<tr><td>~1~-4~~
+|031~~-4~1~~
+|028htbc|031~</td><td>~1~~~
+|028htbr|031~</td></tr>|010<tr><td>~1~~~
+|028htbe|031~</td></tr>|010</table>|010<p>~1~~~
 <~&lt;~1~~~
 >~&gt;~1~~~
 &~&amp;~1~~~

@@ -2,7 +2,9 @@
 | between its head and tail, TeX for MathJax inside HTML paragraphs. The
 | mathematics delimiters and TeX commands stay for MathJax; the characters
 | "<", ">" and "&" become entities, paragraphs HTML paragraphs, line codes
-| "br" and centred headings "h2" elements. Other codes go.
+| "br", centred headings "h2" elements, the ends of paragraph styles end
+| paragraphs, tables are HTML tables and mathematics is TeX between "\("
+| and "\)" with its fractions, scripts and roots. Other codes go.
 |
 | Format: one rule a line, find~replacement~state~new state~push/pop~, read
 | by the scrub engine (engines/zqscb.h); a line that starts with "| " is a
@@ -21,6 +23,36 @@
 |028<-|031~<br>|010~1~~~
 |028hds|031~|010</p>|010<h2>~1~~~
 |028hde|031~</h2>|010<p>|010~1~~~
+| The end of a paragraph style (a name ending in ".") ends the paragraph;
+| the end of a character style is no break. State -5 is the inside of a
+| style end.
+|028ee|126~~1~-5~~
+.|031~|010</p>|010<p>|010~-5~1~~
+|031~~-5~1~~
+| Tables ("txxtbl.sbt" marked their cells and rows) as HTML tables.
+| State -4 is the rest of a start code.
+|028htbs~</p>|010<table>|010<tr><td>~1~-4~~
+|031~~-4~1~~
+|028htbc|031~</td><td>~1~~~
+|028htbr|031~</td></tr>|010<tr><td>~1~~~
+|028htbe|031~</td></tr>|010</table>|010<p>~1~~~
+| Mathematics as TeX writes it: fractions, scripts and roots.
+| State -7 is the rest of a code whose name is all that counts.
+|028ts|031~\(~1~~~
+|028te|031~\)~1~~~
+|028fs~\frac{~1~-7~~
+|028fl~}{~1~-7~~
+|028fe~}~1~-7~~
+|031~~-7~1~~
+|028ps|031~^{~1~~~
+|028pe|031~}~1~~~
+|028bs|031~_{~1~~~
+|028be|031~}~1~~~
+|028sqrts~\sqrt{~1~-7~~
+|028sqrte~}~1~-7~~
+|028ixrts|031~\sqrt[~1~~~
+|028ixrtd|031~]{~1~~~
+|028ixrte|031~}~1~~~
 |028~~1~-2~~
 |031~~-2~1~~
 | A two-byte character whose second byte is one of the characters above

@@ -1,6 +1,8 @@
 | txxsgm.sbt: the main pass of the SGML export: one "doc" element of "p"
 | paragraphs; line codes are "br" elements, centred headings "h" elements,
-| the characters "<", ">" and "&" their entities. Other codes go.
+| the characters "<", ">" and "&" their entities, the ends of paragraph
+| styles end paragraphs and tables are "table" elements of "tr" rows and
+| "td" cells. Other codes go.
 |
 | Format: one rule a line, find~replacement~state~new state~push/pop~, read
 | by the scrub engine (engines/zqscb.h); a line that starts with "| " is a
@@ -15,6 +17,19 @@
 |028<-|031~<br>|010~1~~~
 |028hds|031~</p>|010<h>~1~~~
 |028hde|031~</h>|010<p>~1~~~
+| The end of a paragraph style (a name ending in ".") ends the paragraph;
+| the end of a character style is no break. State -5 is the inside of a
+| style end.
+|028ee|126~~1~-5~~
+.|031~</p>|010<p>~-5~1~~
+|031~~-5~1~~
+| Tables ("txxtbl.sbt" marked their cells and rows) as HTML tables.
+| State -4 is the rest of a start code.
+|028htbs~</p>|010<table>|010<tr><td>~1~-4~~
+|031~~-4~1~~
+|028htbc|031~</td><td>~1~~~
+|028htbr|031~</td></tr>|010<tr><td>~1~~~
+|028htbe|031~</td></tr>|010</table>|010<p>~1~~~
 <~&lt;~1~~~
 >~&gt;~1~~~
 &~&amp;~1~~~

@@ -1,7 +1,9 @@
 | txxtex.sbt: the LaTeX export's pass into the file: a LaTeX body. The ten
 | special characters are escaped, paragraphs are separated by a blank line,
 | line codes end the line with "\\", centred headings are unnumbered
-| sections and a new page is "\newpage". Other codes go. ("|126" is "~",
+| sections and a new page is "\newpage"; the ends of paragraph styles end
+| paragraphs, tables are tabulars, and mathematics is TeX with its
+| fractions, scripts and roots. Other codes go. ("|126" is "~",
 | which would end a field, and "|124" the bar.)
 |
 | Format: one rule a line, find~replacement~state~new state~push/pop~, read
@@ -31,6 +33,36 @@ _~\_~1~~~
 |028pg|031~|010\newpage|010~1~~~
 |028hds|031~|010\section*{~1~~~
 |028hde|031~}|010~1~~~
+| The end of a paragraph style (a name ending in ".") ends the paragraph;
+| the end of a character style is no break. State -5 is the inside of a
+| style end.
+|028ee|126~~1~-5~~
+.|031~|010|010~-5~1~~
+|031~~-5~1~~
+| Tables ("txxtbl.sbt" marked their cells and rows) as tabulars.
+| State -4 is the rest of a start code.
+|028htbs~|010|010\begin{tabular}{*{20}{l}}|010~1~-4~~
+|031~~-4~1~~
+|028htbc|031~ & ~1~~~
+|028htbr|031~ \\|010~1~~~
+|028htbe|031~|010\end{tabular}|010|010~1~~~
+| Mathematics as TeX writes it: fractions, scripts and roots.
+| State -7 is the rest of a code whose name is all that counts.
+|028ts|031~$~1~~~
+|028te|031~$~1~~~
+|028fs~\frac{~1~-7~~
+|028fl~}{~1~-7~~
+|028fe~}~1~-7~~
+|031~~-7~1~~
+|028ps|031~^{~1~~~
+|028pe|031~}~1~~~
+|028bs|031~_{~1~~~
+|028be|031~}~1~~~
+|028sqrts~\sqrt{~1~-7~~
+|028sqrte~}~1~-7~~
+|028ixrts|031~\sqrt[~1~~~
+|028ixrtd|031~]{~1~~~
+|028ixrte|031~}~1~~~
 |028~~1~-2~~
 |031~~-2~1~~
 | A two-byte character whose second byte is one of the characters above

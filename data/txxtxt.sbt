@@ -1,6 +1,8 @@
 | txxtxt.sbt: the first pass of the unformatted export of a print document:
 | text without codes. Line codes ("l", "<", "<-") and paragraph codes ("p")
-| become line ends, a new page a blank line; every other code goes.
+| become line ends, and so do the ends of paragraph styles; a new page is
+| a blank line, table cells part by tabs and rows by line ends; every other
+| code goes.
 |
 | Format: one rule a line, find~replacement~state~new state~push/pop~, read
 | by the scrub engine (engines/zqscb.h); a line that starts with "| " is a
@@ -11,5 +13,19 @@
 |028<-|031~|010~1~~~
 |028p|031~|010~1~~~
 |028pg|031~|010|010~1~~~
+| The end of a paragraph style (a name ending in ".") ends the paragraph;
+| the end of a character style is no break. State -5 is the inside of a
+| style end.
+|028ee|126~~1~-5~~
+.|031~|010~-5~1~~
+|031~~-5~1~~
+| Tables: cells part by tabs, rows by line ends ("txxtbl.sbt" marked them);
+| a tab stop outside tables is a tab too. State -4 is the rest of a start code.
+|028htbs~~1~-4~~
+|031~~-4~1~~
+|028htbc|031~|009~1~~~
+|028htbr|031~|010~1~~~
+|028htbe|031~|010~1~~~
+|028>|031~|009~1~~~
 |028~~1~-2~~
 |031~~-2~1~~

@@ -6,3 +6,11 @@ output print
 linemode 1
 
 include "uebb.inc"
+
+# Shapes, therefore and the integral sign need no grade 1 indicator here.
+class notlet1 0x20-0xff except 'a'-'z'
+"$#d" => 0xdf 0x51 clear nows
+"$#c" => 0xdf 0x63 clear nows
+"$=" => 0xdf 0x7b clear nows
+",*" before notlet1 => 0xf0 0x64 clear nows
+'!' => 0xf0 0x5b clear nows

@@ -15,6 +15,103 @@ unknown space-at-hex
 
 include "uebp.inc"
 
+# The shape indicator, the capitalised "ch" of therefore and the "the" cell
+# of the integral sign would read as contractions: the grade 1 indicator
+# goes before them.
+defaults set wd nsp clear num
+0xdf 0x51 => ";$#d" prio 1
+0xdf 0x63 => ";$#c" prio 1
+0xdf 0x7b => ";$=" prio 1
+0xdf 0x9f => ";$=" prio 1
+0xf0 0x64 => ";,*" prio 1
+0xf0 0x5b => ";!" prio 1
+defaults
+
+# ---- Grade 1 mode of a number ----
+# The numeric indicator sets grade 1 mode to the end of the symbols-sequence
+# (a space, a hyphen, a dash or a slash ends it): letters after a number are
+# not contracted (4th #dth, 3rd, shopping4you) and the level indicators
+# need no grade 1 indicator (4m\xb2 #dm9#b). Where contractions would follow
+# a letter a..j, which needs an indicator anyway, the grade 1 terminator
+# ends the mode instead (2009finances #bjji;'f9.es).
+state g1n
+class g1nend ' ' '-' '/' 0xff 0x1c
+digit if !num !g1n !incode !g1 => nothing consume 0 set g1n prio 99
+'.' before digit if !num !wd !g1n !incode !g1 => nothing consume 0 set g1n prio 99
+g1nend if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x40 if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x41 if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x42 if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x43 if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x44 if g1n => nothing consume 0 clear g1n prio 99
+0xec 0x45 if g1n => nothing consume 0 clear g1n prio 99
+pattern g2gain = ("and" | "for" | "of" | "the" | "with" | "ch" | "gh" | "sh" | "th" | "wh" | "ed" | "er" | "ou" | "ow" | "ar" \
+               | "st" | "ing" | "en" | "in" | "ance" | "ence" | "tion" | "sion" | "ness" | "ment" | "less" | "ful" | "ity" | "ound" | "ount") \
+               | letter g2gain
+aj before g2gain if num g1n => ";'" consume 0 clear num g1n set wd nsp prio 2
+defaults set wd nsp clear num
+0xec 0xa0 before supdig if g1n !sup !sub => "9#j" set sup prio 2
+0xec 0xa0 before alpha | digit if g1n !sup !sub => "9#j;'" prio 2
+0xec 0xa0  if g1n !sup !sub => "9#j" prio 2
+0xf5 0x39 before supdig if g1n !sup !sub => "9#a" set sup prio 2
+0xf5 0x39 before alpha | digit if g1n !sup !sub => "9#a;'" prio 2
+0xf5 0x39  if g1n !sup !sub => "9#a" prio 2
+0xf5 0x32 before supdig if g1n !sup !sub => "9#b" set sup prio 2
+0xf5 0x32 before alpha | digit if g1n !sup !sub => "9#b;'" prio 2
+0xf5 0x32  if g1n !sup !sub => "9#b" prio 2
+0xf5 0x33 before supdig if g1n !sup !sub => "9#c" set sup prio 2
+0xf5 0x33 before alpha | digit if g1n !sup !sub => "9#c;'" prio 2
+0xf5 0x33  if g1n !sup !sub => "9#c" prio 2
+0xec 0xa4 before supdig if g1n !sup !sub => "9#d" set sup prio 2
+0xec 0xa4 before alpha | digit if g1n !sup !sub => "9#d;'" prio 2
+0xec 0xa4  if g1n !sup !sub => "9#d" prio 2
+0xec 0xa5 before supdig if g1n !sup !sub => "9#e" set sup prio 2
+0xec 0xa5 before alpha | digit if g1n !sup !sub => "9#e;'" prio 2
+0xec 0xa5  if g1n !sup !sub => "9#e" prio 2
+0xec 0xa6 before supdig if g1n !sup !sub => "9#f" set sup prio 2
+0xec 0xa6 before alpha | digit if g1n !sup !sub => "9#f;'" prio 2
+0xec 0xa6  if g1n !sup !sub => "9#f" prio 2
+0xec 0xa7 before supdig if g1n !sup !sub => "9#g" set sup prio 2
+0xec 0xa7 before alpha | digit if g1n !sup !sub => "9#g;'" prio 2
+0xec 0xa7  if g1n !sup !sub => "9#g" prio 2
+0xec 0xa8 before supdig if g1n !sup !sub => "9#h" set sup prio 2
+0xec 0xa8 before alpha | digit if g1n !sup !sub => "9#h;'" prio 2
+0xec 0xa8  if g1n !sup !sub => "9#h" prio 2
+0xec 0xa9 before supdig if g1n !sup !sub => "9#i" set sup prio 2
+0xec 0xa9 before alpha | digit if g1n !sup !sub => "9#i;'" prio 2
+0xec 0xa9  if g1n !sup !sub => "9#i" prio 2
+0xed 0x30 before subdig if g1n !sup !sub => "5#j" set sub prio 2
+0xed 0x30 before alpha | digit if g1n !sup !sub => "5#j;'" prio 2
+0xed 0x30  if g1n !sup !sub => "5#j" prio 2
+0xed 0x31 before subdig if g1n !sup !sub => "5#a" set sub prio 2
+0xed 0x31 before alpha | digit if g1n !sup !sub => "5#a;'" prio 2
+0xed 0x31  if g1n !sup !sub => "5#a" prio 2
+0xed 0x32 before subdig if g1n !sup !sub => "5#b" set sub prio 2
+0xed 0x32 before alpha | digit if g1n !sup !sub => "5#b;'" prio 2
+0xed 0x32  if g1n !sup !sub => "5#b" prio 2
+0xed 0x33 before subdig if g1n !sup !sub => "5#c" set sub prio 2
+0xed 0x33 before alpha | digit if g1n !sup !sub => "5#c;'" prio 2
+0xed 0x33  if g1n !sup !sub => "5#c" prio 2
+0xed 0x34 before subdig if g1n !sup !sub => "5#d" set sub prio 2
+0xed 0x34 before alpha | digit if g1n !sup !sub => "5#d;'" prio 2
+0xed 0x34  if g1n !sup !sub => "5#d" prio 2
+0xed 0x35 before subdig if g1n !sup !sub => "5#e" set sub prio 2
+0xed 0x35 before alpha | digit if g1n !sup !sub => "5#e;'" prio 2
+0xed 0x35  if g1n !sup !sub => "5#e" prio 2
+0xed 0x36 before subdig if g1n !sup !sub => "5#f" set sub prio 2
+0xed 0x36 before alpha | digit if g1n !sup !sub => "5#f;'" prio 2
+0xed 0x36  if g1n !sup !sub => "5#f" prio 2
+0xed 0x37 before subdig if g1n !sup !sub => "5#g" set sub prio 2
+0xed 0x37 before alpha | digit if g1n !sup !sub => "5#g;'" prio 2
+0xed 0x37  if g1n !sup !sub => "5#g" prio 2
+0xed 0x38 before subdig if g1n !sup !sub => "5#h" set sub prio 2
+0xed 0x38 before alpha | digit if g1n !sup !sub => "5#h;'" prio 2
+0xed 0x38  if g1n !sup !sub => "5#h" prio 2
+0xed 0x39 before subdig if g1n !sup !sub => "5#i" set sub prio 2
+0xed 0x39 before alpha | digit if g1n !sup !sub => "5#i;'" prio 2
+0xed 0x39  if g1n !sup !sub => "5#i" prio 2
+defaults
+
 # Grade codes: "g1" (and its variants "g1l", "g1u") switch contractions off,
 # "g2" and "g1.5" back on.
 0x1c "g1.5" => 0x1c "g1.5" set incode clear g1
@@ -30,11 +127,92 @@ include "uebp.inc"
 ',' before alpha | 0x19 alpha if wd !g1 => ";1" set wd nsp clear num prio 1
 ';' before alpha if wd !g1 => ";2" set wd nsp clear num prio 1
 
+# ---- Spelled-out and stammered words ----
+# Where three or more single letters of a hyphenated word would each take
+# the grade 1 indicator, the grade 1 word indicator goes once before the
+# first of them, or before the word when nothing in it is contracted
+# (B-U-S ;;,b-,u-,s, rm-m-m-m-m, about-f-f-f-face ab-;;f-f-f-face). When a
+# contracted part ends the word, the word indicator and the grade 1
+# terminator before that part are used only where they save cells, with four
+# letters or more (p-p-p-p-perishing ;;p-p-p-p-;'p]i%+); with three the
+# letters take their own indicators (m-m-m-mine ;m-;m-;m-m9e).
+state g1no g1st g1h g1hx
+class wsl letter except "aio"
+pattern sgl = 0x7f letter | letter
+pattern ndy = 0x7f wsl | wsl
+pattern mseg = letter mseg | letter
+pattern fin = 0x7f fin | letter fin | letter alone
+pattern restany = sgl '-' restany | fin
+pattern endany = alone | '-' restany
+pattern c1 = ndy endany | sgl '-' c1
+pattern c2 = ndy '-' c1 | sgl '-' c2
+pattern c3 = ndy '-' c2 | sgl '-' c3
+pattern g2seg = ("and" | "for" | "of" | "the" | "with" | "ch" | "gh" | "sh" | "th" | "wh" | "ed" | "er" | "ou" | "ow" | "ar" \
+              | "st" | "ing" | "en" | "in" | "ea" | "ance" | "ence" | "tion" | "sion" | "ness" | "ment" | "less" | "ful" | "ity") \
+              | letter g2seg
+pattern restc = sgl '-' restc | g2seg
+pattern c1c = ndy '-' restc | sgl '-' c1c
+pattern c2c = ndy '-' c1c | sgl '-' c2c
+pattern c3c = ndy '-' c2c | sgl '-' c3c
+pattern c4c = ndy '-' c3c | sgl '-' c4c
+defaults if !wd !g1 !g1w !g1p !g1n !g1no
+wsl before '-' c3c => ";;" consume 0 set g1w g1st prio 89
+letter before '-' c4c => ";;" consume 0 set g1w g1st prio 88
+0x7f before wsl '-' c3c => ";;" consume 0 set g1w g1st prio 89
+0x7f before letter '-' c4c => ";;" consume 0 set g1w g1st prio 88
+wsl before '-' c2c => nothing consume 0 set g1no prio 87
+letter before '-' c3c => nothing consume 0 set g1no prio 87
+0x7f before wsl '-' c2c => nothing consume 0 set g1no prio 87
+0x7f before letter '-' c3c => nothing consume 0 set g1no prio 87
+"and" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"for" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"of" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"the" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"with" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ch" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"gh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"sh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"th" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"wh" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ed" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"er" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ou" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ow" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ar" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"st" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ing" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"en" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"in" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+"ea" before mseg '-' c3 if !wd !g1 !g1w !g1p !g1n !g1no g1h => nothing consume 0 set g1no prio 87
+wsl before '-' c2 => ";;" consume 0 set g1w prio 86
+letter before '-' c3 => ";;" consume 0 set g1w prio 86
+0x7f before wsl '-' c2 => ";;" consume 0 set g1w prio 86
+0x7f before letter '-' c3 => ";;" consume 0 set g1w prio 86
+# (A word whose first part has two letters: first a test of the two
+# characters that follow, which is quick, then the shape of the word, then
+# whether that part has a contraction.)
+pattern tailc3 = '-' c3 | letter tailc3
+class hyph '-'
+letter before letter hyph if !g1h !g1hx => nothing consume 0 set g1hx prio 89
+letter before letter '-' c3 if g1hx !g1h => nothing consume 0 set g1h prio 88
+letter before g2seg tailc3 if g1h => nothing consume 0 set g1no prio 87
+letter before mseg '-' c3 if g1h => ";;" consume 0 set g1w prio 85
+defaults
+'-' before letter letter if g1st => "-;'" clear g1w g1st wd nsp prio 90
+class g1noend '-' ' ' 0xff
+g1noend if g1no => nothing consume 0 clear g1no prio 99
+g1noend if g1h => nothing consume 0 clear g1h prio 99
+g1noend if g1hx => nothing consume 0 clear g1hx prio 99
+
 # Letters spelled out with hyphens take the grade 1 word indicator once.
 pattern spellrest = letter '-' spellrest | letter alone
-letter before '-' letter '-' spellrest if !wd !g1 !g1w !g1p => ";;" consume 0 set g1w prio 85
+# (Letters that need no indicator of their own need none together: so-o-o-o.)
+class aio "aio"
+pattern aioend = ' ' | 0xff | 0x1c | 0x1f | 0x19 aioend | (',' | ';' | ':' | '.' | '!' | '?' | '"') aioend
+pattern aiorest = aio '-' aiorest | aio aioend
+aio before '-' aiorest if !wd !g1 !g1w !g1p !g1no => nothing consume 0 set g1no prio 86
+letter before '-' letter '-' spellrest if !wd !g1 !g1w !g1p !g1no => ";;" consume 0 set g1w prio 85
 
-class wsl letter except "aio"
 pattern salone = alone | "n't" aend
 # A lower wordsign touches nothing but spaces and indicators: the end of a
 # capitals passage right after it does not count.
@@ -48,7 +226,7 @@ pattern lowtail = lowpunct lowtail | 0xec 0x4d lowtail | lowpunct lowend | 0xec 
 # passage indicator goes before the first and the terminator after the
 # last, and the sequences between take no indicator of their own; a comma
 # or semicolon may close each sequence.
-pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "necily" | "themvs" | "undcld" | "unfrly" | "concv" | "gdbye" | "grtly" | "immly" | "ourvs" | "percv" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "agst" | "alth" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "herf" | "perh" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "thyf" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "chn" | "dcl" | "dcv" | "frs" | "fst" | "gds" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "mch" | "mst" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "sch" | "shd" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wds" | "wd" | "xf" | "xs" | "yr" | wsl
+pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "necily" | "undcld" | "unfrly" | "gdbye" | "grtly" | "immly" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "dcl" | "dcv" | "frs" | "gds" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wds" | "wd" | "xf" | "xs" | "yr" | wsl
 pattern g1seq = 0x7f 0x7f g1word | 0x7f g1word | g1word
 pattern g1sep = ' ' | ',' ' ' | ';' ' '
 pattern g1two = g1seq g1sep g1seq alone
@@ -79,7 +257,7 @@ pattern g1rw = "ds" g1sep g1two | "d" g1sep g1two | g1sep g1two
 pattern g1rx = "f" g1sep g1two | "s" g1sep g1two | g1sep g1two
 pattern g1ry = "rvs" g1sep g1two | "rf" g1sep g1two | "rs" g1sep g1two | "r" g1sep g1two | g1sep g1two
 pattern g1rz = g1sep g1two
-defaults if !g1 !g1w !g1p !capbrk !wd !addr
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !addr
 'a' before g1ra => ";;;" consume 0 set g1p prio 80
 'b' before g1rb => ";;;" consume 0 set g1p prio 80
 'c' before g1rc => ";;;" consume 0 set g1p prio 80
@@ -115,8 +293,9 @@ defaults
 0xff 0x7f if g1p => ";'" clear g1p num wd nsp g1w capw capbrk capone numsp prio 80
 
 # After a hyphen or slash that ended a capitalised word, the grade 1
-# indicator goes before the capitals indicator that follows.
-defaults if capbrk !g1 !g1w !g1p set wd nsp clear num capbrk
+# indicator goes before the capitals indicator that follows (after an
+# apostrophe or a full stop the letters do not stand alone).
+defaults if capbrk !g1 !g1w !g1p !wd set wd nsp clear num capbrk
 wsl before alone => ';' ',' @copy consume 0 set capone prio 61
 "ab" before alone | 0x19 | '\'' 0x19 => ";,,ab" set capw prio 61
 "abv" before alone | 0x19 | '\'' 0x19 => ";,,abv" set capw prio 61
@@ -209,21 +388,21 @@ wsl before alone => ';' ',' @copy consume 0 set capone prio 61
 "rjcd" before alone | 0x19 | '\'' 0x19 => ";,,rjcd" set capw prio 61
 "rjcs" before alone | 0x19 | '\'' 0x19 => ";,,rjcs" set capw prio 61
 "yrs" before alone | 0x19 | '\'' 0x19 => ";,,yrs" set capw prio 61
-"mst" before alone | 0x19 | '\'' 0x19 => ";,,mst" set capw prio 61
-"fst" before alone | 0x19 | '\'' 0x19 => ";,,fst" set capw prio 61
-"agst" before alone | 0x19 | '\'' 0x19 => ";,,agst" set capw prio 61
-"sch" before alone | 0x19 | '\'' 0x19 => ";,,sch" set capw prio 61
-"shd" before alone | 0x19 | '\'' 0x19 => ";,,shd" set capw prio 61
-"chn" before alone | 0x19 | '\'' 0x19 => ";,,chn" set capw prio 61
-"alth" before alone | 0x19 | '\'' 0x19 => ";,,alth" set capw prio 61
-"perh" before alone | 0x19 | '\'' 0x19 => ";,,perh" set capw prio 61
-"mch" before alone | 0x19 | '\'' 0x19 => ";,,mch" set capw prio 61
-"herf" before alone | 0x19 | '\'' 0x19 => ";,,herf" set capw prio 61
-"thyf" before alone | 0x19 | '\'' 0x19 => ";,,thyf" set capw prio 61
-"ourvs" before alone | 0x19 | '\'' 0x19 => ";,,ourvs" set capw prio 61
-"themvs" before alone | 0x19 | '\'' 0x19 => ";,,themvs" set capw prio 61
-"percv" before alone | 0x19 | '\'' 0x19 => ";,,percv" set capw prio 61
-"concv" before alone | 0x19 | '\'' 0x19 => ";,,concv" set capw prio 61
+"mst" before alone | 0x19 | '\'' 0x19 => ",,mst" set capw prio 61
+"fst" before alone | 0x19 | '\'' 0x19 => ",,fst" set capw prio 61
+"agst" before alone | 0x19 | '\'' 0x19 => ",,agst" set capw prio 61
+"sch" before alone | 0x19 | '\'' 0x19 => ",,sch" set capw prio 61
+"shd" before alone | 0x19 | '\'' 0x19 => ",,shd" set capw prio 61
+"chn" before alone | 0x19 | '\'' 0x19 => ",,chn" set capw prio 61
+"alth" before alone | 0x19 | '\'' 0x19 => ",,alth" set capw prio 61
+"perh" before alone | 0x19 | '\'' 0x19 => ",,perh" set capw prio 61
+"mch" before alone | 0x19 | '\'' 0x19 => ",,mch" set capw prio 61
+"herf" before alone | 0x19 | '\'' 0x19 => ",,herf" set capw prio 61
+"thyf" before alone | 0x19 | '\'' 0x19 => ",,thyf" set capw prio 61
+"ourvs" before alone | 0x19 | '\'' 0x19 => ",,ourvs" set capw prio 61
+"themvs" before alone | 0x19 | '\'' 0x19 => ",,themvs" set capw prio 61
+"percv" before alone | 0x19 | '\'' 0x19 => ",,percv" set capw prio 61
+"concv" before alone | 0x19 | '\'' 0x19 => ",,concv" set capw prio 61
 defaults
 
 # ---- Grade 1 indicators ----
@@ -231,10 +410,11 @@ defaults
 # and o have none); a letters-sequence standing alone that spells a
 # shortform would read as the shortform. The indicator goes before the
 # capitals indicator.
-defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 wsl before alone => ';' @copy consume 0 prio 5
 0x7f before wsl alone => ";," prio 5
 0x7f 0x7f before wsl alone => ";,," prio 5
+0x7f 0x7f 0x7f before wsl alone => ";,,," clear capw prio 5
 
 "ab" before alone => ";ab"
 0x7f "ab" before alone => ";,ab"
@@ -510,52 +690,53 @@ wsl before alone => ';' @copy consume 0 prio 5
 0x7f "yrs" before alone => ";,yrs"
 0x7f 0x7f "yrs" before alone | 0x19 | '\'' 0x19 => ";,,yrs" set capw
 
-# Letters-sequences whose groupsigns would spell a shortform.
-"mst" before alone => ";m/"
-0x7f "mst" before alone => ";,m/"
-0x7f 0x7f "mst" before alone | 0x19 | '\'' 0x19 => ";,,m/" set capw
-"fst" before alone => ";f/"
-0x7f "fst" before alone => ";,f/"
-0x7f 0x7f "fst" before alone | 0x19 | '\'' 0x19 => ";,,f/" set capw
-"agst" before alone => ";ag/"
-0x7f "agst" before alone => ";,ag/"
-0x7f 0x7f "agst" before alone | 0x19 | '\'' 0x19 => ";,,ag/" set capw
-"sch" before alone => ";s*"
-0x7f "sch" before alone => ";,s*"
-0x7f 0x7f "sch" before alone | 0x19 | '\'' 0x19 => ";,,s*" set capw
-"shd" before alone => ";%d"
-0x7f "shd" before alone => ";,%d"
-0x7f 0x7f "shd" before alone | 0x19 | '\'' 0x19 => ";,,%d" set capw
-"chn" before alone => ";*n"
-0x7f "chn" before alone => ";,*n"
-0x7f 0x7f "chn" before alone | 0x19 | '\'' 0x19 => ";,,*n" set capw
-"alth" before alone => ";al?"
-0x7f "alth" before alone => ";,al?"
-0x7f 0x7f "alth" before alone | 0x19 | '\'' 0x19 => ";,,al?" set capw
-"perh" before alone => ";p]h"
-0x7f "perh" before alone => ";,p]h"
-0x7f 0x7f "perh" before alone | 0x19 | '\'' 0x19 => ";,,p]h" set capw
-"mch" before alone => ";m*"
-0x7f "mch" before alone => ";,m*"
-0x7f 0x7f "mch" before alone | 0x19 | '\'' 0x19 => ";,,m*" set capw
-"herf" before alone => ";h]f"
-0x7f "herf" before alone => ";,h]f"
-0x7f 0x7f "herf" before alone | 0x19 | '\'' 0x19 => ";,,h]f" set capw
-"thyf" before alone => ";?yf"
-0x7f "thyf" before alone => ";,?yf"
-0x7f 0x7f "thyf" before alone | 0x19 | '\'' 0x19 => ";,,?yf" set capw
-"ourvs" before alone => ";\\rvs"
-0x7f "ourvs" before alone => ";,\\rvs"
-0x7f 0x7f "ourvs" before alone | 0x19 | '\'' 0x19 => ";,,\\rvs" set capw
-"themvs" before alone => ";!mvs"
-0x7f "themvs" before alone => ";,!mvs"
-0x7f 0x7f "themvs" before alone | 0x19 | '\'' 0x19 => ";,,!mvs" set capw
-"percv" before alone => ";p]cv"
-0x7f "percv" before alone => ";,p]cv"
-0x7f 0x7f "percv" before alone | 0x19 | '\'' 0x19 => ";,,p]cv" set capw
-"concv" before alone => ";3cv"
-0x7f "concv" before alone => ";,3cv"
-0x7f 0x7f "concv" before alone | 0x19 | '\'' 0x19 => ";,,3cv" set capw
+# Letters-sequences whose groupsigns would spell a shortform keep their
+# letters: no indicator is needed then (Herf gun ,herf gun).
+"mst" before alone => "mst"
+0x7f "mst" before alone => ",mst"
+0x7f 0x7f "mst" before alone | 0x19 | '\'' 0x19 => ",,mst" set capw
+"fst" before alone => "fst"
+0x7f "fst" before alone => ",fst"
+0x7f 0x7f "fst" before alone | 0x19 | '\'' 0x19 => ",,fst" set capw
+"agst" before alone => "agst"
+0x7f "agst" before alone => ",agst"
+0x7f 0x7f "agst" before alone | 0x19 | '\'' 0x19 => ",,agst" set capw
+"sch" before alone => "sch"
+0x7f "sch" before alone => ",sch"
+0x7f 0x7f "sch" before alone | 0x19 | '\'' 0x19 => ",,sch" set capw
+"shd" before alone => "shd"
+0x7f "shd" before alone => ",shd"
+0x7f 0x7f "shd" before alone | 0x19 | '\'' 0x19 => ",,shd" set capw
+"chn" before alone => "chn"
+0x7f "chn" before alone => ",chn"
+0x7f 0x7f "chn" before alone | 0x19 | '\'' 0x19 => ",,chn" set capw
+"alth" before alone => "alth"
+0x7f "alth" before alone => ",alth"
+0x7f 0x7f "alth" before alone | 0x19 | '\'' 0x19 => ",,alth" set capw
+"perh" before alone => "perh"
+0x7f "perh" before alone => ",perh"
+0x7f 0x7f "perh" before alone | 0x19 | '\'' 0x19 => ",,perh" set capw
+"mch" before alone => "mch"
+0x7f "mch" before alone => ",mch"
+0x7f 0x7f "mch" before alone | 0x19 | '\'' 0x19 => ",,mch" set capw
+"herf" before alone => "herf"
+0x7f "herf" before alone => ",herf"
+0x7f 0x7f "herf" before alone | 0x19 | '\'' 0x19 => ",,herf" set capw
+"thyf" before alone => "thyf"
+0x7f "thyf" before alone => ",thyf"
+0x7f 0x7f "thyf" before alone | 0x19 | '\'' 0x19 => ",,thyf" set capw
+"ourvs" before alone => "ourvs"
+0x7f "ourvs" before alone => ",ourvs"
+0x7f 0x7f "ourvs" before alone | 0x19 | '\'' 0x19 => ",,ourvs" set capw
+"themvs" before alone => "themvs"
+0x7f "themvs" before alone => ",themvs"
+0x7f 0x7f "themvs" before alone | 0x19 | '\'' 0x19 => ",,themvs" set capw
+"percv" before alone => "percv"
+0x7f "percv" before alone => ",percv"
+0x7f 0x7f "percv" before alone | 0x19 | '\'' 0x19 => ",,percv" set capw
+"concv" before alone => "concv"
+0x7f "concv" before alone => ",concv"
+0x7f 0x7f "concv" before alone | 0x19 | '\'' 0x19 => ",,concv" set capw
 # A strong groupsign standing alone would read as its strong wordsign:
 # such letters-sequences keep their letters.
 "ch" before alone => "ch"
@@ -565,10 +746,15 @@ wsl before alone => ';' @copy consume 0 prio 5
 "ou" before alone => "ou"
 "st" before alone => "st"
 
+# A question mark or semicolon standing alone would read as "his" or "be":
+# the grade 1 indicator goes before it.
+'?' before ' ' | 0xff if !nsp !g1 !g1w !g1p => ";8" set wd nsp clear num prio 5
+';' before ' ' | 0xff if !nsp !g1 !g1w !g1p => ";2" set wd nsp clear num prio 5
+
 # ---- Shortforms ----
 # Standing alone (with 's, 'd, n't and the like), and in the longer words
 # that the code lists; nowhere else ("mustard" keeps its letters).
-defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "about" before salone => "ab"
 "above" before salone => "abv"
 "according" before salone => "ac"
@@ -699,7 +885,6 @@ defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "friendless" before salone => "fr.s"
 "friendliness" before salone => "frli;s"
 "befriend" before salone => "2fr"
-"befriended" before salone => "2fr$"
 "unfriendly" before salone => "unfrly"
 "goods" before salone => "gds"
 "goodness" before salone => "gd;s"
@@ -820,8 +1005,50 @@ defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "undeceived" before salone => "undcvd"
 "woulds" before salone => "wds"
 
+# ---- Shortforms as parts of longer words ----
+# "braille", "great" and "quick" are their shortforms before more letters
+# of a word (rebrailled rebrld, Greatford, Quicksburg), "children" and
+# "great" at the end of one (godchildren, Feelgreat); "first", "blind",
+# "friend", "good" and "letter" at the start of one (Letterman), "blind",
+# "friend" and "good" only before a consonant (Blindheim ,blheim, Goodge,
+# befriended keeps its letters). Letters that would read as such a shortform take the grade 1
+# indicator (BLT ;,,blt, Blvd, Grtsamada).
+class consny cons except 'y'
+defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num nl
+"braille" before letter => "brl"
+"great" before letter => "grt"
+"quick" before letter => "qk"
+defaults if !g1 !g1w !g1n !g1p !capbrk wd set wd nsp clear num nl
+"children" before alone => "*n"
+"great" before alone => "grt"
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
+"first" before letter => "f/"
+"letter" before letter => "lr"
+"blind" before consny => "bl"
+"friend" before consny => "fr"
+"good" before consny => "gd"
+"bl" before consny => ";bl"
+0x7f "bl" before consny => ";,bl"
+0x7f 0x7f "bl" before consny => ";,,bl" set capw
+"gd" before consny => ";gd"
+0x7f "gd" before consny => ";,gd"
+0x7f 0x7f "gd" before consny => ";,,gd" set capw
+"fr" before consny => ";fr"
+0x7f "fr" before consny => ";,fr"
+0x7f 0x7f "fr" before consny => ";,,fr" set capw
+"grt" before letter => ";grt"
+0x7f "grt" before letter => ";,grt"
+0x7f 0x7f "grt" before letter => ";,,grt" set capw
+"brl" before letter => ";brl"
+0x7f "brl" before letter => ";,brl"
+0x7f 0x7f "brl" before letter => ";,,brl" set capw
+"qk" before letter => ";qk"
+0x7f "qk" before letter => ";,qk"
+0x7f 0x7f "qk" before letter => ";,,qk" set capw
+defaults
+
 # ---- Alphabetic wordsigns: standing alone ----
-defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "but" before alone => "b"
 "can" before alone => "c"
 "do" before alone => "d"
@@ -855,7 +1082,7 @@ defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
 "still" before alone => "/"
 
 # ---- Lower wordsigns: standing alone and touching nothing but spaces ----
-defaults if !g1 !g1w !g1p !capbrk !wd !nsp set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 "be" before lowend => "2"
 "enough" before lowend => "5"
 "were" before lowend => "7"
@@ -864,10 +1091,43 @@ defaults if !g1 !g1w !g1p !capbrk !wd !nsp set wd nsp clear num
 # A word of lower signs needs an upper cell: "in" before lower punctuation
 # alone keeps its letters ("in," is in1, not 91).
 "in" before lowtail => "in"
+# "en" standing alone would read as "enough" (Chou En-lai).
+"en" before alone => "en"
+# After a hyphen "be", "were", "his" and "was" keep their letters (would-be),
+defaults if !g1 !g1w !g1n !g1p !capbrk !capw !capone set wd nsp clear num nl g1no
+"-be" before lowend => "-be"
+"-in" before lowend if !nsp => "-in"
+"-were" before lowend => "-w]e"
+"-his" before lowend => "-his"
+"-was" before lowend => "-was"
+# and after a dash, whose cells are lower too (some-was).
+0xec 0x44 "be" before lowend => ",-be"
+0xec 0x44 "were" before lowend => ",-w]e"
+0xec 0x44 "his" before lowend => ",-his"
+0xec 0x44 "was" before lowend => ",-was"
+0xec 0x43 "be" before lowend => ",-be"
+0xec 0x43 "were" before lowend => ",-w]e"
+0xec 0x43 "his" before lowend => ",-his"
+0xec 0x43 "was" before lowend => ",-was"
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
+# "enough" and "in" may touch punctuation where an apostrophe and a letter
+# or a dash and an upper cell follow, which give the symbols-sequence its
+# upper cell (Enough's ,5's, enough-5 5,-#e, in?-in 98,-in).
+pattern lowdash = 0xec 0x43 | 0xec 0x44
+pattern lowup = '\'' alpha | 0xec 0x49 alpha | lowdash alpha | lowdash digit | lowdash 0x7f | lowpunct lowup
+"enough" before lowup => "5"
+"in" before lowup => "9"
+# A closing bracket has an upper cell too ([was] .<0.>).
+pattern lowclose = ')' alone | ']' alone | '}' alone | lowpunct lowclose
+"be" before lowclose => "2"
+"enough" before lowclose => "5"
+"were" before lowclose => "7"
+"his" before lowclose => "8"
+"was" before lowclose => "0"
 "was" before lowend => "0"
 
 # ---- Strong contractions: anywhere ----
-defaults if !g1 !g1w !g1p !capbrk set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num nl
 "and" => "&"
 "for" => "="
 "of" => "("
@@ -891,7 +1151,7 @@ defaults if !g1 !g1w !g1p !capbrk set wd nsp clear num
 
 # ---- Initial-letter contractions: anywhere in a word, but not right after
 # a digit, where dot 5 would read as a numeric space ----
-defaults if !g1 !g1w !g1p !capbrk !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "day" => "\"d"
 "ever" => "\"e"
 "father" => "\"f"
@@ -928,7 +1188,7 @@ defaults if !g1 !g1w !g1p !capbrk !num set wd nsp clear num
 
 # ---- Final-letter contractions: after a letter, in the middle or at the
 # end of a word ----
-defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "ound" => ".d"
 "ance" => ".e"
 "sion" => ".n"
@@ -954,11 +1214,11 @@ defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
 # first syllable; "ea", "bb", "cc", "ff" and "gg" only between letters;
 # "en" and "in" anywhere. None of them right after a digit, where a lower
 # sign would read as a digit.
-defaults if !g1 !g1w !g1p !capbrk !wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !num set wd nsp clear num nl
 # "be" + "st" is a syllable of its own only in bestow, bestir, bestride and
 # bestrew ("bested", "bestial" and "bestseller" begin with "best").
 pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel | "fr" vowel | "wr" | "qu" \
-              | "sm" vowel | "sp" vowel | "sl" vowel
+              | "sm" vowel | "sp" vowel | "sl" vowel | "in'" | "in" 0xec 0x49
 "be" before besyl => "2"
 "con" before cons => "3"
 # "dis" is the first syllable before a vowel too (disallow, disobey, disease).
@@ -978,21 +1238,57 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
 "disingen" => "49g5"
 "beatif" => "2atif"
 "beatitud" => "2atitud"
-defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 # "ar" is preferred to "ea" where both could be used.
 "ear" => "e>"
+# A strong contraction or groupsign is preferred to a lower groupsign
+# (afford af=d, saccharine sac*>9e).
+"ffor" => "f="
+"cch" => "c*"
 "ea" before alpha => "1"
 "bb" before alpha => "2"
 "cc" before alpha => "3"
 "ff" before alpha => "6"
 "gg" before alpha => "7"
-defaults if !g1 !g1w !g1p !capbrk !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "en" => "5"
 "in" => "9"
 
 # ---- Bridging: no contraction across the parts of a compound word or a
 # prefix and its base ----
-defaults if !g1 !g1w !g1p !capbrk !wd set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
+# A combining form (bio-, micro-, photo-, electro-, anti-) is a part of its
+# own: no contraction bridges it and its base, and the base takes no
+# contraction of the middle or end of a word at its start (biofeedback,
+# monowheel, electroencephalogram 5cephalogram, antitype).
+"aero" before letter letter letter => "a]o" set nl
+"astro" before letter letter letter => "a/ro" set nl
+"audio" before letter letter letter => "audio" set nl
+"auto" before letter letter letter => "auto" set nl
+"bio" before letter letter letter => "bio" set nl
+"electro" before letter letter letter => "electro" set nl
+"geo" before letter letter letter => "geo" set nl
+"hydro" before letter letter letter => "hydro" set nl
+"kilo" before letter letter letter => "kilo" set nl
+"macro" before letter letter letter => "macro" set nl
+"micro" before letter letter letter => "micro" set nl
+"mono" before letter letter letter => "mono" set nl
+"neuro" before letter letter letter => "neuro" set nl
+"photo" before letter letter letter => "photo" set nl
+"proto" before letter letter letter => "proto" set nl
+"pseudo" before letter letter letter => "pseudo" set nl
+"psycho" before letter letter letter => "psy*o" set nl
+"radio" before letter letter letter => "radio" set nl
+"retro" before letter letter letter => "retro" set nl
+"socio" before letter letter letter => "socio" set nl
+"stereo" before letter letter letter => "/]eo" set nl
+"thermo" before letter letter letter => "?]mo" set nl
+"video" before letter letter letter => "video" set nl
+"anti" before letter letter letter => "anti" set nl
+"chemo" before letter letter letter => "*emo" set nl
+"non" before cons letter letter => "non" set nl
+"multi" before letter letter letter => "multi" set nl
+"semi" before letter letter letter => "semi" set nl
 "hothead" => "hoth1d"
 "nowhere" => "no\":"
 "pineapple" => "p9eapple"
@@ -1061,11 +1357,42 @@ pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" 
 "bighorn" => "bighorn"
 defaults
 
+# Initial-letter contractions whose letters the syllables split, as the
+# spelling shows it: "one" after o or, inside a word, i (pi-o-neer,
+# li-on-ess, Boone; Ione keeps it) or
+# before a vowel after "oner" (on-er-ous), and "ness" rather than "one"
+# in "-oness" (baroness); "ever" after the "ie" of believe and thieve;
+# "time" in "-entime" (cen-time); "here" before d or r (ad-her-ed,
+# her-ed-ity);
+# "under" after a (laun-der); "had" before e (Ha-des); "some" before
+# "-tr" and "-ter" (iso-met-ric, gas-om-eter) and "-ed" (blos-somed); "part"
+# in "parthen-" (Par-the-non), "one" in "-onent" (com-po-nent), "the" in
+# "thence" and "-theast" (th-ence, north-east).
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
+"oone" => "oo" consume 2
+"oness" before alone => "o;s"
+"oner" before vowel => "on]"
+"iever" => "iev]"
+"entiment" => "5ti;t"
+"entime" => "5time"
+"here" before 'd' | 'r' => 'h' consume 1 prio 1
+"aunder" => "aund]"
+"hade" => 'h' consume 1
+"somet" before 'r' | "er" => "somet"
+"somed" => "som$"
+"part" before "hen" => 'p' consume 1 prio 1
+"onent" => "on5t"
+"then" before "ce" => "?" consume 2 prio 1
+"theast" => "?1/"
+# "th" and "tion" rather than "st" where they meet (Esther, asthma, bastion).
+"st" before 'h' | "ion" => 's' consume 1 prio 1
 # Inside a word: "one" across "on-ed" and "on-er" (mooned, loner), "name"
 # and "time" across the suffix "ment" (ornament, sentiment), "there" across
 # "ther-ed" (gathered).
-defaults if !g1 !g1w !g1p !capbrk wd !num set wd nsp clear num
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "oned" before alone => "on$"
+"ioness" before alone => "io;s"
+"ione" => "io" consume 2
 "oner" before alone | 's' alone => "on]"
 "nament" => "na;t"
 "timent" => "ti;t"

@@ -10,6 +10,20 @@ linemode 1
 
 include "uebb.inc"
 
+# ---- Grade 1 mode of a number ----
+# The numeric indicator sets grade 1 mode to the end of the symbols-sequence
+# (a space, a hyphen, a dash, a slash or the grade 1 terminator ends it):
+# dots 35 or 26 before a number there are level indicators (#dm9#b).
+state g1n
+class g1nend ' ' '-' 0xff 0x1c
+'#' if !g1n !incode => nothing consume 0 set g1n prio 99
+g1nend if g1n => nothing consume 0 clear g1n prio 99
+";'" if g1n => nothing consume 0 clear g1n prio 99
+"_/" if g1n => nothing consume 0 clear g1n prio 99
+",-" if g1n => nothing consume 0 clear g1n prio 99
+"9#" before aj if g1n => nothing set num sup clear g1s nows prio 30
+"5#" before aj if g1n => nothing set num sub clear g1s nows prio 30
+
 # What may follow a word that stands alone: a space, the end, a code, or a
 # cell that is closing punctuation here.
 # Lower cells count as punctuation only where a space or more punctuation
@@ -19,7 +33,7 @@ class bpunct '1' '2' '3' '4' '6' '8' '0'
 class bend bsp '-'
 pattern closer = "\">" | ".>" | "_>" | ",0" | ",-" | ",'" | ".'" | "^'" | "_'" | "@'"
 pattern balone = bend | bpunct balone | closer | '\'' bapos
-pattern bapos = 's' balone | 'd' balone | "ll" balone | "re" balone | "ve" balone | 't' balone | balone
+pattern bapos = ',' bapos | 's' balone | 'd' balone | "ll" balone | "re" balone | "ve" balone | 't' balone | balone
 # What continues a word: a letter, a contraction, a capital inside a word.
 class bword letter '&' '=' '(' '!' ')' '*' '<' '%' '?' ':' '$' ']' '\\' '[' '/' '>' '+' '5' '7' '9'
 class il5 "defhklmnopqrstuwy!*?:\\"
@@ -43,11 +57,12 @@ pattern salone = balone | "n't" balone
 # the same sign apply. (Written this way round, a word at the very end of
 # the input, where no context can be seen, still reads as a word.)
 class nonsp 0x01-0xfe except ' ' 0x1c 0x1f
-# After an apostrophe, only 's, 'd, 't, 'll, 're and 've leave a word alone.
+# After an apostrophe, only 's, 'd, 't, 'll, 're and 've leave a word alone,
+# in capitals too (THAT'S ,,t',s).
 class apx bword except "sdtlrv"
 class bnl bword except 'l'
 class bne bword except 'e'
-pattern apcont = apx | ',' bcont | 's' bcont | 'd' bcont | 't' bcont | 'l' bnl | "ll" bcont \
+pattern apcont = apx | ',' apcont | '"' il5 | '^' il45 | '_' il456 | 's' bcont | 'd' bcont | 't' bcont | 'l' bnl | "ll" bcont \
                | 'r' bne | "re" bcont | 'v' bne | "ve" bcont
 # A prefix cell with what follows is a sign (x±y "x_6y", f(x) "f\"<x\">",
 # a slash) or an opening bracket, which a word that stands alone never
@@ -60,7 +75,10 @@ class csign nonsp except '#' '\''
 pattern tdsym = '#' csign
 pattern pfxsign = '"' (qsign | tdsym) | '.' (dsign | tdsym) | '_' (usign | tdsym) | '^' (csign | tdsym) \
                 | ';' csign | '@' (csign | tdsym)
-pattern wordcont = bcont | '#' | pfxsign | bpunct bcont | bpunct '#' | '\'' apcont | ";9#" | ";5#"
+# Punctuation before a backslash or slash does not end the word (c:\), nor
+# does an ellipsis before a letter (b...but).
+pattern wordcont = bcont | '#' | pfxsign | bpunct bcont | bpunct '#' | bpunct "_*" | bpunct "_/" | "444" bcont | '\'' apcont \
+                 | ";9#" | ";5#"
 defaults if !wd !g1s !g1w !g1p !num
 "ab" before wordcont if !nows => nothing consume 0 set nows prio 25
 "abv" before wordcont if !nows => nothing consume 0 set nows prio 27
@@ -609,6 +627,24 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "frli;s" if !nows => "friendliness" prio 32 clear nows
 "2fr" before "n't" => "befriend" prio 28 clear nows
 "2fr" if !nows => "befriend" prio 26 clear nows
+# Shortforms as parts of longer words: "brl", "grt" and "qk" before more
+# of a word, "*n" and "grt" at the end of one, "f/" at the start before
+# a letter, "bl" and "fr" at the start before a consonant.
+class bconsny "bcdfghjklmnpqrstvwxz"
+pattern bsfcont = letter | '!' | '*' | '%' | '?' | ':' | '$' | ']' | '\\' | '[' | '/' | '>' | '+' | '&' | '=' | '(' | ')' | '"' | '^' | '_' | '.' | ';'
+defaults if !g1s !g1w !g1p !num set wd clear g1s
+"brl" before bsfcont => "braille" prio 31 clear nows
+"grt" before bsfcont => "great" prio 31 clear nows
+"qk" before bsfcont => "quick" prio 31 clear nows
+"grt" before balone if wd => "great" prio 31 clear nows
+"*n" before balone if wd => "children" prio 31 clear nows
+defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
+"f/" before bsfcont => "first" prio 31 clear nows
+"lr" before bsfcont => "letter" prio 31 clear nows
+"bl" before bconsny => "blind" prio 31 clear nows
+"fr" before bconsny => "friend" prio 31 clear nows
+"gd" before bconsny => "good" prio 31 clear nows
+defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "2fr$" before "n't" => "befriended" prio 30 clear nows
 "2fr$" if !nows => "befriended" prio 28 clear nows
 "unfrly" before "n't" => "unfriendly" prio 34 clear nows
@@ -809,6 +845,26 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "7" if !nows => "were" prio 22 clear nows
 "8" if !nows => "his" prio 22 clear nows
 "9" if !nows => "in" prio 22 clear nows
+# "enough" and "in" before an apostrophe and a letter, or a dash and an
+# upper cell.
+pattern bupx = letter | '#' | ',' letter | ",," letter
+pattern blowup = '\'' letter | ",-" bupx | bpunct blowup
+"5" before blowup => "enough" prio 26 clear nows
+"9" before blowup => "in" prio 26 clear nows
+defaults
+# After a dash the closing quotation mark, not "was", which keeps its
+# letters there.
+",-0" before balone => 0xec 0x44 '"' set wd clear nows prio 30
+defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
+# A question mark or semicolon standing alone.
+";8" before balone if !wd => '?' set wd clear nows prio 26
+";2" before balone if !wd => ';' set wd clear nows prio 26
+pattern bclose = "\">" balone | ".>" balone | "_>" balone | bpunct bclose
+"2" before bclose => "be" prio 26 clear nows
+"5" before bclose => "enough" prio 26 clear nows
+"7" before bclose => "were" prio 26 clear nows
+"8" before bclose => "his" prio 26 clear nows
+"0" before bclose => "was" prio 26 clear nows
 "0" if !nows => "was" prio 22 clear nows
 ",8" if !nows => @capnext "his" prio 24 clear nows
 ",0" if !nows => @capnext "was" prio 24 clear nows

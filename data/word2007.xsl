@@ -12,6 +12,8 @@
                           maps match them) and lng
     zor:num               the list number of a numbered paragraph
     zor:tab, zor:newline  tabs and line breaks
+    zor:table, zor:tr, zor:tc  a table, its rows and cells (heading-rows,
+                          colspan)
     zor:hardpage          a hard page break ($phpb)
     zor:pagebreak         a print page indicator where Word broke the page
     zor:pageNumStart      the text of a PAGE field
@@ -165,7 +167,8 @@
   <xsl:template match="w:p">
     <xsl:message>progress w:p</xsl:message>
     <xsl:variable name="style" select="w:pPr/w:pStyle/@w:val"/>
-    <xsl:variable name="hasText" select="boolean(.//w:t[string-length(.) &gt; 0] or .//w:tab or .//m:oMath or .//w:object or .//w:br)"/>
+    <!-- A picture with its text, or a text box, is text too. -->
+    <xsl:variable name="hasText" select="boolean(.//w:t[string-length(.) &gt; 0] or .//w:tab or .//m:oMath or .//w:object or .//w:br or .//wp:docPr[string-length(@descr) &gt; 0] or .//w:txbxContent)"/>
     <!-- A page break alone in the paragraph's first run is moved before it
          by the step after run combining. -->
     <xsl:choose>
@@ -213,9 +216,27 @@
     <xsl:apply-templates select="*"/>
   </xsl:template>
   <xsl:template match="mc:AlternateContent"><xsl:apply-templates select="mc:Fallback/*|mc:Choice[1]/*[not(../../mc:Fallback)]"/></xsl:template>
-  <xsl:template match="w:tbl"><xsl:apply-templates select="w:tr"/></xsl:template>
-  <xsl:template match="w:tr"><xsl:apply-templates select="w:tc"/></xsl:template>
-  <xsl:template match="w:tc"><xsl:apply-templates select="w:p|w:tbl|w:sdt"/></xsl:template>
+  <!-- Tables: the heading rows are the leading rows that Word repeats as a
+       header; a cell spanning grid columns keeps its columns. -->
+  <xsl:template match="w:tbl">
+    <xsl:variable name="body" select="w:tr[not(w:trPr/w:tblHeader[not(@w:val='0' or @w:val='false' or @w:val='off')])][1]"/>
+    <zor:table>
+      <xsl:attribute name="heading-rows">
+        <xsl:choose>
+          <xsl:when test="$body"><xsl:value-of select="count($body/preceding-sibling::w:tr)"/></xsl:when>
+          <xsl:otherwise><xsl:value-of select="count(w:tr)"/></xsl:otherwise>
+        </xsl:choose>
+      </xsl:attribute>
+      <xsl:apply-templates select="w:tr|w:sdt|w:customXml"/>
+    </zor:table>
+  </xsl:template>
+  <xsl:template match="w:tr"><zor:tr><xsl:apply-templates select="w:tc|w:sdt|w:customXml"/></zor:tr></xsl:template>
+  <xsl:template match="w:tc">
+    <zor:tc>
+      <xsl:if test="w:tcPr/w:gridSpan/@w:val &gt; 1"><xsl:attribute name="colspan"><xsl:value-of select="w:tcPr/w:gridSpan/@w:val"/></xsl:attribute></xsl:if>
+      <xsl:apply-templates select="w:p|w:tbl|w:sdt"/>
+    </zor:tc>
+  </xsl:template>
 
   <!-- What has no text of its own in braille. -->
   <xsl:template match="w:sectPr|w:del|w:moveFrom|w:bookmarkStart|w:bookmarkEnd|w:proofErr|w:commentRangeStart|w:commentRangeEnd|w:commentReference|w:permStart|w:permEnd|w:rPr|w:pPr"/>

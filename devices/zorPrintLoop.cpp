@@ -28,7 +28,7 @@
 
 namespace {
 
-enum { kRunLimit = 161, kStyleMask = 7 };
+enum { kStyleMask = 7 };
 
 struct FontDeleter {
   void operator()(wxFont *font) const { xvt_font_destroy(font); }
@@ -137,7 +137,7 @@ void DrawPage(zorPrintingInfo *job, wxWindow *window, const RCT &band, const pgi
     DrawLineNumbers(job, window, &left, baseline, lineHeight);
     zorGetPrinterFontAndSet(window, job->fontId, d, job->printRecord, braille, 0);
   }
-  uint32_t codes[PGI_MAX_CELLS + 1], unicode[kRunLimit + 1];
+  uint32_t codes[PGI_MAX_CELLS + 1];
   char text[PGI_MAX_CELLS + 1];
   int64_t drawnObject = -1;
   for (int line = 0; line < page->rows; ++line, baseline += lineHeight) {
@@ -161,11 +161,8 @@ void DrawPage(zorPrintingInfo *job, wxWindow *window, const RCT &band, const pgi
       if (n < 1) break;
       zorGetPrinterFontAndSet(window, job->fontId, d, job->printRecord, braille,
                               attribute & kStyleMask);
-      int count = std::min<int>(n, kRunLimit);
-      doeQuoricodeToUnicode(unicode, codes + first, count, count);
-      wchar_t wide[kRunLimit + 1];
-      for (int i = 0; i < count; ++i) wide[i] = static_cast<wchar_t>(unicode[i]);
-      wide[count] = L'\0';
+      wchar_t wide[ZOR_DRAW_MAX_PRINT_RUN + 1];
+      const int count = zorFormattedRunText(wide, page->cells[line] + first, n);
       zq_xvt_dwin_draw_unicode_text(window, x, baseline, wide, count);
       x += zq_xvt_dwin_get_unicode_text_width(window, wide, count);
       first += n;

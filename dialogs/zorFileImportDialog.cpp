@@ -237,5 +237,4 @@ bool zorFileImportDialog(zorImportSpec *request) {
 
 void zorInstallFileImportDialog() {
   zorSetCodeDialogHandler(DLG_FILE_IMPORT, DLG_FILE_IMPORT_eh);
-  zor_open_hooks.import_dialog = zorFileImportDialog;
 }

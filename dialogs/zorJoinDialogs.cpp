@@ -2,6 +2,7 @@
 
 #include "app/zorMenuCommands.h"
 #include "devices/zorPrintJob.h"
+#include "documents/zorDocHooks.h"
 #include "dialogs/zorCodesListDialog.h"
 #include "dialogs/zorFileImportDialog.h"
 #include "dialogs/zorFindDialogs.h"
@@ -15,6 +16,11 @@
 #include "files/zorTocCommands.h"
 
 void zorJoinDialogs() {
+  // Opening documents asks for the New Document and import dialogs.
+  zor_open_hooks.new_document_dialog = zorNewDocumentDialog;
+  zor_open_hooks.import_dialog = zorFileImportDialog;
+  // The emboss and print jobs, the Global menu's dialogs, the question
+  // before translating several documents, and contraction selection.
   zorRunJobDialog = zorRunJobDialogRes;
   zorGlobalDialogHook = zorRunGlobalDialog;
   zorAskMultipleTranslateHook = zorAskMultipleTranslate;

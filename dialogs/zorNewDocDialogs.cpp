@@ -475,5 +475,4 @@ void zorInstallNewDocDialogs() {
   zorSetCodeDialogHandler(DLG_SELECT_REGION, DLG_SELECT_REGION_eh);
   zorSetCodeDialogHandler(DLG_CREATE_TEMPLATE, DLG_CREATE_TEMPLATE_eh);
   zorSetCodeDialogHandler(DLG_TEMPLATE_DELETE, DLG_TEMPLATE_DELETE_eh);
-  zor_open_hooks.new_document_dialog = zorNewDocumentDialog;
 }

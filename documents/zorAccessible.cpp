@@ -412,24 +412,21 @@ bool IsBigSur() { return false; }
 
 void zorAccessLog(const char *text) { syslog(LOG_INFO, "%s", text ? text : ""); }
 
-void zorInstallAccessibilityServices() {
-  zor_open_hooks.create_accessibility_helpers = zorCreateAccessibilityHelpers;
-  zor_doc_hooks.destroy_accessibility = zorDestroyAccessibilityHelpers;
-  zor_display_hooks.set_view_helper = zorSetViewSpecificAccessibilityHelper;
-  zor_display_hooks.view_changed = [](zorWindSpecs *doc, int valueChanged) {
-    zorAccessible *view = View(doc);
-    if (!view) return;
-    view->InvalidateCacheData();
-    if (valueChanged) view->PostValueChangedNotification(true);
-    else view->PostSelectedTextChangedNotification(true);
-    view->ChangeZoomFocus();
-  };
-  zor_display_hooks.status_and_line_changed = [](zorWindSpecs *doc) {
-    if (!doc) return;
-    if (zorAccessible *s = Slot(doc, ZOR_ACCESS_STATUS)) s->PostValueChangedNotification(true);
-    if (zorAccessible *l = Slot(doc, ZOR_ACCESS_LINE)) l->PostValueChangedNotification(true);
-  };
-  zor_keystroke_hooks.route_to = [](zorWindSpecs *doc, int position) {
-    if (zorAccessible *view = View(doc)) view->RouteTo(static_cast<unsigned long>(position));
-  };
+void zorAccessibleViewChanged(zorWindSpecs *doc, int valueChanged) {
+  zorAccessible *view = View(doc);
+  if (!view) return;
+  view->InvalidateCacheData();
+  if (valueChanged) view->PostValueChangedNotification(true);
+  else view->PostSelectedTextChangedNotification(true);
+  view->ChangeZoomFocus();
+}
+
+void zorAccessibleStatusAndLineChanged(zorWindSpecs *doc) {
+  if (!doc) return;
+  if (zorAccessible *s = Slot(doc, ZOR_ACCESS_STATUS)) s->PostValueChangedNotification(true);
+  if (zorAccessible *l = Slot(doc, ZOR_ACCESS_LINE)) l->PostValueChangedNotification(true);
+}
+
+void zorAccessibleRouteTo(zorWindSpecs *doc, int position) {
+  if (zorAccessible *view = View(doc)) view->RouteTo(static_cast<unsigned long>(position));
 }

@@ -330,6 +330,10 @@ bool screen_reader_is_installed();
 bool IsBigSur();
 // Writes text to the system log.
 void zorAccessLog(const char *text);
-// Puts the accessible objects into the hooks of document creation, the
-// window update and the keystrokes.
-void zorInstallAccessibilityServices();
+// After a change of the view: its cached text is dropped and a value (1)
+// or selection (0) change posted, the zoom focus follows.
+void zorAccessibleViewChanged(zorWindSpecs *doc, int valueChanged);
+// The status bar and the translated line post value changes.
+void zorAccessibleStatusAndLineChanged(zorWindSpecs *doc);
+// The view's object routed to a cell, as a display's routing key does.
+void zorAccessibleRouteTo(zorWindSpecs *doc, int position);

@@ -30,6 +30,7 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <vector>
 
 zorStartupOptions gStartupOptions;
 
@@ -273,11 +274,20 @@ int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
     own = made;
   };
 
+  // Every file is put through the action in force at the end, wherever it
+  // stands: the switches are all read first.
+  std::vector<argString> files, ignored;
+  bool promptGiven = false;
   for (int i = 1; i < argc; i++) {
     argString arg(argv ? argv[i] : nullptr);
     wxString value;
     if (arg.Text() == "--stderr") {
       useStderr();
+      continue;
+    }
+    // "--debug folder": the folder as the next argument.
+    if (arg.Text().IsSameAs("--debug", false) && i + 1 < argc && argv && argv[i + 1]) {
+      zorSetDebugPath(wxString(argv[++i]).mb_str(wxConvLibc).data());
       continue;
     }
     int which = 0;
@@ -311,6 +321,7 @@ int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
         else if (value.IsSameAs("continue", false)) mode = ZOR_PROMPT_CONTINUE;
         else if (value.IsSameAs("stop", false)) mode = ZOR_PROMPT_STOP;
         if (mode >= 0) xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, mode);
+        promptGiven = true;
         break;
       }
       case kTitle:
@@ -336,18 +347,30 @@ int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
       default:
         if (arg.IsValidFileNameArg()) {
           o.files++;
-          // Under "continue" and "stop" nothing may wait for a click: the
-          // messages of opening and of the action go to standard error.
-          if (!prescan && !own && Quiet()) useStderr();
-          if (!prescan) ProcessFile(arg);
-        } else if (own || Quiet()) {
-          wxLogError("Ignoring command line parameter: %s", arg.Text());
+          files.push_back(arg);
         } else {
-          xvt_dm_post_error("Ignoring command line parameter: %s", arg.Text().mb_str(wxConvLibc).data());
+          ignored.push_back(arg);
         }
         break;
     }
   }
+
+  // A run that asks for output is one no one watches: unless "prompt" said
+  // otherwise, questions are answered by going on, and the messages of
+  // opening and of the action go to standard error instead of waiting in a
+  // box for a click.
+  if (o.action != ZOR_ACTION_NONE && !promptGiven &&
+      xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE) == ZOR_PROMPT_ASK)
+    xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_CONTINUE);
+  if (!prescan && !own && Quiet() && (!files.empty() || !ignored.empty())) useStderr();
+  for (const argString &arg : ignored) {
+    if (own || Quiet())
+      wxLogError("Ignoring command line parameter: %s", arg.Text());
+    else
+      xvt_dm_post_error("Ignoring command line parameter: %s", arg.Text().mb_str(wxConvLibc).data());
+  }
+  if (!prescan)
+    for (const argString &arg : files) ProcessFile(arg);
 
   wcsncpy(globalSettings.DefaultTemplate, keptTemplate, kTemplateMost);
   globalSettings.DefaultTemplate[kTemplateMost] = L'\0';

@@ -22,6 +22,7 @@
 #include "documents/zorDocMessages.h"
 #include "documents/zorDocTables.h"
 #include "documents/zorFileSpec.h"
+#include "documents/zorSixKey.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "framework/zqwxParamUI.h"
@@ -188,9 +189,10 @@ int MakeWindows(zorWindSpecs *d) {
 void FinishWindow(zorWindSpecs *d) {
   if (zor_open_hooks.create_accessibility_helpers) zor_open_hooks.create_accessibility_helpers(d);
   zorDocSizeChildWindows(d);
+  // The menus first: the title then lists the document in the View menu.
+  zorExecuteMenuChanges();
   if (zor_open_hooks.set_window_title) zor_open_hooks.set_window_title(d);
   if (zor_open_hooks.set_title_cursor_len) zor_open_hooks.set_title_cursor_len(d);
-  zorExecuteMenuChanges();
   zorCheckMenuItems(d);
   zorEnableAllMenus(d);
   zorEnableMenus(d);
@@ -205,6 +207,8 @@ void FinishWindow(zorWindSpecs *d) {
   if (d->m_ScrollWindow) d->m_ScrollWindow->Show();
   d->m_DrawingWindow->Show();
   frame->Raise();
+  // Typing follows the document's entry mode from the first key on.
+  zorSixKeySetMode(d);
   d->m_DrawingWindow->SetFocus();
 }
 

@@ -196,13 +196,8 @@ void DrawCells(zorWindSpecs *doc, const pgih *page, int row, int y) {
     bool selected = doc->m_SelectionActive && zorCellSelected(doc, offsets[i]);
     const bool last = i + n >= length && !globalSettings.view.ShowOffsetsInterline;
     if (doc->m_Kind == ZOR_WDT_PRINT) {
-      uint32_t in[ZOR_DRAW_MAX_PRINT_RUN], out[ZOR_DRAW_MAX_PRINT_RUN + 1];
-      int m = std::min(n, static_cast<int>(ZOR_DRAW_MAX_PRINT_RUN));
-      for (int k = 0; k < m; ++k) in[k] = cells[i + k].ch;
-      doeQuoricodeToUnicode(out, in, m, ZOR_DRAW_MAX_PRINT_RUN);
       wchar_t wide[ZOR_DRAW_MAX_PRINT_RUN + 1];
-      for (int k = 0; k < m; ++k) wide[k] = static_cast<wchar_t>(out[k]);
-      wide[m] = 0;
+      const int m = zorFormattedRunText(wide, cells + i, n);
       zorFontSetPGIStyles(&doc->m_TextFont, attribute);
       SetFont(window, doc->m_TextFont);
       zq_xvt_dwin_draw_unicode_text_opaque(window, x, y, wide, m, selected);
@@ -419,6 +414,17 @@ bool zorCellSelected(const zorWindSpecs *doc, int64_t offset) {
   if (!doc || !doc->m_SelectionActive || !doc->m_Editor) return false;
   int64_t a = doc->m_Editor->cursor.offset, b = doc->m_SelectionMark.end.offset;
   return offset >= std::min(a, b) && offset < std::max(a, b);
+}
+
+int zorFormattedRunText(wchar_t *out, const pgich *cells, int count) {
+  enum { kCodeSpace = 30, kCodeHyphen = 0xEC41 };
+  const int n = cells ? std::clamp(count, 0, static_cast<int>(ZOR_DRAW_MAX_PRINT_RUN)) : 0;
+  for (int k = 0; k < n; ++k) {
+    const uint32_t c = cells[k].ch;
+    out[k] = c == kCodeSpace ? L' ' : c == kCodeHyphen ? L'-' : static_cast<wchar_t>(chdiu(static_cast<int>(c)));
+  }
+  out[n] = 0;
+  return n;
 }
 
 int zorCountChunkLength(zorWindSpecs *doc, int first, int count, const pgich *cells, const int64_t *offsets,

@@ -10,7 +10,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <cstdio>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "app/zorDocGeometry.h"
 #include "app/zorDocUtil.h"
@@ -319,11 +321,54 @@ int zorFreeDocumentIndex() {
   return candidate;
 }
 
+namespace {
+
+bool FileIsEmpty(const FILE_SPEC *file) {
+  wchar_t path[ZOR_FULLNAME_SIZE];
+  fullname_from_fs(path, file, ZOR_FULLNAME_SIZE);
+  struct stat st;
+  wxCharBuffer name = wxString(path).fn_str();
+  return name.data() && stat(name.data(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+}  // namespace
+
+bool zorIsEncryptedWordPackage(const wchar_t *path) {
+  if (!path) return false;
+  wxCharBuffer name = wxString(path).fn_str();
+  FILE *f = name.data() ? std::fopen(name.data(), "rb") : nullptr;
+  if (!f) return false;
+  static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  unsigned char head[8];
+  bool compound = std::fread(head, 1, 8, f) == 8 && std::memcmp(head, kCompound, 8) == 0;
+  // The stream's name as the compound file's directory spells it, UTF-16.
+  std::string want;
+  for (char c : std::string("EncryptedPackage")) {
+    want += c;
+    want += '\0';
+  }
+  bool found = false;
+  std::string window;
+  char block[65536];
+  while (compound && !found) {
+    size_t got = std::fread(block, 1, sizeof block, f);
+    if (got == 0) break;
+    window.append(block, got);
+    found = window.find(want) != std::string::npos;
+    if (window.size() > want.size()) window.erase(0, window.size() - want.size());
+  }
+  std::fclose(f);
+  return found;
+}
+
 int zorUnsupportedFileResult(const FILE_SPEC *file) {
   wchar_t path[ZOR_FULLNAME_SIZE];
   fullname_from_fs(path, file, ZOR_FULLNAME_SIZE);
   auto check = zor_open_hooks.check_file_type;
   int detail = 0;
+  // The Word importer's message for a document protected by a password.
+  const int kWordDocEncrypted = 2903;
+  if (zorIsEncryptedWordPackage(path)) return kWordDocEncrypted;
   if (check && check(ZOR_CHECK_EXCEL97, path, nullptr, &detail)) return ERRSTR_EXCEL_97_UNSUPPORTED;
   int rc = ERRSTR_UNSUPPORTED_FILE_FORMAT;
   if (FILE *f = zqios_search_fopen_w(path, nullptr, 0, L"rb", ZQIOS_BY_NAME)) {
@@ -382,6 +427,11 @@ int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled
                          doc_open_method method, int detail, const wchar_t *styleMap,
                          char *errText, unsigned long errTextSize, wchar_t *description,
                          unsigned long descriptionSize, int *line) {
+  // An empty file holds no document of any kind: opened, it would look like
+  // a print document read well.
+  if (file && !untitled && method != METHOD_TRANSLATION && method != METHOD_NEW_FROM_TEMPLATE &&
+      FileIsEmpty(file))
+    return ERRSTR_FILE_EMPTY;
   if (method == METHOD_IMPORT_BRF_FOR_UEB) {
     if (!zor_open_hooks.import_brf_for_ueb) return -1;
     return zor_open_hooks.import_brf_for_ueb(out, file, untitled, kind, templateName, source, detail,
@@ -414,8 +464,14 @@ int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled
         zorPageNumbering &p = d->m_PageNumbering;
         p.m_BrailleEven = p.m_BrailleOdd = p.m_PrintEven = p.m_PrintOdd = p.m_FirstPageNumber = 0;
       }
-      rc = zor_open_hooks.import_file(d, method, detail, &d->m_FileSpec, FirstFreeTempNumber(),
-                                      styleMap);
+      // Out of memory ends this import, not the program with every other
+      // open document.
+      try {
+        rc = zor_open_hooks.import_file(d, method, detail, &d->m_FileSpec, FirstFreeTempNumber(),
+                                        styleMap);
+      } catch (const std::bad_alloc &) {
+        rc = ERRSTR_IMPORT_NO_MEMORY;
+      }
       d->m_NativeOpen = false;
     }
   } else {

@@ -96,7 +96,14 @@ void zorEnsureUniqueFileName(zorWindSpecs *document) {
   // numbers pass what exists; the bound only guards a name cut at its
   // field's end, which can no longer change.
   for (int round = 0; round < 100000 && NameTaken(document); ++round) {
-    std::wstring copy(name);
+    // The number goes before the extension, which keeps telling the type.
+    std::wstring whole(name), extension;
+    size_t dot = whole.rfind(L'.');
+    if (dot != std::wstring::npos && dot > 0 && whole.find_first_of(L" ()", dot) == std::wstring::npos) {
+      extension = whole.substr(dot);
+      whole.erase(dot);
+    }
+    std::wstring copy(whole);
     for (wchar_t &c : copy) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     size_t open = copy.rfind(L'(');
     if (open != std::wstring::npos && !copy.empty() && copy.back() == L')' && copy.size() > open + 1) {
@@ -109,8 +116,9 @@ void zorEnsureUniqueFileName(zorWindSpecs *document) {
     while (!copy.empty() && copy.back() == L' ') copy.pop_back();
     wchar_t suffix[32];
     std::swprintf(suffix, 32, L" (%ld)", counter + 1);
-    std::wstring renamed(name, copy.size());
+    std::wstring renamed(whole, 0, copy.size());
     renamed += suffix;
+    renamed += extension;
     if (renamed.size() > XVT_NAME_CHARS - 1) renamed.resize(XVT_NAME_CHARS - 1);
     std::wmemset(name, 0, XVT_NAME_CHARS);
     std::wmemcpy(name, renamed.data(), renamed.size());

@@ -209,8 +209,10 @@ zorWindSpecs *zorCheckFileTypeAndOpen(FILE_SPEC *file, int noDialog, const wchar
       document = zorCreateDocument(file, 0, choice.templateName, nullptr, choice.method, choice.detail,
                                    styleMap, ZOR_WDT_BRAILLE, hide);
   }
+  // The front document: the one just opened, whose window the desktop may
+  // not have brought to the front yet.
   if (!noDialog && !zorIsImporter() && zor_open_hooks.check_embosser_settings)
-    zor_open_hooks.check_embosser_settings(zorTopWindow(), 2);
+    zor_open_hooks.check_embosser_settings(document ? document : zorTopWindow(), 2);
   MathTypeShim::Shutdown();
   return document;
 }

@@ -268,13 +268,6 @@ void zorPromptForCharacter(zorWindSpecs *doc) {
   zorUpdateDocWindow(doc);
 }
 
-void zorInstallStyleHooks() {
-  zor_keystroke_hooks.code_prompt = zorPromptForCode;
-  zor_keystroke_hooks.style_prompt = zorPromptForStyle;
-  zor_keystroke_hooks.character_prompt = zorPromptForCharacter;
-  zor_display_hooks.style_name = [](zorWindSpecs *doc, int *level) { return zorGetStyleName(doc, level, 1); };
-}
-
 // ---- Key assignments ----
 
 int zorIsKeyForCodeInsert(const s_char *key) {

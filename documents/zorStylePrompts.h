@@ -67,9 +67,6 @@ void zorInsertUnicode(zorWindSpecs *doc, const wxString &text);
 void zorPromptForCode(zorWindSpecs *doc);
 void zorPromptForStyle(zorWindSpecs *doc);
 void zorPromptForCharacter(zorWindSpecs *doc);
-// Installs the three prompts in the dispatcher, and the style at the caret
-// in the status line.
-void zorInstallStyleHooks();
 
 // The dispatcher's key assignments, for other key handlers.
 int zorIsKeyForCodeInsert(const s_char *key);

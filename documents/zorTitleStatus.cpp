@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "app/zorResStrings.h"
+#include "app/zorMenus.h"
 #include "app/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHooks.h"
+#include "documents/zorDocLists.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
@@ -273,7 +275,12 @@ const wchar_t *zorSetWindowTitle(zorWindSpecs *doc) {
   if (doc->m_NativeOpen || named) arg.text = doc->m_FileSpec.name;
   else arg.number = doc->m_UntitledNumber;
   zorSafeFormat(title, ZOR_TITLE_SIZE, format, &arg, 1);
-  if (doc->m_MainWindow) xvt_vobj_set_title_unicode(doc->m_MainWindow, title);
+  if (doc->m_MainWindow) {
+    xvt_vobj_set_title_unicode(doc->m_MainWindow, title);
+    // The View menu lists the documents by their titles.
+    update_list_opendocs();
+    if (zorSetupMenuChanges(doc, ZOR_MENU_OPEN_DOCS)) zorExecuteMenuChanges();
+  }
   return title;
 }
 

@@ -87,16 +87,6 @@ void zorMoreEventsOrUpdateWindow(zorWindSpecs **doc) {
 
 void zorUpdateWindow(zorWindSpecs *doc) { zorMoreEventsOrUpdateWindow(&doc); }
 
-void zorInstallDisplayServices() {
-  zor_doc_hooks.update_window = zorUpdateWindow;
-  zor_open_hooks.status_bar_create = zorCreateStatusBar;
-  zor_open_hooks.set_window_title = [](zorWindSpecs *d) { zorSetWindowTitle(d); };
-  zor_open_hooks.set_title_cursor_len = zorSetTitleCursorLen;
-  zor_open_hooks.set_title_cursor_info = zorSetTitleCursorInfo;
-  zor_open_hooks.set_view_mode = [](zorWindSpecs *d, bool codes) { zorSetViewMode(d, codes ? 1 : 0); };
-  zor_open_hooks.set_scroll_bars = zorSetScrollBars;
-}
-
 void zorUpdateDocWindow(zorWindSpecs *doc) {
   if (!doc || !doc->m_MainWindow || !doc->m_DrawingWindow) return;
   wxWindow *drawing = doc->m_DrawingWindow;

@@ -81,6 +81,3 @@ int zorCaretOffScreen(zorWindSpecs *document);
 void zorPlaceCursor(zorWindSpecs *document);
 // The update hook's form: the end of an event for the document.
 void zorUpdateWindow(zorWindSpecs *document);
-// Puts the update, the status bar, the title, the view mode and the scroll
-// bars into the document hooks, for document creation and the events.
-void zorInstallDisplayServices();

@@ -634,8 +634,11 @@ int cw_lines(int type, int64_t offset, int64_t position, int64_t *next_offset,
     }
 
     case 100:
+      // Running text resumes: a pending line start is dropped, and the word
+      // after the code is placed as any other (a line start of its own
+      // would take that word away, as after a page break in a paragraph).
       CLOSE();
-      line_start(s.target_col, s.align, s.lead_style, 0, s.lead_char);
+      s.linestart_pending = 0;
       return PGICW_GO;
 
     case 113: {

@@ -99,6 +99,18 @@ int print_page_indicator() {
   return -1;
 }
 
+// True when the current line holds a cell other than a space from column
+// from on.
+bool text_from(int from) {
+  const pgih *p = page();
+  int row = pgixc_g.row;
+  if (row < 0 || row > p->alloc_rows) return false;
+  if (from < 0) from = 0;
+  for (int c = from; c < p->line_len[row] && c < p->alloc_cells; ++c)
+    if (p->cells[row][c].ch != ' ') return true;
+  return false;
+}
+
 }  // namespace
 
 int pgitaw() {
@@ -168,13 +180,20 @@ int pgitaw() {
 
   int g = 0;
   if (kind == 5) {
-    g = x.has_text ? s.min_gap : 0;
+    // Words never touch: at least one blank parts the word from earlier text.
+    g = x.has_text ? (s.min_gap > 1 ? s.min_gap : 1) : 0;
     if (t < x.col + g + 1 && n + x.col + g + 1 <= cells() - x.lwrsr) t = x.col + g + 1;
   }
   if (kind != 3 && s.align != 'M' && t < x.col + g + 1)
     if (pginlu()) return 2;
   int last = p->rows - 1 - s.foot_reserve;
   if ((x.line == 0 || x.line == last) && (t <= x.left_reserve || t + n - 1 > cells() - x.lwrsr))
+    if (pginlu()) return 2;
+  // A tab that keeps the line, or a column alignment, whose target lies left
+  // of text already on the line would write over that text: the word goes
+  // to its column on the next line, as a transcriber sets it.
+  int first_cell = s.lead_style == 'R' && t >= 3 ? t - 3 : t - 1;
+  if (first_cell < x.col && text_from(first_cell))
     if (pginlu()) return 2;
 
   switch (s.lead_style) {

@@ -232,6 +232,10 @@ void pgiwge(int limit, bool in_group, bool word_empty, int64_t offset, int64_t p
       }
     }
 
+    // A line end or tab right after a word's text (of a text file, of
+    // preformatted text) ends the word as a space does; elsewhere, as after
+    // a code, it carries nothing.
+    if ((c == '\n' || c == '\r' || c == '\t') && p.kind == READING_TEXT && p.count > 0 && !in_group) c = ' ';
     bool consume = true, done = false;
     if (c == 0x1C) {
       if (p.kind == READING_TEXT && p.count == 0 && !p.has_text) {

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/zqios.h"
@@ -496,9 +497,15 @@ void unimapEngineImpl::Process(zqios__s_stream *output, zqios__s_stream *input, 
   unimapInputState in(input);
   unimapParaContent para(output);
   const unimapSet *font = nullptr;
+  // Word processors keep a symbol font's characters in the private-use
+  // block; with no font named, they are the Symbol font's (Word's own
+  // bullets and symbols are).
+  auto symbols = fontMap_.find("SYMBOL");
+  const unimapSet *symbol = symbols == fontMap_.end() ? nullptr : symbols->second;
+  auto fontOf = [&](long c) { return !font && c >= 0xF020 && c <= 0xF0FF ? symbol : font; };
   for (long c; (c = in.Take()) >= 0;) {
     if (c > 31) {
-      if (const char *text = PassLookup(static_cast<unsigned long>(c), &in, font, han)) {
+      if (const char *text = PassLookup(static_cast<unsigned long>(c), &in, fontOf(c), han)) {
         para.Append(text, strlen(text));
       } else {
         unsigned char utf8[6];
@@ -524,6 +531,17 @@ void unimapEngineImpl::Process(zqios__s_stream *output, zqios__s_stream *input, 
           para.SetContext(kPlain);
         }
         continue;
+      }
+      // A symbol the document gives by its code, as a code: its character.
+      if (code.size() == 8 && code.compare(0, 4, "x~U+") == 0 &&
+          code.find_first_not_of("0123456789ABCDEFabcdef", 4) == std::string::npos) {
+        long symbolCode = std::strtol(code.c_str() + 4, nullptr, 16);
+        if (const unimapSet *set = fontOf(symbolCode)) {
+          if (const char *text = set->Lookup(static_cast<unsigned long>(symbolCode), &in)) {
+            para.Append(text, strlen(text));
+            continue;
+          }
+        }
       }
       if (unimapCodeCausesLineBreak(code)) {
         para.SetContext(kPlain);

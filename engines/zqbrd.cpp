@@ -55,6 +55,10 @@ struct zqbrd__s_state {
   int bottom_room;          // a lower-right number's length plus 3, else 0
   int top_room;             // an upper-right number's length plus 3, else 0
   int preserve;             // keep the lines as they are
+  int right_edge;           // column in which a right-hand number must end
+  bool find_braille;        // the braille places are found from the file
+  bool find_print;          // so are the print places
+  bool number_only[2];      // the top / bottom line held nothing but a number
 };
 
 namespace {
@@ -174,22 +178,24 @@ bool page_is_blank(State *s) {
 
 // ---- Page numbers in the corners ----
 
-// Takes the number at place off the page into s->text; false when none.
-bool take_corner(State *s, int place) {
+// Takes the number at place off the page into s->text (erasing it unless
+// only looking); false when none.
+bool take_corner(State *s, int place, bool erase = true) {
   s->text[0] = 0;
   if (place < ZQBRD_UPPER_LEFT || place > ZQBRD_LOWER_RIGHT || s->depth == 0) return false;
   int line = place <= ZQBRD_UPPER_RIGHT ? 0 : s->depth - 1;
-  int last = s->cells_per_line - 1;
+  int last = s->right_edge;
   if (place == ZQBRD_UPPER_LEFT || place == ZQBRD_LOWER_LEFT) {
     int b = find_cell(s, line, 0, true, true, ' ');
     if (b < 0 || b >= last || cell(s, line, b + 1) != ' ') return false;
-    take_text(s, line, 0, b - 1, true);
+    take_text(s, line, 0, b - 1, erase);
   } else {
     int b = find_cell(s, line, last, false, true, ' ');
     if (b <= 0 || cell(s, line, b - 1) != ' ') return false;
-    int n = take_text(s, line, b + 1, last, true);
-    if (n > 0) (line == 0 ? s->top_room : s->bottom_room) = n + 3;
+    int n = take_text(s, line, b + 1, last, erase);
+    if (n > 0 && erase) (line == 0 ? s->top_room : s->bottom_room) = n + 3;
   }
+  if (erase && s->text[0] && find_cell(s, line, 0, true, false, ' ') < 0) s->number_only[line == 0 ? 0 : 1] = true;
   return s->text[0] != 0;
 }
 
@@ -213,19 +219,21 @@ int brailn(const char *digits, const char *text) {
   return static_cast<int>(value);
 }
 
+// The value of a braille page number ("#" digits or ";" and a Roman
+// numeral); 0 or less for any other text.
+int page_value(const char *text, bool *roman) {
+  *roman = text[0] == ';';
+  if (*roman) return romann(text + 1);
+  return text[0] == '#' ? brailn("JABCDEFGHI#", text) : 0;
+}
+
 void braille_number(State *s) {
   int place = s->braille_places[s->parity - 1];
   if (s->preserve || place == ZQBRD_NONE) return;
   take_corner(s, place);
-  int v = 0;
-  bool roman = false, arabic = false;
-  if (s->text[0] == ';') {
-    v = romann(s->text + 1);
-    roman = v > 0;
-  } else if (s->text[0] == '#') {
-    v = brailn("JABCDEFGHI#", s->text);
-    arabic = v > 0;
-  }
+  bool roman_text;
+  int v = page_value(s->text, &roman_text);
+  bool roman = roman_text && v > 0, arabic = !roman_text && v > 0;
   if (roman) {
     if (s->number_type != 1) put(s, "|PNTR\n"), s->number_type = 1;
   } else if (arabic) {
@@ -258,6 +266,132 @@ void print_indicator(State *s) {
   } else if (strcmp(s->indicator, "`") != 0) {
     put(s, "|LED\n");
     strcpy(s->indicator, "`");
+  }
+}
+
+// ---- Finding where the numbers stand ----
+
+// Pages looked at: enough for a run of numbers past a title page and the
+// contents, few enough that a long file costs nothing.
+enum { kFindPages = 12 };
+
+// A print page indicator as formatted braille writes it: an optional
+// continuation letter or two, then "#" and digit letters, or a range of two.
+bool indicator_like(const char *text) {
+  const char *p = text;
+  while (*p >= 'A' && *p <= 'Z' && p - text < 2) ++p;
+  if (*p != '#') return false;
+  int digits = 0;
+  for (++p; *p; ++p) {
+    if (*p >= 'A' && *p <= 'J') ++digits;
+    else if (*p != '-' && *p != '#') return false;
+  }
+  return digits > 0;
+}
+
+// Reads the first pages of input for their corners: per page, the value of
+// the braille number at each place (0 none) and whether an indicator stands
+// there. The page width, the line ends and the flags are left as they were.
+int look_at_corners(State *s, zqios__s_stream *input, int values[kFindPages][5],
+                    bool indicators[kFindPages][5]) {
+  zqios__s_stream *was = s->input;
+  bool full = s->page_full, depth = s->depth_exceeded, width = s->width_exceeded,
+       strange = s->strange;
+  s->input = input;
+  int pages = 0;
+  while (pages < kFindPages) {
+    PageEnd how = read_page(s);
+    bool last = how == kInputEnd;
+    if ((last || how == kCtrlZ) && page_is_blank(s)) {
+      if (last) break;
+      continue;
+    }
+    for (int place = ZQBRD_UPPER_LEFT; place <= ZQBRD_LOWER_RIGHT; ++place) {
+      bool roman;
+      values[pages][place] = 0;
+      indicators[pages][place] = false;
+      if (!take_corner(s, place, false)) continue;
+      int v = page_value(s->text, &roman);
+      values[pages][place] = v > 0 ? v : 0;
+      indicators[pages][place] = indicator_like(s->text);
+    }
+    ++pages;
+    if (last) break;
+  }
+  s->input = was;
+  s->page_full = full, s->depth_exceeded = depth, s->width_exceeded = width, s->strange = strange;
+  return pages;
+}
+
+// The widest page among the first ones: a file laid out narrower than the
+// page width still ends its right-hand numbers in its own last cell.
+int file_width(State *s, zqios__s_stream *input) {
+  zqios__s_stream *was = s->input;
+  bool full = s->page_full, depth = s->depth_exceeded, width = s->width_exceeded,
+       strange = s->strange;
+  s->input = input;
+  int widest = 0;
+  for (int pages = 0; pages < kFindPages; ++pages) {
+    PageEnd how = read_page(s);
+    if (s->width > widest) widest = s->width;
+    if (how == kInputEnd) break;
+  }
+  s->input = was;
+  s->page_full = full, s->depth_exceeded = depth, s->width_exceeded = width, s->strange = strange;
+  return widest;
+}
+
+// Chooses the places of the braille page numbers from the first pages: the
+// pair of places (odd, even) whose numbers count on by one from page to page
+// wins, a number merely present counting less; the places given stand when
+// no page shows a number. Print page indicators are then taken from the
+// place, other than the braille number's, where most pages show one; none
+// when fewer than a third of the pages do.
+void find_places(State *s, int pages, const int values[kFindPages][5],
+                 const bool indicators[kFindPages][5]) {
+  if (s->find_braille) {
+    // Candidates in order of preference, a later one winning only on a
+    // higher score: the places given, one place for both parities, others.
+    int order[17][2], n = 0;
+    order[n][0] = s->braille_places[0], order[n][1] = s->braille_places[1], ++n;
+    for (int same = 1; same >= 0; --same)
+      for (int odd = ZQBRD_UPPER_LEFT; odd <= ZQBRD_LOWER_RIGHT; ++odd)
+        for (int even = ZQBRD_UPPER_LEFT; even <= ZQBRD_LOWER_RIGHT; ++even) {
+          if ((odd == even) != (same == 1)) continue;
+          if (odd == order[0][0] && even == order[0][1]) continue;
+          order[n][0] = odd, order[n][1] = even, ++n;
+        }
+    int best[2] = {order[0][0], order[0][1]}, best_score = 0;
+    for (int k = 0; k < n; ++k) {
+      const int *at = order[k];
+      int score = 0;
+      for (int p = 0; p < pages; ++p) {
+        int parity = (s->parity - 1 + p) % 2;
+        int v = values[p][at[parity]];
+        if (v <= 0) continue;
+        score += 1;
+        if (p > 0 && values[p - 1][at[1 - parity]] == v - 1) score += 2;
+      }
+      if (score > best_score) best_score = score, best[0] = at[0], best[1] = at[1];
+    }
+    if (best_score > 0) s->braille_places[0] = best[0], s->braille_places[1] = best[1];
+  }
+  if (s->find_print) {
+    for (int parity = 0; parity < 2; ++parity) {
+      int best = ZQBRD_NONE, best_count = 0, seen = 0;
+      for (int place = ZQBRD_UPPER_LEFT; place <= ZQBRD_LOWER_RIGHT; ++place) {
+        if (place == s->braille_places[parity]) continue;
+        int count = 0;
+        seen = 0;
+        for (int p = 0; p < pages; ++p) {
+          if ((s->parity - 1 + p) % 2 != parity) continue;
+          ++seen;
+          if (indicators[p][place]) ++count;
+        }
+        if (count > best_count) best = place, best_count = count;
+      }
+      s->print_places[parity] = best_count > 0 && best_count * 3 >= seen ? best : ZQBRD_NONE;
+    }
   }
 }
 
@@ -325,8 +459,14 @@ int write_line(State *s, int line) {
   switch (kind) {
     case kBlank: {
       while (next < s->body_end && find_cell(s, next, 0, true, false, ' ') < 0) ++next;
+      // A line that held only the page number is the page's furniture, not
+      // a blank line of the text: laid out again, the number takes it.
+      int blank = next - line;
+      if (line == 0 && s->number_only[0]) --blank;
+      if (next == s->depth && s->number_only[1]) --blank;
+      if (blank <= 0) break;  // the number alone: the text goes on past it
       if (next < s->body_end)
-        zqios_stream_printf(s->output, "|SK%d\n", next - line);
+        zqios_stream_printf(s->output, "|SK%d\n", blank);
       else
         s->break_pending = true;
       s->free_cells = 0;
@@ -361,7 +501,7 @@ int write_line(State *s, int line) {
         break;
       }
       take_text(s, line, c, s->end - 1, false);
-      int right = s->cells_per_line - s->end;
+      int right = s->right_edge + 1 - s->end;
       if (c == 4)
         zqios_stream_printf(s->output, "|IND5 %s |IND1\n", s->text);
       else if (c >= 3 && abs(c - right) <= 1)
@@ -402,6 +542,7 @@ int write_line(State *s, int line) {
 
 void convert_page(State *s) {
   s->top_room = s->bottom_room = 0;
+  s->number_only[0] = s->number_only[1] = false;
   if (s->break_pending) {
     put(s, "|PG\n");
     s->break_pending = false;
@@ -465,9 +606,16 @@ int zqbrd_engine_activate(zqbrd__s_engine *e, int dump, int lines, int cells, in
   s->page_number = first_page_number;
   s->parity = first_parity == 2 ? 2 : 1;
   for (int i = 0; i < 2; ++i) {
-    s->braille_places[i] = braille_places[i];
-    s->print_places[i] = print_places[i];
+    s->find_braille |= braille_places[i] == ZQBRD_FIND;
+    s->find_print |= print_places[i] == ZQBRD_FIND;
   }
+  // Until the file says otherwise: braille numbers lower right, print page
+  // indicators upper right, as the importer's settings have them.
+  for (int i = 0; i < 2; ++i) {
+    s->braille_places[i] = s->find_braille ? ZQBRD_LOWER_RIGHT : braille_places[i];
+    s->print_places[i] = s->find_print ? ZQBRD_UPPER_RIGHT : print_places[i];
+  }
+  s->right_edge = cells - 1;
   s->preserve = preserve;
   s->first = s->end = -1;
   strcpy(s->indicator, "`");
@@ -482,8 +630,40 @@ int zqbrd_engine_process(zqbrd__s_engine *e, zqios__s_stream *output, zqios__s_s
   assert(e && output && input);
   if (!e->active) return fail(e, ZQBRD_E_INACTIVE);
   State *s = e->state;
-  s->input = input;
   s->output = output;
+  // Finding the places reads the first pages twice more, so the input is
+  // held in memory and read from there; the file was whole in memory
+  // before it reached the engine anyway.
+  char *held = nullptr;
+  size_t held_len = 0;
+  zqios__s_stream from_memory;
+  zqios_stream_create(&from_memory, nullptr);
+  if ((s->find_braille || s->find_print) && !s->preserve) {
+    zqios__s_stream copy;
+    zqios_stream_create(&copy, nullptr);
+    if (zqios_stream_activate_autobuf(&copy, 3, 4096, 65536) == 0) {
+      for (int c; (c = zqios_stream_getc(input)) >= 0;) zqios_stream_putc(c, &copy);
+      zqios_stream_capture_buf(&copy, &held, 1, &held_len);
+    }
+    zqios_stream_destroy(&copy);
+    if (!held) return fail(e, ZQBRD_E_NOMEM);
+    zqios__s_stream look;
+    zqios_stream_create(&look, nullptr);
+    zqios_stream_activate_buf(&look, 1, held, held_len);
+    int width = file_width(s, &look);
+    zqios_stream_destroy(&look);
+    if (width > 0) s->right_edge = width - 1;
+    int values[kFindPages][5];
+    bool indicators[kFindPages][5];
+    zqios_stream_create(&look, nullptr);
+    zqios_stream_activate_buf(&look, 1, held, held_len);
+    int pages = look_at_corners(s, &look, values, indicators);
+    zqios_stream_destroy(&look);
+    find_places(s, pages, values, indicators);
+    zqios_stream_activate_buf(&from_memory, 1, held, held_len);
+    input = &from_memory;
+  }
+  s->input = input;
   if (!s->preserve) {
     put(s, "|WB-NO ");
     put(s, "|PAR-IND\n");
@@ -505,6 +685,8 @@ int zqbrd_engine_process(zqbrd__s_engine *e, zqios__s_stream *output, zqios__s_s
     convert_page(s);
     if (last) break;
   }
+  zqios_stream_destroy(&from_memory);
+  free(held);
   return 0;
 }
 

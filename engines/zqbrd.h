@@ -26,6 +26,7 @@ enum {
 
 // Where a page number or print page indicator stands.
 enum {
+  ZQBRD_FIND = -1,         // found from the file's first pages
   ZQBRD_NONE = 0,
   ZQBRD_UPPER_LEFT = 1,
   ZQBRD_UPPER_RIGHT = 2,
@@ -43,7 +44,9 @@ struct zqbrd__s_engine {
 void zqbrd_engine_create(zqbrd__s_engine *engine, zqerr__s_report *report);
 // Prepares a conversion. running_head and running_foot: 0 none, 1 odd pages,
 // 2 even pages, 3 both; number_type 0 arabic, 1 roman; braille_places and
-// print_places: the places (ZQBRD_NONE...) on odd and even pages. 0, 200
+// print_places: the places (ZQBRD_NONE...) on odd and even pages; ZQBRD_FIND
+// for either parity finds both from the file (the first pages' numbers, and
+// right-hand numbers ending in the file's own last cell). 0, 200
 // without memory, 210 for sizes outside 1..100 lines and 1..200 cells; the
 // engine stays inactive on failure.
 int zqbrd_engine_activate(zqbrd__s_engine *engine, int dump, int lines_per_page,

@@ -21,6 +21,8 @@
 #include "app/zorFolders.h"
 #include "app/zorMessages.h"
 #include "app/zorSettings.h"
+#include "app/zorVemsi.h"
+#include "framework/zqwxVemsi.h"
 #include "core/zqchi.h"
 #include "core/zqcrt.h"
 #include "core/zqerr.h"
@@ -44,6 +46,9 @@ void (*zorExportPassHook)(const char *name) = nullptr;
 namespace {
 
 const char kSource[] = "extsave";
+// The first pass of the text exports: the cells and rows of tables told
+// from tabs and new lines.
+const char kTableMarks[] = "txxtbl.sbt";
 enum { kCopyPiece = 512, kCharBytes = 32 };
 
 // zorSaveFileWith over a callable.
@@ -249,8 +254,11 @@ struct Pipeline {
            Step();
   }
   bool Step() { return zqios_series_step(&series, ZQIOS_WRITE_BINARY, ZQIOS_READ_BINARY) == 0; }
-  // The last table from the series into the file, written whole or not at all.
-  bool Into(const wchar_t *path, const char *table, const char *head = nullptr, const char *tail = nullptr) {
+  // The last table from the series into the file, written whole or not at
+  // all; with a character set, the document's characters in that set.
+  bool Into(const wchar_t *path, const char *table, const char *head = nullptr, const char *tail = nullptr,
+            const wxMBConv *charset = nullptr) {
+    if (charset) return IntoCharset(path, table, head, tail, *charset);
     if (zqscb_engine_activate_tablename(&engine, table) != 0) return false;
     if (zqcrt_section_activate(&section) != 0) return false;
     entered = true;
@@ -265,6 +273,24 @@ struct Pipeline {
     });
     ok = zqscb_engine_deactivate(&engine) == 0 && ok;
     return ok;
+  }
+  bool IntoCharset(const wchar_t *path, const char *table, const char *head, const char *tail,
+                   const wxMBConv &charset) {
+    if (!Scrub(table)) return false;
+    std::string vemsi;
+    char piece[kCopyPiece];
+    for (size_t got; (got = zqios_stream_read(piece, 1, sizeof piece, series.input)) > 0;) vemsi.append(piece, got);
+    if (report.active) return false;
+    if (zqcrt_section_activate(&section) != 0) return false;
+    entered = true;
+    const char *bytes = vemsi.data();
+    std::string text = zorEncodeText(wxString(bytes, *zorGetVemsi(), vemsi.size()), charset);
+    return SaveWith(path, [&](FILE *file) {
+      if (head && std::fwrite(head, 1, std::strlen(head), file) != std::strlen(head)) return false;
+      if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) return false;
+      if (tail && std::fwrite(tail, 1, std::strlen(tail), file) != std::strlen(tail)) return false;
+      return std::ferror(file) == 0;
+    });
   }
   int Fail(int at) {
     zorProcessZQERR_REPORT(&report, kSource, at);
@@ -282,21 +308,39 @@ struct Pipeline {
 
 }  // namespace
 
-int zorExportUnformattedFile(zorWindSpecs *doc, const wchar_t *path) {
+std::string zorEncodeText(const wxString &text, const wxMBConv &charset) {
+  wxCharBuffer whole = text.mb_str(charset);
+  if (whole.data() && (whole.length() > 0 || text.empty())) return std::string(whole.data(), whole.length());
+  // Some character has no form in the set: each one that has none is a
+  // question mark, the rest stay.
+  std::string out;
+  for (wxUniChar c : text) {
+    wxCharBuffer one = wxString(c).mb_str(charset);
+    if (one.data() && one.length() > 0) out.append(one.data(), one.length());
+    else out += '?';
+  }
+  return out;
+}
+
+int zorExportUnformattedFile(zorWindSpecs *doc, const wchar_t *path, const wxString &encoding) {
   if (!doc || !path || !doc->m_EditBuffer) return ZOR_EXPORT_FAILED;
   const char *anASCIIGeneratorName = doc->m_Kind == ZOR_WDT_BRAILLE ? "brxbru.sbt" : "txxtxt.sbt";
+  // Braille is written in its own cells; print in the chosen character set.
+  std::unique_ptr<wxMBConv> charset;
+  if (doc->m_Kind != ZOR_WDT_BRAILLE) charset = PrintConverter(encoding.empty() ? wxString("UTF-8") : encoding);
   Pipeline p("ExportUnformatted");
   bool ok = zqios_series_activate_edctmp(&p.series) == 0 &&
-            zqscb_engine_activate_tablename(&p.engine, anASCIIGeneratorName) == 0 &&
+            zqscb_engine_activate_tablename(&p.engine, charset ? kTableMarks : anASCIIGeneratorName) == 0 &&
             zqios_stream_activate_ebw(&p.in, ZQIOS_READ_BINARY, doc->m_EditBuffer) == 0 && p.Step() &&
             zqscb_engine_process(&p.engine, p.series.output, &p.in) == 0 &&
             zqios_stream_deactivate(&p.in, nullptr) == 0 && zqscb_engine_deactivate(&p.engine) == 0 && p.Step() &&
-            p.Into(path, "txttxw.sbt");
+            (!charset || p.Scrub(anASCIIGeneratorName)) && p.Into(path, "txttxw.sbt", nullptr, nullptr, charset.get());
   if (p.series.active) ok = zqios_series_deactivate(&p.series) == 0 && ok;
   return ok && !p.report.active ? ZOR_EXPORT_OK : p.Fail(ZOR_EXPORT_AT_UNFORMATTED);
 }
 
-int zorExportSGMLFile(zorWindSpecs *doc, const wchar_t *path, const char *preTable, const char *mainTable) {
+int zorExportSGMLFile(zorWindSpecs *doc, const wchar_t *path, const char *preTable, const char *mainTable,
+                      bool utf8) {
   if (!doc || !path || !doc->m_EditBuffer || !mainTable) return ZOR_EXPORT_FAILED;
   Pipeline p("ExportSGML");
   bool ok = zqios_series_activate_edctmp(&p.series) == 0;
@@ -306,7 +350,7 @@ int zorExportSGMLFile(zorWindSpecs *doc, const wchar_t *path, const char *preTab
   }
   if (ok) {
     AnnouncePass(&p.series, "Exp.01.MainScrub");
-    ok = p.Scrub(mainTable);
+    ok = p.Scrub(kTableMarks) && p.Scrub(mainTable);
   }
   if (ok) {
     AnnouncePass(&p.series, "Exp.02.SecondaryScrub");
@@ -314,7 +358,9 @@ int zorExportSGMLFile(zorWindSpecs *doc, const wchar_t *path, const char *preTab
   }
   if (ok) {
     AnnouncePass(&p.series, "Exp.03.TertiaryScrub");
-    ok = p.Into(path, "txttxw.sbt");
+    // The HTML export's converter reads the document's own characters.
+    wxMBConvUTF8 charset;
+    ok = p.Into(path, "txttxw.sbt", nullptr, nullptr, utf8 ? &charset : nullptr);
   }
   if (ok) AnnouncePass(&p.series, "Exp.04.Complete");
   if (p.series.active) ok = zqios_series_deactivate(&p.series) == 0 && ok;
@@ -325,9 +371,10 @@ int zorExportLaTeXFile(zorWindSpecs *doc, const wchar_t *path, const char *debug
                        const char *head, const char *tail) {
   if (!doc || !path || !doc->m_EditBuffer || !table) return ZOR_EXPORT_FAILED;
   Pipeline p(debugName);
+  wxMBConvUTF8 utf8;
   bool ok = zqios_series_activate_edctmp(&p.series) == 0 && p.Step() &&
             zorExportTXXFileWithLaTeXPreTrans(doc, "txxtxa.btb", p.report, p.series.output) == 0 && p.Step() &&
-            p.Into(path, table, head, tail);
+            p.Scrub(kTableMarks) && p.Into(path, table, head, tail, &utf8);
   if (p.series.active) ok = zqios_series_deactivate(&p.series) == 0 && ok;
   return ok && !p.report.active ? ZOR_EXPORT_OK : p.Fail(ZOR_EXPORT_AT_LATEX);
 }

@@ -9,10 +9,12 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
 
 struct pgih;
 struct zqerr__s_report;
 struct zqios__s_stream;
+class wxMBConv;
 class zorCodePage;
 class zorWindSpecs;
 
@@ -52,15 +54,21 @@ wxString zorDocumentFetchLine(const pgih *page, int row, int flags, const zorCod
 // characters in capitals), for a print document a character set.
 int zorExportFormattedFile(zorWindSpecs *doc, const wchar_t *path, const wxString &encoding,
                            const wxString &unused = wxEmptyString);
-// The text through the kind's ASCII table and "txttxw.sbt".
-int zorExportUnformattedFile(zorWindSpecs *doc, const wchar_t *path);
+// The text through the kind's ASCII table and "txttxw.sbt"; a print
+// document's characters in the character set encoding (empty: UTF-8).
+int zorExportUnformattedFile(zorWindSpecs *doc, const wchar_t *path, const wxString &encoding = wxEmptyString);
 // Pre-translation with preTable (null: none), then mainTable, "zqiadi.sbt"
-// and "txttxw.sbt".
-int zorExportSGMLFile(zorWindSpecs *doc, const wchar_t *path, const char *preTable, const char *mainTable);
-// Pre-translation with "txxtxa.btb", then table into the file between head and tail.
+// and "txttxw.sbt"; characters in UTF-8 with utf8, else as the document
+// holds them (for the HTML converter, which reads those).
+int zorExportSGMLFile(zorWindSpecs *doc, const wchar_t *path, const char *preTable, const char *mainTable,
+                      bool utf8 = false);
+// Pre-translation with "txxtxa.btb", then table into the file between head
+// and tail; characters in UTF-8.
 int zorExportLaTeXFile(zorWindSpecs *doc, const wchar_t *path, const char *debugName, const char *table,
                        const char *head, const char *tail);
 int zorExportMathJaxFile(zorWindSpecs *doc, const wchar_t *path);
+// The text in charset; a character the set has no form for becomes "?".
+std::string zorEncodeText(const wxString &text, const wxMBConv &charset);
 // The document's text into out, translated with ruleTable when it and
 // "binary.sct" load, else copied as it is. 0, or 2 (reported into report).
 int zorExportTXXFileWithLaTeXPreTrans(zorWindSpecs *doc, const char *ruleTable, zqerr__s_report &report,

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "app/zorAppUtil.h"
@@ -71,7 +72,7 @@ void zorFillSaveFormats(wxFileDialogFormatList *list, bool isBraille) {
   list->Add(FILEDIALOG_FORMAT_ZQP_V2);
   list->Add(FILEDIALOG_FORMAT_ZQP_V1);
   list->Add(FILEDIALOG_FORMAT_PRF, true);
-  list->Add(FILEDIALOG_FORMAT_CODED_TXT);
+  list->Add(FILEDIALOG_FORMAT_CODED_TXT, true);
   list->Add(FILEDIALOG_FORMAT_SGML);
   list->Add(FILEDIALOG_FORMAT_HTML);
   if (zorIsAutobuild()) list->Add(FILEDIALOG_FORMAT_MATHJAX);
@@ -115,17 +116,23 @@ wxWindow *zorSaveFileDialog::CreateEncodingControl(wxWindow *parent) {
   auto *dialog = dynamic_cast<zorSaveFileDialog *>(parent);
   if (!dialog) return nullptr;
   auto *panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL);
-  dialog->m_encodingLabel = new wxStaticText(panel, wxID_ANY, wxGetTranslation("Encoding:"), wxPoint(0, 6));
-  int x = dialog->m_encodingLabel->GetBestSize().GetWidth() + 8;
-  dialog->m_encodingChoice = new wxChoice(panel, wxID_ANY, wxPoint(x, 0), wxSize(260, -1));
-  panel->SetMinSize(wxSize(x + 260, dialog->m_encodingChoice->GetBestSize().GetHeight()));
+  dialog->m_encodingLabel = new wxStaticText(panel, wxID_ANY, wxGetTranslation("Encoding:"));
+  dialog->m_encodingChoice = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxSize(260, -1));
+  // Laid out by a sizer, so that the chooser gives the panel the room its
+  // label and choice need.
+  auto *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(dialog->m_encodingLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+  row->Add(dialog->m_encodingChoice, 1, wxALIGN_CENTER_VERTICAL);
+  panel->SetSizerAndFit(row);
+  panel->SetMinSize(panel->GetSize());
   dialog->FileTypeChanged(0);
   return panel;
 }
 
 void zorSaveFileDialog::FileTypeChanged(int index) {
-  if (!m_encodingChoice) return;
   const wxFileDialogFormat *format = m_formats ? m_formats->At(index) : nullptr;
+  if (format) FollowExtension(format->GetExtensions().BeforeFirst(';'));
+  if (!m_encodingChoice) return;
   // Emptied first in both cases: the chooser may report one filter twice.
   m_encodingChoice->Clear();
   if (!format || !format->hasEncoding) {
@@ -135,6 +142,21 @@ void zorSaveFileDialog::FileTypeChanged(int index) {
   m_encodingChoice->Enable();
   if (m_isBraille) m_encodingChoice->Append(zorBrailleCodePages());
   else zorAddPrintCodePagesToControl(m_encodingChoice, globalSettings.CodePage);
+}
+
+void zorSaveFileDialog::FollowExtension(const wxString &pattern) {
+  if (!pattern.StartsWith("*.") || pattern.find_first_of("*?", 1) != wxString::npos) return;
+  auto *chooser = GetHandle() ? GTK_FILE_CHOOSER(GetHandle()) : nullptr;
+  if (!chooser || gtk_file_chooser_get_action(chooser) != GTK_FILE_CHOOSER_ACTION_SAVE) return;
+  gchar *current = gtk_file_chooser_get_current_name(chooser);
+  if (!current) return;
+  wxFileName name(wxString::FromUTF8(current));
+  g_free(current);
+  if (name.GetName().empty()) return;
+  const wxString wanted = pattern.Mid(2);
+  if (name.GetExt() == wanted) return;
+  name.SetExt(wanted);
+  gtk_file_chooser_set_current_name(chooser, name.GetFullName().utf8_str());
 }
 
 wxString zorSaveFileDialog::GetSelectedEncoding() const {

@@ -86,8 +86,9 @@ class zorSaveFileDialog : public wxFileDialog {
                     const wxString &name = wxFileDialogNameStr);
   ~zorSaveFileDialog() override;
 
-  // The user picked the filter at index: the encodings of that format, or
-  // none (the choice emptied and disabled).
+  // The user picked the filter at index: the file name takes the format's
+  // extension, and the choice the encodings of that format, or none (the
+  // choice emptied and disabled).
   virtual void FileTypeChanged(int index);
   // The panel's extra control: null unless parent is a file dialog; else a
   // panel with "Encoding:" and an empty choice, set up for the first format.
@@ -98,6 +99,10 @@ class zorSaveFileDialog : public wxFileDialog {
   wxChoice *GetEncodingChoice() const { return m_encodingChoice; }
 
  private:
+  // The chosen name takes the extension of pattern ("*.brf"), the first of
+  // the chosen format's.
+  void FollowExtension(const wxString &pattern);
+
   wxStaticText *m_encodingLabel = nullptr;
   wxChoice *m_encodingChoice = nullptr;
   bool m_isBraille;                                  // encodings of braille-ready files

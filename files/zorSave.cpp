@@ -60,12 +60,15 @@ int SaveAsNative(zorWindSpecs *doc, const FILE_SPEC &chosen) {
   return zorSaveNativeFile(doc, zorGetPreferredFileVersion(doc)) ? ZOR_SAVE_DONE : ZOR_SAVE_FAILED;
 }
 
+wxString gExportFailure;  // why the running export failed; empty: not said
+
 // An export job or plug-in writes the chosen file itself and says only
 // whether it ran, so the file that was there is kept aside meanwhile: a
-// failed run then leaves that file rather than a broken one. It reports no
-// failure of its own, so the user is told here.
+// failed run then leaves that file rather than a broken one. It shows no
+// message of its own, so the user is told here, with the cause it gave.
 template <typename Run>
 int RunKeepingOldFile(const wchar_t *path, Run run) {
+  zorTakeExportFailure();
   wxString target(path), kept;
   if (wxFileExists(target)) {
     kept = wxFileName::CreateTempFileName(wxFileName(target).GetPathWithSep() + ".zorsave");
@@ -82,7 +85,9 @@ int RunKeepingOldFile(const wchar_t *path, Run run) {
   }
   if (wxFileExists(target)) wxRemoveFile(target);
   if (!kept.empty()) wxRenameFile(kept, target, true);
-  xdDisplayError(ERRSTR_SAVE_FAILED, path);
+  wxString why = zorTakeExportFailure();
+  if (why.empty()) xdDisplayError(ERRSTR_SAVE_FAILED, path);
+  else xdDisplayError(ERRSTR_SAVE_FAILED_BECAUSE, path, static_cast<const wchar_t *>(why.wc_str()));
   return rc;
 }
 
@@ -97,8 +102,9 @@ bool zorSaveNativeFile(zorWindSpecs *doc, int version) {
   if (!doc || !zorOpenOutputFile(doc, version)) return false;
   zorSetDocumentFileType(doc);
   if (version != zorGetPreferredFileVersion(doc)) return true;
-  if (gSaveHooks.setWindowTitle) gSaveHooks.setWindowTitle(doc);
   doc->m_NativeOpen = true;
+  // The title names the file now kept, before the menus list it.
+  if (gSaveHooks.setWindowTitle) gSaveHooks.setWindowTitle(doc);
   update_list_opendocs();
   if (doc->m_MainWindow) {
     if (zorSetupMenuChanges(doc, 99)) {
@@ -123,6 +129,16 @@ int SaveFile(zorWindSpecs *doc) {
   return ZOR_SAVE_DONE;
 }
 
+void zorSetExportFailure(const wxString &why) {
+  if (gExportFailure.empty()) gExportFailure = why;  // the first cause is the one to tell
+}
+
+wxString zorTakeExportFailure() {
+  wxString why = gExportFailure;
+  gExportFailure.clear();
+  return why;
+}
+
 int zorSaveAsFormat(zorWindSpecs *doc, int formatId, const wchar_t *path, const wxString &encoding) {
   switch (formatId) {
     case FILEDIALOG_FORMAT_ZQB_V2:
@@ -143,7 +159,7 @@ int zorSaveAsFormat(zorWindSpecs *doc, int formatId, const wchar_t *path, const 
     }
     case FILEDIALOG_FORMAT_BRU:
     case FILEDIALOG_FORMAT_CODED_TXT:
-      return zorExportUnformattedFile(doc, path);
+      return zorExportUnformattedFile(doc, path, encoding);
     case FILEDIALOG_FORMAT_BRAILLE_REFRESHABLE:
       if (!gSaveHooks.runExternalExporter) return NotAvailable();
       return RunKeepingOldFile(path, [&] { return gSaveHooks.runExternalExporter(doc, "refresh", path); });
@@ -156,7 +172,7 @@ int zorSaveAsFormat(zorWindSpecs *doc, int formatId, const wchar_t *path, const 
     case FILEDIALOG_FORMAT_MATHJAX:
       return zorExportMathJaxFile(doc, path);
     case FILEDIALOG_FORMAT_SGML:
-      return zorExportSGMLFile(doc, path, nullptr, "txxsgm.sbt");
+      return zorExportSGMLFile(doc, path, nullptr, "txxsgm.sbt", true);
     default:
       return ZOR_SAVE_FAILED;
   }

@@ -11,6 +11,7 @@ enum {
   ERRSTR_CLOSE_DOC_BEFORE_SAVE = 2221,
   ERRSTR_LOWMEM_SAVEAS = 2533,
   ERRSTR_SAVE_FAILED = 2693,
+  ERRSTR_SAVE_FAILED_BECAUSE = 2694,
 };
 
 // Results of Save and Save As.
@@ -42,3 +43,7 @@ bool zorSaveNativeFile(zorWindSpecs *doc, int version);
 // An export job or plug-in that fails is reported (ERRSTR_SAVE_FAILED) and
 // leaves the file that was there before, or none.
 int zorSaveAsFormat(zorWindSpecs *doc, int formatId, const wchar_t *path, const wxString &encoding);
+// Why the export job or plug-in that runs failed, in words for the user:
+// the export says it where it fails, Save As takes it for its message.
+void zorSetExportFailure(const wxString &why);
+wxString zorTakeExportFailure();

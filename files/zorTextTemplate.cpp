@@ -95,6 +95,10 @@ int zorTextTemplateReader::ReadStyles(zorWindSpecsBase *doc) {
   wxString name, start, end;
   for (;;) {
     if (!ReadLine(&name)) break;
+    // A NUL ends the name: what stands before it is trimmed, as it will be
+    // when the name is written and read again.
+    size_t nul = name.find(wxUniChar(0));
+    if (nul != wxString::npos) name.erase(nul);
     name.Trim(true).Trim(false);
     if (name.empty()) continue;
     if (!ReadLine(&start) || !ReadLine(&end)) return ERRSTR_READ_STYLE_CODES;
@@ -102,9 +106,8 @@ int zorTextTemplateReader::ReadStyles(zorWindSpecsBase *doc) {
     end.Trim(true).Trim(false);
     ConvertTextCodesToBinary(start);
     ConvertTextCodesToBinary(end);
-    // A name that is empty as 8-bit text (a NUL first) names no style.
     std::string label = narrow(name);
-    if (label.c_str()[0] == 0) continue;
+    if (label.empty()) continue;
     doc->AddStyle(label.c_str(), narrow(start).c_str(), narrow(end).c_str(), 0);
   }
   doc->AddMissingRequiredStyles();

@@ -271,6 +271,8 @@ int zorTocReadTemplates(zqios__s_stream *s, std::vector<zorTocTemplate> *out, in
     if (t == ZQTOK_EOF) return 0;
     if (t != ZQTOK_WORD && t != ZQTOK_STRING) return fail(TokenFault(t));
     if (std::strlen(buf) > kNameMax) return fail(ZOR_TOC_READ_TOO_LONG);
+    // A quoted "" would be a blank entry in the list, one no one can choose.
+    if (!buf[0]) return fail(ZOR_TOC_READ_SYNTAX);
     zorTocTemplate tpl;
     tpl.name = buf;
     zorTocTemplateDefaults(&tpl.options);

@@ -107,6 +107,8 @@ void zqwxApp::OnInitCmdLine(wxCmdLineParser &parser, bool allowInstances, bool a
     }
   }
   if (allowDebug && FoundHiddenSwitch(parser, "debug", wxEmptyString, 0)) m_debug = true;
+  // A desktop program says nothing on its console unless asked to.
+  wxLog::SetLogLevel(m_debug ? wxLOG_Max : wxLOG_Info);
 }
 
 bool zqwxApp::FoundHiddenSwitch(wxCmdLineParser &parser, const wxString &name, const wxString &description,

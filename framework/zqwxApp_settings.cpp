@@ -6,6 +6,7 @@
 // are kept as written: "$NAME" expansion is off, as in the settings store.
 #include "framework/zqwxApp.h"
 
+#include "framework/zqwxConfig.h"
 #include "framework/zqwxMacNSDictionaryConfig.h"
 #include "framework/zqwxUserPrefs.h"
 #include "platform/zqpaths.h"
@@ -28,7 +29,8 @@ wxFileConfig *OpenStore(const wxString &app, const wxString &vendor, const wxStr
                         long style) {
   // wxFileConfig writes through a temporary file in the folder, which must exist.
   if (!local.empty()) zqpf_make_dirs(wxFileName(local).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR));
-  auto *store = new wxFileConfig(app, vendor, local, global, style, wxConvAuto());
+  zqwxConfig_QuietChecks quiet;
+  auto *store = new wxFileConfig(app, vendor, zqwxConfig_MendFile(local), global, style, wxConvAuto());
   store->SetExpandEnvVars(false);
   return store;
 }
@@ -53,7 +55,8 @@ wxMutex &GivenVendorLock() {
 }  // namespace
 
 zqwxAppUserSettingsConfig::zqwxAppUserSettingsConfig()
-    : wxFileConfig("QuorSettings", wxEmptyString, zqpf_user_config_dir() + zqpf_settings_file_name("QuorSettings"),
+    : wxFileConfig("QuorSettings", wxEmptyString,
+                   zqwxConfig_MendFile(zqpf_user_config_dir() + zqpf_settings_file_name("QuorSettings")),
                    zqpf_system_config_dir() + zqpf_settings_file_name("QuorSettings"),
                    wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE, wxConvAuto()) {
   zqpf_make_dirs(zqpf_user_config_dir());

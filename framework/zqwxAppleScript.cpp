@@ -2,6 +2,7 @@
 #include "framework/zqwxAppleScript.h"
 
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
@@ -31,10 +32,14 @@ bool zqwxAppleScript::ExecuteBundledScript(const wxString &name, int) { return R
 
 wxString zqwxAppleScript::ReadBundledScript(const wxString &name) {
   // A recipe names the script: only a file of the resources folder itself.
-  if (name.empty() || name.Contains("/") || name.Contains("\\") || name.Contains("..")) return "";
+  if (name.empty() || name == "." || name.Contains("/") || name.Contains("\\") ||
+      name.Contains(".."))
+    return "";
   zqwxMacBundle bundle(0);
   wxLogNull quiet;  // a missing script reads as an empty text; callers report it
-  wxFFile file(bundle.GetResourceFullPath(name), "rb");
+  const wxString path = bundle.GetResourceFullPath(name);
+  if (!wxFileName::FileExists(path)) return "";  // a folder or a device is no script
+  wxFFile file(path, "rb");
   wxString text;
   if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8)) return "";
   return text;

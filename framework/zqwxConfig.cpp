@@ -5,6 +5,7 @@
 #include "platform/zqpaths.h"
 
 #include <wx/app.h>
+#include <wx/file.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -33,6 +34,36 @@ zqwxConfig_ValueList::zqwxConfig_ValueList(const wxString &names) {
   Add(rest);
 }
 
+wxString zqwxConfig_MendFile(const wxString &path) {
+  if (path.empty() || !wxFileName::FileExists(path)) return path;
+  wxFile in(path);
+  if (!in.IsOpened()) return path;
+  const wxFileOffset length = in.Length();
+  if (length <= 0 || length > (64 << 20)) return path;
+  std::string text(size_t(length), '\0');
+  if (in.Read(&text[0], text.size()) != ssize_t(text.size())) return path;
+  in.Close();
+  std::string kept;
+  bool dropped = false;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find_first_of("\r\n", at);
+    end = end == std::string::npos ? text.size() : text.find_first_not_of("\r\n", end);
+    if (end == std::string::npos) end = text.size();
+    size_t first = text.find_first_not_of(" \t\v\f", at);
+    if (first < end && text[first] == '=') dropped = true;
+    else kept.append(text, at, end - at);
+    at = end;
+  }
+  if (!dropped) return path;
+  wxTempFile out(path);
+  if (out.IsOpened() && out.Write(kept.data(), kept.size())) out.Commit();
+  return path;
+}
+
+zqwxConfig_QuietChecks::zqwxConfig_QuietChecks() : m_old(wxSetAssertHandler(nullptr)) {}
+
+zqwxConfig_QuietChecks::~zqwxConfig_QuietChecks() { wxSetAssertHandler(m_old); }
+
 wxString zqwxConfig_PackageFile(const wxString &package) {
   return zqpf_user_config_dir() + zqpf_settings_file_name(package);
 }
@@ -40,7 +71,8 @@ wxString zqwxConfig_PackageFile(const wxString &package) {
 // Values are stored as written: wx would otherwise expand "$NAME" and "%NAME%"
 // inside them when read, so a path holding a '$' would come back changed.
 static wxFileConfig *OpenFile(const wxString &app, const wxString &vendor, const wxString &path) {
-  auto *file = new wxFileConfig(app, vendor, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvUTF8);
+  zqwxConfig_QuietChecks quiet;
+  auto *file = new wxFileConfig(app, vendor, zqwxConfig_MendFile(path), wxEmptyString, wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH, wxConvUTF8);
   file->SetExpandEnvVars(false);
   return file;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/arrstr.h>
+#include <wx/debug.h>
 #include <wx/string.h>
 
 #include <cstddef>
@@ -109,6 +110,26 @@ wxString &zqwxConfig_RegularizePathFromRoot(wxString &path);
 // The executable's folder (and its "Templates" subfolder), cut to out[size].
 void zqwxConfig_GetConfigDir(wchar_t *out, unsigned size);
 void zqwxConfig_GetTemplateDir(wchar_t *out, unsigned size);
+
+// Mends the settings file at path before wx reads it: a line whose name is
+// empty (its first character but blanks an '=') names no value and trips a
+// check inside wx, so such lines are dropped and the file written again.
+// Returns path.
+wxString zqwxConfig_MendFile(const wxString &path);
+
+// While one lives, wx's own consistency checks are off: a damaged settings
+// file (a group header that repeats) trips them, though wx reads it well
+// without them. Main thread only, like every settings access.
+class zqwxConfig_QuietChecks {
+ public:
+  zqwxConfig_QuietChecks();
+  ~zqwxConfig_QuietChecks();
+  zqwxConfig_QuietChecks(const zqwxConfig_QuietChecks &) = delete;
+  zqwxConfig_QuietChecks &operator=(const zqwxConfig_QuietChecks &) = delete;
+
+ private:
+  wxAssertHandler_t m_old;
+};
 
 // The full path of a package's settings file (Linux: the XDG settings folder).
 wxString zqwxConfig_PackageFile(const wxString &package);

@@ -4,6 +4,7 @@
 #include "framework/zqwxXVTMaps.h"
 #include "framework/zqwxXVTTaskWin.h"
 
+#include <wx/log.h>
 #include <wx/cmdline.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -39,6 +40,10 @@ bool zqwxXVTApp::OnInit() {
 }
 
 void zqwxXVTApp::OnInitCmdLine(wxCmdLineParser &parser) {
+  // A desktop program says nothing on its console unless "--debug" asks.
+  bool debug = false;
+  for (int i = 1; i < argc; i++) debug = debug || argv[i] == "--debug";
+  wxLog::SetLogLevel(debug ? wxLOG_Max : wxLOG_Info);
   parser.AddParam("", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
   // The program reads its own switches from the arguments (with values
   // after ":" or "=", abbreviations, "--stderr"), which wx would print as

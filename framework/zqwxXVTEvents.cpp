@@ -47,18 +47,30 @@ zqwxXVTCharAction zqwxXVTTranslateChar(wxKeyEvent &key, s_event *ev) {
   ev->v.chr.control = zqwxXVTControlDown(key);
   if (code < WXK_START) {
     if (CommandDown(key)) return ZQ_CHAR_PASS_ON;   // menu shortcuts
+    // Alt with a letter is a menu's mnemonic, which the menu bar answers.
+    if (OptionDown(key)) return ZQ_CHAR_PASS_ON;
     ev->v.chr.ch = (code == WXK_BACK || code == WXK_DELETE) ? code : static_cast<int>(key.GetUnicodeKey());
     // Control letters come as capitals, as the dispatcher's keys are written.
     if (ev->v.chr.control && ev->v.chr.ch >= 'a' && ev->v.chr.ch <= 'z') ev->v.chr.ch -= 'a' - 'A';
     return ZQ_CHAR_SEND;
   }
+  // F10 opens the menu bar and F1 is Help's shortcut: the menu bar answers
+  // them.
+  if ((code == WXK_F10 || code == WXK_F1) && !key.HasAnyModifiers()) return ZQ_CHAR_PASS_ON;
   ev->v.chr.virtual_key = true;
   if (CommandDown(key)) {
+    // The cursor keys as Linux moves with Ctrl: the document's ends, words,
+    // paragraphs (the dispatcher's Control moves). With Alt too they are
+    // menu shortcuts.
+    if (OptionDown(key)) return ZQ_CHAR_PASS_ON;
     switch (code) {
-      case WXK_LEFT: ev->v.chr.ch = WXK_HOME; break;
-      case WXK_UP: ev->v.chr.ch = ZQ_XVT_KEY_VARIANT | WXK_HOME; break;
-      case WXK_RIGHT: ev->v.chr.ch = WXK_END; break;
-      case WXK_DOWN: ev->v.chr.ch = ZQ_XVT_KEY_VARIANT | WXK_END; break;
+      case WXK_HOME: case WXK_END: case WXK_LEFT: case WXK_RIGHT:
+        ev->v.chr.ch = ZQ_XVT_KEY_VARIANT | code;
+        break;
+      case WXK_UP: case WXK_DOWN:
+        ev->v.chr.ch = code;
+        ev->v.chr.control = true;
+        break;
       default: return ZQ_CHAR_PASS_ON;
     }
     return ZQ_CHAR_SEND;

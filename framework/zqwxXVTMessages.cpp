@@ -19,6 +19,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 
 #include <climits>
 #include <cstdarg>
@@ -72,6 +73,15 @@ wxWindow *BoxParent() {
 }
 
 void ShowBox(const wxString &text, const wxString &caption, long style) {
+  // A command-line run that goes on by itself ("continue" or "stop") has no
+  // one to click a box away: the message goes to standard error.
+  if (xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE) != 0) {
+    wxString line = caption + ": " + text;
+    line.Replace("\n", " ");
+    std::fprintf(stderr, "%s\n", static_cast<const char *>(line.utf8_str()));
+    std::fflush(stderr);
+    return;
+  }
   wxMessageDialog box(BoxParent(), text, caption, style);
   box.ShowModal();
 }
@@ -191,6 +201,15 @@ int xvt_dm_post_ask(const wxString &button1, const wxString &button2, const wxSt
   if (!button2.empty()) row->Add(new wxButton(&dialog, 2, ensure_accel(button2)));
   if (!button3.empty()) row->Add(new wxButton(&dialog, 3, ensure_accel(button3)));
   first->SetDefault();
+  // Escape presses the button that cancels, as the desktop's questions do.
+  const wxString labels[] = {button1, button2, button3};
+  for (int i = 0; i < 3; i++) {
+    wxString label = wxStripMenuCodes(labels[i]).Trim().Trim(false);
+    if (!label.empty() && (label.IsSameAs("Cancel", false) || label == wxGetTranslation("Cancel"))) {
+      dialog.SetEscapeId(i + 1);
+      break;
+    }
+  }
   sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 8);
   dialog.SetSizerAndFit(sizer);
   return dialog.ShowModal();

@@ -28,6 +28,7 @@ wxBEGIN_EVENT_TABLE(zqwxXVTdwin, wxWindow)
   EVT_MOTION(zqwxXVTdwin::OnMotion)
   EVT_SIZE(zqwxXVTdwin::OnSize)
   EVT_ACTIVATE(zqwxXVTdwin::OnActivate)
+  EVT_SET_FOCUS(zqwxXVTdwin::OnSetFocus)
   EVT_SCROLLWIN_TOP(zqwxXVTdwin::OnScroll)
   EVT_SCROLLWIN_BOTTOM(zqwxXVTdwin::OnScroll)
   EVT_SCROLLWIN_LINEUP(zqwxXVTdwin::OnScroll)
@@ -43,7 +44,10 @@ zqwxXVTdwin::zqwxXVTdwin() = default;
 
 zqwxXVTdwin::zqwxXVTdwin(wxWindow *parent, int id, EVENT_HANDLER handler, const wxPoint &pos,
                          const wxSize &size, long style, const wxString &name)
-    : wxWindow(parent, id, pos, size, style, name), m_handler(handler) {}
+    : wxWindow(parent, id, pos, size, style, name), m_handler(handler) {
+  // Until its owner says otherwise, a drawing window types what is typed.
+  m_chords.mode = ZQWX_CHORD_OFF;
+}
 
 zqwxXVTdwin::~zqwxXVTdwin() {
   delete m_backgroundBitmap;
@@ -143,6 +147,9 @@ void zqwxXVTdwin::OnSize(wxSizeEvent &event) {
   ev.v.size.height = static_cast<int16_t>(event.GetSize().GetHeight());
   ev.v.size.width = static_cast<int16_t>(event.GetSize().GetWidth());
   Send(ev);
+  // A window with a sizer lays out its children in wx's own size handler:
+  // the drawing window inside a scroll window grows with it.
+  event.Skip();
 }
 
 void zqwxXVTdwin::OnActivate(wxActivateEvent &event) {
@@ -151,6 +158,17 @@ void zqwxXVTdwin::OnActivate(wxActivateEvent &event) {
   ev.type = XVT_EV_FOCUS;
   ev.v.active = event.GetActive();
   Send(ev);
+}
+
+// GTK sends activation to top-level windows only; the focus is what a
+// drawing window itself receives.
+void zqwxXVTdwin::OnSetFocus(wxFocusEvent &event) {
+  s_event ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_FOCUS;
+  ev.v.active = 1;
+  Send(ev);
+  event.Skip();
 }
 
 void zqwxXVTdwin::OnScroll(wxScrollWinEvent &event) {

@@ -56,6 +56,7 @@ class zqwxXVTdwin : public wxWindow {
   void OnMotion(wxMouseEvent &event);
   void OnSize(wxSizeEvent &event);
   void OnActivate(wxActivateEvent &event);
+  void OnSetFocus(wxFocusEvent &event);
   void OnScroll(wxScrollWinEvent &event);
   void OnMouseWheel(wxMouseEvent &event);
 
@@ -75,7 +76,7 @@ class zqwxXVTdwin : public wxWindow {
   void Send(s_event &ev);
   void SendMouse(wxMouseEvent &event, EVENT_TYPE type);
 
-  zqwxKeyChordHandler m_chords;           // six-key entry from the keyboard
+  zqwxKeyChordHandler m_chords;           // six-key entry from the keyboard; off at first
   EVENT_HANDLER m_handler = nullptr;      // fixed at construction
   wxBitmap *m_backgroundBitmap = nullptr; // owned
 

@@ -11,6 +11,7 @@
 #include "core/zqios.h"
 #include "engines/zqscb.h"
 #include "files/zorExport.h"
+#include "files/zorSave.h"
 #include "framework/zqwxAppleScript.h"
 #include "framework/zqwxParamUI.h"
 #include "import/zor2htm.h"
@@ -158,7 +159,10 @@ int zorExportFile(zorWindSpecs *doc, int exportId, int, const wchar_t *destinati
   if (!doc || !doc->m_EditBuffer || !destination || !destination[0]) return -1;
   if (std::wcslen(destination) > kDestinationPath) return -1;
   zorExporter *exporter = zorExporterFactory::Get().GetExporter(exportId);
-  if (!exporter) return -1;
+  if (!exporter) {
+    zorSetExportFailure(_("this format has no export recipe"));
+    return -1;
+  }
   return zorExportWith(*exporter, doc, destination);
 }
 
@@ -197,12 +201,26 @@ int zorExportWith(zorExporter &exporter, zorWindSpecs *doc, const wchar_t *desti
     ok = exporter.Apply(out, text, provider);
     // A recipe that is not there has no steps and writes nothing: that is
     // no export; and a failed step leaves output that is not the format.
-    ok = ok && !exporter.GetFoundPath().empty() && exporter.GetSteps() && !exporter.StepFailed();
+    if (exporter.GetFoundPath().empty() || !exporter.GetSteps()) {
+      zorSetExportFailure(wxString::Format(_("the export recipe \"%s\" was not found or holds no step"),
+                                           exporter.GetStepsFileName()));
+      ok = false;
+    } else if (exporter.StepFailed()) {
+      zorSetExportFailure(wxString::Format(_("the step \"%s\" of the export recipe \"%s\" failed"),
+                                           exporter.GetFailedStep(), exporter.GetStepsFileName()));
+      ok = false;
+    }
   }
   struct stat st;
-  ok = ok && stat(output.fn_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && !(stat(output.fn_str(), &st) == 0 && S_ISREG(st.st_mode))) {
+    zorSetExportFailure(_("the export wrote no file"));
+    ok = false;
+  }
   wxString from = output;
-  if (ok) ok = zorSaveFileWith(wxString(destination), CopyInto, &from);
+  if (ok && !zorSaveFileWith(wxString(destination), CopyInto, &from)) {
+    zorSetExportFailure(_("the file could not be written there"));
+    ok = false;
+  }
   return ok ? 0 : -1;
 }
 

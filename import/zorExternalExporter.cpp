@@ -8,8 +8,10 @@
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "files/zorExport.h"
+#include "files/zorSave.h"
 #include "framework/zqwxVemsi.h"
 
+#include <wx/intl.h>
 #include <wx/string.h>
 
 bool zorExternalExporter::LoadPointers() {
@@ -26,10 +28,21 @@ bool zorExternalExporter::LoadPointers() {
 int zorRunExternalExporter(zorWindSpecs *doc, const char *name, uint32_t flags, const wchar_t *destination) {
   if (!doc || !name) return -1;
   zorExternalExporter plugin;
-  if (!plugin.Load(wxString::FromUTF8(name)) || !plugin.CheckType(ZOR_EXPORTER_TYPE) ||
-      !plugin.CheckVersion(ZOR_EXPORTER_VERSION, ZOR_EXPORTER_VERSION) || !plugin.LoadPointers())
-    return -1;  // the library unloads with the object
-  if (plugin.OpenFile(&plugin.handle, destination ? destination : L"", flags) != 0) return -1;
+  wxString named = wxString::FromUTF8(name);
+  // The library unloads with the object.
+  if (!plugin.Load(named)) {
+    zorSetExportFailure(wxString::Format(_("the exporter plug-in \"%s\" could not be loaded"), named));
+    return -1;
+  }
+  if (!plugin.CheckType(ZOR_EXPORTER_TYPE) || !plugin.CheckVersion(ZOR_EXPORTER_VERSION, ZOR_EXPORTER_VERSION) ||
+      !plugin.LoadPointers()) {
+    zorSetExportFailure(wxString::Format(_("\"%s\" is no exporter plug-in of this version"), named));
+    return -1;
+  }
+  if (plugin.OpenFile(&plugin.handle, destination ? destination : L"", flags) != 0) {
+    zorSetExportFailure(wxString::Format(_("the exporter plug-in \"%s\" could not open the file"), named));
+    return -1;
+  }
 
   // Styles with both code strings, in the order of the names list.
   s_zq_slistr_sl_def *names = doc->m_StyleNames;

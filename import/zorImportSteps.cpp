@@ -12,6 +12,7 @@
 #include "core/zqios.h"
 #include "core/zqocd.h"
 #include "core/zqslistr.h"
+#include "core/zqutf.h"
 #include "documents/zorDocTables.h"
 #include "documents/zorWindSpecs.h"
 #include "engines/unimap.h"
@@ -31,14 +32,19 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 #include <wx/strconv.h>
+#include <wx/mstream.h>
 #include <wx/tokenzr.h>
+#include <wx/zstream.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,6 +63,20 @@ wxCharBuffer Bytes(const char *data, size_t n) {
 zorImportJob *zorJobOf(zqxmlTransformParams *params) {
   return params ? wxDynamicCast(params, zorImportJob) : nullptr;
 }
+
+namespace {
+
+// The characters of Windows ANSI at 0x80..0x9F (the five it leaves
+// undefined stay as their bytes).
+wchar_t WindowsAnsiHigh(unsigned c) {
+  static const wchar_t kHigh[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  return kHigh[c - 0x80];
+}
+
+}  // namespace
 
 wxString zorDecodeUTF8Leniently(const char *bytes, size_t length) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes);
@@ -79,22 +99,49 @@ wxString zorDecodeUTF8Leniently(const char *bytes, size_t length) {
       text += wchar_t(v);
       i += n;
     } else {
-      text += wchar_t(c);  // Latin-1
+      // A stray byte of an 8-bit file: Windows ANSI, which has the curly
+      // quotes and dashes where Latin-1 has control codes.
+      text += c >= 0x80 && c <= 0x9F ? WindowsAnsiHigh(c) : wchar_t(c);
       ++i;
     }
   }
   return wxString(text);
 }
 
+namespace {
+
+// Whether every byte above 0x7F is part of a UTF-8 sequence, with at
+// least one such sequence.
+bool IsWholeUtf8(const char *bytes, size_t length) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes);
+  bool multibyte = false;
+  for (size_t i = 0; i < length;) {
+    unsigned c = p[i];
+    size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (n == 0 || i + n > length) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    multibyte = multibyte || n > 1;
+    i += n;
+  }
+  return multibyte;
+}
+
+}  // namespace
+
 wxString zorDecodeBytes(const char *bytes, size_t length, int encodingIndex) {
   if (length == 0) return wxString();
-  if (encodingIndex == ZOR_ENC_UTF16LE) {
+  if (encodingIndex == ZOR_ENC_UTF16LE || encodingIndex == ZOR_ENC_UTF16BE) {
     std::wstring text;
     const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes);
-    for (size_t i = 0; i + 1 < length; i += 2) {
-      unsigned u = p[i] | p[i + 1] << 8;
+    const bool big = encodingIndex == ZOR_ENC_UTF16BE;
+    auto unit = [&](size_t i) { return big ? unsigned(p[i] << 8 | p[i + 1]) : unsigned(p[i] | p[i + 1] << 8); };
+    // The byte-order mark says how the text is read; it is not text.
+    size_t first = length >= 2 && unit(0) == 0xFEFF ? 2 : 0;
+    for (size_t i = first; i + 1 < length; i += 2) {
+      unsigned u = unit(i);
       if (u >= 0xD800 && u <= 0xDBFF && i + 3 < length) {
-        unsigned low = p[i + 2] | p[i + 3] << 8;
+        unsigned low = unit(i + 2);
         if (low >= 0xDC00 && low <= 0xDFFF) {
           text += wchar_t(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
           i += 2;
@@ -105,7 +152,11 @@ wxString zorDecodeBytes(const char *bytes, size_t length, int encodingIndex) {
     }
     return wxString(text);
   }
-  if (encodingIndex < ZOR_ENC_ANSI || encodingIndex > ZOR_ENC_MACROMAN)
+  // Windows ANSI is also what a web page that names no character set is
+  // given; such a page, or a file named wrongly, that is UTF-8 throughout
+  // is read as UTF-8.
+  if (encodingIndex < ZOR_ENC_ANSI || encodingIndex > ZOR_ENC_MACROMAN ||
+      (encodingIndex == ZOR_ENC_ANSI && IsWholeUtf8(bytes, length)))
     return zorDecodeUTF8Leniently(bytes, length);
   wxCSConv conv(utf8TransformStep::MapEncoding(encodingIndex));
   wxString text(bytes, conv, length);
@@ -145,10 +196,71 @@ bool pimbriTransformStep::Load(zqxmlTransformer &) {
          zqpim_style_activate_tablename(&style, "book.pot") == 0;
 }
 
+namespace {
+
+// The widest line the print-image reader holds; a line beyond it cannot
+// be part of a print image.
+constexpr size_t kPrintImageColumns = 200;
+
+std::string ReadAll(zqios__s_stream *stream) {
+  std::string all;
+  char block[4096];
+  for (size_t n; (n = zqios_stream_read(block, 1, sizeof block, stream)) > 0;) all.append(block, n);
+  return all;
+}
+
+// Whether some line of the UTF-8 text holds more characters than a print
+// image can: an editor's file that keeps a paragraph to a line.
+bool HasLongLines(const std::string &text) {
+  size_t column = 0;
+  for (unsigned char c : text) {
+    if (c == '\n' || c == '\r' || c == 12) column = 0;
+    else if ((c & 0xC0) != 0x80 && ++column > kPrintImageColumns) return true;
+  }
+  return false;
+}
+
+// The text with every line a paragraph of its own, whole, in the codes
+// the print-image importer writes for a paragraph.
+std::string LinesAsParagraphs(const std::string &text) {
+  std::string out;
+  size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // the mark is no text
+  while (at < text.size()) {
+    size_t end = text.find_first_of("\r\n\f", at);
+    if (end == std::string::npos) end = text.size();
+    std::string line;
+    for (size_t i = at; i < end; ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c == '\t') c = ' ';
+      if (c < 0x20 || c == 0x7F) continue;  // as the print-image reader drops them
+      line += char(c);
+    }
+    size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos) {
+      line.erase(line.find_last_not_of(' ') + 1);
+      out += "$es~para.\n";
+      out.append(line, first, std::string::npos);
+      out += "\n$ee~para.\n";
+    }
+    at = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 bool pimbriTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &in,
                                 zqxmlTransformParamsProvider &, zqxmlTransformParams *params) {
   if (!zorJobOf(params)) return false;
+  std::string text = ReadAll(in.GetStream());
+  if (HasLongLines(text)) {
+    std::string paragraphs = LinesAsParagraphs(text);
+    return zqios_stream_write(paragraphs.data(), 1, paragraphs.size(), out.GetStream()) == paragraphs.size();
+  }
   zqerr_report_create(&report);
+  zqios__s_stream source;
+  zqios_stream_create(&source, &report);
+  zqios_stream_activate_buf(&source, ZQIOS_READ_BINARY, &text[0], text.size());
   zqbte__s_engine braille;
   zqbte_engine_create(&braille, &report);
   bool ok = false;
@@ -160,10 +272,12 @@ bool pimbriTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &i
     if (zqpim_engine_activate(&engine, &factor, &style, &braille, 100, 200,
                               globalSettings.DesiredLinesPerPage, globalSettings.DesiredCharsPerLine,
                               1, language) == 0)
-      ok = zqpim_engine_process(&engine, out.GetStream(), in.GetStream()) == 0;
+      ok = zqpim_engine_process(&engine, out.GetStream(), &source) == 0;
     zqpim_engine_destroy(&engine);
   }
   zqbte_engine_destroy(&braille);
+  zqios_stream_deactivate(&source, nullptr);
+  zqios_stream_destroy(&source);
   return ok;
 }
 
@@ -188,8 +302,17 @@ bool zazoveTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &i
     preserve = s.PreserveFormatting;
   }
   zqerr_report_create(&report);
+  // Places left at their defaults are found from the file itself, so that a
+  // file laid out by other rules (or by this program's templates, numbers
+  // upper right) keeps its pages; a place the user chose is taken as it is.
   int braillePlaces[2] = {s.OddMainPages, s.EvenMainPages};
   int printPlaces[2] = {s.OddReferencePages, s.EvenReferencePages};
+  if (!s.PreserveFormatting) {
+    if (braillePlaces[0] == ZQBRD_LOWER_RIGHT && braillePlaces[1] == ZQBRD_LOWER_RIGHT)
+      braillePlaces[0] = braillePlaces[1] = ZQBRD_FIND;
+    if (printPlaces[0] == ZQBRD_UPPER_RIGHT && printPlaces[1] == ZQBRD_UPPER_RIGHT)
+      printPlaces[0] = printPlaces[1] = ZQBRD_FIND;
+  }
   bool ok = false;
   if (zqbrd_engine_activate(&engine, 0, lines, cells, s.Header, 0, 32, 1, 1, braillePlaces,
                             printPlaces, s.Footer, preserve) == 0) {
@@ -232,6 +355,7 @@ wxString utf8TransformStep::MapEncoding(int index) {
     case ZOR_ENC_DOS437: return "CP437";
     case ZOR_ENC_MACROMAN: return "MACINTOSH";
     case ZOR_ENC_UTF16LE: return "UTF-16LE";
+    case ZOR_ENC_UTF16BE: return "UTF-16BE";
   }
   return "UTF-8";
 }
@@ -322,11 +446,16 @@ bool CopyToPrivateFile(zqxmlStream &in, const wxString &path) {
 }  // namespace
 
 bool wpbriTransformStep::Apply(zqxmlPackage &, ebwh *editBuffer, zqxmlStream &in,
-                               zqxmlTransformParamsProvider &, zqxmlTransformParams *) {
+                               zqxmlTransformParamsProvider &, zqxmlTransformParams *params) {
   zqwxTempFileName path("zor");
   if (!CopyToPrivateFile(in, path)) return false;
   long length = 0;
-  return zorConvertWPFile(editBuffer, path.wc_str(), &length) == 0;
+  int rc = zorConvertWPFile(editBuffer, path.wc_str(), &length);
+  // The converter's message ends the import: the file's own bytes are no
+  // document.
+  if (rc != 0)
+    if (zorImportJob *job = zorJobOf(params)) job->failure = rc > 0 ? rc : ERRSTR_WPBRI_FAILED;
+  return rc == 0;
 }
 
 bool wrdbriTransformStep::Apply(zqxmlPackage &, ebwh *editBuffer, zqxmlStream &in,
@@ -338,8 +467,12 @@ bool wrdbriTransformStep::Apply(zqxmlPackage &, ebwh *editBuffer, zqxmlStream &i
   long length = 0;
   wchar_t message[512] = L"";
   int flag = 0;
-  return zorConvertWordFile(job->doc, editBuffer, path.wc_str(), &length, job->styleMapName.wc_str(),
-                            message, 512, &flag) == 0;
+  int rc = zorConvertWordFile(job->doc, editBuffer, path.wc_str(), &length,
+                              job->styleMapName.wc_str(), message, 512, &flag);
+  // The converter's message (an encrypted or damaged document) ends the
+  // import: the file's own bytes are no document.
+  if (rc != 0) job->failure = rc > 0 ? rc : ERRSTR_WORD_IMPORT_FAILED;
+  return rc == 0;
 }
 
 // ---- "asciibrl" ----
@@ -394,6 +527,141 @@ bool reverseTransformStep::Apply(zqxmlPackage &, wxCharBuffer &out, const wxChar
 
 // ---- "hwp" ----
 
+namespace {
+
+// Hangul word-processor files of version 5 keep their text in the streams
+// "Section0", "Section1" ... of the storage "BodyText", deflated when bit 0
+// of the properties in "FileHeader" is set:
+//   FileHeader  OFFSET SIZE CONTENT
+//               0      32   "HWP Document File" and zeros
+//               32     4    version
+//               36     4    properties (bit 0 compressed, bit 1 password)
+// A section is a run of records, each with a 32-bit header (bits 0..9 the
+// tag, 10..19 the level, 20..31 the size; a size of 0xFFF is followed by
+// the real size in 32 bits). A paragraph's text is the record of tag 67:
+// UTF-16LE, in which the codes below 32 are controls: 10 a line break,
+// 13 the paragraph's end, 24, 30 and 31 a hyphen and two kinds of space,
+// and the others stand with seven more units of their own data (9 is the
+// tab among them).
+constexpr uint32_t kHwpParaText = 67;
+
+std::string ReadCompoundStream(ZQOCD__s_storage *storage, const char *name, zqerr__s_report *report) {
+  std::string bytes;
+  ZQOCD__s_stream stream;
+  zqocd_stream_create(&stream, report);
+  if (zqocd_stream_activate(&stream, storage, name, ZQOCD_READ) == 0) {
+    unsigned char block[4096];
+    for (;;) {
+      uint32_t got = 0;
+      zqocd_stream_read(&stream, block, sizeof block, &got);
+      bytes.append(reinterpret_cast<char *>(block), got);
+      if (got < sizeof block) break;
+    }
+    zqocd_stream_deactivate(&stream);
+  }
+  zqocd_stream_destroy(&stream);
+  return bytes;
+}
+
+// The bytes of a raw deflate stream; what came before a fault is kept.
+std::string Inflate(const std::string &packed) {
+  wxMemoryInputStream source(packed.data(), packed.size());
+  wxZlibInputStream unpacked(source, wxZLIB_NO_HEADER);
+  std::string bytes;
+  char block[8192];
+  while (unpacked.CanRead() || unpacked.LastRead() > 0) {
+    unpacked.Read(block, sizeof block);
+    size_t got = unpacked.LastRead();
+    if (got == 0) break;
+    bytes.append(block, got);
+  }
+  return bytes;
+}
+
+void AppendUtf8(std::string *out, uint32_t c) {
+  unsigned char utf8[8];
+  int n = zqutf_encode(c, utf8);
+  if (n > 0) out->append(reinterpret_cast<char *>(utf8), size_t(n));
+}
+
+void SectionText(const std::string &records, std::string *out) {
+  const unsigned char *b = reinterpret_cast<const unsigned char *>(records.data());
+  size_t at = 0, end = records.size();
+  while (end - at >= 4) {
+    uint32_t header = uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+    at += 4;
+    uint32_t tag = header & 0x3FF, size = header >> 20;
+    if (size == 0xFFF) {
+      if (end - at < 4) break;
+      size = uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+      at += 4;
+    }
+    if (size > end - at) break;  // a damaged record ends the section
+    if (tag == kHwpParaText) {
+      std::string paragraph;
+      uint32_t high = 0;
+      for (size_t i = at; i + 1 < at + size; i += 2) {
+        uint32_t u = uint32_t(b[i]) | uint32_t(b[i + 1]) << 8;
+        if (u < 32) {
+          high = 0;
+          if (u == 10) paragraph += "\x1C" "l" "\x1F";
+          else if (u == 24) paragraph += '-';
+          else if (u == 30 || u == 31) paragraph += ' ';
+          else if (u != 0 && u != 13 && !(u >= 25 && u <= 29)) {
+            if (u == 9) paragraph += ' ';
+            i += 14;  // the control's own data
+          }
+          continue;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) {
+          high = u;
+          continue;
+        }
+        if (u >= 0xDC00 && u <= 0xDFFF) {
+          if (high) AppendUtf8(&paragraph, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
+          high = 0;
+          continue;
+        }
+        high = 0;
+        AppendUtf8(&paragraph, u);
+      }
+      if (paragraph.find_first_not_of(' ') != std::string::npos) {
+        *out += "\x1C" "p" "\x1F";
+        *out += paragraph;
+      }
+    }
+    at += size;
+  }
+}
+
+}  // namespace
+
+std::string zorHangulSectionText(const std::string &section, bool packed) {
+  std::string text;
+  SectionText(packed ? Inflate(section) : section, &text);
+  return text;
+}
+
+namespace {
+
+void AppendHex(std::string *hex, const std::string &bytes) {
+  for (unsigned char c : bytes) {
+    char two[4];
+    std::snprintf(two, sizeof two, "%02x ", c);
+    *hex += two;
+  }
+}
+
+// The number of a section stream ("Section12": 12), -1 for other names.
+long SectionNumber(const char *name) {
+  if (std::strncmp(name, "Section", 7) != 0 || !name[7]) return -1;
+  char *rest = nullptr;
+  long n = std::strtol(name + 7, &rest, 10);
+  return rest && !*rest && n >= 0 ? n : -1;
+}
+
+}  // namespace
+
 bool hanwordTransformStep::Apply(zqxmlPackage &package, wxCharBuffer &out, const wxCharBuffer &,
                                  zqxmlTransformParamsProvider &, zqxmlTransformParams *) {
   std::string hex;
@@ -404,28 +672,27 @@ bool hanwordTransformStep::Apply(zqxmlPackage &package, wxCharBuffer &out, const
   zqocd_storage_create(&body, &report);
   wxString path = package.GetPath();
   if (!path.empty() && zqocd_storage_activate_w(&storage, path.wc_str(), ZQOCD_READ) == 0) {
+    std::string header = ReadCompoundStream(&storage, "FileHeader", &report);
+    const bool records = header.size() >= 40 && header.compare(0, 17, "HWP Document File") == 0;
+    const bool packed = records && (static_cast<unsigned char>(header[36]) & 1);
     if (zqocd_storage_activate_substorage(&storage, &body, "BodyText", ZQOCD_READ) == 0) {
+      std::vector<std::pair<long, std::string>> sections;
       char name[64];
       int type = 0;
-      for (int i = 0; zqocd_storage_get_indexed_item_name(&body, i, name, sizeof name, &type) == 0; ++i) {
-        ZQOCD__s_stream stream;
-        zqocd_stream_create(&stream, &report);
-        if (zqocd_stream_activate(&stream, &body, name, ZQOCD_READ) == 0) {
-          unsigned char block[2048];
-          uint32_t got = 0;
-          for (;;) {
-            zqocd_stream_read(&stream, block, sizeof block, &got);
-            for (uint32_t k = 0; k < got; ++k) {
-              char two[4];
-              std::snprintf(two, sizeof two, "%02x ", block[k]);
-              hex += two;
-            }
-            if (got < sizeof block) break;
-          }
-          zqocd_stream_deactivate(&stream);
-        }
-        zqocd_stream_destroy(&stream);
+      for (int i = 0; zqocd_storage_get_indexed_item_name(&body, i, name, sizeof name, &type) == 0; ++i)
+        if (type == ZQOCD_TYPE_STREAM) sections.emplace_back(SectionNumber(name), name);
+      // The sections in their own order, which the directory need not keep.
+      std::stable_sort(sections.begin(), sections.end(),
+                       [](const std::pair<long, std::string> &a, const std::pair<long, std::string> &b) {
+                         return a.first < b.first;
+                       });
+      std::string text;
+      for (const auto &section : sections) {
+        std::string bytes = ReadCompoundStream(&body, section.second.c_str(), &report);
+        if (!records) AppendHex(&hex, bytes);
+        else text += zorHangulSectionText(bytes, packed);
       }
+      if (records) AppendHex(&hex, text);
       zqocd_storage_deactivate(&body);
     }
     zqocd_storage_deactivate(&storage);

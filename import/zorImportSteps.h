@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 class zorImportJob;
 typedef int32_t zor__e_wdt;
@@ -24,8 +25,8 @@ typedef int32_t zor__e_wdt;
 zorImportJob *zorJobOf(zqxmlTransformParams *params);
 
 // Wide text from bytes of an encoding index (ZOR_ENC_*; others UTF-8). A
-// byte that is not part of valid UTF-8 is taken as the Latin-1 character
-// of its value, so one bad byte never empties a text.
+// byte that is not part of valid UTF-8 is taken as the Windows ANSI
+// character of its value, so one bad byte never empties a text.
 wxString zorDecodeBytes(const char *bytes, size_t length, int encodingIndex);
 wxString zorDecodeUTF8Leniently(const char *bytes, size_t length);
 
@@ -37,6 +38,11 @@ class rozovTransformStep : public zqxmlTransformerStreamStep {
   bool Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,
              zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
 };
+
+// The text of one section of a Hangul word-processor file (its records,
+// deflated when packed) as UTF-8 coded text, a paragraph code before each
+// paragraph that holds text; a damaged record ends the section there.
+std::string zorHangulSectionText(const std::string &section, bool packed);
 
 class pimbriTransformStep : public zqxmlTransformerStreamStep {
  public:

@@ -10,6 +10,7 @@
 #include "core/zqedc.h"
 #include "core/zqios.h"
 #include "dialogs/zorTypeformMappings.h"
+#include "documents/zorDocInit.h"
 #include "documents/zorDocTables.h"
 #include "documents/zorFileSpec.h"
 #include "documents/zorWindSpecs.h"
@@ -33,6 +34,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -132,7 +134,9 @@ bool zorParamsProvider::GetParams(zqxmlTransformerStep &step, zqxmlTransformPara
   const zorAllSettings &s = globalSettings;
   if (name == "amspco.sbt" || name == "amspcob.sbt") return s.importOptions.AddSpaces != 0;
   if (name == "dashinf.sbt") return s.importOptions.RemoveDashSpaces != 0;
-  if (name == "utf8") return job.encodingIndex != 0;
+  // Windows ANSI needs converting as much as the other code pages do: left
+  // as it is, its accented letters would be read as broken UTF-8.
+  if (name == "utf8") return true;
   if (name == "postxmlproc") {
     const wxCharBuffer &rules = job.GetStyleMapText();
     return rules.data() && rules.length() > 0;
@@ -437,6 +441,34 @@ void StyleMapAndPart(zorWindSpecs *doc, doc_open_method method, const wchar_t *g
 
 }  // namespace
 
+namespace {
+
+// The most coded text one import may make: what the parts may expand to
+// bounds the sources, this what the stylesheets and steps make of them.
+const long long kDocumentMost = 1LL << 30;
+
+// The message for a package protected by a password, or 0: an OpenDocument
+// package lists its encrypted parts in its manifest; a Word package is then
+// a compound file instead of a zip archive.
+int EncryptedPackage(const wxString &path) {
+  const int kWordDocEncrypted = 2903;  // the Word importer's ERRSTR_WORD_DOC_ENCRYPTED
+  if (zorIsEncryptedWordPackage(path.wc_str())) return kWordDocEncrypted;
+  zqxmlPackage package(path, wxFile::read);
+  if (!package.IsZip() || !package.FindZipEntry("META-INF/manifest.xml")) return 0;
+  wxInputStream *in = package.DocStream("META-INF/manifest.xml");
+  if (!in) return 0;
+  std::string manifest;
+  char block[8192];
+  while (manifest.size() < (4u << 20)) {
+    in->Read(block, sizeof block);
+    if (in->LastRead() == 0) break;
+    manifest.append(block, in->LastRead());
+  }
+  return manifest.find(":encryption-data") != std::string::npos ? ERRSTR_ODF_ENCRYPTED : 0;
+}
+
+}  // namespace
+
 int zorImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex,
                   const FILE_SPEC *source, int, const wchar_t *styleMapName) {
   if (!source) return -1;
@@ -456,6 +488,7 @@ int zorImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex,
   }
   zorImporter *importer = zorImporterFactory::Get().GetImporter(method);
   if (!importer) return -1;
+  if (int refused = EncryptedPackage(path)) return refused;
   wxString styleMap, part;
   StyleMapAndPart(doc, method, styleMapName, &styleMap, &part);
   zorImportJob job(styleMap, doc, encodingIndex,
@@ -470,11 +503,16 @@ int zorImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex,
   bool ok = file.IsOk() && importer->Apply(out, file, part, provider);
   // The stylesheet's own messages are shown even when it failed: they say why.
   if (!file.GetCollectedMessages().empty()) wxLogError("%s", file.GetCollectedMessages());
+  // A converter that failed says why, and a part past its limit was cut:
+  // either way what is left is no document.
+  if (job.failure) return job.failure;
+  if (file.PartTooLarge()) return ERRSTR_IMPORT_TOO_LARGE;
   // A failed stylesheet leaves nothing to import: an empty document would
   // look like a successful import of an empty file.
   if (!ok || importer->StylesheetFailed()) return -1;
   if (!doc || !doc->m_PagedFile || !doc->m_EditBuffer) return -1;
   size_t length = out.data() ? out.length() : 0;
+  if (length > size_t(kDocumentMost)) return ERRSTR_IMPORT_TOO_LARGE;
   if (length && edcwr(doc->m_PagedFile, 0, out.data(), length) != 0) return -1;
   ebwsmz(doc->m_EditBuffer, int64_t(length), int64_t(length));
   return 0;

@@ -28,6 +28,8 @@ typedef int32_t doc_open_method;
 // String numbers: the refusal of a newer-format Pages package, and the
 // warnings of formatted braille that does not fit its page.
 enum {
+  ERRSTR_IMPORT_TOO_LARGE = 2509,   // a part expands past what one part may
+  ERRSTR_ODF_ENCRYPTED = 2511,      // an OpenDocument package protected by a password
   ERRSTR_PAGES_NOT_INSTALLED = 2617,
   ERRSTR_PAGE_DEPTH_EXCEEDED = 2619,
   ERRSTR_PAGE_WIDTH_EXCEEDED = 2633,
@@ -38,7 +40,8 @@ enum {
   ZOR_ENC_ANSI = 0,
   ZOR_ENC_DOS437 = 1,
   ZOR_ENC_MACROMAN = 2,
-  ZOR_ENC_UTF16LE = 3,  // any other value is UTF-8
+  ZOR_ENC_UTF16LE = 3,
+  ZOR_ENC_UTF16BE = 5,  // any other value is UTF-8
 };
 
 // Room of the triggers that select runs by font.
@@ -65,6 +68,7 @@ class zorImportJob : public zqxmlTransformParams {
   int encodingIndex;                 // ZOR_ENC_*
   bool wordFlag;                     // methods 1 and 11
   zqwrd_failure_info equationFailure;  // filled by post-processing
+  int failure = 0;                   // the message of a converter step that failed; 0 none
 
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(zorImportJob);
 };

@@ -355,6 +355,11 @@ void UEBImporter::LineValues(int i) {
   m_FirstWord[i] = word;
 }
 
+bool UEBImporter::EndedShort(int i) const {
+  if (i < 1 || i > m_Count || m_Class[i] != 0 || m_End[i] == 0) return false;
+  return m_Line[i][m_End[i] - 1] != '-';
+}
+
 int UEBImporter::Indent(int i) const { return i >= 1 && i <= m_Count ? m_Indent[i] : 0; }
 int UEBImporter::Gap(int i) const { return i >= 1 && i <= m_Count ? m_Gap[i] : 0; }
 
@@ -542,11 +547,14 @@ void UEBImporter::lookbrl() {
     if (m_FirstWord[i] == 0) cls = 240;
     if (std::strstr(s, "\"\"") || (m_A < m_B && (std::strstr(s, "''''") || std::strstr(s, " ---")))) {
       // A note block: this line and those above it up to the block's
-      // start; a block already begun above goes on.
+      // start; a block already begun above goes on. A line above that ended
+      // short of the margin ended its own block (a paragraph before a
+      // contents entry with guide dots): the block starts below it.
       cls = 50;
       int top = i;
       int j = i - 1;
-      while (j >= 1 && m_Class[j] != 50 && m_Class[j] != 51 && m_Class[j] != 240 && m_Class[j] != 255) {
+      while (j >= 1 && m_Class[j] != 50 && m_Class[j] != 51 && m_Class[j] != 240 && m_Class[j] != 255 &&
+             !EndedShort(j)) {
         m_Class[j] = 50;
         top = j--;
       }
@@ -837,6 +845,13 @@ void UEBImporter::dobrlline(int i) {
   if (m_InParagraph) {
     if (m_Expect == 500) return go_on();
     if (british && i0 == 2 && i1 == 0 && i2 == 0) return style(3, 0);
+    // A line that ended short of the margin (its next word would have fitted)
+    // ended its block: the next line at the margin is no runover but a list
+    // item, or the next of them.
+    if (!british && (cls == 0 || cls == 1) && i0 == 0 && m_Expect == 0 && EndedShort(i - 1)) return style(4, 2);
+    // The first line of a block of contents entries (or notes) starts it,
+    // even where it stands at the paragraph's runover indent.
+    if (cls == 51) return style(i0 / 2 + 10, -1);
     if (m_Expect == i0) return go_on();
     if (i0 == 4) {
       if (british && m_Style == 4) return style(4, 0);
@@ -998,8 +1013,12 @@ void UEBImporter::lineout(int i) {
   const int cls = m_Class[i];
   m_Written = 0;
 
-  // 1. The pending print page number.
-  if (m_PendingPage > 0 && m_RunningHeadState != 2) {
+  // 1. The pending print page number. While a new running head waits to be
+  // written the number waits too, for the first line of text after the head:
+  // dropped there, the print page would be lost from the document.
+  // (British pages never write their heads that way, so nothing waits there.)
+  const bool headWaits = m_RunningHeadState == 2 && m_A >= m_B;
+  if (m_PendingPage > 0 && !headWaits) {
     bool embed = m_PendingRange == 0 && m_Items > 0;
     PrintPageNumber(m_PendingPage, m_PendingRange, embed);
     // A space parts the number from the text, also at a new item: without
@@ -1007,7 +1026,7 @@ void UEBImporter::lineout(int i) {
     if (embed) m_Space = true;
     ++m_Written;
   }
-  m_PendingPage = m_PendingRange = 0;
+  if (!headWaits) m_PendingPage = m_PendingRange = 0;
 
   // 2.
   if (m_Space) {

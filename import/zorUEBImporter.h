@@ -100,6 +100,9 @@ class UEBImporter {
   void HeadOf(const char *line, char *head);
   bool Contains(int line, const char *what) const;
   int Indent(int line) const;
+  // True when the line held text and ended short of the margin (class 0), not
+  // in a hyphen: its block ended there.
+  bool EndedShort(int line) const;
   int Gap(int line) const;
 
   FILE *m_In = nullptr;    // the input of import(); not owned

@@ -11,9 +11,11 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -183,11 +185,28 @@ bool ContainsNoCase(const char *text, const char *what) {
   return false;
 }
 
+// Whether the text opens, after a byte-order mark and blanks, as only
+// markup does: an XML declaration, a document type or the html element.
+// A web page's head can fill the bytes examined without closing a tag.
+bool OpensAsMarkup(const char *text, int length) {
+  int i = length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  while (i < length && std::strchr(" \t\r\n\f", text[i]) && text[i]) ++i;
+  for (const char *start : {"<?xml", "<!doctype", "<html"}) {
+    int n = int(std::strlen(start));
+    if (length - i >= n && strncasecmp(text + i, start, size_t(n)) == 0) {
+      // "<html" must be the whole name, not "<htmlfoo".
+      if (start[1] != 'h' || length - i == n || !std::isalnum(static_cast<unsigned char>(text[i + n]))) return true;
+    }
+  }
+  return false;
+}
+
 // The markup test shared by SGML and DAISY.
 bool Markup(FILE *file, char *text, int *length) {
   *length = ReadStart(file, text, ZQFLC_TEXT_BYTES + 1);
   zqflc__s_stats stats;
-  return *length > 0 && zqflc_check_ascii_buf(text, *length, &stats) && ClosingTags(text, *length) > 3;
+  return *length > 0 && zqflc_check_ascii_buf(text, *length, &stats) &&
+         (ClosingTags(text, *length) > 3 || OpensAsMarkup(text, *length));
 }
 
 wxCharBuffer FileName(const wchar_t *path) { return wxString(path ? path : L"").fn_str(); }
@@ -232,6 +251,75 @@ bool IsUtf8Text(const unsigned char *t, int length) {
   return multibyte;
 }
 
+// +1 for a small letter of the code page, -1 for a capital, 0 otherwise.
+int DosCase(unsigned char b) {
+  if ((b >= 0x81 && b <= 0x8D) || b == 0x91 || (b >= 0x93 && b <= 0x98) || (b >= 0xA0 && b <= 0xA4)) return 1;
+  if (b == 0x80 || (b >= 0x8E && b <= 0x90) || b == 0x92 || b == 0x99 || b == 0x9A || b == 0xA5) return -1;
+  return 0;
+}
+
+int MacCase(unsigned char b) {
+  if ((b >= 0x87 && b <= 0x9F) || b == 0xBE || b == 0xBF || b == 0xCF || b == 0xD8) return 1;
+  if (b <= 0x86 && b >= 0x80) return -1;
+  if (b == 0xAE || b == 0xAF || (b >= 0xCB && b <= 0xCE) || b == 0xD9) return -1;
+  return 0;
+}
+
+// DOS and Mac Roman put accented letters on many of the same bytes, so
+// their scores often tie; inside a word of small letters, the page that
+// reads the byte as a small letter is the likelier. Above 0: DOS.
+int DosOverMac(const unsigned char *t, int length) {
+  int score = 0;
+  for (int i = 0; i < length; ++i) {
+    unsigned char b = t[i];
+    if (b < 0x80) continue;
+    bool inWord = (i > 0 && IsLower(t[i - 1])) || (i + 1 < length && IsLower(t[i + 1]));
+    if (inWord) score += DosCase(b) - MacCase(b);
+  }
+  return score;
+}
+
+// The encoding of 16-bit text: ZQFLC_UTF16LE or ZQFLC_UTF16BE, by its
+// byte-order mark or, without one, by the zero high bytes that text of
+// the Latin, Greek and Cyrillic alphabets has on every other byte; 0 for
+// anything else.
+int Utf16Order(const unsigned char *t, int length) {
+  if (length >= 2 && t[0] == 0xFF && t[1] == 0xFE) return ZQFLC_UTF16LE;
+  if (length >= 2 && t[0] == 0xFE && t[1] == 0xFF) return ZQFLC_UTF16BE;
+  int units = length / 2;
+  if (units < 4) return 0;
+  int evenZeros = 0, oddZeros = 0;
+  for (int i = 0; i < units; ++i) {
+    evenZeros += t[2 * i] == 0;
+    oddZeros += t[2 * i + 1] == 0;
+  }
+  // Mostly zeros on one side, hardly any on the other.
+  if (oddZeros * 10 >= units * 6 && evenZeros * 20 <= units) return ZQFLC_UTF16LE;
+  if (evenZeros * 10 >= units * 6 && oddZeros * 20 <= units) return ZQFLC_UTF16BE;
+  return 0;
+}
+
+std::string Utf16ToUtf8(const unsigned char *t, int length, int order) {
+  std::string out;
+  int i = length >= 2 && ((t[0] == 0xFF && t[1] == 0xFE) || (t[0] == 0xFE && t[1] == 0xFF)) ? 2 : 0;
+  for (; i + 1 < length; i += 2) {
+    unsigned u = order == ZQFLC_UTF16BE ? unsigned(t[i] << 8 | t[i + 1]) : unsigned(t[i] | t[i + 1] << 8);
+    if (u < 0x80) {
+      out += char(u);
+    } else if (u < 0x800) {
+      out += char(0xC0 | u >> 6);
+      out += char(0x80 | (u & 0x3F));
+    } else {
+      // A surrogate stands for a character beyond the first plane: as
+      // text, any letter-like character does for the statistics.
+      out += char(0xE0 | u >> 12);
+      out += char(0x80 | ((u >> 6) & 0x3F));
+      out += char(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
 bool HasPart(const wchar_t *path, const char *part) {
   return path && zqxml_zip_container_read_stream(path, part, nullptr, 0) != 0;
 }
@@ -259,7 +347,7 @@ zqflc__s_stats *zqflc_check_ascii_buf(const char *text, int length, zqflc__s_sta
   CountMarks(t, length, stats);
   stats->longest_line = LongestLine(t, length);
   stats->braille_score = BrailleScore(t, length);
-  if (W < M) stats->code_page = D > M ? 1 : 2;
+  if (W < M) stats->code_page = D > M || (D == M && DosOverMac(t, length) > 0) ? 1 : 2;
   else stats->code_page = D > W ? 1 : 0;
   if (W <= 0 && D <= 0 && M <= 0) stats->code_page = -1;
   // Lines ended by CR alone are a Macintosh habit.
@@ -287,7 +375,16 @@ int zqflc_check_pim(const zqflc__s_stats *s) { return s && s->bars + s->dollars 
 zqflc__s_stats *zqflc_check_ascii(FILE *file, char *buffer, int size, zqflc__s_stats *stats) {
   if (!file || !buffer || size <= 0) return nullptr;
   int n = ReadStart(file, buffer, size);
-  return zqflc_check_ascii_buf(buffer, n, stats);
+  int wide = Utf16Order(reinterpret_cast<const unsigned char *>(buffer), n);
+  if (!wide) return zqflc_check_ascii_buf(buffer, n, stats);
+  // 16-bit text is judged by its characters, and read in its own order.
+  std::string narrow = Utf16ToUtf8(reinterpret_cast<const unsigned char *>(buffer), n, wide);
+  n = int(std::min(narrow.size(), size_t(size - 1)));
+  std::memcpy(buffer, narrow.data(), size_t(n));
+  buffer[n] = 0;
+  zqflc__s_stats *s = zqflc_check_ascii_buf(buffer, n, stats);
+  if (s) s->code_page = wide;
+  return s;
 }
 
 int zqflc_check_rtf(FILE *file) {
@@ -387,8 +484,15 @@ int zqflc_check_word_w(const wchar_t *path) {
 int zqflc_check_opendocument_w(const wchar_t *path) {
   if (!path) return 0;
   char text[ZQFLC_PART_BYTES + 1];
-  return zqxml_zip_container_read_stream(path, "content.xml", text, sizeof text) &&
-         ContainsNoCase(text, "<office:document-content ");
+  if (!zqxml_zip_container_read_stream(path, "content.xml", text, sizeof text)) return 0;
+  text[sizeof text - 1] = 0;
+  // The root's name may be followed by any blank: writers break the line
+  // there as often as they put a space.
+  static const char kRoot[] = "<office:document-content";
+  const size_t n = sizeof kRoot - 1;
+  for (const char *p = text; *p; ++p)
+    if (strncasecmp(p, kRoot, n) == 0 && p[n] && std::strchr(" \t\r\n", p[n])) return 1;
+  return 0;
 }
 
 int zqflc_check_openxml_w(const wchar_t *path) { return HasPart(path, "word/document.xml"); }
@@ -488,6 +592,9 @@ int zqflc_check_file_type(int check, const wchar_t *path, FILE *file, int *detai
     case ZOR_CHECK_PIM: {
       zqflc__s_stats *s = zqflc_check_ascii(file, text, sizeof text, &stats);
       if (!s) return 0;
+      // Braille files are 8-bit: 16-bit text is print.
+      bool wide = s->code_page == ZQFLC_UTF16LE || s->code_page == ZQFLC_UTF16BE;
+      if (wide && (check == ZOR_CHECK_BRU || check == ZOR_CHECK_BRF)) return 0;
       int yes = check == ZOR_CHECK_TXT   ? zqflc_check_txt(s)
                 : check == ZOR_CHECK_BRU ? zqflc_check_bru(s)
                 : check == ZOR_CHECK_BRF ? zqflc_check_brf(s)

@@ -16,8 +16,12 @@ struct zqflc__s_stats {
   int braille_score;  // braille-ASCII patterns minus print patterns
   int dollars;        // code marks "$"
   int longest_line;   // bytes of the longest line
-  int code_page;      // -1 no evidence, 0 Windows ANSI, 1 DOS 437, 2 Mac Roman
+  int code_page;      // -1 no evidence, 0 Windows ANSI, 1 DOS 437, 2 Mac Roman,
+                      // or ZQFLC_UTF16LE / ZQFLC_UTF16BE for 16-bit text
 };
+
+// The encoding indexes of 16-bit text, as the importer numbers them.
+enum { ZQFLC_UTF16LE = 3, ZQFLC_UTF16BE = 5 };
 
 // Bytes read by the tests on an open file.
 enum {
@@ -40,6 +44,8 @@ int zqflc_check_pim(const zqflc__s_stats *stats);
 
 // Tests on an open file; each reads from the start.
 // Reads at most size - 1 bytes into buffer, terminated; null for binary.
+// 16-bit text is judged by its characters (buffer then holds them as
+// UTF-8) and its code page is its encoding.
 zqflc__s_stats *zqflc_check_ascii(FILE *file, char *buffer, int size, zqflc__s_stats *stats);
 int zqflc_check_rtf(FILE *file);
 // charset, when not null, gets get_charset of the text on a match.

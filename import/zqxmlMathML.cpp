@@ -32,7 +32,15 @@ xmlNode *FirstElement(xmlNode *node) {
 xmlNode *NextElement(xmlNode *node) { return node ? FirstElement(node->next) : nullptr; }
 
 // Moves every child of node, in order, in front of it, then frees node.
+// The children may use namespaces node declares: those declarations are kept
+// until the children point at ones in the parent's scope.
 void Dissolve(xmlNode *node) {
+  xmlNode *parent = node->parent;
+  xmlNs *declared = nullptr;
+  if (parent && parent->type == XML_ELEMENT_NODE) {
+    declared = node->nsDef;
+    node->nsDef = nullptr;
+  }
   for (xmlNode *child = node->children, *next; child; child = next) {
     next = child->next;
     xmlUnlinkNode(child);
@@ -46,6 +54,10 @@ void Dissolve(xmlNode *node) {
   }
   xmlUnlinkNode(node);
   xmlFreeNode(node);
+  if (declared) {
+    xmlReconciliateNs(parent->doc, parent);
+    xmlFreeNsList(declared);
+  }
 }
 
 }  // namespace
@@ -116,12 +128,13 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
       else if (Named(node, "mover")) open = "os", close = "oe";
       xmlNode *base = FirstElement(node->children);
       xmlNode *script = NextElement(base);
-      if (base) zqxmlMathMLWalkMath(state, base, script);
+      // The opening code goes in first: walking the base may dissolve it.
       if (beforeScript) {
         if (script) zqxmlMathWriteCodeBefore(state, script, open);
       } else if (base) {
         zqxmlMathWriteCodeBefore(state, base, open);
       }
+      if (base) zqxmlMathMLWalkMath(state, base, script);
       if (script) {
         zqxmlMathWriteCodeAfter(state, script, close);
         zqxmlMathMLWalkMath(state, script, nullptr);

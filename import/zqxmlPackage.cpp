@@ -16,6 +16,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -64,6 +65,42 @@ _xmlDoc *zqxml_parse_memory(const char *bytes, size_t length, int extra) {
 
 namespace {
 
+// A part's data up to its limit: past it the stream ends with a read error
+// and the package learns that the part was too large.
+class CappedStream : public wxFilterInputStream {
+ public:
+  CappedStream(wxInputStream &in, long long limit, bool *tooLarge)
+      : wxFilterInputStream(in), limit(limit), tooLarge(tooLarge) {}
+
+ protected:
+  size_t OnSysRead(void *buffer, size_t size) override {
+    if (read > limit) {
+      m_lasterror = wxSTREAM_READ_ERROR;
+      return 0;
+    }
+    // One byte more than the limit allows tells a part that ends there from
+    // one that goes on.
+    size_t ask = size_t(std::min<long long>(static_cast<long long>(size), limit - read + 1));
+    m_parent_i_stream->Read(buffer, ask);
+    size_t got = m_parent_i_stream->LastRead();
+    read += static_cast<long long>(got);
+    if (read > limit) {
+      *tooLarge = true;
+      m_lasterror = wxSTREAM_READ_ERROR;
+      return 0;
+    }
+    if (got == 0) {
+      wxStreamError e = m_parent_i_stream->GetLastError();
+      m_lasterror = e == wxSTREAM_NO_ERROR ? wxSTREAM_EOF : e;
+    }
+    return got;
+  }
+
+ private:
+  long long limit, read = 0;
+  bool *tooLarge;
+};
+
 // A part name as stored in the archive: C library encoding, no leading "/".
 wxString EntryName(const char *partName) {
   if (!partName) return wxString();
@@ -74,7 +111,8 @@ wxString EntryName(const char *partName) {
 }  // namespace
 
 zqxmlPackage::zqxmlPackage(const wxString &path, wxFile::OpenMode mode)
-    : mode(mode), path(path), fileStream(nullptr), opened(false), zipStream(nullptr) {
+    : mode(mode), path(path), fileStream(nullptr), opened(false), zipStream(nullptr),
+      partTooLarge(false) {
   if (mode != wxFile::read || path.empty()) return;
   {
     wxLogNull quiet;  // a missing file is the caller's to report
@@ -87,6 +125,7 @@ zqxmlPackage::zqxmlPackage(const wxString &path, wxFile::OpenMode mode)
 
 zqxmlPackage::~zqxmlPackage() {
   ClearZipEntries();
+  partStreams.clear();
   delete zipStream;
   delete fileStream;
 }
@@ -156,10 +195,22 @@ wxInputStream *zqxmlPackage::DocStream(const char *partName) {
     fileStream->SeekI(0);
     return fileStream;
   }
-  if (!zipStream || !FindZipEntry(partName)) return nullptr;
+  wxZipEntry *entry = zipStream ? FindZipEntry(partName) : nullptr;
+  if (!entry) return nullptr;
   wxLogNull quiet;
   if (!zipStream->OpenEntry(EntryName(partName), nullptr)) return nullptr;
-  return zipStream;
+  // The stored size from the central directory, which the data cannot
+  // change while it is read.
+  partStreams.emplace_back(
+      new CappedStream(*zipStream, PartLimit(entry->GetCompressedSize()), &partTooLarge));
+  return partStreams.back().get();
+}
+
+long long zqxmlPackage::PartLimit(long long storedSize) {
+  if (storedSize < 0) storedSize = 0;
+  long long limit = storedSize > kPartMost / kPartExpansionRatio ? kPartMost
+                                                                 : storedSize * kPartExpansionRatio;
+  return std::min<long long>(kPartMost, std::max<long long>(kPartFloor, limit));
 }
 
 bool zqxmlPackage::ExtractString(const char *partName, char *buffer, size_t size) {

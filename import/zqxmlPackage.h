@@ -11,6 +11,8 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 class wxInputStream;
 class wxZipEntry;
@@ -82,6 +84,19 @@ class zqxmlPackage : public wxObject {
 
   zqxmlPackageStyleMap &GetPackageStyleMap() { return packageStyleMap; }
 
+  // What one part may expand to: at most kPartExpansionRatio times its
+  // stored size, never less than kPartFloor and never more than kPartMost.
+  // Reading past that ends the part with a read error and sets
+  // PartTooLarge, so that a small file cannot make the program hold
+  // gigabytes.
+  enum : long long {
+    kPartExpansionRatio = 200,
+    kPartFloor = 16LL << 20,
+    kPartMost = 256LL << 20,
+  };
+  static long long PartLimit(long long storedSize);
+  bool PartTooLarge() const { return partTooLarge; }
+
  private:
   bool StartsWithPK();
   bool ScanZipEntries();
@@ -93,6 +108,8 @@ class zqxmlPackage : public wxObject {
   wxInputStream *fileStream;             // owned; null when nothing was opened
   bool opened;                           // the file stream opened
   zqwxZipInputStream *zipStream;         // owned; over fileStream; null for a plain file
+  std::vector<std::unique_ptr<wxInputStream>> partStreams;  // the parts handed out; owned
+  bool partTooLarge;                     // a part read past its limit
 };
 
 // Parses parts of one package.

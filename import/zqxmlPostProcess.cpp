@@ -54,6 +54,15 @@ struct Entry {
   int aggregation;
   int kind;
   int sourceKind;
+  bool list;  // an HTML "ol" or "ul": its end closes a list's numbering
+  bool link;  // an HTML "a" with an address: its end closes the link
+};
+
+// An open HTML list.
+struct HtmlList {
+  bool ordered;
+  int next;        // number of the next item
+  char type[4];    // "1", "a", "A", "i", "I"
 };
 
 void CopyCut(char *target, const char *source, size_t size) {
@@ -196,6 +205,16 @@ class PostProcessor {
   void Cell(const Tag &tag);
   void ListNumber(const Tag &tag);
   void Equation(const Tag &tag);
+  // Tables: "zor:table", "zor:tr", "zor:tc" of the stylesheets and the
+  // table elements of HTML become the table codes.
+  bool TableTag(const Tag &tag);
+  void TableStart(const Tag &tag);
+  void TableRow();
+  void TableCell(const Tag &tag);
+  void TableEnd();
+  bool InCell() const { return tableLevel == 1 && cellOpen; }
+  int HtmlHeadingRows(size_t from) const;
+  void HtmlListNumber(const Tag &tag);
 
   zqxmlPackage *package;
   zqxmlTransformParams *params;
@@ -223,6 +242,21 @@ class PostProcessor {
   int pageMode;
   long row = 1, column = 1;
   std::unique_ptr<numFormatter> numbers;
+
+  // The table being written. Codes cannot nest tables, so a table inside a
+  // cell keeps its text in that cell, its cells and rows split by spaces and
+  // line breaks.
+  int tableLevel = 0;          // open tables, the outermost first
+  int tableHeadingRows = -1;   // from the source; -1: the formatter chooses
+  bool tableStarted = false;   // the start code is written (at the first row)
+  bool cellOpen = false;       // a cell of the outermost table is open
+  int tableRows = 0;           // rows written so far
+  int cellColumn = -1;         // column of the last cell written in the row
+  int nextColumn = 0;          // first column the next cell may take
+  int cellParagraphs = 0;      // paragraphs begun in the open cell
+  int innerCells = 0;          // cells begun in the row of an inner table
+  std::vector<int> coveredUntil;  // per column: last row a cell above spans
+  std::vector<HtmlList> htmlLists;  // the open HTML lists, innermost last
 };
 
 void PostProcessor::Run(const char *bytes, size_t length) {
@@ -378,6 +412,8 @@ void PostProcessor::EndEntry(int k) {
       break;
   }
   if (e.despace) despace = true;
+  if (e.list && !htmlLists.empty()) htmlLists.pop_back();
+  if (e.link) out.Put("<?zorlink?>");
   depth = k;
 }
 
@@ -391,6 +427,13 @@ void PostProcessor::HandleTag(const Tag &tag) {
   bool closed = false;
   if (depth > 0 && (tag.form == kClose || tolerant)) {
     int j = FindOpen(tag.name);
+    // Lists nest: an item opened without closing the one before ends it
+    // only within its own list, and a list ends no open list.
+    bool list = !strcasecmp(tag.name, "ol") || !strcasecmp(tag.name, "ul");
+    if (tag.form == kOpen && j >= 0 && list) j = -1;
+    if (tag.form == kOpen && j >= 0 && !strcasecmp(tag.name, "li"))
+      for (int k = depth - 1; k > j; k--)
+        if (stack[k].list) j = -1;
     if (j >= 0) {
       Close(j);
       closed = tag.form != kOpen;
@@ -467,17 +510,72 @@ void PostProcessor::Opening(const Tag &tag, bool closed) {
     e.despace = record->despace;
     e.aggregation = record->aggregation;
     e.sourceKind = record->sourceKind;
-    char jc[40];
-    Attr(tag, "jc", jc, sizeof jc);
-    if (record->style[0] && EndsWithDot(record->style) && !strcasecmp(jc, "center") &&
-        !record->notCentred)
-      e.kind = kHeading;
-    else if (record->style[0] || record->codeStart[0] || record->codeEnd[0])
-      e.kind = kStyle;
-    else
-      e.kind = kSilent;
+    if (InCell() && EndsWithDot(e.style)) {
+      // A cell holds lines, not paragraphs: a paragraph style inside it
+      // would end the cell's line run; its paragraphs part by line breaks.
+      if (cellParagraphs++ > 0) {
+        ClearPending();
+        out.Code("l");
+      }
+      e.style[0] = 0;
+      e.level = 0;
+      e.kind = e.codeStart[0] || e.codeEnd[0] ? kStyle : kSilent;
+    } else {
+      char jc[40];
+      Attr(tag, "jc", jc, sizeof jc);
+      if (record->style[0] && EndsWithDot(record->style) && !strcasecmp(jc, "center") &&
+          !record->notCentred)
+        e.kind = kHeading;
+      else if (record->style[0] || record->codeStart[0] || record->codeEnd[0])
+        e.kind = kStyle;
+      else
+        e.kind = kSilent;
+    }
   }
+  if (!strcasecmp(tag.name, "ol") || !strcasecmp(tag.name, "ul")) {
+    e.list = true;
+    HtmlList list;
+    list.ordered = tolower((unsigned char)tag.name[0]) == 'o';
+    char value[20];
+    list.next = Attr(tag, "start", value, sizeof value) && value[0] ? Decimal(value) : 1;
+    Attr(tag, "type", list.type, sizeof list.type);
+    htmlLists.push_back(list);
+  }
+  char href[ZQXML_PP_LINK_MAX];
+  if (!strcasecmp(tag.name, "a") && Attr(tag, "href", href, sizeof href) && href[0])
+    e.link = !tag.empty;
   StartEntry(e, tag);
+  if (!strcasecmp(tag.name, "li")) HtmlListNumber(tag);
+  if (e.link) {
+    // The marks of a link, as the stylesheets write them: address, text,
+    // end; the hyperlink pass makes of them what the user chose.
+    out.Put("<?zorlink?>");
+    out.Put(href);
+    out.Put("<?zorlink?>");
+  }
+  char alt[ZQXML_PP_LINK_MAX];
+  if (!strcasecmp(tag.name, "img") && Attr(tag, "alt", alt, sizeof alt) && alt[0]) {
+    Flush();
+    out.Code("es~note");
+    out.Put(alt);
+    out.Code("ee~note");
+    TextDone();
+  }
+}
+
+// The number of an HTML list item as a browser shows it: the item's own
+// value or the next of its list, in the list's type.
+void PostProcessor::HtmlListNumber(const Tag &tag) {
+  if (htmlLists.empty() || !htmlLists.back().ordered) return;
+  HtmlList &list = htmlLists.back();
+  char value[20];
+  if (Attr(tag, "value", value, sizeof value) && value[0]) list.next = Decimal(value);
+  wxString text = numFormatter::Format(wxString::FromUTF8(list.type), list.next);
+  if (list.next < 1000000000) list.next++;
+  ClearPending();
+  out.Put(std::string(text.utf8_str()));
+  out.Put(". ");
+  started = true;
 }
 
 void PostProcessor::StartEntry(Entry &e, const Tag &tag) {
@@ -508,7 +606,8 @@ void PostProcessor::StartEntry(Entry &e, const Tag &tag) {
   char levelText[20];
   if (Attr(tag, "level", levelText, sizeof levelText) && levelText[0])
     level = Decimal(levelText);
-  if (level > 0 && (!wordImport || e.aggregation == ZQXML_AGG_MULTI) && AllowHl(e.style)) {
+  if (level > 0 && !InCell() && (!wordImport || e.aggregation == ZQXML_AGG_MULTI) &&
+      AllowHl(e.style)) {
     char code[32];
     snprintf(code, sizeof code, "hl%d", level);
     out.Code(code);
@@ -574,6 +673,7 @@ void PostProcessor::Special(const Tag &tag, bool closed) {
   const char *name = tag.name;
   if (tag.form == kPI && !strcmp(name, "zor")) return ProcessingInstruction(tag);
   if (!strcmp(name, "zor:checkbox")) return Consume(tag);
+  if (TableTag(tag)) return Consume(tag);
   if (!strcmp(name, "zor:note")) {
     inNote = tag.form != kClose;
     return Consume(tag);
@@ -723,6 +823,138 @@ void PostProcessor::Cell(const Tag &tag) {
   Attr(tag, "num", num, sizeof num);
   Attr(tag, "format", format, sizeof format);
   if (num[0]) out.Put(std::string(excelNumFormatter(num, format).Format().utf8_str()));
+}
+
+bool PostProcessor::TableTag(const Tag &tag) {
+  const char *name = tag.name;
+  if (!strncmp(name, "zor:", 4)) name += 4;
+  else if (tag.form == kPI || strncasecmp(tag.name, "t", 1)) return false;
+  bool table = !strcasecmp(name, "table"), row = !strcasecmp(name, "tr");
+  bool cell = !strcasecmp(name, "tc") || !strcasecmp(name, "td") || !strcasecmp(name, "th");
+  if (!table && !row && !cell) return false;
+  if (tag.form == kClose) {
+    if (table) TableEnd();
+    else if (cell && tableLevel == 1) cellOpen = false;
+    // The layout of the markup between cells and rows is no text.
+    if (tableLevel > 0) {
+      ClearPending();
+      started = false;
+    }
+    return true;
+  }
+  if (table) TableStart(tag);
+  else if (row) TableRow();
+  else TableCell(tag);
+  if (tag.empty && table) TableEnd();
+  if (tag.empty && cell && tableLevel == 1) cellOpen = false;
+  return true;
+}
+
+// Rows of the head of an HTML table: those of a "thead" before any other row.
+int PostProcessor::HtmlHeadingRows(size_t from) const {
+  int rows = 0;
+  bool inHead = false;
+  for (size_t p = from; p + 6 < end; p++) {
+    if (buf[p] != '<') continue;
+    const char *t = buf + p + 1;
+    if (!strncasecmp(t, "thead", 5)) inHead = true;
+    else if (!strncasecmp(t, "/thead", 6)) return rows;
+    else if (!strncasecmp(t, "tr", 2) && (t[2] == '>' || t[2] == ' ')) {
+      if (!inHead) return rows;
+      rows++;
+    } else if (!strncasecmp(t, "tbody", 5) || !strncasecmp(t, "table", 5) ||
+               !strncasecmp(t, "/table", 6)) {
+      return rows;
+    }
+  }
+  return rows;
+}
+
+void PostProcessor::TableStart(const Tag &tag) {
+  if (++tableLevel > 1) return;
+  char rows[20];
+  tableHeadingRows = -1;
+  if (Attr(tag, "heading-rows", rows, sizeof rows) && rows[0]) tableHeadingRows = Decimal(rows);
+  else if (!strcasecmp(tag.name, "table")) tableHeadingRows = HtmlHeadingRows(tag.end + 1);
+  if (tableHeadingRows == 0) tableHeadingRows = -1;  // unmarked: the formatter's guess
+  tableStarted = false;
+  cellOpen = false;
+  tableRows = 0;
+  coveredUntil.clear();
+}
+
+void PostProcessor::TableRow() {
+  if (tableLevel > 1) {
+    ClearPending();
+    if (innerCells > 0) out.Code("l");
+    innerCells = 0;
+    return;
+  }
+  if (tableLevel == 0) return;
+  ClearPending();
+  if (!tableStarted) {
+    if (tableHeadingRows > 0) {
+      char code[32];
+      snprintf(code, sizeof code, "htbs;r:%d", tableHeadingRows);
+      out.Code(code);
+    } else {
+      out.Code("htbs");
+    }
+    tableStarted = true;
+  } else {
+    out.Code("&lt;");
+  }
+  tableRows++;
+  cellColumn = -1;
+  nextColumn = 0;
+  cellOpen = false;
+}
+
+void PostProcessor::TableCell(const Tag &tag) {
+  if (tableLevel > 1) {
+    ClearPending();
+    if (innerCells++ > 0) out.Put(' ');
+    return;
+  }
+  if (tableLevel == 0) return;
+  if (!tableStarted || tableRows == 0) TableRow();
+  char value[20];
+  // Spans are bounded so that a damaged file cannot ask for millions of
+  // empty cells.
+  int span = Attr(tag, "colspan", value, sizeof value) && value[0] ? Decimal(value) : 1;
+  int down = Attr(tag, "rowspan", value, sizeof value) && value[0] ? Decimal(value) : 1;
+  if (span < 1 || span > 1000) span = 1;
+  if (down < 1 || down > 65534) down = 1;
+  int r = tableRows - 1;
+  int col = nextColumn;
+  while (col < int(coveredUntil.size()) && coveredUntil[size_t(col)] >= r) col++;
+  if (col > 10000) col = 10000;
+  ClearPending();
+  // Cells a merged cell covers stay as empty cells, so that the columns
+  // after them keep their places.
+  for (int k = cellColumn < 0 ? 0 : cellColumn; k < col; k++) out.Code(">");
+  cellColumn = col;
+  nextColumn = col + span;
+  if (down > 1) {
+    if (coveredUntil.size() < size_t(nextColumn)) coveredUntil.resize(size_t(nextColumn), -1);
+    for (int k = col; k < nextColumn; k++) coveredUntil[size_t(k)] = r + down - 1;
+  }
+  cellOpen = true;
+  cellParagraphs = 0;
+  started = false;  // nothing to part from at the cell's start
+  despace = true;
+}
+
+void PostProcessor::TableEnd() {
+  if (tableLevel == 0) return;
+  if (--tableLevel > 0) return;
+  if (tableStarted) {
+    ClearPending();
+    out.Code("htbe");
+    started = false;
+  }
+  tableStarted = false;
+  cellOpen = false;
 }
 
 void PostProcessor::ListNumber(const Tag &tag) {

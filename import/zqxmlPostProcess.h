@@ -28,6 +28,7 @@ enum ZQXML_PAGENUM_TYPE {
 enum {
   ZQXML_PP_STACK = 80,     // open mapped elements; deeper ones are not mapped
   ZQXML_PP_NAME_MAX = 38,  // longest tag name; a longer one is text
+  ZQXML_PP_LINK_MAX = 2048,  // longest link address or picture text kept
 };
 
 // Reads in to its end and writes the coded text to out; always 0 (markup it

@@ -200,9 +200,12 @@ zqxmlRunCombiner::zqxmlRunCombiner(zqxmlPackage &package, const zqxmlStyleMap &s
                                    _xmlNs *ns, const zqxmlTransformParams &params)
     : ns(ns), computerInline(params.computerBrailleInlineCodes),
       brailleInline(params.brailleInlineCodes), map(package, styleMap), accFirst(nullptr),
-      accLast(nullptr), doc(nullptr) {}
+      accLast(nullptr), doc(nullptr), kept(nullptr) {}
 
-zqxmlRunCombiner::~zqxmlRunCombiner() { InitContent(); }
+zqxmlRunCombiner::~zqxmlRunCombiner() {
+  InitContent();
+  xmlFreeNsList(kept);
+}
 
 bool zqxmlRunCombiner::InNs(_xmlNode *node, const char *name) const {
   return node && node->type == XML_ELEMENT_NODE && node->ns == ns &&
@@ -227,6 +230,22 @@ void zqxmlRunCombiner::AppendCodes(const char *first, const char *second) {
   std::string text = std::string("$") + first + "`";
   if (second) text += std::string("$") + second + "`";
   Append(xmlNewDocPI(doc, X("zor"), X(text.c_str())));
+}
+
+void zqxmlRunCombiner::KeepDeclarations(_xmlNode *node) {
+  if (!node || node->type != XML_ELEMENT_NODE || !node->nsDef) return;
+  xmlNs *last = node->nsDef;
+  while (last->next) last = last->next;
+  last->next = kept;
+  kept = node->nsDef;
+  node->nsDef = nullptr;
+}
+
+void zqxmlRunCombiner::ReleaseDeclarations(_xmlNode *scope) {
+  if (!kept) return;
+  xmlReconciliateNs(scope->doc, scope);
+  xmlFreeNsList(kept);
+  kept = nullptr;
 }
 
 _xmlNode *zqxmlRunCombiner::UnlinkAndFree(_xmlNode *node, bool free) {
@@ -264,6 +283,7 @@ bool zqxmlRunCombiner::Apply(_xmlNode *root) {
   xmlNode *old = root->children;
   root->children = root->last = nullptr;
   for (xmlNode *o = old; o; o = o->next) o->parent = nullptr;
+  KeepDeclarations(body);
   xmlFreeNodeList(old);
   for (xmlNode *k = kids, *next; k; k = next) {
     next = k->next;
@@ -276,6 +296,7 @@ bool zqxmlRunCombiner::Apply(_xmlNode *root) {
     else root->children = k;
     root->last = k;
   }
+  ReleaseDeclarations(root);
   return true;
 }
 
@@ -312,12 +333,14 @@ uint32_t zqxmlRunCombiner::CombineRunsInList(_xmlNode *first, uint32_t inherited
     zqxmlRun run(map, sibling, inheritedBits, ns);
     seen |= run.props.bits;
     if (!Merge(previous, run)) break;
+    KeepDeclarations(sibling);
     sibling = UnlinkAndFree(sibling, true);
   }
   zqxmlRun end;
   Merge(previous, end);
   const zqxmlClassProperties *props = current.props.properties;
   UpdateDOM(first, !(props && !props->name.empty()));
+  ReleaseDeclarations(first);
   return seen;
 }
 

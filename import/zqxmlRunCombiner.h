@@ -121,10 +121,16 @@ class zqxmlRunCombiner {
   bool InNs(_xmlNode *node, const char *name) const;
   void Append(_xmlNode *node);  // to the accumulator, never merged with a neighbour
   void AppendCodes(const char *first, const char *second = nullptr);
+  // Children moved out of an element that is then freed may use the
+  // namespaces it declares: its declarations are kept until the children
+  // are in the tree again and point at declarations there.
+  void KeepDeclarations(_xmlNode *node);
+  void ReleaseDeclarations(_xmlNode *scope);
 
   _xmlNs *ns;
   bool computerInline, brailleInline;
   zqxmlCharClassMap map;
   _xmlNode *accFirst, *accLast;  // the accumulator: a detached list
   struct _xmlDoc *doc;           // of the group being combined
+  _xmlNs *kept;                  // declarations of freed elements, still in use
 };

@@ -448,12 +448,14 @@ bool zqxmlTransformer::ApplySteps(zqxmlPackage &package, zqxmlDocImpl &doc,
   bool ok = true;
   stylesheetFailed = false;
   stepFailed = false;
+  failedStep.clear();
   for (zqxmlTransformerStep *step = steps; step; step = step->next) {
     package.SetProgressText(step->GetProgressText());
     watch.Start();
     zqxmlTransformParams *params = nullptr;
     bool stepOk = true;
     if (provider.GetParams(*step, params)) stepOk = step->Apply(package, doc, provider, params);
+    if (!stepOk && ok) failedStep = step->GetName();
     if (!stepOk) ok = false;
     if (!stepOk && dynamic_cast<zqxmlTransformerXSLStep *>(step)) stylesheetFailed = true;
     watch.Pause();

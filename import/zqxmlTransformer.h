@@ -203,7 +203,10 @@ class zqxmlTransformer : public wxObject {
   bool StylesheetStepFailed() const { return stylesheetFailed; }
   // Whether any step of the last ApplySteps failed.
   bool StepFailed() const { return stepFailed; }
+  // The name of the first step that failed in the last ApplySteps.
+  const wxString &GetFailedStep() const { return failedStep; }
   const wxString &GetFoundPath() const { return foundPath; }
+  const wxString &GetStepsFileName() const { return stepsFileName; }
   bool IsLoaded() const { return loaded; }
 
  protected:
@@ -215,4 +218,5 @@ class zqxmlTransformer : public wxObject {
   zqxmlTransformerStep *steps;  // owned, in file order
   bool stylesheetFailed;        // of the last ApplySteps
   bool stepFailed;              // of the last ApplySteps
+  wxString failedStep;          // the first step of the last ApplySteps that failed
 };

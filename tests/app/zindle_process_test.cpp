@@ -15,6 +15,9 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +72,28 @@ TEST(Process, StartsShowsTheTaskFrameAndExits) {
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_TRUE(Has(r, "oninit 1 stage=18")) << r.out;
   EXPECT_FALSE(Has(r, "setup ")) << r.out;
+}
+
+// A desktop program says nothing on its console: every line of a start to
+// exit is the probe's own, unless --debug asks for the debugging messages.
+TEST(Process, TheConsoleStaysQuietUnlessDebugIsAsked) {
+  zqtest::TempDir dir;
+  Resources(dir, "");
+  ProbeRun quiet = Probe(dir, "", "ZQ_PROBE_EXIT=1");
+  EXPECT_EQ(quiet.code, 0) << quiet.out;
+  size_t lines = 0;
+  for (size_t at = 0; at < quiet.out.size(); ++lines) {
+    size_t end = quiet.out.find('\n', at);
+    std::string line = quiet.out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    bool probe = false;
+    for (const char *own : {"oninit ", "instance ", "setup ", "exit "}) probe = probe || line.rfind(own, 0) == 0;
+    EXPECT_TRUE(probe) << "not the probe's: " << line;
+    at = end == std::string::npos ? quiet.out.size() : end + 1;
+  }
+  EXPECT_GE(lines, 3u) << quiet.out;
+  ProbeRun debug = Probe(dir, "--debug", "ZQ_PROBE_EXIT=1");
+  EXPECT_EQ(debug.code, 0) << debug.out;
+  EXPECT_TRUE(Has(debug, "Value of ")) << debug.out;
 }
 
 // Started under a name holding "importer", the program is the importer
@@ -149,6 +174,45 @@ TEST(Process, CommandLineNoteEndsTheProgram) {
     EXPECT_EQ(Has(r, "zindle [switches] [files]"), c.note) << c.arg << "\n" << r.out;
     // The note comes before stage 17; the close then unwinds from 16.
     EXPECT_TRUE(Has(r, c.note ? "oninit 0 stage=16 entry=2 shown=0" : "oninit 1 stage=18")) << c.arg << "\n" << r.out;
+  }
+}
+
+// Asked for from a terminal, the note is printed there and no box waits.
+TEST(Process, CommandLineNoteGoesToATerminal) {
+  zqtest::TempDir dir;
+  Resources(dir, "");
+  for (const char *arg : {"?", "--help"}) {
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(126);
+      setenv("HOME", dir.path().c_str(), 1);
+      setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+      setenv("XDG_DATA_HOME", dir.file("data").c_str(), 1);
+      setenv("ZINDLE_RESOURCES", dir.file("res").c_str(), 1);
+      setenv("QUORSPEC", "", 1);
+      execl(ZQ_PROBE_PATH, ZQ_PROBE_PATH, arg, static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    std::string out;
+    char buf[4096];
+    for (;;) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 300000) <= 0) {
+        kill(pid, SIGKILL);
+        break;
+      }
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;  // EIO once the child has gone
+      out.append(buf, size_t(n));
+    }
+    close(master);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arg << "\n" << out;
+    EXPECT_NE(out.find("zindle [switches] [files]"), std::string::npos) << arg << "\n" << out;
+    EXPECT_EQ(out.find("box "), std::string::npos) << arg << "\n" << out;
   }
 }
 

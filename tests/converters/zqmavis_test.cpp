@@ -107,6 +107,18 @@ const MathCase kMathCases[] = {
     {"Verbatim", "\\begin{verbatim}{a}\\end{verbatim}",
      "[es~latex-verbatim]{a}[ee~latex-verbatim]"},
     {"PageBreak", "a\\newpage b", "a[pg]b"},
+    // Arrays and matrices are matrix tables whose first row holds the
+    // fences; a tabular is a table of related columns.
+    {"ArrayCells", "$\\begin{array}{cc} a & b \\\\ c & d \\\\ \\end{array}$",
+     "[ts][htbs;m][>]a[>]b[>][<]c[>]d[htbe][te]"},
+    {"MatrixFences", "$\\begin{pmatrix} 1 & 2 \\\\ 3 & 4 \\end{pmatrix}$",
+     "[ts][htbs;m][big]([>]1[>]2[>][big])[<]3[>]4[htbe][te]"},
+    {"ArrayInFences", "$\\left[ \\begin{array}{cc} a & b \\\\ c & d \\end{array} \\right]$",
+     "[ts][htbs;m][big][[>]a[>]b[>][big]][<]c[>]d[htbe][te]"},
+    {"Tabular",
+     "\\begin{tabular}{|l|r|}\n\\hline\nName & Value \\\\\n\\hline\nApple & 12 \\\\\n"
+     "Pear & 7\n\\end{tabular}",
+     "[htbs]Name[>]Value[<]Apple[>]12[<]Pear[>]7[htbe]"},
 };
 
 class TexMathCases : public TexMath, public ::testing::WithParamInterface<MathCase> {};

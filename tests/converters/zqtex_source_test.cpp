@@ -240,6 +240,48 @@ TEST_F(TexSource, ARecursiveMacroStopsExpanding) {
   DisposeTNode(t);
 }
 
+// Reads the tokens from the start of the source to its end; how many were
+// the named one.
+uint64_t CountCalls(Grammar &grammar, const char *name) {
+  uint64_t calls = 0, offset = 0;
+  const char *def = nullptr;
+  while (tagTNODE *t = grammar.GetTNODE("TEXT", offset, &def)) {
+    if (strcmp(t->atom, name) == 0) calls++;
+    offset += t->end;
+    DisposeTNode(t);
+  }
+  return calls;
+}
+
+// A paragraph that expands what the one before left gets no fresh allowance:
+// fifty paragraphs expand no more than the source's one allowance in all.
+TEST_F(TexSource, ExpansionLimitsHoldForTheWholeSource) {
+  std::string text;
+  for (int i = 0; i < 50; i++) text += "\\d\n\n";
+  zqtest::In in(text);
+  grammar_->SetSrcFile(&in.s);
+  grammar_->AddMacro("\\d", "\\d \\d ", 0, 0);
+  const uint64_t calls = CountCalls(*grammar_, "\\d");
+  EXPECT_GT(calls, 50u + Grammar::kExpansionsAtOnePlace);
+  // A fresh allowance for each paragraph would give some fifty of them.
+  EXPECT_LT(calls, 2u * Grammar::kExpansionsPerLoad);
+}
+
+// Calls whose parameters never close each read to the end of the source: the
+// tokens read that way are bounded too, and once they are spent a later call
+// stays as written.
+TEST_F(TexSource, ParameterScansAreBounded) {
+  std::string text;
+  for (int i = 0; i < 2000; i++) text += "\\p{";
+  text += "\\p{a}";
+  ByteArray src;
+  src += text.c_str();
+  grammar_->SetSrcBA(src);
+  grammar_->AddMacro("\\p", "[#1]", 1, 0);
+  EXPECT_EQ(2001u, CountCalls(*grammar_, "\\p"));
+  EXPECT_EQ(std::string::npos, Buffer().find("[a]"));
+}
+
 TEST_F(TexSource, ByteArraySourceAndPointers) {
   ByteArray src;
   src += "abc";

@@ -75,7 +75,11 @@ TEST(WordLists, NumberTextsOfLevels) {
   EXPECT_EQ(Convert(Listed({decimal}, {{1, {}}}, {0, 1, 1, 0, 1})),
             Paras({"1. p", "1.1 q", "1.2 r", "2. s", "2.1 t"}));
   const WordList letters{1, false, {Level(0, kOne), Level(4, kTwo)}};
-  EXPECT_EQ(Convert(Listed({letters}, {{1, {}}}, {0, 1})), Paras({"1. p", "a.a q"}));
+  // Each placeholder in its own level's format.
+  EXPECT_EQ(Convert(Listed({letters}, {{1, {}}}, {0, 1, 1, 0, 1})),
+            Paras({"1. p", "1.a q", "1.b r", "2. s", "2.a t"}));
+  const WordList parens{1, false, {Level(0, kOne), Level(4, {0, '.', 1, ')'})}};
+  EXPECT_EQ(Convert(Listed({parens}, {{1, {}}}, {0, 0, 1})), Paras({"1. p", "2. q", "2.a) r"}));
   const WordList legal{1, false, {Level(0, kOne), Level(4, kTwo, 4)}};
   EXPECT_EQ(Convert(Listed({legal}, {{1, {}}}, {0, 1})), Paras({"1. p", "1.1 q"}));
   const WordList roman{1, false, {Level(1, kOne, 0, 1, 4)}};

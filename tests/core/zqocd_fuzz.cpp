@@ -1,5 +1,6 @@
 // Fuzz target of the compound-document reader: open the input as a file,
-// list the root, and read every stream directly and through the stream kind.
+// list the root, and read every stream directly and through the stream kind,
+// then open every storage under the root and read its streams.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -41,6 +42,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       }
       zqios_stream_destroy(&io);
       zqocd_stream_deactivate(&stream);
+    }
+    // Each storage under the root, listed and read as a storage of its own.
+    for (int i = 0; zqocd_storage_get_indexed_storage_name(&storage, i, name, sizeof name) == 0; i++) {
+      ZQOCD__s_storage sub;
+      zqocd_storage_create(&sub, &report);
+      if (zqocd_storage_activate_substorage(&storage, &sub, name, ZQOCD_READ) != 0) continue;
+      zqocd_storage_count(&sub, nullptr, nullptr);
+      char child[64];
+      for (int k = 0; zqocd_storage_get_indexed_stream_name(&sub, k, child, sizeof child) == 0; k++) {
+        ZQOCD__s_stream stream;
+        zqocd_stream_create(&stream, &report);
+        if (zqocd_stream_activate(&stream, &sub, child, ZQOCD_READ) != 0) continue;
+        unsigned char buf[700];
+        uint32_t got = 0;
+        while (zqocd_stream_read(&stream, buf, sizeof buf, &got) == 0) {
+        }
+        zqocd_stream_deactivate(&stream);
+      }
+      zqocd_storage_deactivate(&sub);
     }
     zqocd_storage_deactivate(&storage);
   }

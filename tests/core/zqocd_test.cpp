@@ -251,7 +251,55 @@ TEST(CompoundDocument, ListingFollowsTreeOrder) {
   int rc = 0;
   ReadStream(&s.st, "Store", &rc);  // a storage is no stream
   EXPECT_EQ(rc, ZQOCD_E_NOT_FOUND);
-  EXPECT_EQ(zqocd_storage_activate_substorage(&s.st, nullptr, "Store", 1), ZQOCD_E_SUBSTORAGE);
+  ZQOCD__s_storage none;
+  zqocd_storage_create(&none, &s.report);
+  EXPECT_EQ(zqocd_storage_activate_substorage(&s.st, &none, "Alpha", ZQOCD_READ), ZQOCD_E_NOT_FOUND);
+  EXPECT_EQ(zqocd_storage_activate_substorage(&s.st, &none, "Store", 0), ZQOCD_E_MODE);
+  zqocd_storage_destroy(&none);
+}
+
+// A storage under the root lists and reads its own children, small ones
+// through the mini stream and large ones through the FAT; closing it
+// leaves the parent whole.
+TEST(CompoundDocument, SubStoragesOpenTheirStreams) {
+  CfbBuilder b;
+  int top = b.Add("Top", 2, "top");
+  int body = b.Add("BodyText", 1);
+  int s0 = b.Add("Section0", 2, "first section");
+  int s1 = b.Add("Section1", 2, Pattern(5000));
+  b.entry(top).right = body;
+  b.entry(body).child = s0;
+  b.entry(s0).right = s1;
+  b.LinkTree(top);
+  Storage s(b.Build());
+  ASSERT_EQ(s.Open(), 0);
+  ZQOCD__s_storage sub;
+  zqocd_storage_create(&sub, &s.report);
+  ASSERT_EQ(zqocd_storage_activate_substorage(&s.st, &sub, "BodyText", ZQOCD_READ), 0);
+  EXPECT_EQ(Names(&sub, 0), (std::vector<std::string>{"Section0", "Section1"}));
+  EXPECT_EQ(ReadStream(&sub, "Section0"), "first section");
+  EXPECT_EQ(ReadStream(&sub, "Section1"), Pattern(5000));
+  int rc = 0;
+  ReadStream(&sub, "Top", &rc);  // the parent's stream is not the child's
+  EXPECT_EQ(rc, ZQOCD_E_NOT_FOUND);
+  EXPECT_EQ(zqocd_storage_activate_substorage(&s.st, &sub, "BodyText", ZQOCD_READ), ZQOCD_E_ACTIVE);
+  EXPECT_EQ(zqocd_storage_deactivate(&sub), 0);
+  EXPECT_EQ(ReadStream(&s.st, "Top"), "top");
+  zqocd_storage_destroy(&sub);
+
+  // A child tree that loops back is refused, never walked.
+  CfbBuilder loop;
+  int store = loop.Add("Store", 1);
+  int x = loop.Add("X", 2, "x");
+  loop.entry(store).child = x;
+  loop.entry(x).left = x;
+  loop.LinkTree(store);
+  Storage damaged(loop.Build());
+  ASSERT_EQ(damaged.Open(), 0);
+  zqocd_storage_create(&sub, &damaged.report);
+  EXPECT_EQ(zqocd_storage_activate_substorage(&damaged.st, &sub, "Store", ZQOCD_READ), ZQOCD_E_DIRECTORY);
+  EXPECT_EQ(sub.active, 0);
+  zqocd_storage_destroy(&sub);
 }
 
 // Every kind of damage gives its code and leaves the record closed; none of

@@ -136,9 +136,9 @@ class UniqueNames : public ::testing::Test {
 TEST_F(UniqueNames, TakenByAnOpenDocumentWhateverTheCase) {
   EXPECT_EQ(Unique(L"Report.zqp"), "Report.zqp") << "a unique name stays as it is";
   Open(L"report.zqp");
-  EXPECT_EQ(Unique(L"Report.zqp"), "Report.zqp (2)");
-  Open(L"REPORT.ZQP (2)");
-  EXPECT_EQ(Unique(L"Report.zqp"), "Report.zqp (3)");
+  EXPECT_EQ(Unique(L"Report.zqp"), "Report (2).zqp") << "the number before the extension";
+  Open(L"REPORT (2).ZQP");
+  EXPECT_EQ(Unique(L"Report.zqp"), "Report (3).zqp");
 }
 
 TEST_F(UniqueNames, NumbersAtTheEndAreCountedOn) {
@@ -151,8 +151,8 @@ TEST_F(UniqueNames, NumbersAtTheEndAreCountedOn) {
 
 TEST_F(UniqueNames, AFileOfTheNameInTheDocumentsFolder) {
   zqtest::WriteFile(dir_.file("Report.zqp"), "x");
-  zqtest::WriteFile(dir_.file("Report.zqp (2)"), "x");
-  EXPECT_EQ(Unique(L"Report.zqp"), "Report.zqp (3)");
+  zqtest::WriteFile(dir_.file("Report (2).zqp"), "x");
+  EXPECT_EQ(Unique(L"Report.zqp"), "Report (3).zqp");
   // Names on disk differ by case on Linux: another case is free.
   EXPECT_EQ(Unique(L"REPORT.zqp"), "REPORT.zqp");
 }

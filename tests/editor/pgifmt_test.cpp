@@ -247,6 +247,19 @@ TEST_F(PageLoop, BrailleNumberOnTheSecondPage) {
   EXPECT_EQ(2, pages[1]->state.page_number);
 }
 
+// The word after a page break inside a paragraph, and after a print page
+// number that running text resumes from, stays; line ends inside a
+// paragraph part its words.
+TEST_F(PageLoop, RunningTextKeepsTheWordAfterABreak) {
+  Format("[p]before the break and[pg][run]after the break here.");
+  ASSERT_EQ(2u, pages.size());
+  EXPECT_EQ("after the break here.", Line(pages[1], FirstTextLine(pages[1])).substr(0, 21));
+  Format("[p]text of print[lea]7[run]goes on here");
+  EXPECT_NE(std::string::npos, Render().find("goes on here")) << Render();
+  Format("[p]here and\nthe second line\n");
+  EXPECT_EQ("  here and the second line", Line(pages[0], 0));
+}
+
 TEST_F(PageLoop, PrintPageNumberIsFilledInAndMapped) {
   int map[45 * 4] = {};
   pgi_set_ref_page_map(handle, map);
@@ -277,6 +290,34 @@ TEST_F(PageLoop, TableOfContentsEntryTakesItsPage) {
   EXPECT_EQ("#B", std::string(entries[0].displayed, entries[0].displayed + entries[0].displayed_len));
   EXPECT_EQ(0, entries[1].displayed_len);
   pgi_set_toc_par(handle, nullptr);
+}
+
+// A column left of the text already on the line never writes over that
+// text: a tab goes on at its column on the next line, a tab that keeps the
+// gap goes on after a blank, and a column ahead stays on the line.
+TEST_F(PageLoop, ATabLeftOfTheTextNeverWritesOverIt) {
+  struct Case {
+    const char *text;
+    std::vector<std::string> lines;  // the first lines of the page
+  } cases[] = {
+      {"[p]alpha beta gamma[tab5]delta", {"  alpha beta gamma", "    delta"}},
+      {"alpha beta gamma[tab5]delta epsilon", {"alpha beta gamma", "    delta epsilon"}},
+      {"alpha beta gamma[taa5]delta", {"alpha beta gamma delta"}},
+      {"alpha[tab20]beta", {"alpha              beta"}},
+      {"alpha[taa20]beta", {"alpha              beta"}},
+      {"alpha beta gamma delta[tas10r]twelve", {"alpha beta gamma delta", "    twelve"}},
+      {"one two three four five six seven[tab3]eight", {"one two three four five six seven", "  eight"}},
+  };
+  for (const Case &c : cases) {
+    Format(c.text);
+    ASSERT_FALSE(pages.empty()) << c.text;
+    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(c.lines[i], Line(pages[0], static_cast<int>(i))) << c.text;
+    std::string all = Render();
+    for (const char *word : {"alpha", "beta", "gamma", "delta", "epsilon", "twelve", "seven", "eight"})
+      if (std::string(c.text).find(word) != std::string::npos) {
+        EXPECT_NE(std::string::npos, all.find(word)) << c.text << ": " << word << " lost\n" << all;
+      }
+  }
 }
 
 // Side text has no code name of its own yet: the test lends it one.

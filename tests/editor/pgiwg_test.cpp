@@ -134,6 +134,22 @@ TEST_F(Gather, SecondSpaceLeadsTheNextWord) {
   EXPECT_EQ(static_cast<uint32_t>(PGIWG_END_TEXT), b.end_reason);
 }
 
+// A line end or tab after a word's text parts words as a space does; after
+// a code or inside one it is nothing.
+TEST_F(Gather, LineEndsAndTabsPartWords) {
+  for (const char *between : {"\n", "\r\n", "\t"}) {
+    Start(std::string("here") + between + "and");
+    wordata a = Next();
+    EXPECT_EQ("here", Text(a)) << int(between[0]);
+    EXPECT_EQ(static_cast<uint32_t>(PGIWG_END_SPACE), a.end_reason);
+    EXPECT_EQ("and", Text(Next())) << int(between[0]);
+  }
+  Start(Code("h\nl2") + "\nx");
+  wordata c = Next();
+  EXPECT_EQ(150, c.code_type);
+  EXPECT_EQ("x", Text(Next()));
+}
+
 TEST_F(Gather, StyleStartExpandsAndNamesTheStyle) {
   doc.styles["h1."] = {Code("hds"), Code("hde")};
   Start(Code("es~h1.") + "Title");

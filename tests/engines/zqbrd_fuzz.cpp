@@ -1,5 +1,5 @@
 // Fuzz target: braille pages through the de-formatter; the first bytes
-// choose the page size, the corners and preserved formatting.
+// choose the page size, the corners (given or found) and preserved formatting.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 4) return 0;
   int lines = data[0] % 40, cells = data[1] % 64;  // 0 is refused, which is tested too
   int places[2] = {data[2] % 5, (data[2] / 5) % 5}, print[2] = {data[3] % 5, (data[3] / 5) % 5};
+  // The high bits of the width byte (unused by the width) ask for the places
+  // to be found from the pages.
+  if (data[1] & 0x80) places[0] = places[1] = ZQBRD_FIND;
+  if (data[1] & 0x40) print[0] = print[1] = ZQBRD_FIND;
   std::string text(reinterpret_cast<const char *>(data) + 4, size - 4);
   zqerr__s_report rep;
   zqerr_report_create(&rep);

@@ -114,6 +114,67 @@ TEST(Deformatter, PrintPageIndicatorAndItsContinuation) {
   EXPECT_EQ("|LEAF- #BC |L\nX\n|L Y\n\f|L X\n|L Y\n\f|LED\n|L X\n|L Y\n\f", r.body());
 }
 
+// Places found from the file: the header names the places found, and the
+// body shows which corners were taken as numbers and which stayed text.
+struct FindCase {
+  const char *name;
+  std::string file;
+  const char *places;  // "|SVPNP..." of the header
+  std::string body;
+};
+std::string Pages(int count, const std::string &(*page)(int, std::string &)) {
+  std::string all, scratch;
+  for (int i = 1; i <= count; ++i) all += page(i, scratch);
+  return all;
+}
+const char *kDigits = "JABCDEFGHI";
+std::string Number(int n) { return std::string("#") + kDigits[n]; }
+// This program's own templates: the braille page number upper right.
+const std::string &OwnPage(int i, std::string &out) {
+  return out = Page({Right("", Number(i)), "TEXT " + std::string(1, 'A' + i)});
+}
+// North American layout: print page upper right, braille page lower right.
+const std::string &AmericanPage(int i, std::string &out) {
+  return out = Page({Right("", i == 1 ? "#A" : i == 2 ? "A#A" : "B#A"), "TEXT", Right("", Number(i))});
+}
+// British layout, 38 cells wide: print page upper left, braille upper right.
+const std::string &BritishPage(int i, std::string &out) {
+  return out = Page({Right("#A" + std::string(14, ' ') + "TITLE", Number(i), 38), "TEXT"});
+}
+const std::string &PlainPage(int, std::string &out) { return out = Page({"TEXT", "MORE"}); }
+const FindCase kFinds[] = {
+    {"OwnTemplates", Pages(3, OwnPage), "|SVPNP2:2:0:0 ", "TEXT B\n\f|L TEXT C\n\f|L TEXT D\n\f"},
+    {"American", Pages(3, AmericanPage), "|SVPNP4:4:2:2 ",
+     "|LEAF- #A |L\nTEXT\n\f|L TEXT\n\f|L TEXT\n\f"},
+    {"BritishNarrower", Pages(3, BritishPage), "|SVPNP2:2:1:1 ",
+     "|LEAF- #A |L\n|HDS TITLE |HDE\nTEXT\n\f|LEAF- #A |L\n|HDS TITLE |HDE\nTEXT\n\f|LEAF- #A |L\n|HDS TITLE |HDE\n"
+     "TEXT\n\f"},
+    {"NoNumbers", Pages(2, PlainPage), "|SVPNP4:4:0:0 ",
+     "|SVPFD2\nTEXT\n|L MORE\n\f|SVPFD3\n|L TEXT\n|L MORE\n\f"},
+};
+class DeformatterFinds : public ::testing::TestWithParam<FindCase> {};
+TEST_P(DeformatterFinds, WherePageNumbersStand) {
+  Settings s;
+  s.braille[0] = s.braille[1] = ZQBRD_FIND;
+  s.print[0] = s.print[1] = ZQBRD_FIND;
+  Conversion r(s, GetParam().file);
+  EXPECT_NE(std::string::npos, r.out.find(GetParam().places)) << r.out;
+  EXPECT_EQ(GetParam().body, r.body());
+}
+INSTANTIATE_TEST_SUITE_P(Table, DeformatterFinds, ::testing::ValuesIn(kFinds),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// Places given stay as given, whatever the file shows.
+TEST(Deformatter, PlacesGivenAreNotFound) {
+  Settings s;
+  s.braille[0] = s.braille[1] = ZQBRD_LOWER_RIGHT;
+  s.print[0] = s.print[1] = ZQBRD_UPPER_RIGHT;
+  std::string scratch;
+  Conversion r(s, OwnPage(1, scratch));
+  EXPECT_NE(std::string::npos, r.out.find("|SVPNP4:4:2:2 ")) << r.out;
+  EXPECT_NE(std::string::npos, r.body().find("|LEAF- #A |L")) << r.body();
+}
+
 TEST(Deformatter, RunningHeadWrittenWhenItChanges) {
   Settings s;
   s.head = 3;

@@ -207,7 +207,8 @@ TEST_F(Exports, MissingTables) {
     EXPECT_NE(std::string::npos, boxes.texts[1].find("from extsave line 1446")) << boxes.texts[1];
   }
   // Without "txxtxa.btb" the LaTeX export copies the text and goes on.
-  ASSERT_TRUE(zqtest::WriteFile(tables.file("txxtex.sbt"), zqtest::ReadFile(zqtest::ResourcesDir() + "txxtex.sbt")));
+  for (const char *table : {"txxtex.sbt", "txxtbl.sbt"})
+    ASSERT_TRUE(zqtest::WriteFile(tables.file(table), zqtest::ReadFile(zqtest::ResourcesDir() + table)));
   Boxes boxes;
   EXPECT_EQ(ZOR_EXPORT_OK, zorExportLaTeXFile(doc, Path("u.tex").c_str(), "ExportLaTeX", "txxtex.sbt", "%head\n",
                                               "\n%tail\n"));
@@ -237,6 +238,61 @@ TEST(KoreanGlyphs, SyllablesOfAStringAndAFile) {
   ASSERT_TRUE(zqtest::WriteFile(dir.file("bad.txt"), "\xFF\xFE\x84"));
   EXPECT_TRUE(CombineKoreanGlyphs(wxString::FromUTF8(dir.file("bad.txt")).wc_str()));
   EXPECT_EQ("\xFF\xFE\x84", zqtest::ReadFile(dir.file("bad.txt")));
+}
+
+}  // namespace
+
+namespace {
+
+// A document as the importers leave it: paragraph and list styles, a table,
+// a letter outside ASCII (vemsi 0x82, e acute) and a fraction with a power.
+const char kImported[] =
+    "\x1c" "es~para.\x1f" "Caf\x82 one.\x1c" "ee~para.\x1f"
+    "\x1c" "es~list.\x1f" "1. First\x1c" "ee~list.\x1f" "\x1c" "es~list.\x1f" "2. Second\x1c" "ee~list.\x1f"
+    "\x1c" "htbs;r:1\x1f" "Name\x1c>\x1f" "Qty\x1c<\x1f" "Apple\x1c>\x1f" "3\x1c" "htbe\x1f"
+    "\x1c" "es~para.\x1f" "So \x1c" "ts\x1f" "\x1c" "fs\x1f" "1\x1c" "fl\x1f" "x\x1c" "ps\x1f" "2\x1c" "pe\x1f"
+    "\x1c" "fe\x1f" "\x1c" "te\x1f" " holds.\x1c" "ee~para.\x1f";
+
+// Each text export through Save As keeps the paragraphs, list items and
+// table cells apart and writes the characters in its character set, and
+// the LaTeX and MathJax exports write the mathematics as TeX.
+TEST_F(Exports, SaveAsKeepsWhatTheDocumentHolds) {
+  zorWindSpecs *doc = Print(kImported);
+  const struct {
+    int format;
+    const char *file, *encoding;
+    std::vector<std::string> parts;   // in this order in the file
+  } cases[] = {
+      {FILEDIALOG_FORMAT_CODED_TXT, "a.txt", "UTF-8",
+       {"Caf\xC3\xA9 one.\n1. First\n2. Second\nName\tQty\nApple\t3\nSo 1x2 holds.\n"}},
+      {FILEDIALOG_FORMAT_CODED_TXT, "b.txt", "windows-1252", {"Caf\xE9 one.\n"}},
+      {FILEDIALOG_FORMAT_SGML, "c.sgm", "",
+       {"<p>Caf\xC3\xA9 one.</p>\n<p>1. First</p>\n<p>2. Second</p>",
+        "<table>\n<tr><td>Name</td><td>Qty</td></tr>\n<tr><td>Apple</td><td>3</td></tr>\n</table>"}},
+      {FILEDIALOG_FORMAT_LATEX, "d.tex", "",
+       {"Caf\xC3\xA9 one.\n\n1. First\n\n2. Second\n\n",
+        "\\begin{tabular}{*{20}{l}}\nName & Qty \\\\\nApple & 3\n\\end{tabular}", "So $\\frac{1}{x^{2}}$ holds."}},
+      {FILEDIALOG_FORMAT_MATHJAX, "e.html", "",
+       {"Caf\xC3\xA9 one.\n</p>\n<p>\n1. First", "<tr><td>Apple</td><td>3</td></tr>",
+        "So \\(\\frac{1}{x^{2}}\\) holds."}},
+  };
+  Boxes boxes;
+  for (const auto &c : cases) {
+    ASSERT_EQ(ZOR_SAVE_DONE, zorSaveAsFormat(doc, c.format, Path(c.file).c_str(), c.encoding)) << c.file;
+    std::string got = zqtest::ReadFile(dir.file(c.file));
+    size_t at = 0;
+    for (const std::string &part : c.parts) {
+      size_t found = got.find(part, at);
+      EXPECT_NE(std::string::npos, found) << c.file << " lacks after " << at << ":\n" << part << "\n--- in:\n" << got;
+      if (found != std::string::npos) at = found + part.size();
+    }
+  }
+  EXPECT_TRUE(boxes.texts.empty());
+  // A character the chosen set has no form for is a question mark, the
+  // others stay.
+  wxCSConv western("windows-1252");
+  EXPECT_EQ("Caf\xE9 ? \x80", zorEncodeText(wxString::FromUTF8("Caf\xC3\xA9 \xD7\xA9 \xE2\x82\xAC"), western));
+  EXPECT_EQ("", zorEncodeText(wxString(), western));
 }
 
 }  // namespace

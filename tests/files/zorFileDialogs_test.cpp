@@ -4,7 +4,9 @@
 #include "files/zorFileDialogs.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/choice.h>
+#include <wx/stattext.h>
 
 #include <cstring>
 #include <functional>
@@ -189,6 +191,41 @@ TEST_F(Panels, PrintEncodingsSelectTheSetting) {
   EXPECT_EQ(42, format);
   EXPECT_EQ("kept", encoding);
   EXPECT_EQ(nullptr, zorSaveFileDialog::CreateEncodingControl(nullptr));
+}
+
+// Choosing another format gives the proposed name that format's extension,
+// and the encoding field has room for its label and its choice.
+TEST_F(Panels, TheNameFollowsTheFormatAndTheEncodingFieldFits) {
+  zorWindSpecs *doc = Braille("abc", "lighthouse.zqb");
+  std::vector<std::string> names;
+  zqtest::DialogCatcher answer([&](wxDialog *d) -> int {
+    auto *panel = dynamic_cast<zorSaveFileDialog *>(d);
+    if (!panel) return wxID_CANCEL;
+    wxWindow *extra = zorSaveFileDialog::CreateEncodingControl(panel);
+    wxChoice *choice = panel->GetEncodingChoice();
+    wxStaticText *label = nullptr;
+    for (wxWindow *child : extra->GetChildren())
+      if (auto *text = dynamic_cast<wxStaticText *>(child)) label = text;
+    EXPECT_NE(label, nullptr);
+    if (label) {
+      EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << "the label is not clipped";
+      EXPECT_GE(extra->GetMinSize().x, label->GetBestSize().x + choice->GetSize().x);
+      EXPECT_GE(choice->GetPosition().x, label->GetPosition().x + label->GetBestSize().x) << "side by side";
+    }
+    auto *chooser = GTK_FILE_CHOOSER(panel->GetHandle());
+    for (int index : {2, 0, 3}) {
+      panel->SetFilterIndex(index);
+      gchar *name = gtk_file_chooser_get_current_name(chooser);
+      names.push_back(name ? name : "(none)");
+      g_free(name);
+    }
+    return wxID_CANCEL;
+  });
+  FILE_SPEC fs = doc->m_FileSpec;
+  int format = 0;
+  wxString encoding;
+  EXPECT_EQ(ZOR_FILEDIALOG_CANCELLED, zorPostFileSave(doc, &fs, ZOR_SAVEAS_DLG_STRING, &format, &encoding));
+  EXPECT_EQ((std::vector<std::string>{"lighthouse.brf", "lighthouse.zqb", "lighthouse.bru"}), names);
 }
 
 }  // namespace

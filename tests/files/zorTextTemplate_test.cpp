@@ -144,6 +144,25 @@ TEST_F(TextTemplates, StylesAndTheirCodeEscapes) {
   }
 }
 
+// A NUL ends a style's name; the blanks before it go as they do at a line's
+// end, so that the name reads back the same once written.
+TEST_F(TextTemplates, ANulEndsTheStylesName) {
+  zorWindSpecs *d;
+  const char raw[] = "Styles:\ntabbed\t \0rest\n a\n b\n\0gone\n c\n d\n";
+  const std::string lines(raw, sizeof raw - 1);
+  ASSERT_EQ(Read(std::string(kHead) + lines, &d), 0);
+  EXPECT_EQ(Codes(d, "tabbed"), "a|b");
+  EXPECT_EQ(filetest::Styles(d).find("tabbed\t"), std::string::npos);
+  EXPECT_EQ(filetest::Styles(d).find("gone"), std::string::npos) << "a NUL first names no style";
+  std::string path = dir.file("again.zqt");
+  ASSERT_EQ(zorExportTemplateFile(d, wxString(path).wc_str(), true), 0);
+  zorWindSpecs *b;
+  ASSERT_EQ(Read(zqtest::ReadFile(path), &b), 0);
+  EXPECT_EQ(filetest::Styles(b), filetest::Styles(d));
+  doctest::Release(b);
+  doctest::Release(d);
+}
+
 TEST_F(TextTemplates, ANameWithoutItsCodesStopsTheStyles) {
   zorWindSpecs *d;
   // The final newline gives one more, empty, line: "only" and "" are codes.

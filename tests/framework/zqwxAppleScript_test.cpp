@@ -73,6 +73,7 @@ TEST(AppleScript, NothingRunsAndNamesStayInTheResources) {
   EXPECT_EQ("", zqwxAppleScript::ReadBundledScript("../emb.elt"));
   EXPECT_EQ("", zqwxAppleScript::ReadBundledScript("UniMap/default.txt"));
   EXPECT_EQ("", zqwxAppleScript::ReadBundledScript("missing.applescript"));
+  EXPECT_EQ("", zqwxAppleScript::ReadBundledScript("."));  // the folder itself
   EXPECT_FALSE(zqwxAppleScript::ReadBundledScript("mfc.txt").empty());
 }
 

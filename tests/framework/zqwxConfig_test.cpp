@@ -118,6 +118,31 @@ TEST_F(ConfigTest, DollarSignsSurviveARoundTrip) {
   EXPECT_STREQ(L"/home/a/$HOME/x", back);
 }
 
+// A line without a name and a group header that comes twice: wx's own checks
+// would stop on either. The values read as they stand, the nameless line goes.
+TEST_F(ConfigTest, ADamagedFileIsReadWithoutTrippingWx) {
+  zqpf_make_dirs(zqpf_user_config_dir());
+  ASSERT_TRUE(zqtest::WriteFile(FileOf("pkg"), "=\nt\n[Display]\nLines=5\n[Other]\nx=1\n"
+                                               "  = 2\n[Display]\nCols=7\n"));
+  static int failures;
+  failures = 0;
+  wxAssertHandler_t old = wxSetAssertHandler(
+      [](const wxString &, int, const wxString &, const wxString &, const wxString &) { failures++; });
+  int lines = 0, cols = 0;
+  {
+    zqwxConfig store(L"pkg");
+    store.ReadOneW(L"Display", L"Lines", &lines, 0, L"n", L"0", 4);
+    store.ReadOneW(L"Display", L"Cols", &cols, 0, L"n", L"0", 4);
+  }
+  wxSetAssertHandler(old);
+  EXPECT_EQ(0, failures);
+  EXPECT_EQ(5, lines);
+  EXPECT_EQ(7, cols);
+  std::string text = zqtest::ReadFile(FileOf("pkg"));
+  EXPECT_EQ(std::string::npos, text.find("\n=")) << text;
+  EXPECT_NE(0u, text.rfind("=", 0)) << text;
+}
+
 TEST_F(ConfigTest, Enumerations) {
   wxFileConfig raw(wxEmptyString, wxEmptyString, wxString::FromUTF8(dir_.file("enum.conf")), wxEmptyString,
                    wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH);

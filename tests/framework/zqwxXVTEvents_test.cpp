@@ -19,19 +19,24 @@ struct KeyCase {
   bool wantVirtual;
 };
 
-// Ctrl and Alt stand for the design's Command and Option keys.
+// Ctrl and Alt stand for the design's Command and Option keys; the cursor
+// keys move as on Linux: Ctrl+Home and Ctrl+End to the document's ends,
+// Ctrl+Left and Ctrl+Right by words, Ctrl+Up and Ctrl+Down by paragraphs
+// (the dispatcher's Control moves).
 const KeyCase kKeys[] = {
-    {"CtrlLeft", WXK_LEFT, 0, true, false, false, ZQ_CHAR_SEND, 0x139, true},
-    {"CtrlShiftLeft", WXK_LEFT, 0, true, false, true, ZQ_CHAR_SEND, 0x139, true},
-    {"CtrlUp", WXK_UP, 0, true, false, false, ZQ_CHAR_SEND, 0x20139, true},
-    {"CtrlRight", WXK_RIGHT, 0, true, false, false, ZQ_CHAR_SEND, 0x138, true},
-    {"CtrlDown", WXK_DOWN, 0, true, false, false, ZQ_CHAR_SEND, 0x20138, true},
+    {"CtrlHome", WXK_HOME, 0, true, false, false, ZQ_CHAR_SEND, 0x20139, true},
+    {"CtrlShiftEnd", WXK_END, 0, true, false, true, ZQ_CHAR_SEND, 0x20138, true},
+    {"CtrlLeft", WXK_LEFT, 0, true, false, false, ZQ_CHAR_SEND, 0x2013A, true},
+    {"CtrlShiftRight", WXK_RIGHT, 0, true, false, true, ZQ_CHAR_SEND, 0x2013C, true},
+    {"CtrlAltLeftIsAShortcut", WXK_LEFT, 0, true, true, false, ZQ_CHAR_PASS_ON, 0, true},
     {"CtrlPageUpPassesOn", WXK_PAGEUP, 0, true, false, false, ZQ_CHAR_PASS_ON, 0, true},
     {"CtrlLetterIsAShortcut", 1, 1, true, false, false, ZQ_CHAR_PASS_ON, 0, false},
     {"AltRight", WXK_RIGHT, 0, false, true, false, ZQ_CHAR_SEND, 0x2013C, true},
     {"AltLeft", WXK_LEFT, 0, false, true, false, ZQ_CHAR_SEND, 0x2013A, true},
     {"AltUpKeepsItsCode", WXK_UP, 0, false, true, false, ZQ_CHAR_SEND, 315, true},
-    {"AltLetterGivesItsCharacter", 0xE5, 0xE5, false, true, false, ZQ_CHAR_SEND, 0xE5, false},
+    {"AltLetterIsAMnemonic", 'V', 'v', false, true, false, ZQ_CHAR_PASS_ON, 0, false},
+    {"F10OpensTheMenuBar", WXK_F10, 0, false, false, false, ZQ_CHAR_PASS_ON, 0, true},
+    {"F1IsHelpsShortcut", WXK_F1, 0, false, false, false, ZQ_CHAR_PASS_ON, 0, true},
     {"Backspace", WXK_BACK, 0x7F, false, false, false, ZQ_CHAR_SEND, 8, false},
     {"Delete", WXK_DELETE, 0, false, false, false, ZQ_CHAR_SEND, 127, false},
     {"Return", WXK_RETURN, 13, false, false, false, ZQ_CHAR_SEND, 13, false},
@@ -69,6 +74,20 @@ TEST_P(KeyTranslation, GivesCodeAndFlags) {
 INSTANTIATE_TEST_SUITE_P(Table, KeyTranslation, ::testing::ValuesIn(kKeys),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// Ctrl+Up and Ctrl+Down keep their codes and move by paragraphs as the
+// design's Control key does.
+TEST(KeyTranslation, CtrlUpAndDownAreParagraphMoves) {
+  for (int code : {WXK_UP, WXK_DOWN}) {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = code;
+    key.SetControlDown(true);
+    s_event ev;
+    ASSERT_EQ(ZQ_CHAR_SEND, zqwxXVTTranslateChar(key, &ev));
+    EXPECT_EQ(code, ev.v.chr.ch);
+    EXPECT_TRUE(ev.v.chr.control);
+  }
+}
+
 // The design's Control key is Super; wx reports it as Meta where it can.
 TEST(KeyTranslation, SuperIsTheControlKey) {
   struct Case {
@@ -80,9 +99,18 @@ TEST(KeyTranslation, SuperIsTheControlKey) {
       {'U', 'u', true, false, 'U', true},            // Control-U, its letter a capital
       {'[', '[', true, false, '[', true},
       {WXK_PAGEDOWN, 0, true, false, WXK_PAGEDOWN, true},
-      {'u', 'u', true, true, 'u', false},             // Meta with Alt is Alt
       {'u', 'u', false, false, 'u', false},
   };
+  // Meta with Alt is Alt, and Alt with a letter is a menu's mnemonic.
+  {
+    wxKeyEvent key(wxEVT_CHAR);
+    key.m_keyCode = 'u';
+    key.m_uniChar = 'u';
+    key.SetMetaDown(true);
+    key.SetAltDown(true);
+    s_event ev;
+    EXPECT_EQ(ZQ_CHAR_PASS_ON, zqwxXVTTranslateChar(key, &ev));
+  }
   for (const Case &c : cases) {
     wxKeyEvent key(wxEVT_CHAR);
     key.m_keyCode = c.keyCode;

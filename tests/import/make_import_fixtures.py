@@ -133,6 +133,44 @@ def make_xlsx(path):
     ws['A4'] = 'Total'; ws['C4'] = 1234
     wb.save(path)
 
+def make_ods(path):
+    """A spreadsheet of two sheets: words and numbers in cells."""
+    from odf.opendocument import OpenDocumentSpreadsheet
+    from odf.table import Table, TableRow, TableCell
+    from odf.text import P
+    doc = OpenDocumentSpreadsheet()
+    for name, rows in (('Prices', [['Item', 'Price'], ['Coffee', 2.5], ['Tea', 1.75]]),
+                       ('Notes', [['Open daily from nine']])):
+        table = Table(name=name)
+        for row in rows:
+            tr = TableRow()
+            for value in row:
+                if isinstance(value, float):
+                    cell = TableCell(valuetype='float', value=value)
+                    cell.addElement(P(text=str(value)))
+                else:
+                    cell = TableCell(valuetype='string')
+                    cell.addElement(P(text=value))
+                tr.addElement(cell)
+            table.addElement(tr)
+        doc.spreadsheet.addElement(table)
+    doc.save(path)
+
+def make_symbols_docx(path):
+    """Symbol-font characters as Word writes them: a w:sym element and a
+    private-use character in a Symbol run."""
+    import docx
+    d = docx.Document()
+    d.add_paragraph('Angle SYM_HERE here and BULLET_HERE there.')
+    d.save(path)
+    def document(data):
+        text = data.decode('utf-8')
+        text = text.replace('SYM_HERE', '</w:t></w:r><w:r><w:sym w:font="Symbol" w:char="F061"/></w:r><w:r><w:t xml:space="preserve">')
+        text = text.replace('BULLET_HERE', '</w:t></w:r><w:r><w:rPr><w:rFonts w:ascii="Symbol" w:hAnsi="Symbol"/></w:rPr>'
+                            '<w:t>\uf0b7</w:t></w:r><w:r><w:t xml:space="preserve">')
+        return text.encode('utf-8')
+    rewrite_zip(path, {'word/document.xml': document})
+
 def main():
     folder = sys.argv[1]
     pages = int(sys.argv[sys.argv.index('--pages') + 1]) if '--pages' in sys.argv else 0
@@ -143,6 +181,8 @@ def main():
     make_docx(os.path.join(folder, 'features.docx'))
     make_odt(os.path.join(folder, 'features.odt'))
     make_xlsx(os.path.join(folder, 'features.xlsx'))
+    make_ods(os.path.join(folder, 'cells.ods'))
+    make_symbols_docx(os.path.join(folder, 'symbols.docx'))
 
 if __name__ == '__main__':
     main()

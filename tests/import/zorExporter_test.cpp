@@ -12,6 +12,7 @@
 #include "files/zorFileDialogs.h"
 #include "files/zorSave.h"
 #include "tests/documents/doc_fixture.h"
+#include "tests/files/export_fixture.h"
 #include "tests/import/import_fixture.h"
 
 #include <libxml/HTMLparser.h>
@@ -134,7 +135,7 @@ TEST_F(ExportJobs, RunLogsIntoTheNextNumberedFolderWithDumpsAndTracking) {
   ASSERT_GE(dumps.size(), 3u);
   EXPECT_EQ("00.", dumps[0].substr(0, 3));
   EXPECT_EQ("01.", dumps[1].substr(0, 3));
-  EXPECT_EQ("01.txxhtm.", dumps[1].substr(0, 10));
+  EXPECT_EQ("01.txxtbl.", dumps[1].substr(0, 10));
 
   // Every message with a document after the first tells whether its step
   // changed the document.
@@ -154,7 +155,7 @@ TEST_F(ExportJobs, RunLogsIntoTheNextNumberedFolderWithDumpsAndTracking) {
     }
     unchanged += same;
   }
-  EXPECT_EQ(7, withDocument);  // the start and six steps
+  EXPECT_EQ(8, withDocument);  // the start and seven steps
   EXPECT_GE(unchanged, 0);
 }
 
@@ -263,7 +264,7 @@ TEST_F(ExportJobs, WordPackageTablesLoad) {
   EXPECT_TRUE(docx.Load(provider, nullptr));
   int steps = 0;
   for (zqxmlTransformerStep *s = docx.GetSteps(); s; s = s->GetNext()) steps++;
-  EXPECT_EQ(8, steps);
+  EXPECT_EQ(9, steps);  // the table marks, the markup, and the seven after them
 }
 
 }  // namespace
@@ -287,6 +288,77 @@ TEST_F(ExportJobs, SaveAsReachesTheExportsThroughTheInstalledHooks) {
   EXPECT_EQ(-1, zorSaveAsFormat(doc, FILEDIALOG_FORMAT_BRAILLE_REFRESHABLE, Wide(tmp.file("r.brl")).c_str(),
                                 wxEmptyString));
   gSaveHooks = saved;
+}
+
+// A failed export or plug-in says why in Save As's message, and the file
+// that was there before stays whole.
+TEST_F(ExportJobs, SaveAsSaysWhyAnExportFailed) {
+  // The message texts come from the catalogue, which the toolkit finds
+  // through its application (each test runs in a process of its own).
+  if (!wxAppConsole::GetInstance()) wxAppConsole::SetInstance(new wxAppConsole);
+  exporttest::Catalogue();
+  zorSaveHooks saved = gSaveHooks;
+  zorInstallOpenServices();
+  const struct {
+    int format;
+    const char *file, *why;
+  } cases[] = {
+      {FILEDIALOG_FORMAT_WORD_DOCX, "kept.docx", "the step \"makedocx.applescript\" of the export recipe \"exp-docx.txt\" failed"},
+      {FILEDIALOG_FORMAT_BRAILLE_REFRESHABLE, "kept.brl", "the exporter plug-in \"refresh\" could not be loaded"},
+  };
+  for (const auto &c : cases) {
+    std::string path = File(c.file, "earlier content");
+    LogCatcher log;
+    EXPECT_NE(0, zorSaveAsFormat(doc, c.format, Wide(path).c_str(), wxEmptyString)) << c.file;
+    EXPECT_EQ("earlier content", zqtest::ReadFile(path)) << c.file;
+    std::string all;
+    for (const std::string &e : log.errors) all += e + "\n";
+    EXPECT_NE(std::string::npos, all.find(path + ": " + c.why + ".")) << all;
+  }
+  gSaveHooks = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of the elements named name, in document order.
+void Collect(xmlNode *node, const char *name, std::vector<std::string> *out) {
+  for (xmlNode *n = node; n; n = n->next) {
+    if (n->type == XML_ELEMENT_NODE && !xmlStrcmp(n->name, BAD_CAST name)) {
+      xmlChar *text = xmlNodeGetContent(n);
+      out->push_back(text ? reinterpret_cast<const char *>(text) : "");
+      xmlFree(text);
+    }
+    Collect(n->children, name, out);
+  }
+}
+
+// A document as the importers leave it (paragraph and list styles, a
+// table) exports to HTML with each paragraph and list item its own "p" and
+// the table as a table, cell by cell.
+TEST_F(ExportJobs, HtmlKeepsParagraphsListItemsAndTables) {
+  zorWindSpecs *imported = doctest::NewDocument(
+      "\x1c" "es~h1.\x1f" "Fruit\x1c" "ee~h1.\x1f" "\x1c" "es~para.\x1f" "We sell caf\x82 and kumquat.\x1c" "ee~para.\x1f"
+      "\x1c" "htbs;r:1\x1f" "Name\x1c>\x1f" "Quantity and Price\x1c<\x1f" "Apple\x1c>\x1f" "3 at 2\x1c" "htbe\x1f"
+      "\x1c" "es~list.\x1f" "1. First\x1c" "ee~list.\x1f" "\x1c" "es~list.\x1f" "2. Second\x1c" "ee~list.\x1f");
+  std::string out = tmp.file("imported.htm");
+  ASSERT_EQ(0, zorExportFile(imported, ZOR_EXPORT_HTML, 0, Wide(out).c_str()));
+  doctest::Release(imported);
+  std::string got = zqtest::ReadFile(out);
+  htmlDocPtr page = htmlReadMemory(got.data(), int(got.size()), "imported.htm", "utf-8",
+                                   HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  ASSERT_NE(nullptr, page);
+  std::vector<std::string> paragraphs, cells, rows, headings;
+  Collect(xmlDocGetRootElement(page), "p", &paragraphs);
+  Collect(xmlDocGetRootElement(page), "td", &cells);
+  Collect(xmlDocGetRootElement(page), "tr", &rows);
+  Collect(xmlDocGetRootElement(page), "h1", &headings);
+  xmlFreeDoc(page);
+  EXPECT_EQ((std::vector<std::string>{"Fruit"}), headings) << got;
+  EXPECT_EQ((std::vector<std::string>{"We sell caf\xC3\xA9 and kumquat.", "1. First", "2. Second"}), paragraphs) << got;
+  EXPECT_EQ((std::vector<std::string>{"Name", "Quantity and Price", "Apple", "3 at 2"}), cells) << got;
+  EXPECT_EQ(2u, rows.size()) << got;
 }
 
 }  // namespace

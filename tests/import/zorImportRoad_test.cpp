@@ -15,17 +15,23 @@
 #include "import/zqxmlHyperlinks.h"
 #include "framework/zqwxVemsi.h"
 #include "import/zqflc.h"
+#include "import/zqxmlPackage.h"
+#include "import/zorWordImport.h"
 #include "tests/converters/zqwrd_builder.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/import/import_fixture.h"
 #include "tests/support/zqtest_cfb.h"
+#include "tests/support/zqtest_wordgen.h"
 
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace zqimptest;
 
@@ -167,6 +173,127 @@ TEST_F(MainRoad, CommittedFixtures) {
     Golden(c.file, Import(zqtest::DataPath(std::string("import/road/") + c.file), c.method, c.detail, c.kind));
 }
 
+// The words of a text, codes and link marks left out.
+std::vector<std::string> Words(const std::string &readable) {
+  std::string plain;
+  for (size_t i = 0; i < readable.size(); ++i) {
+    if (readable[i] == '[') {
+      size_t end = readable.find(']', i);
+      if (end != std::string::npos) {
+        plain += ' ';
+        i = end;
+        continue;
+      }
+    }
+    if (readable.compare(i, 6, "{link}") == 0) {
+      plain += ' ';
+      i += 5;
+      continue;
+    }
+    plain += readable[i];
+  }
+  std::istringstream in(plain);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string Joined(const std::vector<std::string> &words) {
+  std::string out;
+  for (const std::string &w : words) out += (out.empty() ? "" : " ") + w;
+  return out;
+}
+
+std::string Prose(int sentences, const std::string &topic) {
+  std::string line;
+  for (int k = 1; k <= sentences; ++k)
+    line += "Sentence " + std::to_string(k) + " about " + topic + " runs on with ordinary words. ";
+  line.pop_back();
+  return line;
+}
+
+// Everyday files keep every word of their source, in order: long lines of
+// text, web pages whose head is long, the code pages of 8- and 16-bit text.
+TEST_F(MainRoad, EverydayTextKeepsEveryWord) {
+  const std::string lines[] = {Prose(9, "rivers"), Prose(12, "mountains"), "A short closing line."};
+  ASSERT_GT(lines[0].size(), 400u);
+  const std::string longLines = lines[0] + "\n\n" + lines[1] + "\n" + lines[2] + "\n";
+  const std::string head = "<head><meta name=\"generator\" content=\"pandoc\"><title>Prices</title><style>" +
+                           std::string(2500, ' ') + "body { margin: 0 }</style></head>";
+  struct {
+    const char *name;
+    std::string bytes;
+    int method, detail;
+    std::string words;
+  } cases[] = {
+      {"long-lines.txt", longLines, METHOD_IMPORT_FORMATTED_TEXT, -1, longLines},
+      {"long-lines-bom.txt", "\xEF\xBB\xBF" + longLines, METHOD_IMPORT_FORMATTED_TEXT, -1, longLines},
+      {"ansi.txt", "Caf\xE9 Prices went up \x93" "a lot\x94 in Z\xFCrich.\n", METHOD_IMPORT_FORMATTED_TEXT, 0,
+       "Caf\u00e9 Prices went up \u201ca lot\u201d in Z\u00fcrich."},
+      {"dos.txt", "Le caf\x82 est br\x96l\x82.\n", METHOD_IMPORT_FORMATTED_TEXT, 1,
+       "Le caf\u00e9 est br\u00fbl\u00e9."},
+      {"ansi.html",
+       "<!DOCTYPE html>\n<html><meta charset=\"windows-1252\">" + head + "<body><p>Caf\xE9 Prices</p></body></html>",
+       METHOD_IMPORT_SGML, 0, "Caf\u00e9 Prices"},
+      {"undeclared.html", "<!DOCTYPE html>\n<html>" + head + "<body><p>Caf\xC3\xA9 Prices</p></body></html>",
+       METHOD_IMPORT_SGML, 0, "Caf\u00e9 Prices"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(Joined(Words(c.words)), Joined(Words(Readable(Import(File(c.name, c.bytes), c.method, c.detail)))))
+        << c.name;
+
+  // 16-bit text without its mark, detected and read in its own order.
+  std::string wide;
+  for (char ch : longLines) wide += std::string(1, ch) + '\0';
+  std::string path = File("wide.txt", wide);
+  FILE *f = std::fopen(path.c_str(), "rb");
+  ASSERT_TRUE(f);
+  int detail = 0;
+  EXPECT_EQ(1, zqflc_check_file_type(ZOR_CHECK_PIM, nullptr, f, &detail));
+  std::fclose(f);
+  EXPECT_EQ(Joined(Words(longLines)), Joined(Words(Readable(Import(path, METHOD_IMPORT_FORMATTED_TEXT, detail)))));
+}
+
+// A binary Word document's letters beyond ASCII, its characters beyond the
+// first plane and its hyperlinks come out as they were written.
+TEST_F(MainRoad, BinaryWordTextIsWhole) {
+  zqtest::WordGen gen;
+  zqtest::WordPara p;
+  p.runs.push_back({u"Caf\u00e9 \u201cgood\u201d \u00fcber \u041f\u0440\u0438\u0432\u0435\u0442 \U0001F600 end\r", ""});
+  gen.main.push_back(p);
+  zqtest::WordPara link;
+  link.runs.push_back({u"Visit \x13 HYPERLINK \"https://example.org/page\" \x14our site\x15 today.\r", ""});
+  gen.main.push_back(link);
+  std::string path = File("whole.doc", gen.Build());
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string text = Readable(Import(path, METHOD_IMPORT_WORD, 0, ZOR_WDT_PRINT, map.c_str()));
+  EXPECT_NE(std::string::npos, text.find("Caf\u00e9 \u201cgood\u201d \u00fcber \u041f\u0440\u0438\u0432\u0435\u0442 * end"))
+      << text;
+  EXPECT_NE(std::string::npos, text.find("our site")) << text;
+  EXPECT_EQ(std::string::npos, text.find("pageour")) << text;
+}
+
+// Symbol-font characters become the characters they show; a spreadsheet
+// of OpenDocument opens with its cells; a Hangul word-processor file of
+// version 5 opens with its body text.
+TEST_F(MainRoad, SymbolsSheetsAndHangulText) {
+  MakeOfficeFixtures();
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string symbols = Readable(Import(tmp.path() + "office/symbols.docx", METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
+  EXPECT_EQ("Angle \u03b1 here and \u2022 there.", Joined(Words(symbols))) << symbols;
+
+  std::wstring ods(W(tmp.path() + "office/cells.ods").wc_str());
+  ASSERT_EQ(1, zqflc_check_opendocument_w(ods.c_str()));
+  std::string cells = Readable(Import(tmp.path() + "office/cells.ods", METHOD_IMPORT_OPENDOCUMENT, 0));
+  EXPECT_EQ("Item Price Coffee 2.5 Tea 1.75 Open daily from nine", Joined(Words(cells))) << cells;
+
+  // A public test file (apache/tika, Apache-2.0): a paragraph of three
+  // Korean letters, which the 8-bit code has not and the setting shows as
+  // asterisks, and one of English.
+  std::string hwp = Readable(Import(zqtest::DataPath("import/whole/testHWP_5.0.hwp"), METHOD_IMPORT_HWP, 0));
+  EXPECT_EQ("[p]***[p]test", hwp);
+}
+
 }  // namespace
 
 namespace {
@@ -192,12 +319,77 @@ TEST_F(MainRoad, EveryRecipeLoads) {
 
 // A binary Word document through its recipe and the Word reader.
 TEST_F(MainRoad, BinaryWordDocument) {
-  zqwrdtest::DocBuilder doc;
-  doc.text = "Hello from Word\r";
+  // A document the converter reads whole (its text, properties and styles):
+  // a failed conversion ends the import, so the raw text never passes.
+  zqtest::WordGen doc;
+  doc.main = {zqtest::P("Hello from Word")};
   std::string path = File("hello.doc", doc.Build());
   std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
   std::string coded = Import(path, METHOD_IMPORT_WORD, 0, ZOR_WDT_PRINT, map.c_str());
   EXPECT_NE(std::string::npos, coded.find("Hello from Word")) << Readable(coded);
+}
+
+// Documents protected by a password, and a Word file whose converter fails,
+// end the import with the message that says why: never the file's own bytes
+// as a document.
+TEST_F(MainRoad, ProtectedAndUnconvertibleFilesAreRefusedWithTheirMessage) {
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  zqtest::WordGen text;
+  text.main = {zqtest::P("secret text")};
+  zqwrdtest::DocBuilder encrypted = text.Builder();
+  encrypted.flags |= 0x0100;  // fEncrypted
+  zqwrdtest::DocBuilder damaged = text.Builder();
+  damaged.ident = 0x1234;
+  zqtest::CfbBuilder protectedPackage;
+  protectedPackage.Add("EncryptionInfo", 2, std::string(64, '\x04'));
+  protectedPackage.Add("EncryptedPackage", 2, std::string(5000, '\x5A'));
+  WriteZip(tmp.file("locked.odt"),
+           {{"mimetype", "application/vnd.oasis.opendocument.text"},
+            {"META-INF/manifest.xml",
+             "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+             "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\">"
+             "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\"/></manifest:file-entry>"
+             "</manifest:manifest>"},
+            {"content.xml", std::string(300, '\x9C')}});
+  const struct {
+    const char *name;
+    std::string path;
+    int method;
+    int message;
+  } cases[] = {
+      {"an encrypted Word document", File("locked.doc", encrypted.Build()), METHOD_IMPORT_WORD,
+       ERRSTR_WORD_DOC_ENCRYPTED},
+      {"a Word document whose header does not read", File("damaged.doc", damaged.Build()),
+       METHOD_IMPORT_WORD, ERRSTR_WORD_IMPORT_FAILED},
+      {"an encrypted Word package", File("locked.docx", protectedPackage.Build()), METHOD_IMPORT_OPENXML,
+       ERRSTR_WORD_DOC_ENCRYPTED},
+      {"an encrypted OpenDocument file", tmp.file("locked.odt"), METHOD_IMPORT_OPENDOCUMENT,
+       ERRSTR_ODF_ENCRYPTED},
+  };
+  for (const auto &c : cases) {
+    wxLogNull quiet;  // the converters' own complaints
+    EXPECT_EQ("<import failed " + std::to_string(c.message) + ">",
+              Import(c.path, c.method, 0, ZOR_WDT_PRINT, map.c_str()))
+        << c.name;
+  }
+}
+
+// A package whose part expands past what one part may: the import stops with
+// its message instead of reading it whole into memory.
+TEST_F(MainRoad, APartThatExpandsTooFarEndsTheImport) {
+  std::string body = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                     "<w:body>";
+  const std::string paragraph = "<w:p><w:r><w:t>aaaaaaaaaaaaaaaa</w:t></w:r></w:p>";
+  while (body.size() < size_t(zqxmlPackage::kPartFloor) + (1 << 20)) body += paragraph;
+  body += "</w:body></w:document>";
+  WriteZip(tmp.file("bomb.docx"),
+           {{"[Content_Types].xml",
+             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+            {"word/document.xml", body}});
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  wxLogNull quiet;
+  EXPECT_EQ("<import failed " + std::to_string(ERRSTR_IMPORT_TOO_LARGE) + ">",
+            Import(tmp.file("bomb.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
 }
 
 // A stylesheet that fails leaves nothing to import: the import fails and
@@ -205,14 +397,14 @@ TEST_F(MainRoad, BinaryWordDocument) {
 TEST_F(MainRoad, FailedStylesheetFailsTheImport) {
   // A method no other test of the binary imports with: its importer reads
   // this recipe of the scratch folder.
-  File("imp-hwp.txt", "broken.xsl\n");
+  File("imp-obf.txt", "broken.xsl\n");
   File("broken.xsl",
        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
        "<xsl:template match=\"/\"><xsl:message terminate=\"yes\">cannot read this</xsl:message>"
        "</xsl:template></xsl:stylesheet>");
   std::string path = File("page.html", "<p>a</p>");
   LogCatcher log;
-  EXPECT_EQ("<import failed -1>", Import(path, METHOD_IMPORT_HWP, 0));
+  EXPECT_EQ("<import failed -1>", Import(path, METHOD_IMPORT_OBF, 0, ZOR_WDT_BRAILLE));
   ASSERT_EQ(1u, log.errors.size());
   EXPECT_NE(std::string::npos, log.errors[0].find("cannot read this"));
 }
@@ -343,6 +535,224 @@ TEST_F(MainRoad, StylesheetMessagesShowOnceAfterTheImport) {
   EXPECT_NE(std::string::npos, coded.find("text")) << coded;
   ASSERT_EQ(1u, log.errors.size());
   EXPECT_EQ("first remark\nsecond remark\n", log.errors[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The structure of documents: tables, list numbers, links, pictures ----
+
+// The first table of a readable coded text: its start code and its cells,
+// row by row, as the table formatter files them.
+struct Grid {
+  std::string start;                          // "htbs" and its parameters
+  std::vector<std::vector<std::string>> rows;
+};
+
+Grid FirstTable(const std::string &readable) {
+  Grid g;
+  size_t from = readable.find("[htbs");
+  if (from == std::string::npos) return g;
+  size_t close = readable.find(']', from);
+  size_t to = readable.find("[htbe]", close);
+  if (to == std::string::npos) return g;
+  g.start = readable.substr(from + 1, close - from - 1);
+  std::string body = readable.substr(close + 1, to - close - 1);
+  g.rows.emplace_back(1);
+  for (size_t p = 0; p < body.size();) {
+    if (!body.compare(p, 3, "[<]")) {
+      g.rows.emplace_back(1);
+      p += 3;
+    } else if (!body.compare(p, 3, "[>]")) {
+      g.rows.back().emplace_back();
+      p += 3;
+    } else {
+      g.rows.back().back() += body[p++];
+    }
+  }
+  return g;
+}
+
+std::string Show(const Grid &g) {
+  std::string s = g.start + "\n";
+  for (const auto &row : g.rows) {
+    for (size_t c = 0; c < row.size(); c++) s += (c ? " | " : "") + row[c];
+    s += "\n";
+  }
+  return s;
+}
+
+class Structure : public MainRoad {
+ protected:
+  void MakeStructureFixtures() {
+    const char *source = getenv("ZINDLE_SOURCE_DIR");
+    std::string script = std::string(source ? source : "") + "tests/import/make_structure_fixtures.py";
+    std::string command = Python() + " '" + script + "' '" + tmp.path() + "structure'";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+  }
+  std::string ImportStructure(const std::string &file, int method) {
+    std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+    return Readable(Import(tmp.path() + "structure/" + file, method, 0, ZOR_WDT_PRINT,
+                           method == METHOD_IMPORT_OPENXML ? map.c_str() : nullptr));
+  }
+};
+
+// The same table from each importer arrives as table codes, cell by cell:
+// its heading row, a cell of two paragraphs as two lines, and a merged cell
+// whose covered column stays an empty cell.
+TEST_F(Structure, TablesArriveAsTableCodes) {
+  MakeStructureFixtures();
+  const std::vector<std::vector<std::string>> want = {
+      {"Fruit", "Price", "Stock"},
+      {"Apple", "12", "100"},
+      {"Pear", "7", "5[l]on order"},
+      {"Total of both", "", "105"}};
+  const char html[] =
+      "<html><body><p>Before the table.</p><table><thead><tr><th>Fruit</th><th>Price</th>"
+      "<th>Stock</th></tr></thead>\n<tbody><tr><td>Apple</td><td>12</td><td>100</td></tr>\n"
+      "<tr><td>Pear<td>7<td><p>5</p><p>on order</p>\n<tr><td colspan=\"2\">Total of both</td>"
+      "<td>105</td></tr></tbody></table><p>After the table.</p></body></html>\n";
+  const char daisy[] =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<dtbook xmlns=\"http://www.daisy.org/z3986/2005/dtbook/\" version=\"2005-3\"><book><bodymatter>"
+      "<level1><p>Before the table.</p><table><thead><tr><th>Fruit</th><th>Price</th><th>Stock</th></tr>"
+      "</thead><tbody><tr><td>Apple</td><td>12</td><td>100</td></tr><tr><td>Pear</td><td>7</td>"
+      "<td><p>5</p><p>on order</p></td></tr><tr><td colspan=\"2\">Total of both</td><td>105</td></tr>"
+      "</tbody></table><p>After the table.</p></level1></bodymatter></book></dtbook>\n";
+  File("structure/table.html", html);
+  File("structure/table.xml", daisy);
+  const struct {
+    const char *file;
+    int method;
+  } cases[] = {
+      {"structure.docx", METHOD_IMPORT_OPENXML},
+      {"structure.odt", METHOD_IMPORT_OPENDOCUMENT},
+      {"table.html", METHOD_IMPORT_SGML},
+      {"table.xml", METHOD_IMPORT_DAISY},
+  };
+  for (const auto &c : cases) {
+    std::string coded = ImportStructure(c.file, c.method);
+    Grid g = FirstTable(coded);
+    EXPECT_EQ("htbs;r:1", g.start) << c.file << "\n" << coded;
+    EXPECT_EQ(want, g.rows) << c.file << "\n" << Show(g) << coded;
+    // The text around the table stays outside it.
+    size_t table = coded.find("[htbs");
+    EXPECT_LT(coded.find("Before the table."), table) << c.file;
+    EXPECT_GT(coded.find("After the table."), coded.find("[htbe]")) << c.file;
+  }
+}
+
+// A row span in HTML keeps the columns of the rows below it; an inner table
+// stays inside its cell; a table without heading rows leaves the choice to
+// the formatter.
+TEST_F(Structure, MergedRowsAndInnerTables) {
+  const struct {
+    const char *html, *start;
+    std::vector<std::vector<std::string>> rows;
+  } cases[] = {
+      {"<table><tr><td rowspan=\"2\">A</td><td>B</td><td>C</td></tr><tr><td>D</td><td>E</td></tr>"
+       "<tr><td>F</td><td>G</td><td>H</td></tr></table>",
+       "htbs", {{"A", "B", "C"}, {"", "D", "E"}, {"F", "G", "H"}}},
+      {"<table><tr><td>A</td><td><table><tr><td>x</td><td>y</td></tr><tr><td>z</td></tr></table></td></tr>"
+       "<tr><td>B</td><td>C</td></tr></table>",
+       "htbs", {{"A", "x y[l]z"}, {"B", "C"}}},
+      {"<table><tr><td colspan=\"3\">wide</td></tr><tr><td>1</td><td>2</td><td>3</td></tr></table>",
+       "htbs", {{"wide"}, {"1", "2", "3"}}},
+  };
+  for (const auto &c : cases) {
+    std::string coded = Readable(Import(File("cells.html", std::string("<html><body>") + c.html + "</body></html>"),
+                                        METHOD_IMPORT_SGML, 0));
+    Grid g = FirstTable(coded);
+    EXPECT_EQ(c.start, g.start) << c.html << "\n" << coded;
+    EXPECT_EQ(c.rows, g.rows) << c.html << "\n" << Show(g);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers of each list item as the source shows them: separate lists
+// start anew, a start value holds, and a second level combines its number
+// with its parent's as the level's format says.
+TEST_F(Structure, ListsAreNumberedAsTheSourceShows) {
+  MakeStructureFixtures();
+  File("structure/lists.html",
+       "<html><body><ol><li>Bread<ol type=\"a\"><li>Rye</ol><li>Milk</ol><p>Between the lists.</p>"
+       "<ol><li>Again one<li>Again two</ol><ol start=\"7\"><li>Seventh<li value=\"10\">Tenth</ol>"
+       "<ul><li>Loose</ul></body></html>\n");
+  const struct {
+    const char *file;
+    int method;
+    std::vector<std::string> items;   // in order, each a number and its text
+  } cases[] = {
+      {"structure.docx", METHOD_IMPORT_OPENXML,
+       {"1. Bread", "1.a) Rye", "2. Milk", "2.a) Skimmed", "2.b) Whole", "1. Again one", "2. Again two",
+        "5. Fifth", "6. Sixth"}},
+      {"structure.odt", METHOD_IMPORT_OPENDOCUMENT,
+       {"1. Bread", "1.a) Rye", "2. Milk", "2.a) Skimmed", "2.b) Whole", "3. Eggs", "1. Again one",
+        "2. Again two", "7. Seventh"}},
+      {"lists.html", METHOD_IMPORT_SGML,
+       {"1. Bread", "a. Rye", "2. Milk", "1. Again one", "2. Again two", "7. Seventh", "10. Tenth"}},
+  };
+  for (const auto &c : cases) {
+    std::string coded = ImportStructure(c.file, c.method);
+    size_t at = 0;
+    for (const std::string &item : c.items) {
+      size_t found = coded.find(item, at);
+      EXPECT_NE(std::string::npos, found) << c.file << ": " << item << " after " << at << "\n" << coded;
+      if (found != std::string::npos) at = found + item.size();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An HTML link keeps its address for the hyperlink pass, which writes what
+// the user chose; a picture keeps its alternative text.
+TEST_F(Structure, HtmlLinksAndPictureTexts) {
+  std::string path = File("links.html",
+                          "<html><body><p>Visit <a href=\"http://example.org/shop?a=1&amp;b=2\">our shop</a>"
+                          " or <a name=\"here\">this place</a>.</p>"
+                          "<p>Look: <img src=\"apple.png\" alt=\"A red apple\"> <img src=\"spacer.gif\" alt=\"\"></p>"
+                          "</body></html>\n");
+  const struct {
+    int action;
+    const char *text;
+  } cases[] = {
+      {2, "Visit our shop (http://example.org/shop?a=1&b=2) or this place."},
+      {0, "Visit http://example.org/shop?a=1&b=2 or this place."},
+      {1, "Visit our shop or this place."},
+  };
+  for (const auto &c : cases) {
+    globalSettings.importOptions.Action = c.action;
+    std::string coded = Readable(Import(path, METHOD_IMPORT_SGML, 0));
+    EXPECT_NE(std::string::npos, coded.find(c.text)) << c.action << "\n" << coded;
+    EXPECT_NE(std::string::npos, coded.find("Look: [es~note]A red apple[ee~note]")) << coded;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A TeX tabular through the TeX import arrives as a table of related
+// columns, its rules gone; an array in mathematics as a matrix.
+TEST_F(Structure, TexTablesArriveAsTableCodes) {
+  std::string path = File("t.tex", "\\documentclass{article}\n\\begin{document}\nBefore.\n\n"
+      "\\begin{tabular}{|l|r|}\nName & Value \\\\\n\\hline\nApple & 12 \\\\\nPear & 7\n\\end{tabular}\n\n"
+      "Then $\\begin{array}{cc} a & b \\\\ c & d \\end{array}$ end.\n\\end{document}\n");
+  std::string coded = Readable(Import(path, METHOD_IMPORT_TEX, 0));
+  Grid g = FirstTable(coded);
+  EXPECT_EQ("htbs", g.start) << coded;
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"Name", "Value"}, {"Apple", "12"}, {"Pear", "7"}}), g.rows)
+      << coded;
+  Grid m = FirstTable(coded.substr(coded.find("Then")));
+  EXPECT_EQ("htbs;m", m.start) << coded;
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"", "a", "b", ""}, {"c", "d"}}), m.rows) << coded;
 }
 
 }  // namespace

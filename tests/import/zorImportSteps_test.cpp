@@ -226,6 +226,12 @@ TEST_F(ImportSteps, EncodingsIntoUtf8) {
       {2, "caf\x8E", "caf\xC3\xA9"},
       {3, std::string("c\0\xE9\0", 4), "c\xC3\xA9"},
       {4, "caf\xC3\xA9 caf\xE9", "caf\xC3\xA9 caf\xC3\xA9"},
+      // A stray byte in UTF-8 is read as Windows ANSI, curly quotes and all.
+      {4, "caf\xC3\xA9 \x93q\x94", "caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D"},
+      // Windows ANSI named for a text that is UTF-8 throughout: UTF-8.
+      {0, "caf\xC3\xA9 Prices", "caf\xC3\xA9 Prices"},
+      {5, std::string("\xFE\xFF\0c\0\xE9", 6), "c\xC3\xA9"},
+      {3, std::string("\xFF\xFE" "c\0", 4), "c"},
       {-1, "ok", "ok"},
   };
   for (const auto &c : cases) {
@@ -242,8 +248,8 @@ TEST_F(ImportSteps, CleanupCopiesAndHangulNeedsSubStorages) {
   styleCleanupStep cleanup("stylecleanup");
   EXPECT_EQ("a\x1C" "es~x\x1F" "b", Run(cleanup, "a\x1C" "es~x\x1F" "b"));
 
-  // The compound-document reader opens no sub-storage, so the body of a
-  // Hangul file cannot be reached: the text is empty, never garbage.
+  // A Hangul file whose body holds no section: the text is empty, never
+  // garbage.
   zqtest::CfbBuilder hwp;
   hwp.Add("BodyText", 1);
   std::string path = File("a.hwp", hwp.Build());

@@ -195,7 +195,7 @@ TEST_F(ImportJobs, ProviderRunsStepsBySettings) {
   globalSettings.word.PrintPages = 3;  // Publishers
   globalSettings.word.AllowZORCodes = 0;
   struct { const char *step; bool runs; } cases[] = {
-      {"amspco.sbt", false}, {"utf8", false},        {"postxmlproc", false}, {"wrdpub.sbt", true},
+      {"amspco.sbt", false}, {"utf8", true},         {"postxmlproc", false}, {"wrdpub.sbt", true},
       {"wrdcodes.sbt", false}, {"mathstyl.sbt", false}, {"math-nl1.sbt", true}, {"math-nsw.sbt", false},
       {"anything.sbt", true},
   };

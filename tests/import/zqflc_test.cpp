@@ -53,6 +53,11 @@ const StatsCase kStatsCases[] = {
     {"Utf8WithItsByteOrderMark", "\xEF\xBB\xBF" "caf\xC3\xA9\n", false, 0, 0, 0, 1, -1},
     {"Utf8CutOffAtTheEnd", "caf\xC3\xA9 \xE4\xB8", false, 0, 0, 0, 1, -1},
     {"Utf8CrOnly", "caf\xC3\xA9\rna\xC3\xAFve\r", false, 0, 0, 0, 1, -1},
+    // DOS and Mac Roman score alike on many accented letters; the page
+    // that reads them as small letters inside words wins.
+    {"DosFrench", "le caf\x82 et la cr\x8Ame br\x96l\x82\x65\n", false, 0, 0, 0, 1, 1},
+    {"DosGerman", "f\x81r \x81\x62\x65r die T\x81r und sch\x94n\n", false, 0, 0, 0, 1, 1},
+    {"MacFrench", "le caf\x8E et la cr\x8Fme br\x9El\x8E\x65\n", false, 0, 0, 0, 1, 2},
 };
 
 class Stats : public ::testing::TestWithParam<StatsCase> {};
@@ -153,6 +158,58 @@ TEST_F(Detection, MarkupTexAndRtf) {
   std::fclose(f);
 }
 
+// A page whose head fills the bytes examined still opens as markup; text
+// that only mentions a tag does not.
+TEST_F(Detection, MarkupByItsStart) {
+  const std::string head = "<head><title>T</title>" + std::string(3000, ' ') + "<style>p{}</style>";
+  struct { const char *name; std::string text; int sgml; } cases[] = {
+      {"doctype.html", "<!DOCTYPE html>\n<html lang=\"en\">" + head, 1},
+      {"declaration.xhtml", "\xEF\xBB\xBF \r\n<?xml version=\"1.0\"?>\n<html>" + head, 1},
+      {"element.html", "\n\n  <HTML>" + head, 1},
+      {"elementish.txt", "<htmlish> is not a page" + head, 0},
+      {"prose.txt", "Write <html> first" + head, 0},
+  };
+  for (const auto &c : cases) {
+    FILE *f = Open(c.name, c.text);
+    EXPECT_EQ(c.sgml, zqflc_check_sgml(f, nullptr)) << c.name;
+    std::fclose(f);
+  }
+  FILE *f = Open("book.xml", "<?xml version=\"1.0\"?>\n<dtbook version=\"2005-3\">" + head);
+  EXPECT_EQ(1, zqflc_check_daisy(f, nullptr));
+  std::fclose(f);
+}
+
+// 16-bit text, with or without its byte-order mark, is text of its own
+// encoding, never binary data; braille files are never 16-bit.
+TEST_F(Detection, SixteenBitText) {
+  auto wide = [](const std::string &s, bool big, bool mark) {
+    std::string out = mark ? (big ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (unsigned char c : s) out += big ? std::string(1, '\0') + char(c) : std::string(1, char(c)) + '\0';
+    return out;
+  };
+  const std::string text = "The quick brown fox\r\njumps over the lazy dog.\r\n";
+  struct { const char *name; bool big, mark; int encoding; } cases[] = {
+      {"le.txt", false, false, ZQFLC_UTF16LE},
+      {"lebom.txt", false, true, ZQFLC_UTF16LE},
+      {"be.txt", true, false, ZQFLC_UTF16BE},
+      {"bebom.txt", true, true, ZQFLC_UTF16BE},
+  };
+  for (const auto &c : cases) {
+    FILE *f = Open(c.name, wide(text, c.big, c.mark));
+    int detail = 99;
+    EXPECT_EQ(1, zqflc_check_file_type(ZOR_CHECK_ASCII, nullptr, f, &detail)) << c.name;
+    EXPECT_EQ(0, zqflc_check_file_type(ZOR_CHECK_BRF, nullptr, f, &detail)) << c.name;
+    EXPECT_EQ(0, zqflc_check_file_type(ZOR_CHECK_TXT, nullptr, f, &detail)) << c.name;
+    EXPECT_EQ(1, zqflc_check_file_type(ZOR_CHECK_PIM, nullptr, f, &detail)) << c.name;
+    EXPECT_EQ(c.encoding, detail) << c.name;
+    std::fclose(f);
+  }
+  // Binary data with zero bytes on both sides stays binary.
+  FILE *f = Open("bin.dat", std::string("\0\0\x01\0\0\0\x05\0\0\0\0\0", 12));
+  EXPECT_EQ(0, zqflc_check_file_type(ZOR_CHECK_ASCII, nullptr, f, nullptr));
+  std::fclose(f);
+}
+
 TEST_F(Detection, DeclaredCharacterSets) {
   struct { const char *text; int value; } cases[] = {
       {"<meta charset=\"UTF-8\">", 4},
@@ -218,6 +275,13 @@ TEST_F(Detection, Packages) {
                       {{"mimetype", "application/vnd.oasis.opendocument.text"},
                        {"content.xml", "<?xml version=\"1.0\"?><OFFICE:DOCUMENT-CONTENT xmlns:office=\"x\"/>"}});
   zqimptest::WriteZip(tmp.file("b.odt"), {{"content.xml", "<office:document-contentx/>"}});
+  // Writers break the line after the root's name as often as they leave a space.
+  zqimptest::WriteZip(tmp.file("c.odt"), {{"content.xml", "<?xml version=\"1.0\"?>\n<office:document-content\n"
+                                                          "  xmlns:office=\"x\"/>"}});
+  zqimptest::WriteZip(tmp.file("d.ods"), {{"content.xml", "<office:document-content\txmlns:office=\"x\">"
+                                                          "<office:body><office:spreadsheet/></office:body>"}});
+  EXPECT_EQ(1, zqflc_check_opendocument_w(Path("c.odt").c_str()));
+  EXPECT_EQ(1, zqflc_check_opendocument_w(Path("d.ods").c_str()));
   zqimptest::WriteZip(tmp.file("a.docx"), {{"word/document.xml", "<w:document/>"}});
   zqimptest::WriteZip(tmp.file("a.xlsx"), {{"xl/workbook.xml", "<workbook/>"},
                                            {"xl/worksheets/sheet1.xml", "<worksheet/>"}});

@@ -77,11 +77,44 @@ TEST(MathMLWalk, CodeTable) {
        "<m:mn>3</m:mn><zorml:fe/></m:mrow>"},
       {"a fraction without a denominator", "<m:mfrac><m:mi>a</m:mi></m:mfrac>",
        "<zorml:fs/><m:mi>a</m:mi>"},
+      // A sum with both limits, as Word packages give it: the upper
+      // limit's opening code comes before the dissolved lower-limit script.
+      {"sum with both limits",
+       "<m:mover><m:munder><m:mo>&#x2211;</m:mo><m:mrow><m:mi>i</m:mi></m:mrow></m:munder>"
+       "<m:mrow><m:mi>n</m:mi></m:mrow></m:mover>",
+       "<zorml:os/><zorml:us/><m:mo>\xE2\x88\x91</m:mo><m:mrow><m:mi>i</m:mi></m:mrow><zorml:ue/>"
+       "<m:mrow><m:mi>n</m:mi></m:mrow><zorml:oe/>"},
+      {"a fraction as a subscript's base",
+       "<m:msub><m:mfrac><m:mi>a</m:mi><m:mi>b</m:mi></m:mfrac><m:mi>c</m:mi></m:msub>",
+       "<zorml:bs/><zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/><m:mi>c</m:mi>"
+       "<zorml:be/>"},
       {"text between parts stays in order",
        "<m:msub> <m:mi>x</m:mi> <m:mn>1</m:mn> </m:msub>",
        " <zorml:bs/><m:mi>x</m:mi> <m:mn>1</m:mn><zorml:be/> "},
   };
   for (const Case &c : cases) EXPECT_EQ(WalkMath(c.in), c.out) << c.what;
+}
+
+// A dissolved element's namespace declarations are declared again around the
+// children that use them, so the tree still writes out as XML of the same
+// meaning.
+TEST(MathMLWalk, DissolvedElementsDeclarationsStayInScope) {
+  std::string out = Walk("<doc>" + kMath +
+                         "<m:mfrac xmlns:q=\"urn:q\"><q:x q:a=\"1\"/><m:mi>b</m:mi></m:mfrac>"
+                         "</m:math></doc>");
+  xmlDoc *again = zqxml_parse_memory(out.data(), out.size(), 0);
+  ASSERT_NE(again, nullptr) << out;
+  xmlNode *math = xmlDocGetRootElement(again)->children;
+  xmlNode *x = nullptr;
+  for (xmlNode *n = math->children; n && !x; n = n->next)
+    if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, (const xmlChar *)"x")) x = n;
+  ASSERT_NE(x, nullptr) << out;
+  ASSERT_NE(x->ns, nullptr) << out;
+  EXPECT_STREQ((const char *)x->ns->href, "urn:q");
+  ASSERT_NE(x->properties, nullptr);
+  ASSERT_NE(x->properties->ns, nullptr) << out;
+  EXPECT_STREQ((const char *)x->properties->ns->href, "urn:q");
+  xmlFreeDoc(again);
 }
 
 TEST(MathMLWalk, NestLevelNames) {

@@ -134,6 +134,29 @@ TEST_F(Packages, ExtractTmpFileIsPrivate) {
   EXPECT_TRUE(package.ExtractTmpFile("missing.xml").empty());
 }
 
+// A part that expands far beyond its stored size stops at its limit with a
+// read error, and the package says so; a part of ordinary size reads whole.
+TEST_F(Packages, APartStopsWhereItExpandsPastItsLimit) {
+  EXPECT_EQ(zqxmlPackage::PartLimit(0), zqxmlPackage::kPartFloor);
+  EXPECT_EQ(zqxmlPackage::PartLimit(1 << 20), zqxmlPackage::kPartExpansionRatio << 20);
+  EXPECT_EQ(zqxmlPackage::PartLimit(1LL << 40), zqxmlPackage::kPartMost);
+  EXPECT_EQ(zqxmlPackage::PartLimit(-5), zqxmlPackage::kPartFloor);
+
+  std::string path = tmp.file("bomb.docx");
+  const size_t big = size_t(zqxmlPackage::kPartFloor) + (1 << 20);
+  WriteZip(path, {{"word/document.xml", std::string(big, ' ')}, {"small.xml", std::string(5000, 'a')}});
+  zqxmlPackage package(W(path), wxFile::read);
+  ASSERT_TRUE(package.IsZip());
+  EXPECT_EQ(ReadAll(package.DocStream("small.xml")), std::string(5000, 'a'));
+  EXPECT_FALSE(package.PartTooLarge());
+  wxInputStream *in = package.DocStream("word/document.xml");
+  ASSERT_NE(in, nullptr);
+  std::string got = ReadAll(in);
+  EXPECT_LE(got.size(), size_t(zqxmlPackage::kPartFloor));
+  EXPECT_EQ(in->GetLastError(), wxSTREAM_READ_ERROR);
+  EXPECT_TRUE(package.PartTooLarge());
+}
+
 TEST(PackageFree, ClearsThePointer) {
   zqxmlPackage *package = new zqxmlPackage(wxString(), wxFile::read);
   zqxml_package_free(&package);

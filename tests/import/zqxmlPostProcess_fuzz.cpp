@@ -1,7 +1,8 @@
 // Fuzz target of post-processing: any bytes, as marked XML, go through it
 // with a style map of every record kind, tolerant closing on and off, page
 // numbers on, and a package so that list numbers are read too. Cell values
-// and formats in the bytes reach the number formatter.
+// and formats in the bytes reach the number formatter; tables, HTML lists,
+// links and pictures reach their writers.
 #include "import/zqxmlPostProcess.h"
 
 #include "core/zqerr.h"
@@ -18,7 +19,9 @@ const char kMap[] =
     "<m><x element='p' class='x' style='P.' append=' see:'/><x element='b' style='B'/>"
     "<x element='h' style='H.' level='1'/><x element='span' style='%class%' notestyle='N'/>"
     "<x element='p' style='S' continue='c'/><x element='q' role='r' code_start='fts~b' "
-    "code_end='fte~b'/><x element='div'/><x element='text'/><pi name='x' style='PI'/></m>";
+    "code_end='fte~b'/><x element='div'/><x element='text'/><pi name='x' style='PI'/>"
+    "<x element='ol'/><x element='ul'/><x element='li' style='L.'/><x element='a'/>"
+    "<x element='img'/></m>";
 
 const zqxmlStyleMap &Map() {
   static zqxmlStyleMap *map = [] {

@@ -132,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
              "<p><text font=\"Arial\" lng=\"en\">A</text></p>", true},
         Case{"runs of another namespace are left", "",
              "<p><zor:text attribset=\"b\">A</zor:text><zor:text>B</zor:text></p>",
-             "<p><zor:text attribset=\"b\">A</zor:text><zor:text>B</zor:text></p>", true}),
+             "<p><zor:text attribset=\"b\">A</zor:text><zor:text>B</zor:text></p>", true},
+        Case{"a joined run's declarations stay with its children", "",
+             "<p><text>one</text><text xmlns:q=\"urn:q\"><q:i/>two</text></p>",
+             "<p><text xmlns:q=\"urn:q\">one<q:i/>two</text></p>", true}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::to_string(info.index); });
 
 TEST(FontTriggers, ExactAndContainedWithoutCase) {
@@ -167,6 +170,23 @@ TEST(RunCombiner, RootWithoutBodyFailsAndTheTreeStays) {
             "FAILED: " + kOpen + "<head><style id=\"s\"/></head><p><text>a</text><text>b</text></p></doc>");
   EXPECT_EQ(Combine("<doc xmlns=\"urn:zindle:marked-xml\"/>", package),
             "FAILED: <doc xmlns=\"urn:zindle:marked-xml\"/>");
+}
+
+// The body is freed once its children are the root's: the namespaces it
+// declares must still be declared around them.
+TEST(RunCombiner, TheBodysDeclarationsOutliveIt) {
+  TriggerPackage package;
+  std::string in = kOpen + "<body xmlns:q=\"urn:q\"><q:x q:a=\"1\"><p><text>a</text></p></q:x>"
+                           "</body></doc>";
+  std::string out = Combine(in, package);
+  EXPECT_EQ(out, "<body xmlns=\"urn:zindle:marked-xml\" xmlns:zor=\"urn:zindle:codes\" "
+                 "xmlns:q=\"urn:q\"><q:x q:a=\"1\"><p><text>a</text></p></q:x></body>");
+  xmlDoc *again = zqxml_parse_memory(out.data(), out.size(), 0);
+  ASSERT_NE(again, nullptr);
+  xmlNode *x = xmlDocGetRootElement(again)->children;
+  ASSERT_NE(x->ns, nullptr);
+  EXPECT_STREQ((const char *)x->ns->href, "urn:q");
+  xmlFreeDoc(again);
 }
 
 TEST(RunCombiner, TheStepCombinesTheDocument) {

@@ -1,10 +1,13 @@
 // Fuzz target of the stylesheet step's readers of package parts: any file
-// opens as a package and a fixed stylesheet runs over its document, asking
-// for its relationships and its footnotes.
+// opens as a package (inputs that are no archive become the parts of one,
+// tests/support/zqfuzz_zip.h); a fixed stylesheet runs over its document,
+// asking for its relationships and its footnotes, and so does the shipped
+// Word package stylesheet.
 #include "import/zqxmlXSL.h"
 
 #include "import/zqxmlPackage.h"
 #include "tests/support/zqfuzz.h"
+#include "tests/support/zqfuzz_zip.h"
 
 #include <libxml/tree.h>
 #include <libxslt/xsltInternals.h>
@@ -36,19 +39,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     return zqxmlTransformerXSLStep::ParseStylesheetFile(wxString::FromUTF8(path.c_str()));
   }();
+  // The program's own stylesheet, from the resources the program reads.
+  static xsltStylesheetPtr shipped =
+      zqxmlTransformerXSLStep::ParseStylesheetFile(wxString::FromUTF8(ZQ_FUZZ_RESOURCES "word2007.xsl"));
   if (!sheet) return 0;
   std::string path = folder + "input.docx";
-  FILE *f = fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  fwrite(data, 1, size, f);
-  fclose(f);
+  if (!zqfuzz::WritePackage(path, data, size,
+                            {"word/document.xml", "word/_rels/document.xml.rels", "word/footnotes.xml",
+                             "word/styles.xml", "word/numbering.xml"}))
+    return 0;
   zqxmlPackage package(wxString::FromUTF8(path.c_str()), wxFile::read);
   zqxmlPackageLoader loader(package);
   xmlDoc *source = loader.Load("word/document.xml");
   if (!source) return 0;
-  if (xmlDoc *result =
-          zqxmlTransformerXSLStep::ApplyStylesheet(sheet, &package, source, nullptr, nullptr))
-    xmlFreeDoc(result);
+  for (xsltStylesheetPtr s : {sheet, shipped})
+    if (s)
+      if (xmlDoc *result = zqxmlTransformerXSLStep::ApplyStylesheet(s, &package, source, nullptr, nullptr))
+        xmlFreeDoc(result);
   xmlFreeDoc(source);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,53 @@ TEST(ZindleCommandLine, AFailedRunExitsNonZeroWithTheReason) {
     EXPECT_EQ(r.code, 1) << c.name << "\n" << r.out;
     EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.name << "\n" << r.out;
   }
+}
+
+// A run that asks for output is unattended without "--stderr" or "--prompt":
+// a file named before the switch gets the same action, messages reach the
+// output instead of a box, and the run ends with a status that says whether
+// every output was written.
+TEST(ZindleCommandLine, AnOutputRunGoesOnByItself) {
+  const struct {
+    const char *name;
+    std::vector<std::string> args;  // "OUT" is the output file, "HOME" the scratch folder
+    int code;
+    const char *said;               // in the output; "" for nothing asked of it
+    bool written;
+  } cases[] = {
+      {"a file before the switch", {Fixture("plain.txt"), "--brf=OUT"}, 0, "", true},
+      {"the debug folder as the next argument", {"--debug", "HOME", "--brf=OUT", Fixture("plain.txt")}, 0,
+       "", true},
+      {"a file that cannot be opened", {"--brf=OUT", "missing.zqb"}, 1,
+       "missing.zqb: the file could not be opened", false},
+      {"an empty file", {"--brf=OUT", "HOME/empty.txt"}, 1, "The file is empty.", false},
+  };
+  for (const auto &c : cases) {
+    zqtest::TempDir home;
+    ASSERT_TRUE(zqtest::WriteFile(home.file("empty.txt"), ""));
+    std::vector<std::string> args;
+    for (std::string a : c.args) {
+      for (const char *key : {"OUT", "HOME"}) {
+        size_t at = a.find(key);
+        if (at != std::string::npos) a.replace(at, strlen(key), key[0] == 'O' ? home.file("out") : home.path());
+      }
+      args.push_back(a);
+    }
+    Result r = Zindle(home, args);
+    EXPECT_EQ(r.code, c.code) << c.name << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.name << "\n" << r.out;
+    EXPECT_EQ(r.out.find("the file could not be opened") != std::string::npos, !c.written) << c.name << "\n" << r.out;
+    if (c.written) ExpectGolden("plain.expected.brf", zqtest::ReadFile(home.file("out")));
+  }
+}
+
+// Without a display the program cannot run: a run that asked for output
+// fails instead of ending as if it had written it.
+TEST(ZindleCommandLine, WithoutADisplayTheRunFails) {
+  zqtest::TempDir home;
+  Result r = Zindle(home, {"--brf=" + home.file("out"), Fixture("plain.txt")}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_NE(access(home.file("out").c_str(), F_OK), 0) << "nothing written";
 }
 
 // Embossing through a stored configuration whose port is a file: the bytes,

@@ -223,6 +223,26 @@ TEST_F(CommandLineActions, ThePageSizeReflowsTheDocumentBeforeItsAction) {
   EXPECT_LE(std::max(longest, lines), 5u) << brf;
 }
 
+// Every file gets the action in force, wherever it stands on the line; a
+// run that asks for output goes on by itself without "--prompt": no box
+// waits, and what failed is counted.
+TEST_F(CommandLineActions, EveryFileGetsTheActionAndNoBoxWaits) {
+  std::string in = Native(ZOR_WDT_BRAILLE, "abc", "b.zqb");
+  std::string out = dir.file("out.brf");
+  EXPECT_EQ(RunLine({W(in), W("--brf=" + out)}, 0), 1);
+  EXPECT_EQ(gStartupOptions.failures, 0);
+  EXPECT_EQ(Count(), 0) << "the file before the switch is not left open";
+  EXPECT_FALSE(zqtest::ReadFile(out).empty());
+  EXPECT_EQ(xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE), ZOR_PROMPT_CONTINUE);
+
+  xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_ASK);
+  std::string missing = dir.file("no/such/folder/out.brf");
+  EXPECT_EQ(RunLine({W(dir.file("absent.zqb")), W("--brf=" + missing), W(in)}, 0), 1);
+  EXPECT_EQ(gStartupOptions.failures, 2);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_TRUE(startuptest::Shown().empty()) << "no box: " << startuptest::Shown()[0];
+}
+
 TEST_F(CommandLineActions, WithoutAnActionAFileStaysOpen) {
   std::string in = Native(ZOR_WDT_BRAILLE, "abc", "b.zqb");
   EXPECT_EQ(RunLine({W(in)}, 0), 0);

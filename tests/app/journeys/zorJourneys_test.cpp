@@ -33,12 +33,14 @@
 #include "tests/support/zqtest_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -636,6 +638,120 @@ TEST_F(Journey, APrintDocumentIsPrinted) {
   EXPECT_NE(job.find("%%Page: "), std::string::npos);
 }
 
+// The words of a text: runs of non-blank characters.
+std::vector<std::string> Words(const std::string &text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\f') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// The lines of a page, without their line ends.
+std::vector<std::string> LinesOf(const std::string &page) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : page) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The laid-out lines of a document's formatted view, page after page.
+std::string ScreenLines(zorWindSpecs *d) {
+  std::string all;
+  for (int64_t n = 0; n < 1000; ++n) {
+    pgih *page = doePagesGetPageByNumber(d->m_Editor, n);
+    if (!page) break;
+    for (int r = 0; r < page->rows; ++r) {
+      for (int c = 0; c < page->line_len[r]; ++c) {
+        uint32_t ch = page->cells[r][c].ch;
+        all += ch < 256 ? static_cast<char>(ch) : '?';
+      }
+      all += '\n';
+    }
+    all += '\f';
+    if (page->last_page) break;
+  }
+  return all;
+}
+
+// A Word file laid out by the program, saved as a braille-ready file and
+// opened again: the same pages with the same braille page numbers and the
+// same text, on screen and saved once more (no print page line is added on
+// the way). Translated back to print, every word of the
+// braille reaches the print view and the formatted print file, none written
+// over by the tab codes of the lines that began at their own cell.
+TEST_F(Journey, ABrailleReadyFileTheProgramWroteReadsBackWithItsPages) {
+  const char *source = getenv("ZINDLE_SOURCE_DIR");
+  std::string command = Python() + " '" + (source ? source : "") + "tests/import/make_import_fixtures.py' '" +
+                        dir.path() + "' --pages 3";
+  ASSERT_EQ(0, std::system(command.c_str())) << command;
+  zorWindSpecs *print = Open(dir.file("large.docx"));
+  ASSERT_NE(print, nullptr) << AllShown();
+  zorWindSpecs *braille = Translate(print);
+  ASSERT_NE(braille, nullptr) << AllShown();
+  const std::string first = dir.file("first.brf"), second = dir.file("second.brf");
+  SaveAs(braille, first, kBrfFormat);
+  const std::vector<std::string> written = Pages(zqtest::ReadFile(first));
+  ASSERT_GT(written.size(), 4u) << AllShown();
+
+  zorWindSpecs *again = Open(first);
+  ASSERT_NE(again, nullptr) << AllShown();
+  EXPECT_EQ(Plain(TextOf(again)).find("|"), std::string::npos) << Show(TextOf(again));
+  SaveAs(again, second, kBrfFormat);
+  const std::vector<std::string> reread = Pages(zqtest::ReadFile(second));
+  ASSERT_EQ(written.size(), reread.size()) << zqtest::ReadFile(second);
+  std::vector<std::string> before, after;
+  for (size_t p = 0; p < written.size(); ++p) {
+    std::vector<std::string> a = LinesOf(written[p]), b = LinesOf(reread[p]);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty()) << "page " << p + 1;
+    // The braille page number ends the first line, as the program put it.
+    const std::string number = " " + Ueb(static_cast<int>(p + 1));
+    EXPECT_EQ(b[0].size() >= number.size() ? b[0].substr(b[0].size() - number.size()) : b[0], number)
+        << "page " << p + 1 << ": " << b[0];
+    for (const std::string &line : b) EXPECT_EQ(line.find("----"), std::string::npos) << "page " << p + 1 << ": " << line;
+    for (const std::string &w : Words(written[p])) before.push_back(w);
+    for (const std::string &w : Words(reread[p])) after.push_back(w);
+  }
+  EXPECT_EQ(before, after);
+  // On screen the braille document shows the same words on its pages.
+  std::vector<std::string> shown = Words(ScreenLines(again));
+  EXPECT_EQ(before, shown);
+
+  zorWindSpecs *back = Translate(again);
+  ASSERT_NE(back, nullptr) << AllShown();
+  const std::string prf = dir.file("back.prf");
+  SaveAs(back, prf, kBrfFormat);
+  const std::string printed = zqtest::ReadFile(prf), screen = ScreenLines(back);
+  ASSERT_FALSE(printed.empty()) << AllShown();
+  for (const std::string &laid_out : {printed, screen}) {
+    for (int chapter = 1; chapter <= 3; ++chapter) {
+      EXPECT_NE(laid_out.find("Chapter " + std::to_string(chapter)), std::string::npos) << laid_out;
+      for (int k = 1; k <= 12; ++k) {
+        const std::string sentence = "This is paragraph " + std::to_string(k) + " of page " + std::to_string(chapter);
+        EXPECT_NE(laid_out.find(sentence), std::string::npos) << sentence << " in\n" << laid_out;
+      }
+    }
+    for (const char *t : {"Before the break.", "Second item", "value"})
+      EXPECT_NE(laid_out.find(t), std::string::npos) << t << " in\n" << laid_out;
+  }
+  EXPECT_TRUE(Errors().empty()) << AllShown();
+}
+
 // A braille-ready file from elsewhere, its braille page numbers at the
 // lower right as the importer expects them by default: opened, its numbers
 // are taken off the pages, and the braille reads back as the print words.
@@ -656,6 +772,94 @@ TEST_F(Journey, ABrailleReadyFileIsOpenedAndTranslatedBack) {
   for (const char *t : {"The cat sat on the mat.", "The children and the people.", "Second page."})
     EXPECT_NE(text.find(t), std::string::npos) << t << " in " << Show(TextOf(print));
   EXPECT_EQ(text.find_first_of("12#"), std::string::npos) << "no page number in the text: " << Show(TextOf(print));
+  EXPECT_TRUE(Errors().empty()) << AllShown();
+}
+
+// The texts of the elements named name under node, in document order.
+void ElementTexts(xmlNode *node, const char *name, std::vector<std::string> *out) {
+  for (xmlNode *n = node; n; n = n->next) {
+    if (n->type == XML_ELEMENT_NODE && !xmlStrcmp(n->name, BAD_CAST name)) {
+      xmlChar *text = xmlNodeGetContent(n);
+      out->push_back(text ? reinterpret_cast<const char *>(text) : "");
+      xmlFree(text);
+    }
+    ElementTexts(n->children, name, out);
+  }
+}
+
+// The format of HTML pages in the save panel of a print document.
+enum { kHtmlFormat = 5 };
+
+// A Word document with a table, a two-level list, a link and a picture with
+// its text: the braille pages lay the table out in columns, and Save As
+// HTML writes a page whose table, paragraphs, link and picture text an
+// HTML parser finds where they were.
+TEST_F(Journey, AWordDocumentKeepsItsStructureInBrailleAndInHtml) {
+  const char *source = getenv("ZINDLE_SOURCE_DIR");
+  std::string command = Python() + " '" + (source ? source : "") + "tests/import/make_structure_fixtures.py' '" +
+                        dir.path() + "structure'";
+  ASSERT_EQ(0, std::system(command.c_str())) << command;
+  zorWindSpecs *print = Open(dir.file("structure/structure.docx"));
+  ASSERT_NE(print, nullptr) << AllShown();
+
+  zorWindSpecs *braille = Translate(print);
+  ASSERT_NE(braille, nullptr) << AllShown();
+  std::string brf = dir.file("structure.brf");
+  SaveAs(braille, brf, kBrfFormat);
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : zqtest::ReadFile(brf)) {
+    if (c == '\n') lines.push_back(line), line.clear();
+    else if (c != '\r' && c != '\f') line += c;
+  }
+  // The table in columns: its heading row with a rule under each heading,
+  // then a row to a line, each cell starting in its heading's column, the
+  // merged cell's covered column an empty mark, a cell's second line
+  // indented under its first; then the list numbers.
+  auto at = [&](const std::string &text) {
+    for (size_t i = 0; i < lines.size(); i++)
+      if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+  };
+  size_t head = at(",FRUIT");
+  ASSERT_LT(head + 5, lines.size()) << zqtest::ReadFile(brf);
+  const std::string &h = lines[head];
+  size_t price = h.find(",PRICE"), stock = h.find(",/OCK");
+  ASSERT_NE(price, std::string::npos) << h;
+  ASSERT_NE(stock, std::string::npos) << h;
+  EXPECT_EQ(lines[head + 1].find_first_not_of("3\" "), std::string::npos) << lines[head + 1];
+  const std::vector<std::vector<std::string>> rows = {
+      {",APPLE", "#AB", "#AJJ"}, {",PE>", "#G", "#E"}, {"", "", "  ON ORD]"}, {",TOTAL ( BO?", "\"\"\"", "#AJE"}};
+  for (size_t r = 0; r < rows.size(); r++) {
+    const std::string &l = lines[head + 2 + r];
+    const size_t columns[] = {0, price, stock};
+    for (size_t c = 0; c < 3; c++)
+      if (!rows[r][c].empty()) {
+        EXPECT_EQ(l.find(rows[r][c], columns[c]), columns[c]) << r << "," << c << ": " << l;
+      }
+  }
+  for (const char *item : {"#A4 ,BR1D", "#A4;A\"> ,RYE", "#B4;B\"> ,:OLE", "#A4 ,AG \"O", "#E4 ,FIF?"})
+    EXPECT_LT(at(item), lines.size()) << item << "\n" << zqtest::ReadFile(brf);
+
+  std::string html = dir.file("structure.html");
+  SaveAs(print, html, kHtmlFormat);
+  std::string page = zqtest::ReadFile(html);
+  ASSERT_FALSE(page.empty()) << AllShown();
+  htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), "structure.html", "utf-8",
+                                  HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  ASSERT_NE(doc, nullptr);
+  std::vector<std::string> cells, rowTexts, paragraphs;
+  ElementTexts(xmlDocGetRootElement(doc), "td", &cells);
+  ElementTexts(xmlDocGetRootElement(doc), "tr", &rowTexts);
+  ElementTexts(xmlDocGetRootElement(doc), "p", &paragraphs);
+  xmlFreeDoc(doc);
+  EXPECT_EQ(cells, (std::vector<std::string>{"Fruit", "Price", "Stock", "Apple", "12", "100", "Pear", "7",
+                                             "5\non order", "Total of both", "", "105"}))
+      << page;
+  EXPECT_EQ(rowTexts.size(), 4u) << page;
+  for (const char *p : {"Before the table.", "After the table.", "1. Bread", "1.a) Rye", "2.b) Whole", "1. Again one",
+                        "5. Fifth", "Visit our site (http://example.org/shop?a=1&b=2) today.", "A red apple"})
+    EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), std::string(p)), paragraphs.end()) << p << "\n" << page;
   EXPECT_TRUE(Errors().empty()) << AllShown();
 }
 

@@ -96,6 +96,7 @@ class EmbossDocs : public opentest::OpenDocs {
     OpenDocs::SetUp();
     saved_pid_ = zor_pid;
     const char *old = std::getenv("TMPDIR");
+    had_tmp_ = old != nullptr;
     old_tmp_ = old ? old : "";
     setenv("TMPDIR", temp_.dir.path().c_str(), 1);
     ASSERT_EQ(pidini(&zor_pid, "ZQE"), PID_OK);
@@ -105,7 +106,10 @@ class EmbossDocs : public opentest::OpenDocs {
   void TearDown() override {
     Emb_SetPrintServer(nullptr);
     zor_pid = saved_pid_;
-    setenv("TMPDIR", old_tmp_.c_str(), 1);
+    // An unset TMPDIR is unset again: an empty one names no folder, and the
+    // next test's temporary files would have nowhere to go.
+    if (had_tmp_) setenv("TMPDIR", old_tmp_.c_str(), 1);
+    else unsetenv("TMPDIR");
     OpenDocs::TearDown();
   }
 
@@ -174,6 +178,7 @@ class EmbossDocs : public opentest::OpenDocs {
   std::vector<std::string> boxes_;
   pidh saved_pid_{};
   std::string old_tmp_;
+  bool had_tmp_ = false;
 };
 
 }  // namespace embosstest

@@ -350,6 +350,40 @@ std::vector<std::string> TextRuns(const std::string &ps) {
   return runs;
 }
 
+// A printed print document carries every character of each run: the last
+// of a line, a full stop, a line of one letter.
+TEST_F(Jobs, APrintDocumentPrintsTheLastCharacterOfEveryRun) {
+  struct {
+    const char *text;
+    std::vector<std::string> runs;
+  } cases[] = {
+      {"ab cd", {"ab cd"}},
+      {"The end.", {"The end."}},
+      {"I\x1C" "p\x1F" "am", {"Iam"}},
+  };
+  for (const auto &c : cases) {
+    zqtest::WriteFile(dir_.file("in.txt"), "x");
+    opentest::FakeImport::Kind() = ZOR_WDT_PRINT;
+    opentest::FakeImport::Text() = c.text;
+    zorWindSpecs *d = nullptr;
+    ASSERT_EQ(Make(&d, METHOD_IMPORT_TXT, "in.txt", ZOR_WDT_PRINT), 0);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->m_Kind, ZOR_WDT_PRINT);
+    PrintSink::Documents().clear();
+    zorPrintingInfo job;
+    Fill(&job, d);
+    job.emboss = 0;
+    job.dialogId = ZOR_DLG_PRINT;
+    job.fontId = zorAdjustFontForPrinting(d->m_ScreenFont);
+    job.printRecord = xvt_print_create(nullptr);
+    EXPECT_TRUE(zorPrintDocument(&job));
+    xvt_print_destroy(job.printRecord);
+    Free(&job);
+    ASSERT_EQ(PrintSink::Documents().size(), 1u) << c.text;
+    EXPECT_EQ(TextRuns(PrintSink::Documents()[0]), c.runs) << c.text;
+  }
+}
+
 // Interline print above the braille line of a printed braille document,
 // its fragments at their cells; none without interline asked.
 TEST_F(Jobs, InterlinePrintAboveTheBrailleLines) {

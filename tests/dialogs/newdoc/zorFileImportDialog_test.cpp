@@ -2,6 +2,7 @@
 // with its code-page kinds, the template buttons, and what OK records, also
 // for user-defined importers read from an importer table.
 #include "dialogs/zorFileImportDialog.h"
+#include "dialogs/zorJoinDialogs.h"
 
 #include <cstring>
 #include <cwchar>
@@ -193,7 +194,7 @@ TEST_F(FileImport, TheUserDefinedImporterChosenIsTheOneThatRuns) {
 }
 
 TEST_F(FileImport, TheOpenersRunTheDialogThroughTheirHook) {
-  zorInstallFileImportDialog();
+  zorJoinDialogs();   // as the program joins its dialogs
   bool ran = false;
   zqtest::DialogCatcher catcher([&](wxDialog *dialog) {
     ran = true;

@@ -10,6 +10,7 @@
 
 #include "app/zorDocUtil.h"
 #include "documents/zorAccessible.h"
+#include "documents/zorDocWiring.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocHandlers.h"

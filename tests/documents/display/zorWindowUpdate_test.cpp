@@ -4,6 +4,8 @@
 // translated line, the view switch and the caret's row.
 #include "documents/zorWindowUpdate.h"
 
+#include "documents/zorDocWiring.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -248,17 +250,24 @@ TEST_F(WindowUpdate, FontsAreSetUpAgainWhenNeededAfterAResize) {
   zorSetupFonts(d);
   d->m_CodesView = true;
   d->m_FullPage = true;
+  // A size no set-up gives marks the font: a font made again does not carry
+  // it, even where the allocator puts it at the old one's address.
+  const int kMark = 333;
+  ASSERT_NE(d->m_TextFont.font, nullptr);
+  d->m_TextFont.font->SetPointSize(kMark);
   wxFont *kept = d->m_TextFont.font;
   zorDoESize(d);
   EXPECT_EQ(d->m_TextFont.font, kept) << "the coded view keeps its fonts";
+  EXPECT_EQ(d->m_TextFont.font->GetPointSize(), kMark) << "the coded view keeps its fonts";
   d->m_CodesView = false;
   d->m_FullPage = false;
   zorDoESize(d);
   EXPECT_EQ(d->m_TextFont.font, kept) << "fixed sizes keep their fonts";
+  EXPECT_EQ(d->m_TextFont.font->GetPointSize(), kMark) << "fixed sizes keep their fonts";
   d->m_FullPage = true;
   zorDoESize(d);
-  EXPECT_NE(d->m_TextFont.font, nullptr);
-  EXPECT_NE(d->m_TextFont.font, kept) << "whole pages follow the window's size";
+  ASSERT_NE(d->m_TextFont.font, nullptr);
+  EXPECT_NE(d->m_TextFont.font->GetPointSize(), kMark) << "whole pages follow the window's size";
   zorFontDestroy(&d->m_TextFont);
   d->m_FullPage = false;
   zorDoESize(d);

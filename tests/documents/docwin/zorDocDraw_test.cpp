@@ -7,15 +7,20 @@
 #include <wx/window.h>
 #include <wx/caret.h>
 #include <wx/dcclient.h>
+#include <wx/dcsvg.h>
+#include <wx/filename.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "editor/doecm.h"
 #include "documents/zorChangeFlags.h"
+#include "tests/framework/zqwxgui_test.h"
+#include "tests/support/zqtest.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/docwin/docwin_fixture.h"
 
@@ -66,6 +71,64 @@ class Draw : public DocWin {
       for (int x = x0; x < x1; ++x)
         if (Pixel(image, x, y) != back) ++n;
     return n;
+  }
+  // One string that a paint handed to the drawing context, and whether it
+  // was drawn in the selection's colours.
+  struct Drawn {
+    std::string text;
+    bool selected;
+  };
+  // The strings one paint of the drawing window draws, in order, read back
+  // from the paint made into an SVG file.
+  static std::vector<Drawn> DrawnStrings(zorWindSpecs *d) {
+    auto *w = dynamic_cast<zqwxXVTdwin *>(d->m_DrawingWindow);
+    wxSize size = w->GetClientSize();
+    std::string path = wxFileName::CreateTempFileName("zq_drawn").utf8_string();
+    // The SVG context has no raster operations, which the drawing sets
+    // for every call: that complaint alone is let pass while it records.
+    static wxAssertHandler_t outer = nullptr;
+    outer = wxSetAssertHandler([](const wxString &file, int line, const wxString &func, const wxString &cond,
+                                  const wxString &msg) {
+      if (!func.Contains("SetLogicalFunction") && outer) outer(file, line, func, cond, msg);
+    });
+    {
+      wxSVGFileDC dc(wxString::FromUTF8(path), size.x, size.y);
+      w->Paint(dc, wxRect(size));
+    }
+    wxSetAssertHandler(outer);
+    std::string svg = zqtest::ReadFile(path);
+    std::remove(path.c_str());
+    wxString selected = System(wxSYS_COLOUR_HIGHLIGHTTEXT).GetAsString(wxC2S_HTML_SYNTAX).Lower();
+    std::vector<Drawn> out;
+    for (size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+      size_t open = svg.find('>', at), close = svg.find("</text>", at);
+      if (open == std::string::npos || close == std::string::npos) break;
+      wxString tag = wxString::FromUTF8(svg.substr(at, open - at)).Lower();
+      std::string raw = svg.substr(open + 1, close - open - 1), text;
+      for (size_t i = 0; i < raw.size(); ++i) {
+        static const struct { const char *entity; char c; } kEntities[] = {
+            {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        bool done = false;
+        for (const auto &e : kEntities)
+          if (raw.compare(i, std::strlen(e.entity), e.entity) == 0) {
+            text += e.c;
+            i += std::strlen(e.entity) - 1;
+            done = true;
+            break;
+          }
+        if (!done) text += raw[i];
+      }
+      out.push_back({text, tag.Contains("fill:" + selected)});
+    }
+    return out;
+  }
+  // The drawn strings joined, without the spaces that end the text.
+  static std::string Joined(const std::vector<Drawn> &drawn, bool selectedOnly = false) {
+    std::string all;
+    for (const Drawn &s : drawn)
+      if (!selectedOnly || s.selected) all += s.text;
+    while (!all.empty() && all.back() == ' ') all.pop_back();
+    return all;
   }
   int saved_canute_ = 0, saved_brltty_ = 0;
 };
@@ -127,6 +190,64 @@ TEST_F(Draw, ASelectionOverRowsHighlightsTheRowsBetweenAndItsCodes) {
 }
 
 // ---- The formatted view ----
+
+// The formatted view of a print document draws every character of each run:
+// the last of a line, a full stop, a line of one letter.
+TEST_F(Draw, TheFormattedPrintViewDrawsTheLastCharacterOfEveryRun) {
+  struct {
+    const char *text;
+    const char *drawn;
+  } cases[] = {
+      {"ab cd", "ab cd"},
+      {"The end.", "The end."},
+      {"I\x1C" "p\x1F" "am", "Iam"},
+  };
+  for (const auto &c : cases) {
+    zorWindSpecs *d = Make(c.text, ZOR_WDT_PRINT, false);
+    ASSERT_TRUE(d && d->m_Editor);
+    std::vector<Drawn> drawn = DrawnStrings(d);
+    EXPECT_EQ(Joined(drawn), c.drawn) << c.text;
+    zorDestroyDocument(d);
+  }
+}
+
+// A selection in the formatted view is drawn over exactly its characters.
+TEST_F(Draw, TheFormattedSelectionCoversExactlyItsCharacters) {
+  struct {
+    int64_t from, to;
+    const char *selected;
+  } cases[] = {
+      {6, 10, "more"},
+      {0, 3, "one"},
+      {11, 15, "here"},
+  };
+  for (const auto &c : cases) {
+    zorWindSpecs *d = Make("one - more here", ZOR_WDT_PRINT, false);
+    ASSERT_TRUE(d && d->m_Editor);
+    doeUpdateToLoc(d->m_Editor, c.from);
+    zorStartSel(d);
+    doeUpdateToLoc(d->m_Editor, c.to);
+    std::vector<Drawn> drawn = DrawnStrings(d);
+    EXPECT_EQ(Joined(drawn), "one - more here");
+    EXPECT_EQ(Joined(drawn, true), c.selected) << c.from << ".." << c.to;
+    zorDestroyDocument(d);
+  }
+}
+
+// Made taller, the window draws rows down to its new bottom.
+TEST_F(Draw, ATallerWindowDrawsRowsToItsBottom) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += "row" + std::to_string(i) + "\x1C" "p\x1F";
+  zorWindSpecs *d = Make(text, ZOR_WDT_PRINT, false);
+  ASSERT_TRUE(d && d->m_Editor);
+  d->m_MainWindow->SetSize(700, 1000);
+  zqtest::PumpUntil([&] { return d->m_DrawingWindow->GetClientSize().y > 900; });
+  UseFonts(d);
+  const int rows = d->m_DrawingWindow->GetClientSize().y / 20;
+  ASSERT_GT(rows, 40) << "the drawing window grew with the frame";
+  std::string all = Joined(DrawnStrings(d));
+  EXPECT_NE(all.find("row" + std::to_string(rows - 1) + "row"), std::string::npos) << all;
+}
 
 class Formatted : public Draw {
  protected:

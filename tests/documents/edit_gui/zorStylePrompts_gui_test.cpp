@@ -17,6 +17,7 @@
 #include "core/zqchi.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorKeystroke.h"
+#include "documents/zorDocWiring.h"
 #include "documents/zorStylePrompts.h"
 #include "documents/zorStyles.h"
 #include "documents/zorUndo.h"

@@ -10,6 +10,7 @@
 #include "core/zqebw.h"
 #include "editor/doe.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,18 @@ TEST_F(CreateDocument, ScrollingStaysWithinTheRows) {
   // Page down at the end stays.
   zorDocHandleVScroll(d, SC_PAGE_DOWN, 0);
   EXPECT_EQ(view.m_Position, rows - 20);
+  // A bar whose range was halved to fit: the thumb released halfway down,
+  // as the frame receives it, shows the middle of the document.
+  d->m_ScrollScale = 50;
+  d->m_ScrollScaled = 1;
+  view.GoTo(0, false);
+  s_event ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_VSCROLL;
+  ev.v.scroll.what = SC_THUMB;
+  ev.v.scroll.pos = 25;
+  WIN_MAIN_eh(d->m_MainWindow, &ev);
+  EXPECT_NEAR(view.m_Position, rows / 2, 1);
 }
 
 TEST_F(CreateDocument, AShortDocumentDoesNotScroll) {

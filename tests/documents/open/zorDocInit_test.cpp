@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,6 @@ TEST_F(DocInit, MethodsFillTheText) {
       {"template", METHOD_NEW_FROM_TEMPLATE, "", "", "TEMPLATE TEXT", ZOR_WDT_BRAILLE},
       {"codes", METHOD_IMPORT_TXX, "in.txt", "  a   b", "a b", ZOR_WDT_PRINT},
       {"codes with mark", METHOD_IMPORT_TXX, "in.txt", "\xEF\xBB\xBF" "a   b", "a   b", ZOR_WDT_PRINT},
-      {"empty codes", METHOD_IMPORT_TXX, "in.txt", "", "", ZOR_WDT_PRINT},
       {"short codes", METHOD_IMPORT_TXX, "in.txt", "xy", "xy", ZOR_WDT_PRINT},
   };
   for (const Case &c : cases) {
@@ -90,6 +90,31 @@ TEST_F(DocInit, UnsupportedFilesMakeNoRecord) {
   EXPECT_EQ(d, nullptr);
   EXPECT_EQ(Make(&d, METHOD_IMPORT_UNSUPPORTED, "a.bin"), ERRSTR_UNSUPPORTED_FILE_FORMAT);
   EXPECT_EQ(d, nullptr);
+}
+
+// A file of no bytes makes no document, whatever the method would read it
+// as: an empty print document would look like a file read well.
+TEST_F(DocInit, EmptyFilesAreRefusedWithTheirMessage) {
+  zqtest::WriteFile(dir_.file("empty"), "");
+  for (int method : {METHOD_IMPORT_TXX, METHOD_IMPORT_OPENXML, METHOD_IMPORT_BRF, METHOD_IMPORT_TXT,
+                     METHOD_IMPORT_OTHER, METHOD_IMPORT_UNSUPPORTED, METHOD_EXTERNAL_IMPORTER}) {
+    zorWindSpecs *d;
+    EXPECT_EQ(Make(&d, method, "empty"), ERRSTR_FILE_EMPTY) << method;
+    EXPECT_EQ(d, nullptr) << method;
+  }
+  zqtest::WriteFile(dir_.file("one"), " ");
+  zorWindSpecs *d;
+  EXPECT_EQ(Make(&d, METHOD_IMPORT_TXX, "one"), 0) << "a single byte is a document";
+}
+
+// Running out of memory inside an import ends that import with its message;
+// the program and its other documents go on.
+TEST_F(DocInit, OutOfMemoryInAnImportEndsOnlyThatImport) {
+  zqtest::WriteFile(dir_.file("big.docx"), "x");
+  zor_open_hooks.import_file = [](zorWindSpecs *, int32_t, int, const FILE_SPEC *, int,
+                                  const wchar_t *) -> int { throw std::bad_alloc(); };
+  zorWindSpecs *d;
+  EXPECT_EQ(Make(&d, METHOD_IMPORT_OPENXML, "big.docx"), ERRSTR_IMPORT_NO_MEMORY);
 }
 
 TEST_F(DocInit, ExternalConvertersDoNotRunHereAndLeaveNoFile) {

@@ -92,6 +92,7 @@ TEST(TocTemplates, FaultsNameTheirLineAndKeepTheTemplatesBefore) {
       {"A { }\nB { Use = print;\n", ZOR_TOC_READ_EOF, 3, 1},
       {"A { NumPos = \"Last3456789\"; }", ZOR_TOC_READ_TOO_LONG, 1, 0},
       {"A { EndCodes = \"unended; }", ZOR_TOC_READ_EOF_QUOTE, 1, 0},
+      {"A { }\n\"\" { Use = print; }", ZOR_TOC_READ_SYNTAX, 2, 1},
   };
   for (const Case &c : cases) {
     int error = 0, line = 0;

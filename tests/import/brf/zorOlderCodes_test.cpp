@@ -74,13 +74,13 @@ TEST_P(OlderCodes, ReadTheSignsInWhichTheyDiffer) {
 INSTANTIATE_TEST_SUITE_P(Tables, OlderCodes, ::testing::Values("amebpc", "enbrcb"),
                          [](const auto &info) { return std::string(info.param); });
 
-// ukueb.sbt over British braille in a document's coded text.
-std::string Scrub(const std::string &text) {
+// A shipped script table over a document's coded text.
+std::string Scrub(const std::string &text, const char *name = "ukueb.sbt") {
   zqerr__s_report rep;
   zqerr_report_create(&rep);
   zqscb__s_engine e;
   zqscb_engine_create(&e, &rep);
-  std::string table = zqtest::ReadFile(zqtest::ResourcesDir() + "ukueb.sbt");
+  std::string table = zqtest::ReadFile(zqtest::ResourcesDir() + name);
   zqios__s_stream t, in, out;
   zqios_stream_create(&t, nullptr);
   zqios_stream_activate_buf(&t, 1, table.data(), table.size());
@@ -113,6 +113,38 @@ TEST(UkuebScript, CapitalSignsStartParagraphsAndSentences) {
       {"\x1C" "es~h1.\x1F\x1C" "fts~i\x1F" "TITLE", "\x1C" "es~h1.\x1F\x1C" "fts~i\x1F" ",TITLE"},
   };
   for (const Case &c : cases) EXPECT_EQ(c.out, Scrub(c.in)) << c.in;
+}
+
+// bar.sbt: the line codes of kept lines are whole codes, the hyphen's one
+// too, so that no stray hyphen is left in the text.
+TEST(BarScript, KeptLineCodesAreWholeCodes) {
+  struct Case { const char *in, *out; } cases[] = {
+      {"A  WELL-|<-\nKNOWN", "A  WELL-\x1C<-\x1F\nKNOWN"},
+      {"ONE|<\nTWO", "ONE\x1C<\x1F\nTWO"},
+      {"|SK2\n|HDS TITLE |HDE\n", "\x1CSK2\x1F\n\x1CHDS\x1FTITLE \x1CHDE\x1F\n"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.out, Scrub(c.in, "bar.sbt")) << c.in;
+}
+
+// brfpar.sbt over the de-formatter's text after bar.sbt: paragraphs by
+// indent, lines kept in as-is blocks, nothing before the mode is set.
+TEST(BrfparScript, ParagraphsByIndentAndKeptLines) {
+  const std::string parind = "\x1CPAR-IND\x1F\n", p = "\x1Cind3\x1F", l = "\x1Cl\x1F",
+                    top = "\x1Ctop\x1F";
+  const std::string asis = "\x1CL\x1F\x1C" "AS-IS\x1F\x1CNO-PAR\x1F\x1CMARKING\x1F\n";
+  const std::string close = "\x1CSPACING\x1F\x1CPAR-IND\x1F\x1C" "COMPRESS\x1F\n";
+  struct Case { std::string in, out; } cases[] = {
+      {parind + "  ,ONE TWO\nTHREE\n  ,FOUR", parind + p + ",ONE TWO\nTHREE\n" + p + ",FOUR"},
+      {parind + "TEXT\f  ,NEXT PAGE", parind + "TEXT" + top + p + ",NEXT PAGE"},
+      {parind + "TEXT\f\x1CPG\x1F\n,MORE", parind + "TEXT" + top + ",MORE"},
+      {parind + "\x1CSK1\x1F\n\x1CHDS\x1F,TITLE \x1CHDE\x1F\n  ,TEXT",
+       parind + "\x1CSK1\x1F\x1CHDS\x1F,TITLE \x1CHDE\x1F" + p + ",TEXT"},
+      {parind + asis + ",A \"\"\"\" #C\n,B \"\"\"\" #D\n" + close + "  ,TEXT",
+       parind + asis + ",A \"\"\"\" #C" + l + "\n,B \"\"\"\" #D" + l + "\n" + close.substr(0, close.size() - 1) + p +
+           ",TEXT"},
+      {"  ,KEPT AS IT IS\n  ,LINES\x1CPG\x1F", "  ,KEPT AS IT IS\n  ,LINES\x1CPG\x1F"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.out, Scrub(c.in, "brfpar.sbt")) << c.in;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,58 @@ TEST(StylesAndText, ABritishSeparatorIsACentredLineOfBraille) {
   EXPECT_NE(std::string::npos,
             m.Out().find("\n|es~centered.`|es~brlinline`63333333333333333334|ee~brlinline`|ee~centered.`\n"))
       << m.Out();
+}
+
+// A print page number at the top of a page on which a running head begins
+// is written with the page's first text, after the head, not dropped.
+TEST(StylesAndText, APrintPageNumberWaitsForTheRunningHead) {
+  MemoryImporter m;
+  std::string file;
+  for (int page = 1; page <= 3; ++page) {
+    std::string print = page == 1 ? "#AB" : page == 2 ? "#AC" : "#AD";
+    file += Lines({Right(Centred(",HEAD ,TITLE", 34), print), "  " + kCapitals + " TEXT OF PAGE",
+                   Right("", std::string("#") + static_cast<char>('A' + page - 1))}) +
+            "\f";
+  }
+  m.Run(file);
+  const std::string &out = m.Out();
+  size_t head = out.find("|ee~runninghead.`");
+  ASSERT_NE(std::string::npos, head) << out;
+  size_t at = 0;
+  for (const char *number : {"#AB", "#AC", "#AD"}) {
+    at = out.find(std::string("|es~refpagenumber.`") + number, at);
+    ASSERT_NE(std::string::npos, at) << number << " in " << out;
+    EXPECT_GT(at, head) << out;
+  }
+}
+
+// North American lists: items at cell 1 with runovers at cell 3 after a
+// paragraph; a line that ends short of the margin ends its block, so the
+// next line at the margin starts an item instead of running the paragraph on.
+TEST(StylesAndText, AnAmericanListAfterAParagraphIsAList) {
+  MemoryImporter m;
+  m.Run(Lines({"  " + kCapitals + " THE TEXT OF IT", "THE LIST ENDS HERE4", ",FIRST ITEM",
+               ",SECOND ITEM IS LONG ENOUGH THAT IT RUNS", "  OVER TO CELL THREE", ",THIRD ITEM", "",
+               Right("", "#A")}));
+  const std::string &out = m.Out();
+  ASSERT_GE(m.ScoreA(), m.ScoreB());
+  EXPECT_NE(std::string::npos, out.find("|es~b-bodytext.`")) << out;
+  EXPECT_NE(std::string::npos, out.find("|es~l-list.`,FIRST ITEM\n|<,SECOND ITEM IS LONG ENOUGH THAT IT RUNS\n OVER TO CELL THREE\n|<,THIRD ITEM\n")) << out;
+  EXPECT_EQ(std::string::npos, out.find("HERE4\n ,FIRST")) << "the item is no runover of the paragraph: " << out;
+}
+
+// Contents entries with guide dots after a paragraph: the entries are
+// contents, the paragraph stays body text.
+TEST(StylesAndText, GuideDotEntriesAfterAParagraphLeaveItBodyText) {
+  MemoryImporter m;
+  m.Run(Lines({"  " + kCapitals + " THE TEXT OF IT", "ENDS HERE4", ",CHAPTER ONE \"\"\"\"\"\"\"\"\"\"\"\" #C",
+               ",CHAPTER TWO IS LONGER AND RUNS OVER TO",
+               "  THE NEXT LINE \"\"\"\"\"\"\"\"\"\"\"\"\" #D", "", Right("", "#A")}));
+  const std::string &out = m.Out();
+  EXPECT_NE(std::string::npos, out.find("|es~b-bodytext.`,A")) << out;
+  EXPECT_NE(std::string::npos, out.find("ENDS HERE4\n|ee~b-bodytext.`")) << out;
+  EXPECT_NE(std::string::npos, out.find("|es~c-contents.`,CHAPTER ONE |fr;p~\".` #C")) << out;
+  EXPECT_NE(std::string::npos, out.find("|es~c-contents.`,CHAPTER TWO IS LONGER AND RUNS OVER TO\n THE NEXT LINE |fr;p~\".` #D")) << out;
 }
 
 // The sign of "sh" stands in almost every file: text is never a format.

@@ -1,0 +1,398 @@
+// The program's wiring: the one place where the application fills the hook
+// tables through which documents, files, devices and the editor reach the
+// program. Read top to bottom: zorWireApplication runs each group in turn,
+// and the table at the end names every member and why one may stay empty.
+// The dialogs join the shell in their own layer (dialogs/zorJoinDialogs.cpp)
+// before the application starts.
+#include "app/zorWiring.h"
+
+#include "app/zorFolders.h"
+#include "app/zorMenuCommands.h"
+#include "app/zorMenus.h"
+#include "app/zorOpenServices.h"
+#include "app/zorResStrings.h"
+#include "app/zorSettings.h"
+#include "app/zorTask.h"
+#include "app/zorVersion.h"
+#include "devices/vrel.h"
+#include "devices/zorEmbosser.h"
+#include "devices/zorJobHelpers.h"
+#include "devices/zorPrintJob.h"
+#include "documents/zorBackTranslator.h"
+#include "documents/zorChangeFlags.h"
+#include "documents/zorContraction.h"
+#include "documents/zorDocDraw.h"
+#include "documents/zorDocHandlers.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorDocWiring.h"
+#include "documents/zorFont.h"
+#include "documents/zorKeystroke.h"
+#include "documents/zorSelection.h"
+#include "documents/zorSpell.h"
+#include "documents/zorTableStatus.h"
+#include "documents/zorTitleStatus.h"
+#include "documents/zorTollip.h"
+#include "documents/zorTransLine.h"
+#include "documents/zorTranslate.h"
+#include "documents/zorTranslateStyles.h"
+#include "documents/zorWindSpecs.h"
+#include "documents/zorWindowUpdate.h"
+#include "editor/pgifmt_hooks.h"
+#include "editor/pgiwg.h"
+#include "files/zorAutoSave.h"
+#include "files/zorEmbedded.h"
+#include "files/zorEmbeddedImage.h"
+#include "files/zorExport.h"
+#include "files/zorIntl.h"
+#include "files/zorPicture.h"
+#include "files/zorSave.h"
+#include "files/zorTemplateNames.h"
+#include "files/zorTocCommands.h"
+#include "import/zorExporter.h"
+#include "import/zorExternalExporter.h"
+#include "import/zorFixups.h"
+#include "import/zorImporter.h"
+#include "import/zorUDImport.h"
+#include "import/zorUEBImporter.h"
+#include "import/zqflc.h"
+#include "import/zqxmlHyperlinks.h"
+
+#include <wx/string.h>
+
+namespace {
+
+// The document record's own needs: the change gate, saving, importer mode,
+// embedded files, selections and the windows of a document's frame.
+void InstallDocumentServices() {
+  zor_doc_hooks.set_change_flag = zorSetChangeFlag;
+  zor_doc_hooks.save_file = SaveFile;
+  zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
+  zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
+  zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
+  zor_doc_hooks.start_selection = zorStartSel;
+  zor_doc_hooks.end_selection = zorEndSel;
+  // Documents and templates name their contents template.
+  zor_doc_hooks.toc_style_find_by_name = [](const wxString &name) {
+    return zorTOCStyleFindByName(name.utf8_str().data());
+  };
+  zor_doc_hooks.toc_style_get_name = [](int number) { return wxString::FromUTF8(zorTOCStyleGetName(number)); };
+  // Templates through the template folders; a translation keeps the
+  // pictures and files its source embeds.
+  zor_open_hooks.new_template_reader = zorNewTemplateReader;
+  zor_open_hooks.free_reader = zorFreeTemplateReader;
+  zor_open_hooks.copy_embedded_files = [](zorWindSpecs *d, zorWindSpecs *source) { zorCopyEmbeddedFiles(d, source); };
+
+  zor_open_hooks.docwin_eh = docwin_eh;
+  zor_open_hooks.scrollwin_eh = scrollwin_eh;
+  zor_open_hooks.draw_caret_finder = zorDrawCaretFinder;
+  // The translated line draws its codes as boxes, as the coded view does.
+  zor_open_hooks.draw_quoricode_segment = zorDrawQuoricodeSegment;
+  zor_display_hooks.set_cursor_position = zorSetCursorPosition;
+  zor_display_hooks.set_screen_cursor = zorSetScreenCursor;
+  zor_display_hooks.caret_hpos = zorCaretHPos;
+  zor_display_hooks.force_update = zorForceUpdate;
+  zor_display_hooks.docwin_autosize = docwin_autosize;
+  zor_display_hooks.table_status_line = zorTableStatusLineOf;
+  // The status bar's input field shows whether the typewriter is attached.
+  zor_display_hooks.velloc_connected = [] { return zorIsVellocConnected() ? 1 : 0; };
+  // Layout > Picture follows the picture at the caret at every update.
+  zor_display_hooks.set_picture_menus = zorSetPictureMenus;
+  // The formatted view draws its pictures through the picture layer.
+  zorPictureDraw = zorExtPictureDraw;
+}
+
+// What the document's embosser says of its pages and pictures, for the
+// editor model that a new document gets and for the embosser check after
+// a file opens; a changed configuration lays the open document out anew.
+void InstallEmbosserServices() {
+  zor_open_hooks.will_interpoint = [](zorWindSpecs *d) { return zorDocWillInterpoint(d) ? 1 : 0; };
+  zor_open_hooks.requires_separate_graphics = [](zorWindSpecs *d) { return zorDocRequiresSeparateGraphics(d); };
+  zor_open_hooks.graphics_line_count_slop = [](zorWindSpecs *d) { return zorDocGraphicsLineCountSlop(d); };
+  zor_open_hooks.graphics_use = [](void *d, int kind) {
+    return zorGetGraphicsUse(static_cast<const zorWindSpecs *>(d), kind);
+  };
+  zor_open_hooks.embedded_file_name = [](void *d, int number) -> const char * {
+    // The formatter copies the name before it asks for another.
+    static char name[1024];
+    return zorGetEmbeddedFileName(d, number, name, sizeof name);
+  };
+  zor_open_hooks.check_embosser_settings = [](zorWindSpecs *d, int behaviour) {
+    return zorCheckEmbosserSettings(d, behaviour) ? 1 : 0;
+  };
+  zorEmbosserResizeHook = zorUpdateDocumentAfterResize;
+}
+
+// The steps of reading the settings and the texts that other layers of the
+// program own, before start-up reads them.
+void InstallReadingHooks() {
+  gSettingsHooks.models = &gEmbosserModels;
+  // Settings written by an earlier run: the recent files start empty.
+  gSettingsHooks.clearRecentFiles = [] {
+    rec_doc_count = 0;
+    rec_docs_first = nullptr;
+    set_rest_rd_array();
+  };
+  gSettingsHooks.crossCheckDefaultTemplate = zorCrossCheckDefaultTemplate;
+  zorTableReadResStringsHook = zorTableReadResStrings;
+}
+
+}  // namespace
+
+void zorInstallOpenServices() {
+  zor_open_hooks.new_native_reading = zorNewNativeReading;
+  // Detection by content and the recipe importers.
+  zor_open_hooks.check_file_type = zqflc_check_file_type;
+  zor_open_hooks.importer_exists = [](int32_t method, int32_t *kind) {
+    return zorImporterExists(method, kind) ? 1 : 0;
+  };
+  zor_open_hooks.import_file = zorImportFile;
+  zor_open_hooks.import_brf_for_ueb = zorImportBRFforUEB;
+  zor_open_hooks.force_doc_type = zorImportForceDocType;
+  zor_open_hooks.run_external_importer = zorRunExternalImporter;
+  zor_open_hooks.map_user_import_type = zorUDImportMapFileType;
+  zor_open_hooks.fix_notes = zorFixNotes;
+  zor_open_hooks.fix_hard_space_codes = zorFixHardSpaceCodes;
+  zor_open_hooks.fix_assisted_hyphen_codes = zorFixAssistedHyphenCodes;
+  zor_open_hooks.process_hyperlinks = [](zqios__s_stream *input, zqios__s_stream *output, int action,
+                                         int removeDuplicates, int tagging) {
+    return zqxml_process_hyperlinks(output, input, action, removeDuplicates, tagging);
+  };
+  // The model asks one option: the table names of the document.
+  zor_open_hooks.option_string = [](void *document, const char *, char *buffer, int size) {
+    return size > 0 ? zorGetRoruRoriOptionString(static_cast<zorWindSpecs *>(document), buffer,
+                                                 static_cast<size_t>(size))
+                    : -1;
+  };
+
+  // Translation: whole documents, the grade, the short-text translator's
+  // tables, and the callbacks the editor model gets.
+  zor_open_hooks.call_trans_functions = [](zorWindSpecs *source, zqios__s_stream *input,
+                                           zqios__s_stream *output, char *name, unsigned long size,
+                                           bool *) { return zorCallTransFunctions(source, input, output, name, size); };
+  zor_open_hooks.copy_trans_doc_items = zorCopyTransDocItems;
+  zor_open_hooks.copy_styles = zorCopyStyles;
+  zor_open_hooks.set_contraction_level = [](zorWindSpecs *d, int grade, int a, int b) {
+    zorSetContractionLevel(d, grade, static_cast<char>(a), static_cast<char>(b));
+  };
+  zor_open_hooks.init_btm = zorInitBTM;
+  zor_open_hooks.lookup_style_name = [](zqc_style *result, void *document, const char *name, int which,
+                                        char **found) {
+    *result = lookup_style_name(static_cast<const char *>(document), name, which, found);
+  };
+  zor_open_hooks.table_lookup = [](void *document, const char *designator, char *btb, int btbSize, char *sct,
+                                   int sctSize) {
+    return btbSize > 0 && sctSize > 0
+               ? zorTollipGetBTBSCT(document, designator, btb, static_cast<unsigned long>(btbSize), sct,
+                                    static_cast<unsigned long>(sctSize))
+               : 0;
+  };
+  // The translated-line window and the languages a document's tables name.
+  zor_open_hooks.tlwin_create = tlwin_create;
+  zor_display_hooks.tlwin_autosize = [](zorWindSpecs *d, wxWindow *statusBar) {
+    tlwin_autosize(d, d->m_TranslatedLineWindow, statusBar);
+  };
+  zor_doc_hooks.compute_language_and_tollip = zorComputeLanguageAndTollipIndices;
+
+  // Save As: the recipe exports and the exporter plug-ins.
+  gSaveHooks.exportFile = [](zorWindSpecs *d, int id, int reserved, const wchar_t *path) {
+    return zorExportFile(d, id, reserved, path);
+  };
+  gSaveHooks.runExternalExporter = [](zorWindSpecs *d, const char *name, const wchar_t *path) {
+    return zorRunExternalExporter(d, name, 0, path);
+  };
+  // A Save As or first Save names the window after the new file.
+  gSaveHooks.setWindowTitle = [](zorWindSpecs *d) { zorSetWindowTitle(d); };
+  // The translated line: a worker for the caret's line at each update
+  // (forced when the text or settings changed) and when a document opens
+  // with the line shown; a view or table change drops the current one.
+  zor_display_hooks.back_translate = zorBackTranslateCaretLine;
+  zor_open_hooks.start_translated_line = [](zorWindSpecs *d) { zorBackTranslateCaretLine(d, 1); };
+  zor_open_hooks.reset_back_translator = zorResetBackTranslator;
+}
+
+void zorWireApplication() {
+  InstallDocumentServices();
+  zorInstallOpenServices();
+  InstallEmbosserServices();
+  InstallReadingHooks();
+  zorWireDocuments();
+}
+
+// ---- Every member of every hook table ----
+
+// A member that must be set at start-up, and one that may stay null with
+// the reason why. Each table's list is checked against its size below, so
+// that a member added to a table without a row here fails the build.
+#define MUST(table, member) {#table "." #member, table.member != nullptr, nullptr}
+#define MAY(table, member, why) {#table "." #member, table.member != nullptr, why}
+#define ONE(hook) {#hook, hook != nullptr, nullptr}
+#define ONE_MAY(hook, why) {#hook, hook != nullptr, why}
+
+namespace {
+
+// The members of a table of n pointers and nothing else.
+template <typename T>
+constexpr bool PointersOnly(size_t n) {
+  return sizeof(T) == n * sizeof(void *);
+}
+
+const char kDefault[] = "null is the window layer's own behaviour";
+const char kTestsOnly[] = "a test's observer of a step; the program has none";
+
+}  // namespace
+
+std::vector<zorHookSlot> zorHookSlots() {
+  static_assert(PointersOnly<zor__doc_hooks>(23), "a member of zor_doc_hooks has no row below");
+  static_assert(PointersOnly<zor__open_hooks>(45), "a member of zor_open_hooks has no row below");
+  static_assert(PointersOnly<zor__display_hooks>(14), "a member of zor_display_hooks has no row below");
+  static_assert(PointersOnly<zor__keystroke_hooks>(6), "a member of zor_keystroke_hooks has no row below");
+  static_assert(PointersOnly<zorSaveHooks>(3), "a member of gSaveHooks has no row below");
+  static_assert(PointersOnly<zorSettingsHooks>(3), "a member of gSettingsHooks has no row below");
+  static_assert(PointersOnly<pgi__fmt_hooks>(15), "a member of pgi_fmt_hooks has no row below");
+  static_assert(PointersOnly<zorTactileViewCalls>(3), "a member of gTactileView has no row below");
+  return {
+      MAY(zor_doc_hooks, journal_mode, kDefault),
+      MAY(zor_doc_hooks, journal_vprintf, kDefault),
+      MAY(zor_doc_hooks, display_error, kDefault),
+      MAY(zor_doc_hooks, display_note, kDefault),
+      MAY(zor_doc_hooks, display_error_text, kDefault),
+      MAY(zor_doc_hooks, terminate, kDefault),
+      MUST(zor_doc_hooks, set_change_flag),
+      MUST(zor_doc_hooks, update_window),
+      MAY(zor_doc_hooks, invalidate_at_offset, "null is the editor model's own invalidation"),
+      MUST(zor_doc_hooks, start_selection),
+      MUST(zor_doc_hooks, end_selection),
+      MAY(zor_doc_hooks, window_data, kDefault),
+      MAY(zor_doc_hooks, destroy_window, kDefault),
+      MUST(zor_doc_hooks, destroy_accessibility),
+      MAY(zor_doc_hooks, destroy_print_record, kDefault),
+      MUST(zor_doc_hooks, delete_embedded_file),
+      MUST(zor_doc_hooks, save_panic_copy),
+      MUST(zor_doc_hooks, save_file),
+      MUST(zor_doc_hooks, importer_mode),
+      MUST(zor_doc_hooks, compute_language_and_tollip),
+      MUST(zor_doc_hooks, toc_style_find_by_name),
+      MUST(zor_doc_hooks, toc_style_get_name),
+      MAY(zor_doc_hooks, temp_namer, "set once the per-process file namer exists; start-up ends without one"),
+
+      MUST(zor_open_hooks, new_template_reader),
+      MUST(zor_open_hooks, free_reader),
+      MUST(zor_open_hooks, new_native_reading),
+      MUST(zor_open_hooks, importer_exists),
+      MUST(zor_open_hooks, import_file),
+      MUST(zor_open_hooks, import_brf_for_ueb),
+      MUST(zor_open_hooks, force_doc_type),
+      MUST(zor_open_hooks, fix_notes),
+      MUST(zor_open_hooks, fix_hard_space_codes),
+      MUST(zor_open_hooks, fix_assisted_hyphen_codes),
+      MUST(zor_open_hooks, run_external_importer),
+      MUST(zor_open_hooks, map_user_import_type),
+      MUST(zor_open_hooks, check_file_type),
+      MUST(zor_open_hooks, process_hyperlinks),
+      MUST(zor_open_hooks, call_trans_functions),
+      MUST(zor_open_hooks, copy_trans_doc_items),
+      MUST(zor_open_hooks, copy_styles),
+      MUST(zor_open_hooks, set_contraction_level),
+      MUST(zor_open_hooks, init_btm),
+      MUST(zor_open_hooks, reset_back_translator),
+      MUST(zor_open_hooks, lookup_style_name),
+      MUST(zor_open_hooks, option_string),
+      MUST(zor_open_hooks, table_lookup),
+      MUST(zor_open_hooks, embedded_file_name),
+      MUST(zor_open_hooks, graphics_use),
+      MUST(zor_open_hooks, will_interpoint),
+      MUST(zor_open_hooks, requires_separate_graphics),
+      MUST(zor_open_hooks, graphics_line_count_slop),
+      MUST(zor_open_hooks, copy_embedded_files),
+      MUST(zor_open_hooks, check_embosser_settings),
+      MUST(zor_open_hooks, new_document_dialog),
+      MUST(zor_open_hooks, import_dialog),
+      MUST(zor_open_hooks, scrollwin_eh),
+      MUST(zor_open_hooks, docwin_eh),
+      MUST(zor_open_hooks, tlwin_create),
+      MUST(zor_open_hooks, draw_quoricode_segment),
+      MUST(zor_open_hooks, status_bar_create),
+      MUST(zor_open_hooks, create_accessibility_helpers),
+      MUST(zor_open_hooks, set_window_title),
+      MUST(zor_open_hooks, set_title_cursor_len),
+      MUST(zor_open_hooks, set_title_cursor_info),
+      MUST(zor_open_hooks, set_view_mode),
+      MUST(zor_open_hooks, start_translated_line),
+      MUST(zor_open_hooks, set_scroll_bars),
+      MUST(zor_open_hooks, draw_caret_finder),
+
+      MUST(zor_display_hooks, set_cursor_position),
+      MUST(zor_display_hooks, set_screen_cursor),
+      MUST(zor_display_hooks, caret_hpos),
+      MUST(zor_display_hooks, force_update),
+      MUST(zor_display_hooks, docwin_autosize),
+      MUST(zor_display_hooks, tlwin_autosize),
+      MUST(zor_display_hooks, back_translate),
+      MUST(zor_display_hooks, style_name),
+      MUST(zor_display_hooks, table_status_line),
+      MUST(zor_display_hooks, velloc_connected),
+      MUST(zor_display_hooks, view_changed),
+      MUST(zor_display_hooks, status_and_line_changed),
+      MUST(zor_display_hooks, set_view_helper),
+      MUST(zor_display_hooks, set_picture_menus),
+
+      MUST(zor_keystroke_hooks, code_prompt),
+      MUST(zor_keystroke_hooks, style_prompt),
+      MUST(zor_keystroke_hooks, character_prompt),
+      MUST(zor_keystroke_hooks, route_to),
+      MAY(zor_keystroke_hooks, margin_bell, "null is the sound \"margin\""),
+      MAY(zor_keystroke_hooks, beep, kDefault),
+
+      MUST(gSaveHooks, exportFile),
+      MUST(gSaveHooks, runExternalExporter),
+      MUST(gSaveHooks, setWindowTitle),
+
+      MUST(gSettingsHooks, models),
+      MUST(gSettingsHooks, clearRecentFiles),
+      MUST(gSettingsHooks, crossCheckDefaultTemplate),
+
+      MUST(pgi_fmt_hooks, major_context_start),
+      MUST(pgi_fmt_hooks, major_context_end),
+      MUST(pgi_fmt_hooks, major_context_active),
+      MUST(pgi_fmt_hooks, deferred_start),
+      MUST(pgi_fmt_hooks, deferred_end),
+      MUST(pgi_fmt_hooks, deferred_place),
+      MUST(pgi_fmt_hooks, deferred_autoplace_at_lea),
+      MUST(pgi_fmt_hooks, deferred_invalidate),
+      MUST(pgi_fmt_hooks, table_start),
+      MUST(pgi_fmt_hooks, helper_tainted),
+      MUST(pgi_fmt_hooks, helper_put_page),
+      MUST(pgi_fmt_hooks, helper_store),
+      MUST(pgi_fmt_hooks, helper_range),
+      MUST(pgi_fmt_hooks, helper_find),
+      MUST(pgi_fmt_hooks, helper_delete),
+
+      MAY(gTactileView, edit, "set only when the tactile-graphics editor is installed"),
+      MAY(gTactileView, render, "set only when the tactile-graphics editor is installed"),
+      MUST(gTactileView, add),
+
+      ONE(zorGlobalDialogHook),
+      ONE(zorAskMultipleTranslateHook),
+      ONE(zorSelectContractionsHook),
+      ONE(zorRunJobDialog),
+      ONE(zorTableReadResStringsHook),
+      ONE(zorPictureDraw),
+      ONE(zorEmbosserResizeHook),
+      ONE(zorMoonFaceAvailable),
+      ONE(zorIntlSystemLanguageName),
+      ONE(pgi_ref_fill_hook),
+      ONE_MAY(zorBrailleDisplayWrite, "on only while the braille devices run"),
+      ONE_MAY(zorSpellListWriter, "null is the spelling checker's own writer"),
+      ONE_MAY(zorSaveFileStageHook, kTestsOnly),
+      ONE_MAY(zorAutoSaveStageHook, kTestsOnly),
+      ONE_MAY(zorExportPassHook, kTestsOnly),
+  };
+}
+
+std::vector<std::string> zorUnwiredHooks() {
+  std::vector<std::string> names;
+  for (const zorHookSlot &slot : zorHookSlots())
+    if (!slot.installed && !slot.mayStayEmpty) names.push_back(slot.name);
+  return names;
+}

@@ -1,0 +1,43 @@
+// The document layer's own hooks, filled in one place; read top to bottom.
+#include "documents/zorDocWiring.h"
+
+#include "documents/zorAccessible.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorKeystroke.h"
+#include "documents/zorScreenGeometry.h"
+#include "documents/zorStylePrompts.h"
+#include "documents/zorStyles.h"
+#include "documents/zorTitleStatus.h"
+#include "documents/zorWindowUpdate.h"
+
+void zorWireDocuments() {
+  zorInstallDisplayServices();
+  zorInstallAccessibilityServices();
+  zorInstallStyleHooks();
+}
+
+void zorInstallDisplayServices() {
+  zor_doc_hooks.update_window = zorUpdateWindow;
+  zor_open_hooks.status_bar_create = zorCreateStatusBar;
+  zor_open_hooks.set_window_title = [](zorWindSpecs *d) { zorSetWindowTitle(d); };
+  zor_open_hooks.set_title_cursor_len = zorSetTitleCursorLen;
+  zor_open_hooks.set_title_cursor_info = zorSetTitleCursorInfo;
+  zor_open_hooks.set_view_mode = [](zorWindSpecs *d, bool codes) { zorSetViewMode(d, codes ? 1 : 0); };
+  zor_open_hooks.set_scroll_bars = zorSetScrollBars;
+}
+
+void zorInstallAccessibilityServices() {
+  zor_open_hooks.create_accessibility_helpers = zorCreateAccessibilityHelpers;
+  zor_doc_hooks.destroy_accessibility = zorDestroyAccessibilityHelpers;
+  zor_display_hooks.set_view_helper = zorSetViewSpecificAccessibilityHelper;
+  zor_display_hooks.view_changed = zorAccessibleViewChanged;
+  zor_display_hooks.status_and_line_changed = zorAccessibleStatusAndLineChanged;
+  zor_keystroke_hooks.route_to = zorAccessibleRouteTo;
+}
+
+void zorInstallStyleHooks() {
+  zor_keystroke_hooks.code_prompt = zorPromptForCode;
+  zor_keystroke_hooks.style_prompt = zorPromptForStyle;
+  zor_keystroke_hooks.character_prompt = zorPromptForCharacter;
+  zor_display_hooks.style_name = [](zorWindSpecs *doc, int *level) { return zorGetStyleName(doc, level, 1); };
+}

@@ -1,0 +1,352 @@
+// The program at the keyboard: the real zorXVTApp started by the
+// framework's own start-up in a fresh home, the first-start embosser offer
+// declined, then real key presses on the X server (wxUIActionSimulator)
+// into the first print document, and the text checked as the document
+// holds it, as its window draws it and as its file keeps it. The save panel
+// is answered with the test's file; every other box is recorded.
+#include "app/zorApp.h"
+#include "app/zorres_ids.h"
+#include "core/zqebw.h"
+#include "dialogs/zorJoinDialogs.h"
+#include "documents/zorDocLists.h"
+#include "documents/zorWindSpecs.h"
+#include "framework/zqwxApp.h"
+#include "framework/zqwxXVTTaskWin.h"
+#include "framework/zqwxXVTdwin.h"
+#include "tests/framework/zqwxgui_test.h"
+#include "tests/support/zqtest.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcsvg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <cstring>
+#include <string>
+#include <vector>
+
+wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
+
+namespace {
+
+// Before wx starts: a home where the program never ran.
+struct ScratchHome {
+  ScratchHome() {
+    char tmpl[] = "/tmp/zq_keyboard_XXXXXX";
+    dir = mkdtemp(tmpl);
+    setenv("HOME", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    // As the program's main joins them, before the application starts.
+    zorJoinDialogs();
+  }
+  ~ScratchHome() { (void)system(("rm -rf '" + dir + "'").c_str()); }
+  std::string dir;
+};
+ScratchHome gHome;
+
+std::vector<std::string> &Shown() {
+  static std::vector<std::string> shown;
+  return shown;
+}
+std::string gSavePath;   // what the next file panel is answered with
+
+class Answerer : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog *dialog) override {
+    if (dialog->GetName() == "DLG_BRSETUP") {
+      Shown().push_back("setup " + dialog->GetTitle().utf8_string());
+      return wxID_CANCEL;
+    }
+    if (auto *panel = dynamic_cast<wxFileDialog *>(dialog)) {
+      Shown().push_back("file " + panel->GetMessage().utf8_string());
+      if (gSavePath.empty()) return wxID_CANCEL;
+      wxString want = wxString::FromUTF8(gSavePath);
+      gSavePath.clear();
+      panel->SetPath(want);
+      zqtest::PumpUntil([&] { return panel->GetPath() == want; }, 5000);
+      return wxID_OK;
+    }
+    if (auto *box = dynamic_cast<wxMessageDialogBase *>(dialog)) {
+      Shown().push_back("box " + box->GetMessage().utf8_string());
+      return wxID_OK;
+    }
+    Shown().push_back("dialog " + dialog->GetTitle().utf8_string());
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog *) override {}
+};
+struct Registration {
+  Registration() { answerer.Register(); }
+  Answerer answerer;
+} gRegistration;
+
+std::string AllShown() {
+  std::string all;
+  for (const std::string &s : Shown()) all += s + "\n";
+  return all;
+}
+
+wxUIActionSimulator &Keys() {
+  static wxUIActionSimulator sim;
+  return sim;
+}
+
+std::string TextOf(zorWindSpecs *d) {
+  std::string s(static_cast<size_t>(ebwgel(d->m_EditBuffer)), '\0');
+  ebwget(d->m_EditBuffer, 0, s.data(), s.size());
+  return s;
+}
+
+// The text without its codes (each code's bytes from 0x1C to 0x1F).
+std::string Plain(const std::string &coded) {
+  std::string out;
+  bool inCode = false;
+  for (char c : coded) {
+    if (c == '\x1C') inCode = true;
+    else if (c == '\x1F') inCode = false;
+    else if (!inCode) out += c;
+  }
+  return out;
+}
+
+// The SVG context has no raster operations, which the drawing sets for
+// every call: that complaint alone is let pass while it records.
+wxAssertHandler_t gOuterAssert = nullptr;
+void IgnoreRasterOperations(const wxString &file, int line, const wxString &func, const wxString &cond,
+                            const wxString &msg) {
+  if (func.Contains("SetLogicalFunction")) return;
+  if (gOuterAssert) gOuterAssert(file, line, func, cond, msg);
+}
+
+// The strings one paint of the drawing window hands to the drawing
+// context, joined in order; read back from a paint into an SVG file.
+std::string Drawn(zorWindSpecs *d) {
+  auto *w = dynamic_cast<zqwxXVTdwin *>(d->m_DrawingWindow);
+  if (!w) return "(no drawing window)";
+  wxSize size = w->GetClientSize();
+  std::string path = wxFileName::CreateTempFileName("zq_drawn").utf8_string();
+  gOuterAssert = wxSetAssertHandler(IgnoreRasterOperations);
+  {
+    wxSVGFileDC dc(wxString::FromUTF8(path), size.x, size.y);
+    w->Paint(dc, wxRect(size));
+  }
+  wxSetAssertHandler(gOuterAssert);
+  std::string svg = zqtest::ReadFile(path), all;
+  std::remove(path.c_str());
+  for (size_t at = svg.find("<text"); at != std::string::npos; at = svg.find("<text", at + 1)) {
+    size_t open = svg.find('>', at), close = svg.find("</text>", at);
+    if (open == std::string::npos || close == std::string::npos) break;
+    all += svg.substr(open + 1, close - open - 1);
+  }
+  return all;
+}
+
+class Keyboard : public ::testing::Test {
+ protected:
+  static zorWindSpecs *First() { return open_docs_first; }
+  static wxFrame *FrameOf(zorWindSpecs *d) { return dynamic_cast<wxFrame *>(d->m_MainWindow); }
+  // The pointer into the drawing window and a click there, as a person
+  // starts typing into a window.
+  static void ClickInto(zorWindSpecs *d) {
+    wxWindow *w = d->m_DrawingWindow;
+    FrameOf(d)->Raise();
+    zqtest::PumpUntil([&] { return w->IsShownOnScreen(); });
+    wxPoint at = w->GetScreenPosition() + wxPoint(w->GetClientSize().x - 20, 10);
+    Keys().MouseMove(at);
+    zqtest::PumpUntil([&] { return wxGetMousePosition() == at; }, 5000);
+    Keys().MouseClick();
+    zqtest::PumpUntil([&] { return wxWindow::FindFocus() == w; }, 5000);
+  }
+  // Types text with real key presses and waits until the document holds
+  // what it should.
+  static bool TypeUntil(zorWindSpecs *d, const std::string &text, const std::string &want) {
+    Keys().Text(text.c_str());
+    return zqtest::PumpUntil([&] { return Plain(TextOf(d)).find(want) != std::string::npos; }, 20000);
+  }
+  static void Settle() { zqtest::Pump(200); }
+};
+
+// The road a new user takes first: the program starts in a fresh home, the
+// embosser offer is declined, the first print document takes the sentence
+// typed into it as text, both views draw it, and Save keeps it in the
+// file named in the panel, whose name the window then shows.
+TEST_F(Keyboard, TheFirstPrintDocumentTakesTypingDrawsItAndSavesIt) {
+  ASSERT_FALSE(Shown().empty()) << "the first start offers the embosser setup";
+  EXPECT_EQ(Shown()[0].rfind("setup ", 0), 0u) << AllShown();
+  zorWindSpecs *d = First();
+  ASSERT_NE(d, nullptr) << "start-up opens a first document";
+  ASSERT_EQ(d->m_Kind, ZOR_WDT_PRINT);
+  ASSERT_FALSE(d->m_SixKeyEntry);
+  ClickInto(d);
+  const std::string sentence = "The quick brown fox.";
+  ASSERT_TRUE(TypeUntil(d, sentence, sentence)) << "typed: " << Plain(TextOf(d));
+  EXPECT_EQ(Plain(TextOf(d)), sentence);
+
+  // Both views draw the letters.
+  zqtest::PumpUntil([&] { return Drawn(d).find(sentence) != std::string::npos; }, 5000);
+  EXPECT_NE(Drawn(d).find(sentence), std::string::npos) << "formatted view: " << Drawn(d);
+  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);   // View > Codes
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_CodesView; })) << AllShown();
+  EXPECT_NE(Drawn(d).find(sentence), std::string::npos) << "coded view: " << Drawn(d);
+  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_CodesView; }));
+
+  // Save of an untitled document asks for its file, keeps the text there
+  // and names the window and its View menu entry after it.
+  zqtest::TempDir dir;
+  gSavePath = dir.file("fox.zqp");
+  Keys().Char('s', wxMOD_CONTROL);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_NativeOpen; })) << AllShown();
+  std::string saved = zqtest::ReadFile(dir.file("fox.zqp"));
+  EXPECT_NE(saved.find(sentence), std::string::npos) << "the file keeps the words";
+  EXPECT_NE(FrameOf(d)->GetTitle().Find("fox"), wxNOT_FOUND) << FrameOf(d)->GetTitle();
+  wxMenuBar *bar = FrameOf(d)->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  bool listed = false;
+  for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+    for (wxMenuItem *item : bar->GetMenu(m)->GetMenuItems())
+      listed = listed || item->GetItemLabelText().Find("fox") != wxNOT_FOUND;
+  EXPECT_TRUE(listed) << "the View menu lists the document by its new title";
+}
+
+// Six-key entry takes chords only while View > Six-Key Entry is on.
+TEST_F(Keyboard, ChordsOnlyWhileSixKeyEntryIsOn) {
+  zorWindSpecs *d = First();
+  ASSERT_NE(d, nullptr);
+  ClickInto(d);
+  Keys().Char(WXK_END, wxMOD_CONTROL);
+  const std::string before = Plain(TextOf(d));
+  Keys().Char('6', wxMOD_CONTROL | wxMOD_ALT);   // View > Six-Key Entry
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_SixKeyEntry; })) << AllShown();
+  // Dots 1 and 2 together are b.
+  Keys().KeyDown('f');
+  Keys().KeyDown('d');
+  Keys().KeyUp('f');
+  Keys().KeyUp('d');
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return Plain(TextOf(d)) == before + "b"; })) << Plain(TextOf(d));
+  Keys().Char('6', wxMOD_CONTROL | wxMOD_ALT);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_SixKeyEntry; }));
+  EXPECT_TRUE(TypeUntil(d, "fd", before + "bfd")) << Plain(TextOf(d));
+}
+
+// Ctrl+Home and Ctrl+End go to the document's start and end, Ctrl+Left
+// and Ctrl+Right by words.
+TEST_F(Keyboard, CtrlCursorKeysMoveByDocumentAndWord) {
+  zorWindSpecs *d = First();
+  ASSERT_NE(d, nullptr);
+  ClickInto(d);
+  ASSERT_TRUE(TypeUntil(d, "one two three", "one two three")) << Plain(TextOf(d));
+  Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  EXPECT_TRUE(TypeUntil(d, "A", "Aone two three")) << Plain(TextOf(d));
+  Keys().Char(WXK_END, wxMOD_CONTROL);
+  EXPECT_TRUE(TypeUntil(d, "Z", "Aone two threeZ")) << Plain(TextOf(d));
+  // Ctrl+Right goes to the start of the next word, Ctrl+Left to the start
+  // of this one or the one before.
+  Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  Keys().Char(WXK_RIGHT, wxMOD_CONTROL);
+  Keys().Char(WXK_RIGHT, wxMOD_CONTROL);
+  ASSERT_TRUE(TypeUntil(d, "1", "1")) << Plain(TextOf(d));
+  EXPECT_EQ(Plain(TextOf(d)), "Aone two 1threeZ");
+  Keys().Char(WXK_LEFT, wxMOD_CONTROL);
+  Keys().Char(WXK_LEFT, wxMOD_CONTROL);
+  EXPECT_TRUE(TypeUntil(d, "2", "2")) << Plain(TextOf(d));
+  EXPECT_EQ(Plain(TextOf(d)), "Aone 2two 1threeZ");
+}
+
+// The menu bar answers the keyboard: F10 opens the first menu, Alt and a
+// menu's underlined letter open that menu, and neither key types into the
+// document.
+TEST_F(Keyboard, F10AndMnemonicsOpenMenusAndTypeNothing) {
+  zorWindSpecs *d = First();
+  ASSERT_NE(d, nullptr);
+  ClickInto(d);
+  wxFrame *frame = FrameOf(d);
+  wxMenuBar *bar = frame->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+    EXPECT_NE(bar->GetMenuLabel(m).Find('&'), wxNOT_FOUND) << "no mnemonic: " << bar->GetMenuLabel(m);
+  std::vector<wxMenu *> opened;
+  auto record = [&](wxMenuEvent &e) {
+    opened.push_back(e.GetMenu());
+    e.Skip();
+  };
+  frame->Bind(wxEVT_MENU_OPEN, record);
+  const std::string before = TextOf(d);
+  struct {
+    int key, modifiers;
+    int menu;   // the top-level menu that opens
+  } cases[] = {
+      {WXK_F10, wxMOD_NONE, 0},
+      {'v', wxMOD_ALT, bar->FindMenu("View")},
+  };
+  for (const auto &c : cases) {
+    ASSERT_NE(c.menu, wxNOT_FOUND);
+    opened.clear();
+    Keys().Char(c.key, c.modifiers);
+    EXPECT_TRUE(zqtest::PumpUntil([&] { return !opened.empty(); }, 5000)) << c.key;
+    if (!opened.empty()) EXPECT_EQ(opened.front(), bar->GetMenu(static_cast<size_t>(c.menu))) << c.key;
+    Keys().Char(WXK_ESCAPE);   // closes the menu
+    Settle();
+    EXPECT_EQ(TextOf(d), before) << "the key reached the document: " << c.key;
+  }
+  frame->Unbind(wxEVT_MENU_OPEN, record);
+}
+
+std::vector<std::string> gOpened;   // the help pages handed to the browser
+bool gBrowser = true;               // whether a browser starts
+
+// F1 opens the help book's start page, shipped in the resources, in the
+// browser; Help > What's New, chosen from the keyboard, a page of the book
+// too; and a browser that cannot start is said so.
+TEST_F(Keyboard, HelpPagesAreShippedAndOpenOrSayWhyNot) {
+  zorWindSpecs *d = First();
+  ASSERT_NE(d, nullptr);
+  ClickInto(d);
+  zqwxApp::HelpOpener previous = zqwxApp::SetHelpOpener([](const wxString &url) {
+    gOpened.push_back(url.utf8_string());
+    return gBrowser;
+  });
+  auto file = [](const std::string &url) { return url.rfind("file://", 0) == 0 ? url.substr(7) : std::string(); };
+  struct {
+    int key, modifiers, then;   // then: a second key, 0 for none
+    const char *page;
+  } cases[] = {
+      {WXK_F1, wxMOD_NONE, 0, "help/index.html"},
+      {'h', wxMOD_ALT, 'w', "help/whats_new.html"},
+      {'h', wxMOD_ALT, 's', "help/samples.html"},
+  };
+  for (bool browser : {true, false}) {
+    for (const auto &c : cases) {
+      gBrowser = browser;
+      gOpened.clear();
+      const size_t boxes = Shown().size();
+      Keys().Char(c.key, c.modifiers);
+      if (c.then) {
+        Settle();
+        Keys().Char(c.then);
+      }
+      ASSERT_TRUE(zqtest::PumpUntil([&] { return !gOpened.empty(); }, 10000)) << c.page << AllShown();
+      const std::string url = gOpened.back();
+      EXPECT_NE(url.find(c.page), std::string::npos) << url;
+      EXPECT_TRUE(std::filesystem::exists(file(url))) << "shipped: " << url;
+      if (browser) {
+        Settle();
+        EXPECT_EQ(Shown().size(), boxes) << AllShown();
+      } else {
+        ASSERT_TRUE(zqtest::PumpUntil([&] { return Shown().size() > boxes; }, 5000)) << c.page;
+        EXPECT_NE(Shown().back().find("browser"), std::string::npos) << Shown().back();
+      }
+    }
+  }
+  zqwxApp::SetHelpOpener(previous);
+}
+
+}  // namespace
