@@ -200,6 +200,8 @@ void Help(int id) {
   switch (id) {
     case zorres::EDITING_MB_HELP_ZOR: shown = zqwxApp::HelpDisplayContents(); break;
     case zorres::EDITING_MB_HELP_SAMPLES: shown = zqwxApp::HelpDisplaySection("samples.html"); break;
+    // No screen-reader query exists on this platform's accessibility layer
+    // yet; the page is asked for without one.
     case zorres::EDITING_MB_HELP_TRANSLATE: shown = wxLaunchDefaultBrowser(zorHelpTranslateURL(0)); break;
     case zorres::EDITING_MB_HELP_WHATSNEW: shown = zqwxApp::HelpDisplaySection("whats_new.html"); break;
     case zorres::EDITING_MB_HELP_UPDATES: shown = wxLaunchDefaultBrowser(zorHelpUpdatesURL()); break;

@@ -134,8 +134,3 @@ wxString zorHelpUpdatesURL() {
                           Encoded(zqwxApp::GetPackageGUID()));
 }
 
-void zorHelpSamples() { wxLaunchDefaultBrowser(zorHelpSamplesURL()); }
-// No screen-reader query exists on this platform's accessibility layer yet;
-// the page is asked for without one.
-void zorHelpTranslate() { wxLaunchDefaultBrowser(zorHelpTranslateURL(0)); }
-void zorHelpUpdates() { wxLaunchDefaultBrowser(zorHelpUpdatesURL()); }

@@ -34,11 +34,8 @@ struct FILE_SPEC;
 // layer's help opener answers (nothing on this platform). topic is not read.
 void *zorHelpOpenHelpFile(FILE_SPEC *fs, const char *topic);
 
-// The Help commands. Each returns the address it handed to the browser, so
-// that what it opens can be checked; an address is opened only when asked.
+// The web addresses of the Help commands, built here so that what they open
+// can be checked; the menu's Help rows hand them to the browser.
 wxString zorHelpSamplesURL();
 wxString zorHelpTranslateURL(int screenReader);
 wxString zorHelpUpdatesURL();
-void zorHelpSamples();
-void zorHelpTranslate();
-void zorHelpUpdates();
