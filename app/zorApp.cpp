@@ -172,6 +172,8 @@ int zorXVTApp::OnExit() {
   // The settings file is written while wx still runs: left to the store's
   // static destructor it would be written after wx has been taken down.
   gAppSettings.SetPackage(wxString());
+  // An exit that never saw the task's destroy event must still stop them.
+  zorStopDeviceThreads();
   return zqwxXVTApp::OnExit();
 }
 

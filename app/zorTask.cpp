@@ -336,16 +336,22 @@ void zorGetCurrentDate(wchar_t *out, unsigned long capacity) {
 
 void zorReportDoeError(doeh *, void *, const char *message) { xvt_dm_post_error("%s", message ? message : ""); }
 
+// The devices' threads end before anything they use is taken down: the
+// typewriter's thread calls into the FTDI library, which its static owner
+// unloads at exit. Safe to call more than once.
+void zorStopDeviceThreads() {
+  vrelShutdown();
+  zorBrailleDisplayWrite = nullptr;
+  brlttyShutdown();
+}
+
 // The destroy event: once only; unwinds from the stage reached and always
 // takes the engine set down.
 static void OnDestroy() {
   if (eDestroyReceived) return;
   eDestroyReceived = 1;
   zorAutoSaveFinish();
-  // The devices' threads end before anything they use is taken down.
-  vrelShutdown();
-  zorBrailleDisplayWrite = nullptr;
-  brlttyShutdown();
+  zorStopDeviceThreads();
   if (stage <= 18) Shutdown(stage);
   DestroyEngineSet();
 }

@@ -47,6 +47,10 @@ bool zorIsCommandLineHelp(int argc, const wchar_t *const *argv);
 void zorGetCurrentDate(wchar_t *out, unsigned long capacity);
 // The editor model's error callback: message shown as plain text.
 void zorReportDoeError(doeh *model, void *userData, const char *message);
+
+// Ends the typewriter's and the braille display's threads; the destroy event
+// and the application's exit both call it.
+void zorStopDeviceThreads();
 // The character tables and the hard space's display character (0 unset);
 // a failure ends the process with exit code 1 after its fatal message.
 int zorInitializeChi();
