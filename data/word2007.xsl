@@ -508,6 +508,13 @@
       <xsl:if test="string($close)"><mml:mo><xsl:value-of select="$close"/></mml:mo></xsl:if>
     </mml:mrow>
   </xsl:template>
+  <xsl:template match="m:m" mode="math">
+    <mml:mtable>
+      <xsl:for-each select="m:mr">
+        <mml:mtr><xsl:for-each select="m:e"><mml:mtd><xsl:apply-templates select="*" mode="math"/></mml:mtd></xsl:for-each></mml:mtr>
+      </xsl:for-each>
+    </mml:mtable>
+  </xsl:template>
   <xsl:template match="m:nary" mode="math">
     <xsl:variable name="op"><xsl:choose><xsl:when test="m:naryPr/m:chr"><xsl:value-of select="m:naryPr/m:chr/@m:val"/></xsl:when><xsl:otherwise>&#x222B;</xsl:otherwise></xsl:choose></xsl:variable>
     <xsl:choose>

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +59,61 @@ void Dissolve(xmlNode *node) {
     xmlReconciliateNs(parent->doc, parent);
     xmlFreeNsList(declared);
   }
+}
+
+// The text of an element with the white space around it cut off.
+std::string Text(xmlNode *node) {
+  xmlChar *content = xmlNodeGetContent(node);
+  std::string text = content ? reinterpret_cast<const char *>(content) : "";
+  xmlFree(content);
+  size_t from = text.find_first_not_of(" \t\r\n");
+  if (from == std::string::npos) return "";
+  return text.substr(from, text.find_last_not_of(" \t\r\n") + 1 - from);
+}
+
+// The characters that fence a matrix, as the table codes carry them.
+bool IsFence(const std::string &text) {
+  static const char *const kFences[] = {"(", ")", "[", "]", "{", "}", "|", "\xE2\x80\x96",
+                                        "\xE2\x88\xA5", "\xE2\x9F\xA8", "\xE2\x9F\xA9",
+                                        "\xE2\x8C\x88", "\xE2\x8C\x89", "\xE2\x8C\x8A",
+                                        "\xE2\x8C\x8B", "\xE2\x8C\xA9", "\xE2\x8C\xAA"};
+  for (const char *f : kFences)
+    if (text == f) return true;
+  return false;
+}
+
+// An mo element that stands for one fence character.
+bool IsFenceOperator(xmlNode *node) {
+  return node && IsMath(node) && Named(node, "mo") && IsFence(Text(node));
+}
+
+// The table codes go in as processing instructions, which post-processing
+// writes as they stand: their names ("htbs;m", "<", ">") are no element
+// names. A fence character between them goes in as text, converted as all
+// text is. Each piece of a run is a code, or text when it starts with "=".
+void WriteRunBefore(zqxmlMathWalkState &state, xmlNode *node, const std::vector<std::string> &run) {
+  for (const std::string &piece : run) {
+    xmlNode *added = piece[0] == '='
+                         ? xmlNewDocText(state.document, X(piece.c_str() + 1))
+                         : xmlNewDocPI(state.document, X("zor"), X(("$" + piece + "`").c_str()));
+    if (!added) continue;
+    // Inserted by hand: xmlAddPrevSibling would merge neighbouring text.
+    added->parent = node->parent;
+    added->doc = node->doc;
+    added->next = node;
+    added->prev = node->prev;
+    if (node->prev) node->prev->next = added;
+    else if (node->parent) node->parent->children = added;
+    node->prev = added;
+  }
+}
+
+// The value of an attribute, or fallback when the element has none.
+std::string Attribute(xmlNode *node, const char *name, const char *fallback) {
+  xmlChar *value = xmlGetProp(node, X(name));
+  std::string text = value ? reinterpret_cast<const char *>(value) : fallback;
+  xmlFree(value);
+  return text;
 }
 
 }  // namespace
@@ -140,10 +196,100 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
         zqxmlMathMLWalkMath(state, script, nullptr);
       }
       Dissolve(node);
+    } else if (Named(node, "mtable")) {
+      next = zqxmlMathTable(state, node);
     } else {
       zqxmlMathMLWalkMath(state, node->children, nullptr);
     }
   }
+}
+
+// A table becomes the codes of a matrix of the table formatter, cell by cell:
+// "htbs;m", the cells of a row between ">" codes, "<" before each further row,
+// "htbe". The first row carries the fences, each after a "big" code: those of
+// the mo elements right around the table, or of an mfenced element that holds
+// it alone; the fence operators themselves go. The elements of the table are
+// dissolved, their cells walked like any other mathematics.
+_xmlNode *zqxmlMathTable(zqxmlMathWalkState &state, _xmlNode *table) {
+  std::string left, right;
+  xmlNode *before = nullptr, *after = nullptr;
+  for (xmlNode *n = table->prev; n && !before; n = n->prev)
+    if (n->type == XML_ELEMENT_NODE) before = n;
+  after = NextElement(table);
+  xmlNode *parent = table->parent;
+  // Only the fences of a row that holds the table alone: elsewhere (a script
+  // of it, a term beside it) an operator is no fence of it.
+  const bool row = parent && IsMath(parent) &&
+                   (Named(parent, "mrow") || Named(parent, "math") || Named(parent, "mstyle"));
+  if (!row || (before && FirstElement(parent->children) != before) ||
+      (after && NextElement(after))) {
+    before = after = nullptr;
+  }
+  if (!row && parent && IsMath(parent) && Named(parent, "mfenced") && !NextElement(table) &&
+      FirstElement(parent->children) == table) {
+    left = Attribute(parent, "open", "(");
+    right = Attribute(parent, "close", ")");
+  } else if (IsFenceOperator(before) && IsFenceOperator(after)) {
+    left = Text(before), right = Text(after);
+  } else if (IsFenceOperator(before) && !after) {
+    left = Text(before);   // cases: a brace on the left only
+  } else {
+    before = after = nullptr;
+  }
+  if (before && !IsFenceOperator(before)) before = nullptr;
+  if (after && !IsFenceOperator(after)) after = nullptr;
+  xmlNode *next = after ? NextElement(after) : NextElement(table);
+  for (xmlNode *fence : {before, after})
+    if (fence) {
+      xmlUnlinkNode(fence);
+      xmlFreeNode(fence);
+    }
+
+  std::vector<std::string> opening = {"htbs;m"};
+  if (!left.empty()) opening.insert(opening.end(), {"big", "=" + left});
+  opening.push_back(">");
+  std::vector<std::string> firstRowEnd = {">"};
+  if (!right.empty()) firstRowEnd.insert(firstRowEnd.end(), {"big", "=" + right});
+
+  std::vector<xmlNode *> rows;
+  for (xmlNode *row = FirstElement(table->children); row; row = NextElement(row))
+    if (IsMath(row) && (Named(row, "mtr") || Named(row, "mlabeledtr"))) rows.push_back(row);
+  WriteRunBefore(state, table, opening);
+  for (size_t r = 0; r < rows.size(); r++) {
+    xmlNode *row = rows[r];
+    // A label is no cell of the matrix.
+    if (Named(row, "mlabeledtr")) {
+      xmlNode *label = FirstElement(row->children);
+      if (label) {
+        xmlUnlinkNode(label);
+        xmlFreeNode(label);
+      }
+    }
+    if (r == 1) WriteRunBefore(state, row, firstRowEnd);
+    if (r > 0) WriteRunBefore(state, row, {"<"});
+    std::vector<xmlNode *> cells;
+    for (xmlNode *cell = FirstElement(row->children); cell; cell = NextElement(cell))
+      if (IsMath(cell) && Named(cell, "mtd")) cells.push_back(cell);
+    for (size_t c = 0; c < cells.size(); c++) {
+      if (c > 0) WriteRunBefore(state, cells[c], {">"});
+      zqxmlMathMLWalkMath(state, cells[c]->children, nullptr);
+      Dissolve(cells[c]);
+    }
+    Dissolve(row);
+  }
+  // The end goes before a marker after the table, which then goes.
+  xmlNode *mark = xmlNewDocPI(state.document, X("zor"), nullptr);
+  if (mark) {
+    xmlAddNextSibling(table, mark);
+    std::vector<std::string> closing;
+    if (rows.size() <= 1) closing = firstRowEnd;
+    closing.push_back("htbe");
+    WriteRunBefore(state, mark, closing);
+    xmlUnlinkNode(mark);
+    xmlFreeNode(mark);
+  }
+  Dissolve(table);
+  return next;
 }
 
 _xmlNs *zqxmlMathZorCodeNS(zqxmlMathWalkState &state) {

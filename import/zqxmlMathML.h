@@ -21,6 +21,8 @@ bool zqxmlMathMLWalk(zqxmlDocImpl &doc);
 bool zqxmlMathMLWalkDoc(_xmlDoc *tree);
 void zqxmlMathMLWalk(zqxmlMathWalkState &state, _xmlNode *node);
 void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to);
+// Rewrites an mtable as matrix table codes; returns the element after it.
+_xmlNode *zqxmlMathTable(zqxmlMathWalkState &state, _xmlNode *table);
 // The marked-XML namespace for code elements, declared on the root element
 // with the prefix "zorml" when first asked for. A root that already binds
 // "zorml" to that namespace is reused; one that binds it to another gets

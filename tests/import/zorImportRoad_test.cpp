@@ -747,3 +747,130 @@ TEST_F(Structure, TexTablesArriveAsTableCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Matrices in mathematics ----
+
+// Every table of a readable coded text, in order.
+std::vector<Grid> AllTables(std::string readable) {
+  std::vector<Grid> tables;
+  for (size_t at; (at = readable.find("[htbs")) != std::string::npos;) {
+    tables.push_back(FirstTable(readable.substr(at)));
+    size_t end = readable.find("[htbe]", at);
+    if (end == std::string::npos) break;
+    readable.erase(0, end + 6);
+  }
+  return tables;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The fenced forms of a two-by-two matrix and a case distinction, as every
+// import must file them: a matrix of the table formatter whose first row
+// carries the fences after "big" codes, then the cells row by row.
+struct MatrixForm {
+  const char *name;
+  const char *tex;           // the environment
+  const char *open, *close;  // the fence characters in UTF-8, "" for none
+};
+const MatrixForm kMatrixForms[] = {
+    {"pmatrix", "pmatrix", "(", ")"},  {"bmatrix", "bmatrix", "[", "]"},
+    {"Bmatrix", "Bmatrix", "{", "}"},  {"vmatrix", "vmatrix", "|", "|"},
+    {"Vmatrix", "Vmatrix", "\xE2\x80\x96", "\xE2\x80\x96"},
+    {"matrix", "matrix", "", ""},      {"cases", "cases", "{", ""},
+};
+
+Rows Expected(const MatrixForm &f) {
+  std::vector<std::string> first;
+  if (*f.open) first.push_back(std::string("[big]") + f.open);
+  else first.push_back("");
+  first.insert(first.end(), {"a", "\xCE\xB2"});   // a, beta
+  first.push_back(*f.close ? std::string("[big]") + f.close : "");
+  return {first, {"1", "x[ps]2[pe]"}};
+}
+
+std::string OmmlMatrix(const MatrixForm &f) {
+  auto cell = [](const std::string &inner) { return "<m:e>" + inner + "</m:e>"; };
+  auto run = [](const std::string &t) { return "<m:r><m:t>" + t + "</m:t></m:r>"; };
+  std::string m = "<m:m><m:mPr><m:mcs><m:mc><m:mcPr><m:count m:val=\"2\"/></m:mcPr></m:mc></m:mcs></m:mPr>"
+                  "<m:mr>" + cell(run("a")) + cell(run("\xCE\xB2")) + "</m:mr><m:mr>" + cell(run("1")) +
+                  cell("<m:sSup><m:e>" + run("x") + "</m:e><m:sup>" + run("2") + "</m:sup></m:sSup>") +
+                  "</m:mr></m:m>";
+  if (!*f.open && !*f.close) return m;
+  return std::string("<m:d><m:dPr><m:begChr m:val=\"") + f.open + "\"/><m:endChr m:val=\"" + f.close +
+         "\"/></m:dPr><m:e>" + m + "</m:e></m:d>";
+}
+
+std::string MathMLMatrix(const MatrixForm &f) {
+  std::string t = "<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>\xCE\xB2</mi></mtd></mtr>"
+                  "<mtr><mtd><mn>1</mn></mtd><mtd><msup><mi>x</mi><mn>2</mn></msup></mtd></mtr></mtable>";
+  std::string open = *f.open ? std::string("<mo stretchy=\"true\">") + f.open + "</mo>" : "";
+  std::string close = *f.close ? std::string("<mo stretchy=\"true\">") + f.close + "</mo>" : "";
+  return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mrow>" + open + t + close +
+         "</mrow><annotation encoding=\"application/x-tex\">M</annotation></semantics></math>";
+}
+
+void ExpectMatrices(const std::string &coded, const char *from) {
+  std::vector<Grid> tables = AllTables(coded);
+  ASSERT_EQ(std::size(kMatrixForms), tables.size()) << from << "\n" << coded;
+  for (size_t k = 0; k < tables.size(); k++) {
+    EXPECT_EQ("htbs;m", tables[k].start) << from << " " << kMatrixForms[k].name;
+    EXPECT_EQ(Expected(kMatrixForms[k]), tables[k].rows)
+        << from << " " << kMatrixForms[k].name << "\n" << Show(tables[k]);
+  }
+}
+
+TEST_F(Structure, TexMatricesArriveWithTheirCellsAndFences) {
+  std::string body;
+  for (const MatrixForm &f : kMatrixForms)
+    body += std::string("M $\\begin{") + f.tex + "} a & \\beta \\\\ 1 & x^2 \\end{" + f.tex + "}$.\n\n";
+  std::string path = File("m.tex", "\\documentclass{article}\n\\begin{document}\n" + body + "\\end{document}\n");
+  ExpectMatrices(Readable(Import(path, METHOD_IMPORT_TEX, 0)), "TeX");
+}
+
+TEST_F(Structure, OfficeMathMatricesArriveWithTheirCellsAndFences) {
+  std::string paragraphs;
+  for (const MatrixForm &f : kMatrixForms)
+    paragraphs += "<w:p><w:r><w:t xml:space=\"preserve\">M </w:t></w:r><m:oMath>" + OmmlMatrix(f) + "</m:oMath></w:p>";
+  WriteZip(tmp.file("m.docx"),
+           {{"word/document.xml",
+             "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+             " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><w:body>" + paragraphs +
+                 "</w:body></w:document>"}});
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  ExpectMatrices(Readable(Import(tmp.file("m.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str())),
+                 "Office Math");
+}
+
+// In an OpenDocument text a formula is an object of its own, or written
+// inline in the frame; both are read.
+TEST_F(Structure, OpenDocumentMatricesArriveWithTheirCellsAndFences) {
+  std::vector<std::pair<std::string, std::string>> parts = {
+      {"mimetype", "application/vnd.oasis.opendocument.text"}};
+  std::string paragraphs;
+  for (size_t k = 0; k < std::size(kMatrixForms); k++) {
+    std::string math = MathMLMatrix(kMatrixForms[k]);
+    std::string object;
+    if (k % 2) {
+      object = "<draw:object>" + math + "</draw:object>";
+    } else {
+      std::string name = "Formula-" + std::to_string(k);
+      parts.push_back({name + "/content.xml", "<?xml version=\"1.0\"?>\n" + math});
+      object = "<draw:object xlink:href=\"./" + name + "\" xlink:type=\"simple\"/>";
+    }
+    paragraphs += "<text:p>M <draw:frame text:anchor-type=\"as-char\">" + object + "</draw:frame></text:p>";
+  }
+  parts.push_back(
+      {"content.xml",
+       "<?xml version=\"1.0\"?>\n<office:document-content"
+       " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+       " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+       " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+       " xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.2\"><office:body><office:text>" +
+           paragraphs + "</office:text></office:body></office:document-content>"});
+  WriteZip(tmp.file("m.odt"), parts);
+  ExpectMatrices(Readable(Import(tmp.file("m.odt"), METHOD_IMPORT_OPENDOCUMENT, 0)), "MathML");
+}
+
+}  // namespace

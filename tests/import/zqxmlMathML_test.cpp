@@ -95,6 +95,46 @@ TEST(MathMLWalk, CodeTable) {
   for (const Case &c : cases) EXPECT_EQ(WalkMath(c.in), c.out) << c.what;
 }
 
+// A table becomes matrix codes around its cells; only fence operators that
+// hold the table alone in a row are its fences, and they go.
+TEST(MathMLWalk, TablesBecomeMatrixCodes) {
+  const std::string row = "<m:mtr><m:mtd><m:mi>a</m:mi></m:mtd><m:mtd><m:mi>b</m:mi></m:mtd></m:mtr>";
+  const std::string cells = "<m:mi>a</m:mi><?zor $>`?><m:mi>b</m:mi>";
+  struct TableCase {
+    std::string what, in, out;
+  };
+  const TableCase cases[] = {
+      {"fenced by operators", ("<m:mrow><m:mo>[</m:mo><m:mtable>" + row + row + "</m:mtable><m:mo>]</m:mo></m:mrow>"),
+       ("<m:mrow><?zor $htbs;m`?><?zor $big`?>[<?zor $>`?>" + cells + "<?zor $>`?><?zor $big`?>]<?zor $<`?>" + cells +
+        "<?zor $htbe`?></m:mrow>")},
+      {"one row, no fences", ("<m:mtable>" + row + "</m:mtable>"),
+       ("<?zor $htbs;m`?><?zor $>`?>" + cells + "<?zor $>`?><?zor $htbe`?>")},
+      {"a brace on the left only", ("<m:mrow><m:mo>{</m:mo><m:mtable>" + row + "</m:mtable></m:mrow>"),
+       ("<m:mrow><?zor $htbs;m`?><?zor $big`?>{<?zor $>`?>" + cells + "<?zor $>`?><?zor $htbe`?></m:mrow>")},
+      {"mfenced", ("<m:mfenced open=\"|\" close=\"|\"><m:mtable>" + row + "</m:mtable></m:mfenced>"),
+       ("<m:mfenced open=\"|\" close=\"|\"><?zor $htbs;m`?><?zor $big`?>|<?zor $>`?>" + cells +
+        "<?zor $>`?><?zor $big`?>|<?zor $htbe`?></m:mfenced>")},
+      {"operators beside a term are no fences",
+       ("<m:mrow><m:mo>(</m:mo><m:mtable>" + row + "</m:mtable><m:mo>)</m:mo><m:mi>x</m:mi></m:mrow>"),
+       ("<m:mrow><m:mo>(</m:mo><?zor $htbs;m`?><?zor $>`?>" + cells +
+        "<?zor $>`?><?zor $htbe`?><m:mo>)</m:mo><m:mi>x</m:mi></m:mrow>")},
+      {"a label is no cell, a cell's fraction is marked",
+       "<m:mtable><m:mlabeledtr><m:mtd><m:mtext>(1)</m:mtext></m:mtd><m:mtd><m:mfrac><m:mi>a</m:mi>"
+       "<m:mi>b</m:mi></m:mfrac></m:mtd></m:mlabeledtr></m:mtable>",
+       "<?zor $htbs;m`?><?zor $>`?><zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/>"
+       "<?zor $>`?><?zor $htbe`?>"},
+  };
+  for (const TableCase &c : cases) {
+    // The root declares "zorml" only where a code element was made.
+    std::string out = Walk(kRootOpen + kMath + c.in + "</m:math></p></doc>");
+    for (const std::string &open :
+         {kRootOpen + kMath,
+          "<doc xmlns=\"urn:zindle:marked-xml\" xmlns:zorml=\"urn:zindle:marked-xml\"><p>" + kMath})
+      if (!out.compare(0, open.size(), open)) out.erase(0, open.size());
+    EXPECT_EQ(c.out + "</m:math></p></doc>", out) << c.what;
+  }
+}
+
 // A dissolved element's namespace declarations are declared again around the
 // children that use them, so the tree still writes out as XML of the same
 // meaning.
