@@ -216,6 +216,11 @@
     <xsl:apply-templates select="*"/>
   </xsl:template>
   <xsl:template match="mc:AlternateContent"><xsl:apply-templates select="mc:Fallback/*|mc:Choice[1]/*[not(../../mc:Fallback)]"/></xsl:template>
+  <!-- An equation object whose Office Math form is stored beside it: the
+       readable form is read, the object left. -->
+  <xsl:template match="mc:AlternateContent[mc:Choice[.//m:oMath] and mc:Fallback//w:object]">
+    <xsl:apply-templates select="mc:Choice[.//m:oMath][1]/*"/>
+  </xsl:template>
   <!-- Tables: the heading rows are the leading rows that Word repeats as a
        header; a cell spanning grid columns keeps its columns. -->
   <xsl:template match="w:tbl">

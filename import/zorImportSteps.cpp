@@ -715,8 +715,9 @@ bool styleCleanupStep::Apply(zqxmlPackage &, wxCharBuffer &out, const wxCharBuff
 
 // ---- "mathml" ----
 
-bool mathmlTransformStep::Apply(zqxmlPackage &, zqxmlDocImpl &doc, zqxmlTransformParamsProvider &,
+bool mathmlTransformStep::Apply(zqxmlPackage &package, zqxmlDocImpl &doc, zqxmlTransformParamsProvider &,
                                 zqxmlTransformParams *) {
+  zqxmlMathReadEquationObjects(doc, package.GetPath());
   zqxmlMathMLWalk(doc);
   return true;
 }

@@ -3,6 +3,11 @@
 
 #include "import/zqxmlDoc.h"
 #include "import/zqxmlNamespaces.h"
+#include "import/zqxmlStg.h"
+
+#include <libxml/parser.h>
+
+#include <cctype>
 
 #include <libxml/tree.h>
 
@@ -353,4 +358,94 @@ _xmlNode *zqxmlMathWriteCodeWithNestLevelAfter(zqxmlMathWalkState &state, _xmlNo
                                                const char *name, int level) {
   xmlNode *code = zqxmlMathCreateCodeWithNestLevel(state, name, level);
   return code ? xmlAddNextSibling(node, code) : nullptr;
+}
+
+namespace {
+
+// The MathML text inside an equation object's data: from the first start
+// tag of an element named math (with or without a prefix) to the last end
+// tag of one; "" when there is none.
+std::string MathMLText(const std::string &data) {
+  size_t from = std::string::npos;
+  for (size_t at = data.find("math"); at != std::string::npos; at = data.find("math", at + 4)) {
+    size_t lt = at;
+    while (lt > 0 && data[lt - 1] != '<' && data[lt - 1] != '>' && at - lt < 16 &&
+           (isalnum((unsigned char)data[lt - 1]) || data[lt - 1] == ':' || data[lt - 1] == '_'))
+      lt--;
+    if (lt == 0 || data[lt - 1] != '<') continue;
+    if (lt != at && data[at - 1] != ':') continue;
+    char after = at + 4 < data.size() ? data[at + 4] : 0;
+    if (after != '>' && after != ' ' && after != '\t' && after != '\r' && after != '\n') continue;
+    from = lt - 1;
+    break;
+  }
+  if (from == std::string::npos) return "";
+  size_t end = data.rfind("math>");
+  if (end == std::string::npos || end < from) return "";
+  return data.substr(from, end + 5 - from);
+}
+
+// Puts elements without a namespace into MathML's: an editor may write its
+// MathML without declaring it.
+void IntoMathNs(xmlNode *node, xmlNs *ns) {
+  for (; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (!node->ns) xmlSetNs(node, ns);
+    IntoMathNs(node->children, ns);
+  }
+}
+
+// The math element of an equation object's MathML, parsed apart and never
+// reaching out of the text (no entities or network), or null.
+xmlDoc *ParseMathML(const std::string &text) {
+  if (text.empty() || text.size() > (16u << 20)) return nullptr;
+  xmlDoc *parsed = xmlReadMemory(text.data(), int(text.size()), nullptr, "UTF-8",
+                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlNode *root = parsed ? xmlDocGetRootElement(parsed) : nullptr;
+  if (!root || !Named(root, "math")) {
+    if (parsed) xmlFreeDoc(parsed);
+    return nullptr;
+  }
+  if (!root->ns) {
+    xmlNs *ns = xmlNewNs(root, X(kMathNs), nullptr);
+    IntoMathNs(root, ns);
+  }
+  if (!IsMath(root)) {
+    xmlFreeDoc(parsed);
+    return nullptr;
+  }
+  return parsed;
+}
+
+void ReadEquationObjects(xmlDoc *tree, xmlNode *node, const wxString &packagePath) {
+  for (xmlNode *next; node; node = next) {
+    next = node->next;
+    if (node->type != XML_ELEMENT_NODE) continue;
+    const bool equation = node->ns && node->ns->href && xmlStrEqual(node->ns->href, X(ZQXML_CODES_NS)) &&
+                          (Named(node, "mathtype") || Named(node, "equation"));
+    if (!equation) {
+      ReadEquationObjects(tree, node->children, packagePath);
+      continue;
+    }
+    xmlChar *stream = xmlGetProp(node, X("stream"));
+    std::string data;
+    bool read = stream && zqxml_read_equation(packagePath, (const char *)stream, true, &data).empty();
+    xmlFree(stream);
+    xmlDoc *parsed = read ? ParseMathML(MathMLText(data)) : nullptr;
+    if (!parsed) continue;
+    xmlNode *math = xmlDocCopyNode(xmlDocGetRootElement(parsed), tree, 1);
+    xmlFreeDoc(parsed);
+    if (!math) continue;
+    xmlReplaceNode(node, math);
+    xmlFreeNode(node);
+  }
+}
+
+}  // namespace
+
+bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath) {
+  xmlNode *root = tree ? xmlDocGetRootElement(tree) : nullptr;
+  if (!root || packagePath.empty()) return false;
+  ReadEquationObjects(tree, root, packagePath);
+  return true;
 }

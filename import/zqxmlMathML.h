@@ -8,6 +8,7 @@ struct _xmlDoc;
 struct _xmlNode;
 struct _xmlNs;
 class zqxmlDocImpl;
+class wxString;
 
 struct zqxmlMathWalkState {
   _xmlDoc *document = nullptr;  // not owned
@@ -16,6 +17,12 @@ struct zqxmlMathWalkState {
   int fractionDepth = 0;        // mfrac being rewritten
 };
 
+// Equation objects of a package that carry their equation as MathML in
+// their data (as some equation editors store it beside their own form): each
+// such object's element ("zor:mathtype", "zor:equation") is replaced by that
+// MathML, which the walk then marks. Objects without it stay for the
+// equation converter. False when there is no tree or no package.
+bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath);
 // False when the document has no tree.
 bool zqxmlMathMLWalk(zqxmlDocImpl &doc);
 bool zqxmlMathMLWalkDoc(_xmlDoc *tree);

@@ -464,7 +464,7 @@ TEST_F(MainRoad, WordPackageEquationThroughTheCompanion) {
     const char *text;
   } cases[] = {
       {"accept", "Area [ts]x[ps]2[pe][te] here"},
-      {"exit", "Area [MathType Conversion Error: mtTRANSLOAD_FAIL] here"},
+      {"exit", "Area [es~note]Equation 1 could not be read.[ee~note] here"},
   };
   for (const auto &c : cases) {
     setenv("ZINDLE_FAKE_EQLINK", c.companion, 1);
