@@ -417,16 +417,21 @@ xmlDoc *ParseMathML(const std::string &text) {
   return parsed;
 }
 
-void ReadEquationObjects(xmlDoc *tree, xmlNode *node, const wxString &packagePath) {
+void ReadEquationObjects(xmlDoc *tree, xmlNode *node, const wxString &packagePath, int *number) {
   for (xmlNode *next; node; node = next) {
     next = node->next;
     if (node->type != XML_ELEMENT_NODE) continue;
     const bool equation = node->ns && node->ns->href && xmlStrEqual(node->ns->href, X(ZQXML_CODES_NS)) &&
                           (Named(node, "mathtype") || Named(node, "equation"));
     if (!equation) {
-      ReadEquationObjects(tree, node->children, packagePath);
+      ReadEquationObjects(tree, node->children, packagePath, number);
       continue;
     }
+    // The objects left for the converter keep their place among all of
+    // them, for the note that may name one.
+    char place[16];
+    snprintf(place, sizeof place, "%d", ++*number);
+    xmlSetProp(node, X("number"), X(place));
     xmlChar *stream = xmlGetProp(node, X("stream"));
     std::string data;
     bool read = stream && zqxml_read_equation(packagePath, (const char *)stream, true, &data).empty();
@@ -446,6 +451,7 @@ void ReadEquationObjects(xmlDoc *tree, xmlNode *node, const wxString &packagePat
 bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath) {
   xmlNode *root = tree ? xmlDocGetRootElement(tree) : nullptr;
   if (!root || packagePath.empty()) return false;
-  ReadEquationObjects(tree, root, packagePath);
+  int number = 0;
+  ReadEquationObjects(tree, root, packagePath, &number);
   return true;
 }

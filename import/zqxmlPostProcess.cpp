@@ -1002,6 +1002,9 @@ void PostProcessor::Equation(const Tag &tag) {
   // The reader learns once, in a note, that an equation stood here; why it
   // could not be read stays in the document's first failure.
   ++equations;
+  char number[16];
+  int place = Attr(tag, "number", number, sizeof number) ? atoi(number) : 0;
+  if (place > 0) equations = place;
   int rc = -1;
   if (error.empty()) {
     out.Flush();  // the converter writes to the stream itself

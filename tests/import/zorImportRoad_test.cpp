@@ -874,3 +874,58 @@ TEST_F(Structure, OpenDocumentMatricesArriveWithTheirCellsAndFences) {
 }
 
 }  // namespace
+
+namespace {
+
+// An equation object is read from the readable form it carries, with no
+// equation editor at hand: MathML in the object's own data, or the Office
+// Math form that Word stores beside the object.
+TEST_F(MainRoad, EquationObjectsAreReadFromTheirReadableForms) {
+  const std::string ns =
+      " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+      " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\""
+      " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+      " xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:v=\"urn:schemas-microsoft-com:vml\""
+      " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  auto object = [](const char *id) {
+    return std::string("<w:r><w:object><v:shape id=\"s") + id + "\"/><o:OLEObject Type=\"Embed\""
+           " ProgID=\"Equation.DSMT4\" ShapeID=\"s" + id + "\" ObjectID=\"_" + id + "\" r:id=\"" + id +
+           "\"/></w:object></w:r>";
+  };
+  const std::string body =
+      "<w:document" + ns + "><w:body>"
+      "<w:p><w:r><w:t xml:space=\"preserve\">A </w:t></w:r>" + object("rId1") +
+      "<w:r><w:t xml:space=\"preserve\"> B </w:t></w:r>"
+      "<mc:AlternateContent><mc:Choice Requires=\"m\"><m:oMath><m:sSub><m:e><m:r><m:t>y</m:t></m:r></m:e>"
+      "<m:sub><m:r><m:t>1</m:t></m:r></m:sub></m:sSub></m:oMath></mc:Choice><mc:Fallback>" +
+      object("rId2") + "</mc:Fallback></mc:AlternateContent>"
+      "<w:r><w:t xml:space=\"preserve\"> C </w:t></w:r>" + object("rId3") + "</w:p></w:body></w:document>";
+  std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (int k = 1; k <= 3; k++)
+    rels += "<Relationship Id=\"rId" + std::to_string(k) + "\" Target=\"embeddings/o" + std::to_string(k) +
+            ".bin\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/oleObject\"/>";
+  rels += "</Relationships>";
+  // The editor's data: its own binary form, then its MathML (without a
+  // namespace declaration, as some editors write it).
+  zqtest::CfbBuilder withMathML, binaryOnly;
+  withMathML.Add("Equation Native", 2,
+                 std::string(28, '\0') + std::string("\x05\x01\x00", 3) +
+                     "<math><mfrac><mi>a</mi><mn>2</mn></mfrac></math>" + std::string(4, '\xFF'));
+  binaryOnly.Add("Equation Native", 2, std::string(28, '\0') + std::string("\x05\x01\x00\x02", 4));
+  WriteZip(tmp.file("objects.docx"), {{"word/document.xml", body},
+                                      {"word/_rels/document.xml.rels", rels},
+                                      {"word/embeddings/o1.bin", withMathML.Build()},
+                                      {"word/embeddings/o2.bin", binaryOnly.Build()},
+                                      {"word/embeddings/o3.bin", binaryOnly.Build()}});
+  setenv("ZINDLE_FAKE_EQLINK", "exit", 1);
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string coded = Readable(Import(tmp.file("objects.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
+  MathTypeShim::Shutdown();
+  unsetenv("ZINDLE_FAKE_EQLINK");
+  EXPECT_NE(std::string::npos, coded.find("A [fs]a[fs]2[fe] B [bs]y1[be] C")) << coded;
+  // The object with no readable form is the document's second equation
+  // object: the first, whose own form was read, counts too.
+  EXPECT_NE(std::string::npos, coded.find(" C [es~note]Equation 2 could not be read.[ee~note]")) << coded;
+}
+
+}  // namespace
