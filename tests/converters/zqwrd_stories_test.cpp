@@ -553,4 +553,43 @@ TEST(WordCorpus, SavedDocumentsAreTheGeneratorsOwn) {
   }
 }
 
+// An equation object of a binary Word file lives in the storage
+// "ObjectPool/_<n>" of its field's picture location; it is read from there,
+// through the translator and then the reader's own parse, and an object that
+// cannot be read leaves the note.
+TEST_F(Equations, ObjectsAreReadFromTheirStorageInTheObjectPool) {
+  const std::string mtef = kV3 + B({0x01, 0x03, 14, 0, 0}) + Slot3('1') + Slot3('2') + B({0, 0});
+  std::string header(28, '\0');
+  for (int k = 0; k < 4; k++) header[8 + k] = static_cast<char>(mtef.size() >> (8 * k));
+  const struct {
+    const char *what, *name, *stream;
+    std::string data;
+    const char *text;
+    int failure;
+  } cases[] = {
+      {"the equation data", "_7", "Equation Native", header + mtef, "x <l><ts><fs>1<fl>2<fe><te> y", ZQWRD_MT_TRANSLOAD_FAIL},
+      {"another object's storage", "_8", "Equation Native", header + mtef,
+       "x <es~note>Equation 1 could not be read.<ee~note> y", ZQWRD_MT_OBJECT_INVALID},
+      {"no equation stream", "_7", "Contents", header + mtef,
+       "x <es~note>Equation 1 could not be read.<ee~note> y", ZQWRD_MT_OBJECT_INVALID},
+      {"a length past the stream", "_7", "Equation Native", header + mtef.substr(0, 3),
+       "x <es~note>Equation 1 could not be read.<ee~note> y", ZQWRD_MT_OBJECT_INVALID},
+  };
+  for (const auto &t : cases) {
+    WordGen g;
+    g.main = {Runs({{U("x "), ""},
+                    {U("\x13 EMBED Equation.3 "), Special() + Object() + Ole() + Picture(7)},
+                    {U("\x14\x15 y\r"), ""}})};
+    zqwrdtest::DocBuilder b = g.Builder();
+    b.objects.push_back({t.name, t.stream, t.data});
+    zqwrd__s_options o = DefaultOptions();
+    o.eqn_editor = 1;
+    Converter c(kMap);
+    Converted r = c.Run(b.Build(), o);
+    EXPECT_EQ(r.rc, 0) << t.what;
+    EXPECT_EQ(r.text, std::string("<tcs><es~para.>") + t.text + "<ee~para.><tce>") << t.what;
+    EXPECT_EQ(r.first_failure, t.failure) << t.what;
+  }
+}
+
 }  // namespace
