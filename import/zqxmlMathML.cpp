@@ -6,11 +6,10 @@
 #include "import/zqxmlStg.h"
 
 #include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <strings.h>
 
 #include <cctype>
-
-#include <libxml/tree.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -454,4 +453,76 @@ bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath) {
   int number = 0;
   ReadEquationObjects(tree, root, packagePath, &number);
   return true;
+}
+
+namespace {
+
+void DropAnnotations(xmlNode *node) {
+  for (xmlNode *next; node; node = next) {
+    next = node->next;
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (IsMath(node) && (Named(node, "annotation") || Named(node, "annotation-xml"))) {
+      xmlUnlinkNode(node);
+      xmlFreeNode(node);
+      continue;
+    }
+    DropAnnotations(node->children);
+  }
+}
+
+// One math element of a page, marked; "" when it is no well-formed MathML.
+std::string MarkMath(const std::string &text) {
+  xmlDoc *math = ParseMathML(text);
+  if (!math) return "";
+  xmlNode *root = xmlDocGetRootElement(math);
+  DropAnnotations(root->children);
+  zqxmlMathMLWalkDoc(math);
+  xmlBuffer *buffer = xmlBufferCreate();
+  std::string out;
+  if (buffer && xmlNodeDump(buffer, math, root, 0, 0) >= 0)
+    out.assign(reinterpret_cast<const char *>(xmlBufferContent(buffer)), size_t(xmlBufferLength(buffer)));
+  if (buffer) xmlBufferFree(buffer);
+  xmlFreeDoc(math);
+  return out;
+}
+
+bool StartsMath(const char *p, const char *end) {
+  static const char kOpen[] = "<math";
+  if (size_t(end - p) < sizeof kOpen) return false;
+  if (strncasecmp(p, kOpen, sizeof kOpen - 1) != 0) return false;
+  char after = p[sizeof kOpen - 1];
+  return after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n' || after == '/';
+}
+
+}  // namespace
+
+std::string zqxmlMathMLMarkPage(const char *text, size_t length) {
+  std::string out;
+  if (!text) return out;
+  out.reserve(length);
+  const char *p = text, *end = text + length;
+  while (p < end) {
+    const char *lt = static_cast<const char *>(memchr(p, '<', size_t(end - p)));
+    if (!lt) break;
+    if (!StartsMath(lt, end)) {
+      out.append(p, size_t(lt + 1 - p));
+      p = lt + 1;
+      continue;
+    }
+    // The element runs to its first end tag: MathML has no math inside math.
+    const char *close = nullptr;
+    for (const char *q = lt; (q = static_cast<const char *>(memchr(q, '<', size_t(end - q)))); q++)
+      if (size_t(end - q) >= 7 && !strncasecmp(q, "</math>", 7)) {
+        close = q + 7;
+        break;
+      }
+    if (!close) break;
+    std::string marked = MarkMath(std::string(lt, size_t(close - lt)));
+    out.append(p, size_t(lt - p));
+    if (marked.empty()) out.append(lt, size_t(close - lt));
+    else out += marked;
+    p = close;
+  }
+  out.append(p, size_t(end - p));
+  return out;
 }

@@ -4,6 +4,9 @@
 // end.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 struct _xmlDoc;
 struct _xmlNode;
 struct _xmlNs;
@@ -23,6 +26,10 @@ struct zqxmlMathWalkState {
 // MathML, which the walk then marks. Objects without it stay for the
 // equation converter. False when there is no tree or no package.
 bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath);
+// A page that is no XML document (HTML) with each math element in it marked
+// as the walk marks a tree, its annotations left out. An element that is no
+// well-formed MathML stays as it was.
+std::string zqxmlMathMLMarkPage(const char *text, size_t length);
 // False when the document has no tree.
 bool zqxmlMathMLWalk(zqxmlDocImpl &doc);
 bool zqxmlMathMLWalkDoc(_xmlDoc *tree);

@@ -929,3 +929,21 @@ TEST_F(MainRoad, EquationObjectsAreReadFromTheirReadableForms) {
 }
 
 }  // namespace
+
+namespace {
+
+// MathML in an HTML page is marked as in office documents: a matrix arrives
+// with its cells.
+TEST_F(Structure, HtmlMatricesArriveWithTheirCellsAndFences) {
+  std::string body;
+  for (const MatrixForm &f : kMatrixForms) body += "<p>M " + MathMLMatrix(f) + ".</p>\n";
+  std::string path = File("m.html", "<!DOCTYPE html>\n<html><head><title>M</title></head><body>\n" + body +
+                                        "</body></html>\n");
+  std::string coded = Readable(Import(path, METHOD_IMPORT_SGML, 0));
+  ExpectMatrices(coded, "HTML");
+  EXPECT_EQ(std::string::npos, coded.find("M.")) << "the annotation stays out\n" << coded;
+  std::string fraction = File("f.html", "<html><body><p>Half: <math><mfrac><mn>1</mn><mn>2</mn></mfrac></math>.</p></body></html>\n");
+  EXPECT_NE(std::string::npos, Readable(Import(fraction, METHOD_IMPORT_SGML, 0)).find("Half: [fs]1[fs]2[fe]."));
+}
+
+}  // namespace

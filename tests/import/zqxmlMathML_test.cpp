@@ -135,6 +135,27 @@ TEST(MathMLWalk, TablesBecomeMatrixCodes) {
   }
 }
 
+// A page that is no XML document: each math element is marked, with or
+// without its namespace, its annotations gone; what is not well formed, and
+// everything around, stays byte for byte.
+TEST(MathMLWalk, PagesHaveTheirMathMarked) {
+  const struct {
+    const char *what, *in, *out;
+  } cases[] = {
+      {"a fraction without a namespace", "<p>A <math><mfrac><mi>a</mi><mi>b</mi></mfrac></math> &amp; B</p>",
+       "<p>A <math xmlns=\"http://www.w3.org/1998/Math/MathML\" xmlns:zorml=\"urn:zindle:marked-xml\">"
+       "<zorml:fs/><mi>a</mi><zorml:fs/><mi>b</mi><zorml:fe/></math> &amp; B</p>"},
+      {"annotations go",
+       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mi>x</mi>"
+       "<annotation encoding=\"application/x-tex\">x</annotation></semantics></math>",
+       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mi>x</mi></semantics></math>"},
+      {"not well formed", "<math><mi>&nbsp;</mi></math><mathx>", "<math><mi>&nbsp;</mi></math><mathx>"},
+      {"no end tag", "a <math><mi>x</mi>", "a <math><mi>x</mi>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(c.out, zqxmlMathMLMarkPage(c.in, strlen(c.in))) << c.what;
+  EXPECT_EQ("", zqxmlMathMLMarkPage(nullptr, 0));
+}
+
 // A dissolved element's namespace declarations are declared again around the
 // children that use them, so the tree still writes out as XML of the same
 // meaning.
