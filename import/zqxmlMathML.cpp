@@ -1,6 +1,8 @@
 // The MathML walk.
 #include "import/zqxmlMathML.h"
 
+#include "converters/zqmavis.h"
+#include "core/zqios.h"
 #include "import/zqxmlDoc.h"
 #include "import/zqxmlNamespaces.h"
 #include "import/zqxmlStg.h"
@@ -11,6 +13,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,6 +123,88 @@ std::string Attribute(xmlNode *node, const char *name, const char *fallback) {
   return text;
 }
 
+void DropAnnotations(xmlNode *node) {
+  for (xmlNode *next; node; node = next) {
+    next = node->next;
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (IsMath(node) && (Named(node, "annotation") || Named(node, "annotation-xml"))) {
+      xmlUnlinkNode(node);
+      xmlFreeNode(node);
+      continue;
+    }
+    DropAnnotations(node->children);
+  }
+}
+
+bool IsTexEncoding(const std::string &encoding) {
+  static const char *const kTex[] = {"application/x-tex", "text/x-tex", "application/x-latex",
+                                     "text/x-latex", "tex", "latex"};
+  for (const char *name : kTex)
+    if (!strcasecmp(encoding.c_str(), name)) return true;
+  return false;
+}
+
+// The codes of the mathematics translation for a TeX formula, without the
+// document, paragraph and technical-text codes around it, with 0x1C and
+// 0x1F as "$" and "`" (the marks of a processing instruction of codes); ""
+// when it cannot be written that way.
+std::string TexAsCodes(const std::string &tex) {
+  std::string source = "$" + tex + "$";
+  zqios__s_stream in, out;
+  zqios_stream_create(&in, nullptr);
+  zqios_stream_create(&out, nullptr);
+  std::string text;
+  if (zqios_stream_activate_buf(&in, ZQIOS_READ_BINARY, &source[0], source.size()) == 0 &&
+      zqios_stream_activate_autobuf(&out, ZQIOS_WRITE_BINARY, 256, 256) == 0) {
+    int rc = zqmavis_convert(&out, &in, nullptr, ZQMAV_UTF8);
+    char *block = nullptr;
+    size_t length = 0;
+    if ((rc == 0 || rc == -1) && zqios_stream_capture_buf(&out, &block, 0, &length) == 0 && block)
+      text.assign(block, length);
+    free(block);
+  }
+  zqios_stream_destroy(&in);
+  zqios_stream_destroy(&out);
+  const std::string start = "\x1Cts\x1F", end = "\x1Cte\x1F";
+  size_t from = text.find(start), to = text.rfind(end);
+  if (from == std::string::npos || to == std::string::npos || to < from) return "";
+  text = text.substr(from + start.size(), to - from - start.size());
+  if (text.find_first_of("$`") != std::string::npos || text.find("?>") != std::string::npos) return "";
+  for (char &c : text) {
+    if (c == 0x1C) c = '$';
+    else if (c == 0x1F) c = '`';
+  }
+  return text;
+}
+
+// A math element whose presentation is empty but whose TeX annotation holds
+// the formula (as some editors store it) is read from the annotation: its
+// children give way to the translation's codes.
+bool ReadTexAnnotation(zqxmlMathWalkState &state, xmlNode *math) {
+  xmlNode *semantics = FirstElement(math->children);
+  if (!semantics || !IsMath(semantics) || !Named(semantics, "semantics") || NextElement(semantics)) return false;
+  xmlNode *annotation = nullptr;
+  for (xmlNode *n = FirstElement(semantics->children); n; n = NextElement(n)) {
+    if (!IsMath(n)) continue;
+    if (!Named(n, "annotation")) {
+      if (!Text(n).empty()) return false;   // the presentation has the formula
+      continue;
+    }
+    if (!annotation && IsTexEncoding(Attribute(n, "encoding", ""))) annotation = n;
+  }
+  if (!annotation) return false;
+  std::string tex = Text(annotation);
+  if (tex.empty() || tex.size() > 65536) return false;
+  std::string codes = TexAsCodes(tex);
+  if (codes.empty()) return false;
+  xmlNode *pi = xmlNewDocPI(state.document, X("zor"), X(codes.c_str()));
+  if (!pi) return false;
+  xmlUnlinkNode(semantics);
+  xmlFreeNode(semantics);
+  xmlAddChild(math, pi);
+  return true;
+}
+
 }  // namespace
 
 bool zqxmlMathMLWalk(zqxmlDocImpl &doc) {
@@ -138,8 +223,12 @@ bool zqxmlMathMLWalkDoc(_xmlDoc *tree) {
 
 void zqxmlMathMLWalk(zqxmlMathWalkState &state, _xmlNode *node) {
   for (node = FirstElement(node); node; node = NextElement(node)) {
-    if (IsMath(node) && Named(node, "math"))
+    if (IsMath(node) && Named(node, "math")) {
+      if (ReadTexAnnotation(state, node)) continue;
+      // Other encodings of the formula would be read as its text.
+      DropAnnotations(node->children);
       zqxmlMathMLWalkMath(state, FirstElement(node->children), nullptr);
+    }
     else zqxmlMathMLWalk(state, FirstElement(node->children));
   }
 }
@@ -457,25 +546,11 @@ bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath) {
 
 namespace {
 
-void DropAnnotations(xmlNode *node) {
-  for (xmlNode *next; node; node = next) {
-    next = node->next;
-    if (node->type != XML_ELEMENT_NODE) continue;
-    if (IsMath(node) && (Named(node, "annotation") || Named(node, "annotation-xml"))) {
-      xmlUnlinkNode(node);
-      xmlFreeNode(node);
-      continue;
-    }
-    DropAnnotations(node->children);
-  }
-}
-
 // One math element of a page, marked; "" when it is no well-formed MathML.
 std::string MarkMath(const std::string &text) {
   xmlDoc *math = ParseMathML(text);
   if (!math) return "";
   xmlNode *root = xmlDocGetRootElement(math);
-  DropAnnotations(root->children);
   zqxmlMathMLWalkDoc(math);
   xmlBuffer *buffer = xmlBufferCreate();
   std::string out;

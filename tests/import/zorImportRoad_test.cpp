@@ -947,3 +947,26 @@ TEST_F(Structure, HtmlMatricesArriveWithTheirCellsAndFences) {
 }
 
 }  // namespace
+
+namespace {
+
+// A formula object that keeps its formula only as TeX is read from the TeX.
+TEST_F(Structure, OpenDocumentFormulaReadFromItsTexAnnotation) {
+  WriteZip(tmp.file("tex.odt"),
+           {{"mimetype", "application/vnd.oasis.opendocument.text"},
+            {"Formula-1/content.xml",
+             "<?xml version=\"1.0\"?>\n<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mrow/>"
+             "<annotation encoding=\"application/x-tex\">\\sqrt{x+1}</annotation></semantics></math>"},
+            {"content.xml",
+             "<?xml version=\"1.0\"?>\n<office:document-content"
+             " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+             " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+             " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+             " xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.2\"><office:body><office:text>"
+             "<text:p>Root <draw:frame><draw:object xlink:href=\"./Formula-1\"/></draw:frame> here.</text:p>"
+             "</office:text></office:body></office:document-content>"}});
+  std::string coded = Readable(Import(tmp.file("tex.odt"), METHOD_IMPORT_OPENDOCUMENT, 0));
+  EXPECT_NE(std::string::npos, coded.find("Root [sqrts]x+1[sqrte] here.")) << coded;
+}
+
+}  // namespace

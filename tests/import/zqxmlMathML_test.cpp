@@ -3,6 +3,7 @@
 
 #include "import_fixture.h"
 #include "import/zqxmlPackage.h"
+#include "tests/support/zqtest_chi.h"
 
 #include <libxml/tree.h>
 
@@ -154,6 +155,35 @@ TEST(MathMLWalk, PagesHaveTheirMathMarked) {
   };
   for (const auto &c : cases) EXPECT_EQ(c.out, zqxmlMathMLMarkPage(c.in, strlen(c.in))) << c.what;
   EXPECT_EQ("", zqxmlMathMLMarkPage(nullptr, 0));
+}
+
+// A formula stored only as TeX in an annotation, its presentation empty, is
+// read from the TeX; any other annotation is left out, never read as text.
+// The translation reads its grammar and characters from the shipped files.
+class MathMLWalkWithTex : public zqtest::ShippedCharTable {};
+
+TEST_F(MathMLWalkWithTex, TexAnnotationsStandInForAnEmptyPresentation) {
+  const struct {
+    const char *what, *in, *out;
+  } cases[] = {
+      {"empty presentation",
+       "<m:semantics><m:mrow/><m:annotation encoding=\"application/x-tex\">\\frac{1}{2}</m:annotation></m:semantics>",
+       "<?zor $fs`1$fl`2$fe`?>"},
+      {"no presentation at all",
+       "<m:semantics><m:annotation encoding=\"TeX\">x^2</m:annotation></m:semantics>", "<?zor x$ps`2$pe`?>"},
+      {"a presentation is read, the annotation dropped",
+       "<m:semantics><m:mi>y</m:mi><m:annotation encoding=\"application/x-tex\">x</m:annotation></m:semantics>",
+       "<m:semantics><m:mi>y</m:mi></m:semantics>"},
+      {"other encodings are dropped",
+       "<m:semantics><m:mrow/><m:annotation encoding=\"StarMath 5.0\">x over y</m:annotation></m:semantics>",
+       "<m:semantics><m:mrow/></m:semantics>"},
+  };
+  for (const auto &c : cases) {
+    std::string out = Walk(kRootOpen + kMath + c.in + "</m:math></p></doc>");
+    const std::string open = kRootOpen + kMath;
+    if (!out.compare(0, open.size(), open)) out.erase(0, open.size());
+    EXPECT_EQ(std::string(c.out) + "</m:math></p></doc>", out) << c.what;
+  }
 }
 
 // A dissolved element's namespace declarations are declared again around the
