@@ -448,12 +448,7 @@ _xmlNode *zqxmlMathWriteCodeWithNestLevelAfter(zqxmlMathWalkState &state, _xmlNo
   return code ? xmlAddNextSibling(node, code) : nullptr;
 }
 
-namespace {
-
-// The MathML text inside an equation object's data: from the first start
-// tag of an element named math (with or without a prefix) to the last end
-// tag of one; "" when there is none.
-std::string MathMLText(const std::string &data) {
+std::string zqxmlMathMLInEquationData(const std::string &data) {
   size_t from = std::string::npos;
   for (size_t at = data.find("math"); at != std::string::npos; at = data.find("math", at + 4)) {
     size_t lt = at;
@@ -468,10 +463,20 @@ std::string MathMLText(const std::string &data) {
     break;
   }
   if (from == std::string::npos) return "";
-  size_t end = data.rfind("math>");
-  if (end == std::string::npos || end < from) return "";
-  return data.substr(from, end + 5 - from);
+  for (size_t end = data.rfind("math>"); end != std::string::npos && end > from;
+       end = end ? data.rfind("math>", end - 1) : std::string::npos) {
+    size_t lt = end;
+    while (lt > 0 && end - lt < 16 && (isalnum((unsigned char)data[lt - 1]) || data[lt - 1] == ':' ||
+                                       data[lt - 1] == '_'))
+      lt--;
+    if (lt < 2 || data[lt - 1] != '/' || data[lt - 2] != '<') continue;
+    if (lt != end && data[end - 1] != ':') continue;
+    return data.substr(from, end + 5 - from);
+  }
+  return "";
 }
+
+namespace {
 
 // Puts elements without a namespace into MathML's: an editor may write its
 // MathML without declaring it.
@@ -524,7 +529,7 @@ void ReadEquationObjects(xmlDoc *tree, xmlNode *node, const wxString &packagePat
     std::string data;
     bool read = stream && zqxml_read_equation(packagePath, (const char *)stream, true, &data).empty();
     xmlFree(stream);
-    xmlDoc *parsed = read ? ParseMathML(MathMLText(data)) : nullptr;
+    xmlDoc *parsed = read ? ParseMathML(zqxmlMathMLInEquationData(data)) : nullptr;
     if (!parsed) continue;
     xmlNode *math = xmlDocCopyNode(xmlDocGetRootElement(parsed), tree, 1);
     xmlFreeDoc(parsed);

@@ -26,6 +26,10 @@ struct zqxmlMathWalkState {
 // MathML, which the walk then marks. Objects without it stay for the
 // equation converter. False when there is no tree or no package.
 bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath);
+// The MathML text inside an equation object's data: from the first start tag
+// of an element named math (with or without a prefix) to the last end tag of
+// one; "" when there is none.
+std::string zqxmlMathMLInEquationData(const std::string &data);
 // A page that is no XML document (HTML) with each math element in it marked
 // as the walk marks a tree, its annotations left out. An element that is no
 // well-formed MathML stays as it was.

@@ -186,6 +186,24 @@ TEST_F(MathMLWalkWithTex, TexAnnotationsStandInForAnEmptyPresentation) {
   }
 }
 
+// An equation editor's data may carry its equation as MathML beside its own
+// binary form: found with or without a prefix, never in a longer name.
+TEST(MathMLWalk, MathMLInEquationData) {
+  const std::string bin("\x05\x01\x00<\xFF", 5);
+  const struct {
+    std::string what, data, want;
+  } cases[] = {
+      {"plain", bin + "<math><mi>x</mi></math>" + bin, "<math><mi>x</mi></math>"},
+      {"prefixed, with attributes",
+       bin + "<mml:math xmlns:mml=\"http://www.w3.org/1998/Math/MathML\"><mml:mn>1</mml:mn></mml:math>\xFF",
+       "<mml:math xmlns:mml=\"http://www.w3.org/1998/Math/MathML\"><mml:mn>1</mml:mn></mml:math>"},
+      {"a longer name", bin + "<mathx>1</mathx>", ""},
+      {"no end", bin + "<math><mi>x</mi>", ""},
+      {"none", bin, ""},
+  };
+  for (const auto &c : cases) EXPECT_EQ(c.want, zqxmlMathMLInEquationData(c.data)) << c.what;
+}
+
 // A dissolved element's namespace declarations are declared again around the
 // children that use them, so the tree still writes out as XML of the same
 // meaning.
