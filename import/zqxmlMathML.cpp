@@ -144,11 +144,10 @@ bool IsTexEncoding(const std::string &encoding) {
   return false;
 }
 
-// The codes of the mathematics translation for a TeX formula, without the
-// document, paragraph and technical-text codes around it, with 0x1C and
-// 0x1F as "$" and "`" (the marks of a processing instruction of codes); ""
-// when it cannot be written that way.
-std::string TexAsCodes(const std::string &tex) {
+// The mathematics translation of a TeX formula as a run for
+// WriteRunBefore, without the document, paragraph and technical-text codes
+// around it; empty when the translation fails.
+std::vector<std::string> TexAsRun(const std::string &tex) {
   std::string source = "$" + tex + "$";
   zqios__s_stream in, out;
   zqios_stream_create(&in, nullptr);
@@ -165,16 +164,32 @@ std::string TexAsCodes(const std::string &tex) {
   }
   zqios_stream_destroy(&in);
   zqios_stream_destroy(&out);
+  std::vector<std::string> run;
   const std::string start = "\x1Cts\x1F", end = "\x1Cte\x1F";
   size_t from = text.find(start), to = text.rfind(end);
-  if (from == std::string::npos || to == std::string::npos || to < from) return "";
-  text = text.substr(from + start.size(), to - from - start.size());
-  if (text.find_first_of("$`") != std::string::npos || text.find("?>") != std::string::npos) return "";
-  for (char &c : text) {
-    if (c == 0x1C) c = '$';
-    else if (c == 0x1F) c = '`';
+  if (from == std::string::npos || to == std::string::npos || to < from) return run;
+  for (size_t p = from + start.size(); p < to;) {
+    if (text[p] == 0x1C) {
+      size_t close = text.find('\x1F', p);
+      if (close == std::string::npos || close > to) return {};
+      std::string code = text.substr(p + 1, close - p - 1);
+      // A code must survive as a processing instruction's text.
+      if (code.empty() || code.find_first_of("$`") != std::string::npos || code.find("?>") != std::string::npos)
+        return {};
+      run.push_back(code);
+      p = close + 1;
+      continue;
+    }
+    size_t next = text.find('\x1C', p);
+    if (next == std::string::npos || next > to) next = to;
+    std::string piece = text.substr(p, next - p);
+    // Controls are no XML characters: the hard space becomes a space.
+    for (char &c : piece)
+      if ((unsigned char)c < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+    run.push_back("=" + piece);
+    p = next;
   }
-  return text;
+  return run;
 }
 
 // A math element whose presentation is empty but whose TeX annotation holds
@@ -195,13 +210,11 @@ bool ReadTexAnnotation(zqxmlMathWalkState &state, xmlNode *math) {
   if (!annotation) return false;
   std::string tex = Text(annotation);
   if (tex.empty() || tex.size() > 65536) return false;
-  std::string codes = TexAsCodes(tex);
-  if (codes.empty()) return false;
-  xmlNode *pi = xmlNewDocPI(state.document, X("zor"), X(codes.c_str()));
-  if (!pi) return false;
+  std::vector<std::string> run = TexAsRun(tex);
+  if (run.empty()) return false;
+  WriteRunBefore(state, semantics, run);
   xmlUnlinkNode(semantics);
   xmlFreeNode(semantics);
-  xmlAddChild(math, pi);
   return true;
 }
 
@@ -311,26 +324,26 @@ _xmlNode *zqxmlMathTable(zqxmlMathWalkState &state, _xmlNode *table) {
   after = NextElement(table);
   xmlNode *parent = table->parent;
   // Only the fences of a row that holds the table alone: elsewhere (a script
-  // of it, a term beside it) an operator is no fence of it.
+  // of it, a term beside it) an operator is no fence of it. A fence may be
+  // missing on either side (cases) or be an empty operator (an invisible
+  // fence); both go.
   const bool row = parent && IsMath(parent) &&
                    (Named(parent, "mrow") || Named(parent, "math") || Named(parent, "mstyle"));
-  if (!row || (before && FirstElement(parent->children) != before) ||
-      (after && NextElement(after))) {
+  auto fenceOrNone = [](xmlNode *n) {
+    return !n || IsFenceOperator(n) || (IsMath(n) && Named(n, "mo") && Text(n).empty());
+  };
+  if (!row || (before && FirstElement(parent->children) != before) || (after && NextElement(after)) ||
+      !fenceOrNone(before) || !fenceOrNone(after) || (!before && !after)) {
     before = after = nullptr;
   }
   if (!row && parent && IsMath(parent) && Named(parent, "mfenced") && !NextElement(table) &&
       FirstElement(parent->children) == table) {
     left = Attribute(parent, "open", "(");
     right = Attribute(parent, "close", ")");
-  } else if (IsFenceOperator(before) && IsFenceOperator(after)) {
-    left = Text(before), right = Text(after);
-  } else if (IsFenceOperator(before) && !after) {
-    left = Text(before);   // cases: a brace on the left only
   } else {
-    before = after = nullptr;
+    if (before) left = Text(before);
+    if (after) right = Text(after);
   }
-  if (before && !IsFenceOperator(before)) before = nullptr;
-  if (after && !IsFenceOperator(after)) after = nullptr;
   xmlNode *next = after ? NextElement(after) : NextElement(table);
   for (xmlNode *fence : {before, after})
     if (fence) {

@@ -112,6 +112,9 @@ TEST(MathMLWalk, TablesBecomeMatrixCodes) {
        ("<?zor $htbs;m`?><?zor $>`?>" + cells + "<?zor $>`?><?zor $htbe`?>")},
       {"a brace on the left only", ("<m:mrow><m:mo>{</m:mo><m:mtable>" + row + "</m:mtable></m:mrow>"),
        ("<m:mrow><?zor $htbs;m`?><?zor $big`?>{<?zor $>`?>" + cells + "<?zor $>`?><?zor $htbe`?></m:mrow>")},
+      {"a fence on the right only, an invisible one on the left",
+       "<m:mrow><m:mo></m:mo><m:mtable>" + row + "</m:mtable><m:mo>}</m:mo></m:mrow>",
+       "<m:mrow><?zor $htbs;m`?><?zor $>`?>" + cells + "<?zor $>`?><?zor $big`?>}<?zor $htbe`?></m:mrow>"},
       {"mfenced", ("<m:mfenced open=\"|\" close=\"|\"><m:mtable>" + row + "</m:mtable></m:mfenced>"),
        ("<m:mfenced open=\"|\" close=\"|\"><?zor $htbs;m`?><?zor $big`?>|<?zor $>`?>" + cells +
         "<?zor $>`?><?zor $big`?>|<?zor $htbe`?></m:mfenced>")},
@@ -168,9 +171,10 @@ TEST_F(MathMLWalkWithTex, TexAnnotationsStandInForAnEmptyPresentation) {
   } cases[] = {
       {"empty presentation",
        "<m:semantics><m:mrow/><m:annotation encoding=\"application/x-tex\">\\frac{1}{2}</m:annotation></m:semantics>",
-       "<?zor $fs`1$fl`2$fe`?>"},
+       "<?zor $fs`?>1<?zor $fl`?>2<?zor $fe`?>"},
       {"no presentation at all",
-       "<m:semantics><m:annotation encoding=\"TeX\">x^2</m:annotation></m:semantics>", "<?zor x$ps`2$pe`?>"},
+       "<m:semantics><m:annotation encoding=\"TeX\">\\alpha^2</m:annotation></m:semantics>",
+       "\xCE\xB1<?zor $ps`?>2<?zor $pe`?>"},
       {"a presentation is read, the annotation dropped",
        "<m:semantics><m:mi>y</m:mi><m:annotation encoding=\"application/x-tex\">x</m:annotation></m:semantics>",
        "<m:semantics><m:mi>y</m:mi></m:semantics>"},
