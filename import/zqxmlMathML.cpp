@@ -80,7 +80,7 @@ std::string Text(xmlNode *node) {
 
 // The characters that fence a matrix, as the table codes carry them.
 bool IsFence(const std::string &text) {
-  static const char *const kFences[] = {"(", ")", "[", "]", "{", "}", "|", "\xE2\x80\x96",
+  static const char *const kFences[] = {"(", ")", "[", "]", "{", "}", "|", "\xE2\x88\xA3", "\xE2\x80\x96",
                                         "\xE2\x88\xA5", "\xE2\x9F\xA8", "\xE2\x9F\xA9",
                                         "\xE2\x8C\x88", "\xE2\x8C\x89", "\xE2\x8C\x8A",
                                         "\xE2\x8C\x8B", "\xE2\x8C\xA9", "\xE2\x8C\xAA"};
@@ -343,6 +343,11 @@ _xmlNode *zqxmlMathTable(zqxmlMathWalkState &state, _xmlNode *table) {
   } else {
     if (before) left = Text(before);
     if (after) right = Text(after);
+  }
+  // The bars of determinants and norms as TeX's matrices write them.
+  for (std::string *f : {&left, &right}) {
+    if (*f == "\xE2\x88\xA3") *f = "|";
+    else if (*f == "\xE2\x88\xA5") *f = "\xE2\x80\x96";
   }
   xmlNode *next = after ? NextElement(after) : NextElement(table);
   for (xmlNode *fence : {before, after})

@@ -115,6 +115,9 @@ TEST(MathMLWalk, TablesBecomeMatrixCodes) {
       {"a fence on the right only, an invisible one on the left",
        "<m:mrow><m:mo></m:mo><m:mtable>" + row + "</m:mtable><m:mo>}</m:mo></m:mrow>",
        "<m:mrow><?zor $htbs;m`?><?zor $>`?>" + cells + "<?zor $>`?><?zor $big`?>}<?zor $htbe`?></m:mrow>"},
+      {"the divides sign as a determinant's bar",
+       "<m:mrow><m:mo>\xE2\x88\xA3</m:mo><m:mtable>" + row + "</m:mtable><m:mo>\xE2\x88\xA3</m:mo></m:mrow>",
+       "<m:mrow><?zor $htbs;m`?><?zor $big`?>|<?zor $>`?>" + cells + "<?zor $>`?><?zor $big`?>|<?zor $htbe`?></m:mrow>"},
       {"mfenced", ("<m:mfenced open=\"|\" close=\"|\"><m:mtable>" + row + "</m:mtable></m:mfenced>"),
        ("<m:mfenced open=\"|\" close=\"|\"><?zor $htbs;m`?><?zor $big`?>|<?zor $>`?>" + cells +
         "<?zor $>`?><?zor $big`?>|<?zor $htbe`?></m:mfenced>")},
