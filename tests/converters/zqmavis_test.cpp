@@ -130,6 +130,8 @@ const MathCase kMathCases[] = {
     {"StackedRelations",
      "$a \\gtrapprox b \\lessapprox c \\lesseqqgtr d \\gtreqqless e \\succapprox f \\precapprox g$",
      "[ts]a{D+DD36}b{D+DD35}c{D+DD3B}d{D+DD3C}e{D+DD68}f{D+DD67}g[te]"},
+    // The letter-like signs of their own group.
+    {"LetterLikeSigns", "$a \\nshortmid b \\diameter \\AA$", "[ts]a{D+F054}b{D+F035}{D+EE5B}[te]"},
     {"NegatedStackedRelations",
      "$a \\precneqq b \\succneqq c \\precnapprox d \\succnapprox e \\lnapprox f \\gnapprox g"
      " \\subsetneqq h \\supsetneqq i$",
