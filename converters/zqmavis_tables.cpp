@@ -102,15 +102,20 @@ const uint32_t binrels[112] = {
     Q(0x25C0), Q(0x25B6), 0, 0, 0, Q(0x2A87), Q(0x2A88),
 };
 
+// The stacked relations are written as the one character that is the stack
+// (a relation over a relation): the three-part form of a sign, a joiner and a
+// sign holds values that are no characters of this program's set, and would
+// reach the reader as unknown symbols. The rows keep their shape; a 0 writes
+// nothing.
 const uint32_t twoStacChar314[8][3] = {
-    {0xF56E, 0xFF2A, 0xF078}, {0xF56C, 0xFF2A, 0xF078}, {0xF132, 0xFF2A, 0xF57D},
-    {0xF133, 0xFF2A, 0xF57D}, {0xF0AB, 0xFF2A, 0xF078}, {0xF0AA, 0xFF2A, 0xF078},
+    {Q(0x2A86), 0, 0}, {Q(0x2A85), 0, 0}, {Q(0x2AC5), 0, 0},
+    {Q(0x2AC6), 0, 0}, {Q(0x2AB8), 0, 0}, {Q(0x2AB7), 0, 0},
     {0, 0, 0}, {0, 0, 0},
 };
 
 const uint32_t threeStacChar314[4][5] = {
-    {0xF56C, 0xFF2A, 0xF57D, 0xFF2A, 0xF56E},
-    {0xF56E, 0xFF2A, 0xF57D, 0xFF2A, 0xF56C},
+    {Q(0x2A8B), 0, 0, 0, 0},
+    {Q(0x2A8C), 0, 0, 0, 0},
     {0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0},
 };
@@ -140,9 +145,9 @@ const uint32_t Miscellan[120] = {
 };
 
 const uint32_t twoStacChar318[8][3] = {
-    {0xF0AA, 0xFF2A, 0xF090}, {0xF0AB, 0xFF2A, 0xF090}, {0xF0AA, 0xFF2A, 0xF079},
-    {0xF0AB, 0xFF2A, 0xF079}, {0xF56C, 0xFF2A, 0xF079}, {0xF56E, 0xFF2A, 0xF079},
-    {0xF132, 0xFF2A, 0xF079}, {0xF133, 0xFF2A, 0xF079},
+    {Q(0x2AB5), 0, 0}, {Q(0x2AB6), 0, 0}, {Q(0x2AB9), 0, 0},
+    {Q(0x2ABA), 0, 0}, {Q(0x2A89), 0, 0}, {Q(0x2A8A), 0, 0},
+    {Q(0x2ACB), 0, 0}, {Q(0x2ACC), 0, 0},
 };
 
 const uint32_t negrels[68] = {

@@ -950,6 +950,7 @@ static void MatrixFences(const char *name, int *left, int *right) {
   else if (strstr(name, "{Bmatrix}")) *left = 5, *right = 6;
   else if (strstr(name, "{vmatrix}")) *left = *right = 21;
   else if (strstr(name, "{Vmatrix}")) *left = *right = 19;
+  else if (strstr(name, "{cases}")) *left = 5;   // a brace on the left only
 }
 
 // An array, a matrix or a tabular as table codes, cell by cell. Arrays and

@@ -484,8 +484,8 @@ int zqwrd_equation_write(zqwrd__s_document *doc, zqwrd__s_paragraph *description
     int64_t before = ebwgl(doc->output);
     int rc = -1;
     if (zqios_stream_activate_ebw(&out, 3, doc->output) == 0) {
-      rc = zqwrd_write_stream_as_equation_mathtype(&doc->mathtype, &out, data, length,
-                                                   c->options.translator_path, 8);
+      rc = zqwrd_convert_equation_mathtype(&doc->mathtype, &out, data, length,
+                                           c->options.translator_path, 8);
       zqios_stream_deactivate(&out, nullptr);
     }
     zqios_stream_destroy(&out);
@@ -508,8 +508,12 @@ int zqwrd_equation_write(zqwrd__s_document *doc, zqwrd__s_paragraph *description
       description->content |= 2;
     }
     written += n;
+    return written;
   }
-  return written;
+  // Neither way read it: the note stands in its place.
+  int n = zqwrd_insert_equation_note(doc);
+  if (description) description->text_length += n;
+  return written + n;
 }
 
 int zqwrd_equation_read(zqwrd__s_document *doc, zqwrd__s_paragraph *description,

@@ -197,6 +197,15 @@ int zqwrd_insert_failure_message(zqwrd__s_document *doc, int code) {
   return zqwrd_insert_string(doc, text, 1);
 }
 
+int zqwrd_insert_equation_note(zqwrd__s_document *doc) {
+  char text[64];
+  snprintf(text, sizeof text, "Equation %d could not be read.", doc->conversion ? doc->conversion->equations : 0);
+  int n = zqwrd_insert_code(doc, "es~note");
+  n += zqwrd_insert_string(doc, text, 1);
+  n += zqwrd_insert_code(doc, "ee~note");
+  return n;
+}
+
 int count_punctuation(ebwh *buffer, long limit) {
   int64_t at = ebwgl(buffer);
   long n = 0;

@@ -98,6 +98,7 @@ struct zqwrd__s_conversion {
   int open_iss;                  // 0 none, 1 "ps" written, 2 "bs" written
   uint16_t cell;                 // current cell of the row
   int equation;                  // an equation field was met
+  int equations;                 // equation fields met, for the notes that name them
   int toc_depth;                 // field nesting inside a table of contents, 0 outside
   int hyperlink;                 // a hyperlink's address was written
   uint32_t high_surrogate;       // the first half of a pair, waiting for its second; 0 none
@@ -159,6 +160,9 @@ int isexpression();
 // The failure text of an equation written in its place; code becomes the
 // document's first failure when none is recorded.
 int zqwrd_insert_failure_message(zqwrd__s_document *doc, int code);
+// The transcriber's note in place of the current equation field's object,
+// which could not be read; the bytes written.
+int zqwrd_insert_equation_note(zqwrd__s_document *doc);
 
 int zqwrd_sttbfffn_activate(zqwrd__s_document *doc);
 void zqwrd_sttbfffn_deactivate(zqwrd__s_document *doc);

@@ -141,14 +141,26 @@ int zqwrd_write_buf_as_equation(const void *data, size_t length, zqios__s_stream
   }
 }
 
-int zqwrd_write_stream_as_equation_mathtype(zqwrd_failure_info *failure, zqios__s_stream *out,
-                                            const void *data, size_t length, const wchar_t *texPath,
-                                            int options) {
+int zqwrd_convert_equation_mathtype(zqwrd_failure_info *failure, zqios__s_stream *out,
+                                    const void *data, size_t length, const wchar_t *texPath,
+                                    int options) {
   int code = zqwrd_write_buf_as_equation(data, length, out, texPath, options);
   if (code == ZQWRD_MT_EXCEPTION && failure)
     zqwrd_record_processor_exception(failure, 2, "mathtype", 420);
+  if (code != 0 && failure && failure->first_failure == 0) failure->first_failure = code;
+  return code;
+}
+
+void zqwrd_write_equation_note(zqios__s_stream *out, int number) {
+  if (!out) return;
+  zqios_stream_printf(out, "\x1C" "es~note\x1F" "Equation %d could not be read.\x1C" "ee~note\x1F", number);
+}
+
+int zqwrd_write_stream_as_equation_mathtype(zqwrd_failure_info *failure, zqios__s_stream *out,
+                                            const void *data, size_t length, const wchar_t *texPath,
+                                            int options) {
+  int code = zqwrd_convert_equation_mathtype(failure, out, data, length, texPath, options);
   if (code == 0) return 0;
-  if (failure && failure->first_failure == 0) failure->first_failure = code;
   char text[96];
   if (out) zqios_stream_printf(out, "%s", zqwrd_mathtype_failure_text(code, text, sizeof text));
   return code;

@@ -38,6 +38,15 @@ char *zqwrd_mathtype_failure_text(int code, char *buffer, size_t size);
 int zqwrd_write_stream_as_equation_mathtype(zqwrd_failure_info *failure, zqios__s_stream *out,
                                             const void *data, size_t length,
                                             const wchar_t *texPath, int options);
+// The same without the failure text: a failing equation leaves nothing in
+// out, for the caller to say so in its own words.
+int zqwrd_convert_equation_mathtype(zqwrd_failure_info *failure, zqios__s_stream *out,
+                                    const void *data, size_t length, const wchar_t *texPath,
+                                    int options);
+// The transcriber's note that stands for an equation object that could not
+// be read: "Equation <number> could not be read." in the note style; the
+// number counts the document's equation objects from 1.
+void zqwrd_write_equation_note(zqios__s_stream *out, int number);
 // The conversion chain itself: the equation editor's LaTeX for the data,
 // made one piece of inline mathematics ("mtlpp.sbt"), translated, and
 // stripped of the span and paragraph codes around it ("mtltxx.sbt"). Its

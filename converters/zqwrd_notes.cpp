@@ -309,12 +309,17 @@ int zqwrd_field_read(zqwrd__s_document *doc, zqwrd__s_reader *cursor, zqwrd__s_p
   if (instructions.find("EMBED Equation") != std::string::npos) {
     const bool object = separator && (chp.flags & ZQWRD_CHP_SPECIAL) && (chp.flags & ZQWRD_CHP_OBJECT);
     if (object) c->equation = 1;
+    c->equations++;
     int rc = -1;
     if (object && (chp.flags & ZQWRD_CHP_OLE))
       rc = zqwrd_equation_read(doc, p, &doc->storage, static_cast<long>(chp.picture),
                                instructions.find('.') == std::string::npos);
-    // An object that cannot be opened is reported as the other failures are.
-    if (rc != 0) p->text_length += zqwrd_insert_failure_message(doc, ZQWRD_MT_OBJECT_INVALID);
+    // An object that cannot be opened is the document's failure, and the
+    // reader gets the note in the equation's place.
+    if (rc != 0) {
+      if (doc->mathtype.first_failure == 0) doc->mathtype.first_failure = ZQWRD_MT_OBJECT_INVALID;
+      p->text_length += zqwrd_insert_equation_note(doc);
+    }
     return 0;
   }
   if (instructions.compare(0, 5, " TOC ") == 0 && separator && c->toc_depth == 0) {

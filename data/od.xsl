@@ -200,7 +200,9 @@
     <xsl:choose>
       <xsl:when test="$math">
         <xsl:processing-instruction name="zormath"/>
-        <mml:math><xsl:copy-of select="$math[1]/mml:semantics/*[not(self::mml:annotation or self::mml:annotation-xml)] | $math[1]/*[not(self::mml:semantics or self::mml:annotation)]"/></mml:math>
+        <!-- The annotations stay for the MathML walk, which reads a TeX one
+             when the presentation is empty and drops them. -->
+        <mml:math><xsl:copy-of select="$math[1]/*"/></mml:math>
         <xsl:processing-instruction name="zormathend"/>
       </xsl:when>
       <xsl:when test="svg:desc or svg:title"><zor:alttext><text><xsl:value-of select="(svg:desc|svg:title)[1]"/></text></zor:alttext></xsl:when>

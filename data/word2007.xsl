@@ -216,6 +216,11 @@
     <xsl:apply-templates select="*"/>
   </xsl:template>
   <xsl:template match="mc:AlternateContent"><xsl:apply-templates select="mc:Fallback/*|mc:Choice[1]/*[not(../../mc:Fallback)]"/></xsl:template>
+  <!-- An equation object whose Office Math form is stored beside it: the
+       readable form is read, the object left. -->
+  <xsl:template match="mc:AlternateContent[mc:Choice[.//m:oMath] and mc:Fallback//w:object]">
+    <xsl:apply-templates select="mc:Choice[.//m:oMath][1]/*"/>
+  </xsl:template>
   <!-- Tables: the heading rows are the leading rows that Word repeats as a
        header; a cell spanning grid columns keeps its columns. -->
   <xsl:template match="w:tbl">
@@ -507,6 +512,13 @@
       </xsl:for-each>
       <xsl:if test="string($close)"><mml:mo><xsl:value-of select="$close"/></mml:mo></xsl:if>
     </mml:mrow>
+  </xsl:template>
+  <xsl:template match="m:m" mode="math">
+    <mml:mtable>
+      <xsl:for-each select="m:mr">
+        <mml:mtr><xsl:for-each select="m:e"><mml:mtd><xsl:apply-templates select="*" mode="math"/></mml:mtd></xsl:for-each></mml:mtr>
+      </xsl:for-each>
+    </mml:mtable>
   </xsl:template>
   <xsl:template match="m:nary" mode="math">
     <xsl:variable name="op"><xsl:choose><xsl:when test="m:naryPr/m:chr"><xsl:value-of select="m:naryPr/m:chr/@m:val"/></xsl:when><xsl:otherwise>&#x222B;</xsl:otherwise></xsl:choose></xsl:variable>

@@ -347,6 +347,15 @@ bool transbTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &i
   return ok;
 }
 
+// ---- "htmlmathml" ----
+
+bool htmlMathMLTransformStep::Apply(zqxmlPackage &, wxCharBuffer &out, const wxCharBuffer &in,
+                                    zqxmlTransformParamsProvider &, zqxmlTransformParams *) {
+  std::string marked = zqxmlMathMLMarkPage(in.data(), in.data() ? in.length() : 0);
+  out = Bytes(marked.data(), marked.size());
+  return true;
+}
+
 // ---- "utf8" ----
 
 wxString utf8TransformStep::MapEncoding(int index) {
@@ -715,8 +724,9 @@ bool styleCleanupStep::Apply(zqxmlPackage &, wxCharBuffer &out, const wxCharBuff
 
 // ---- "mathml" ----
 
-bool mathmlTransformStep::Apply(zqxmlPackage &, zqxmlDocImpl &doc, zqxmlTransformParamsProvider &,
+bool mathmlTransformStep::Apply(zqxmlPackage &package, zqxmlDocImpl &doc, zqxmlTransformParamsProvider &,
                                 zqxmlTransformParams *) {
+  zqxmlMathReadEquationObjects(doc, package.GetPath());
   zqxmlMathMLWalk(doc);
   return true;
 }

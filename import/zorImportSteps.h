@@ -88,6 +88,17 @@ class transbTransformStep : public zqxmlTransformerStreamStep {
   zqtrb__s_engine engine;
 };
 
+// "htmlmathml": the MathML of a page that is no XML document marked with
+// the codes of its structure, as "mathml" marks a tree.
+class htmlMathMLTransformStep : public zqxmlTransformerCharBufferStep {
+ public:
+  explicit htmlMathMLTransformStep(const wxString &name) : zqxmlTransformerCharBufferStep(name) {}
+  bool Load(zqxmlTransformer &) override { return true; }
+  using zqxmlTransformerCharBufferStep::Apply;
+  bool Apply(zqxmlPackage &package, wxCharBuffer &out, const wxCharBuffer &in,
+             zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
+};
+
 class utf8TransformStep : public zqxmlTransformerCharBufferStep {
  public:
   explicit utf8TransformStep(const wxString &name) : zqxmlTransformerCharBufferStep(name) {}

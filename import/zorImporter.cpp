@@ -326,6 +326,7 @@ bool zorImporter::AddCustomStep(const wxString &name) {
   else if (name == "hwp") step = new hanwordTransformStep(name);
   else if (name == "stylecleanup") step = new styleCleanupStep(name);
   else if (name == "mathml") step = new mathmlTransformStep(name);
+  else if (name == "htmlmathml") step = new htmlMathMLTransformStep(name);
   else if (name == "fixdocxpagebreaks") step = new fixDocxPageBreaksStep(name);
   else if (name.StartsWith("utf8vemsi")) step = new vemsiTransformStep(name, true);
   else if (name.StartsWith("cpvemsi")) step = new vemsiTransformStep(name, false);

@@ -1,14 +1,22 @@
 // The MathML walk.
 #include "import/zqxmlMathML.h"
 
+#include "converters/zqmavis.h"
+#include "core/zqios.h"
 #include "import/zqxmlDoc.h"
 #include "import/zqxmlNamespaces.h"
+#include "import/zqxmlStg.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <strings.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +68,156 @@ void Dissolve(xmlNode *node) {
   }
 }
 
+// The text of an element with the white space around it cut off.
+std::string Text(xmlNode *node) {
+  xmlChar *content = xmlNodeGetContent(node);
+  std::string text = content ? reinterpret_cast<const char *>(content) : "";
+  xmlFree(content);
+  size_t from = text.find_first_not_of(" \t\r\n");
+  if (from == std::string::npos) return "";
+  return text.substr(from, text.find_last_not_of(" \t\r\n") + 1 - from);
+}
+
+// The characters that fence a matrix, as the table codes carry them.
+bool IsFence(const std::string &text) {
+  static const char *const kFences[] = {"(", ")", "[", "]", "{", "}", "|", "\xE2\x88\xA3", "\xE2\x80\x96",
+                                        "\xE2\x88\xA5", "\xE2\x9F\xA8", "\xE2\x9F\xA9",
+                                        "\xE2\x8C\x88", "\xE2\x8C\x89", "\xE2\x8C\x8A",
+                                        "\xE2\x8C\x8B", "\xE2\x8C\xA9", "\xE2\x8C\xAA"};
+  for (const char *f : kFences)
+    if (text == f) return true;
+  return false;
+}
+
+// An mo element that stands for one fence character.
+bool IsFenceOperator(xmlNode *node) {
+  return node && IsMath(node) && Named(node, "mo") && IsFence(Text(node));
+}
+
+// The table codes go in as processing instructions, which post-processing
+// writes as they stand: their names ("htbs;m", "<", ">") are no element
+// names. A fence character between them goes in as text, converted as all
+// text is. Each piece of a run is a code, or text when it starts with "=".
+void WriteRunBefore(zqxmlMathWalkState &state, xmlNode *node, const std::vector<std::string> &run) {
+  for (const std::string &piece : run) {
+    xmlNode *added = piece[0] == '='
+                         ? xmlNewDocText(state.document, X(piece.c_str() + 1))
+                         : xmlNewDocPI(state.document, X("zor"), X(("$" + piece + "`").c_str()));
+    if (!added) continue;
+    // Inserted by hand: xmlAddPrevSibling would merge neighbouring text.
+    added->parent = node->parent;
+    added->doc = node->doc;
+    added->next = node;
+    added->prev = node->prev;
+    if (node->prev) node->prev->next = added;
+    else if (node->parent) node->parent->children = added;
+    node->prev = added;
+  }
+}
+
+// The value of an attribute, or fallback when the element has none.
+std::string Attribute(xmlNode *node, const char *name, const char *fallback) {
+  xmlChar *value = xmlGetProp(node, X(name));
+  std::string text = value ? reinterpret_cast<const char *>(value) : fallback;
+  xmlFree(value);
+  return text;
+}
+
+void DropAnnotations(xmlNode *node) {
+  for (xmlNode *next; node; node = next) {
+    next = node->next;
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (IsMath(node) && (Named(node, "annotation") || Named(node, "annotation-xml"))) {
+      xmlUnlinkNode(node);
+      xmlFreeNode(node);
+      continue;
+    }
+    DropAnnotations(node->children);
+  }
+}
+
+bool IsTexEncoding(const std::string &encoding) {
+  static const char *const kTex[] = {"application/x-tex", "text/x-tex", "application/x-latex",
+                                     "text/x-latex", "tex", "latex"};
+  for (const char *name : kTex)
+    if (!strcasecmp(encoding.c_str(), name)) return true;
+  return false;
+}
+
+// The mathematics translation of a TeX formula as a run for
+// WriteRunBefore, without the document, paragraph and technical-text codes
+// around it; empty when the translation fails.
+std::vector<std::string> TexAsRun(const std::string &tex) {
+  std::string source = "$" + tex + "$";
+  zqios__s_stream in, out;
+  zqios_stream_create(&in, nullptr);
+  zqios_stream_create(&out, nullptr);
+  std::string text;
+  if (zqios_stream_activate_buf(&in, ZQIOS_READ_BINARY, &source[0], source.size()) == 0 &&
+      zqios_stream_activate_autobuf(&out, ZQIOS_WRITE_BINARY, 256, 256) == 0) {
+    int rc = zqmavis_convert(&out, &in, nullptr, ZQMAV_UTF8);
+    char *block = nullptr;
+    size_t length = 0;
+    if ((rc == 0 || rc == -1) && zqios_stream_capture_buf(&out, &block, 0, &length) == 0 && block)
+      text.assign(block, length);
+    free(block);
+  }
+  zqios_stream_destroy(&in);
+  zqios_stream_destroy(&out);
+  std::vector<std::string> run;
+  const std::string start = "\x1Cts\x1F", end = "\x1Cte\x1F";
+  size_t from = text.find(start), to = text.rfind(end);
+  if (from == std::string::npos || to == std::string::npos || to < from) return run;
+  for (size_t p = from + start.size(); p < to;) {
+    if (text[p] == 0x1C) {
+      size_t close = text.find('\x1F', p);
+      if (close == std::string::npos || close > to) return {};
+      std::string code = text.substr(p + 1, close - p - 1);
+      // A code must survive as a processing instruction's text.
+      if (code.empty() || code.find_first_of("$`") != std::string::npos || code.find("?>") != std::string::npos)
+        return {};
+      run.push_back(code);
+      p = close + 1;
+      continue;
+    }
+    size_t next = text.find('\x1C', p);
+    if (next == std::string::npos || next > to) next = to;
+    std::string piece = text.substr(p, next - p);
+    // Controls are no XML characters: the hard space becomes a space.
+    for (char &c : piece)
+      if ((unsigned char)c < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+    run.push_back("=" + piece);
+    p = next;
+  }
+  return run;
+}
+
+// A math element whose presentation is empty but whose TeX annotation holds
+// the formula (as some editors store it) is read from the annotation: its
+// children give way to the translation's codes.
+bool ReadTexAnnotation(zqxmlMathWalkState &state, xmlNode *math) {
+  xmlNode *semantics = FirstElement(math->children);
+  if (!semantics || !IsMath(semantics) || !Named(semantics, "semantics") || NextElement(semantics)) return false;
+  xmlNode *annotation = nullptr;
+  for (xmlNode *n = FirstElement(semantics->children); n; n = NextElement(n)) {
+    if (!IsMath(n)) continue;
+    if (!Named(n, "annotation")) {
+      if (!Text(n).empty()) return false;   // the presentation has the formula
+      continue;
+    }
+    if (!annotation && IsTexEncoding(Attribute(n, "encoding", ""))) annotation = n;
+  }
+  if (!annotation) return false;
+  std::string tex = Text(annotation);
+  if (tex.empty() || tex.size() > 65536) return false;
+  std::vector<std::string> run = TexAsRun(tex);
+  if (run.empty()) return false;
+  WriteRunBefore(state, semantics, run);
+  xmlUnlinkNode(semantics);
+  xmlFreeNode(semantics);
+  return true;
+}
+
 }  // namespace
 
 bool zqxmlMathMLWalk(zqxmlDocImpl &doc) {
@@ -78,8 +236,12 @@ bool zqxmlMathMLWalkDoc(_xmlDoc *tree) {
 
 void zqxmlMathMLWalk(zqxmlMathWalkState &state, _xmlNode *node) {
   for (node = FirstElement(node); node; node = NextElement(node)) {
-    if (IsMath(node) && Named(node, "math"))
+    if (IsMath(node) && Named(node, "math")) {
+      if (ReadTexAnnotation(state, node)) continue;
+      // Other encodings of the formula would be read as its text.
+      DropAnnotations(node->children);
       zqxmlMathMLWalkMath(state, FirstElement(node->children), nullptr);
+    }
     else zqxmlMathMLWalk(state, FirstElement(node->children));
   }
 }
@@ -140,10 +302,105 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
         zqxmlMathMLWalkMath(state, script, nullptr);
       }
       Dissolve(node);
+    } else if (Named(node, "mtable")) {
+      next = zqxmlMathTable(state, node);
     } else {
       zqxmlMathMLWalkMath(state, node->children, nullptr);
     }
   }
+}
+
+// A table becomes the codes of a matrix of the table formatter, cell by cell:
+// "htbs;m", the cells of a row between ">" codes, "<" before each further row,
+// "htbe". The first row carries the fences, each after a "big" code: those of
+// the mo elements right around the table, or of an mfenced element that holds
+// it alone; the fence operators themselves go. The elements of the table are
+// dissolved, their cells walked like any other mathematics.
+_xmlNode *zqxmlMathTable(zqxmlMathWalkState &state, _xmlNode *table) {
+  std::string left, right;
+  xmlNode *before = nullptr, *after = nullptr;
+  for (xmlNode *n = table->prev; n && !before; n = n->prev)
+    if (n->type == XML_ELEMENT_NODE) before = n;
+  after = NextElement(table);
+  xmlNode *parent = table->parent;
+  // Only the fences of a row that holds the table alone: elsewhere (a script
+  // of it, a term beside it) an operator is no fence of it. A fence may be
+  // missing on either side (cases) or be an empty operator (an invisible
+  // fence); both go.
+  const bool row = parent && IsMath(parent) &&
+                   (Named(parent, "mrow") || Named(parent, "math") || Named(parent, "mstyle"));
+  auto fenceOrNone = [](xmlNode *n) {
+    return !n || IsFenceOperator(n) || (IsMath(n) && Named(n, "mo") && Text(n).empty());
+  };
+  if (!row || (before && FirstElement(parent->children) != before) || (after && NextElement(after)) ||
+      !fenceOrNone(before) || !fenceOrNone(after) || (!before && !after)) {
+    before = after = nullptr;
+  }
+  if (!row && parent && IsMath(parent) && Named(parent, "mfenced") && !NextElement(table) &&
+      FirstElement(parent->children) == table) {
+    left = Attribute(parent, "open", "(");
+    right = Attribute(parent, "close", ")");
+  } else {
+    if (before) left = Text(before);
+    if (after) right = Text(after);
+  }
+  // The bars of determinants and norms as TeX's matrices write them.
+  for (std::string *f : {&left, &right}) {
+    if (*f == "\xE2\x88\xA3") *f = "|";
+    else if (*f == "\xE2\x88\xA5") *f = "\xE2\x80\x96";
+  }
+  xmlNode *next = after ? NextElement(after) : NextElement(table);
+  for (xmlNode *fence : {before, after})
+    if (fence) {
+      xmlUnlinkNode(fence);
+      xmlFreeNode(fence);
+    }
+
+  std::vector<std::string> opening = {"htbs;m"};
+  if (!left.empty()) opening.insert(opening.end(), {"big", "=" + left});
+  opening.push_back(">");
+  std::vector<std::string> firstRowEnd = {">"};
+  if (!right.empty()) firstRowEnd.insert(firstRowEnd.end(), {"big", "=" + right});
+
+  std::vector<xmlNode *> rows;
+  for (xmlNode *row = FirstElement(table->children); row; row = NextElement(row))
+    if (IsMath(row) && (Named(row, "mtr") || Named(row, "mlabeledtr"))) rows.push_back(row);
+  WriteRunBefore(state, table, opening);
+  for (size_t r = 0; r < rows.size(); r++) {
+    xmlNode *row = rows[r];
+    // A label is no cell of the matrix.
+    if (Named(row, "mlabeledtr")) {
+      xmlNode *label = FirstElement(row->children);
+      if (label) {
+        xmlUnlinkNode(label);
+        xmlFreeNode(label);
+      }
+    }
+    if (r == 1) WriteRunBefore(state, row, firstRowEnd);
+    if (r > 0) WriteRunBefore(state, row, {"<"});
+    std::vector<xmlNode *> cells;
+    for (xmlNode *cell = FirstElement(row->children); cell; cell = NextElement(cell))
+      if (IsMath(cell) && Named(cell, "mtd")) cells.push_back(cell);
+    for (size_t c = 0; c < cells.size(); c++) {
+      if (c > 0) WriteRunBefore(state, cells[c], {">"});
+      zqxmlMathMLWalkMath(state, cells[c]->children, nullptr);
+      Dissolve(cells[c]);
+    }
+    Dissolve(row);
+  }
+  // The end goes before a marker after the table, which then goes.
+  xmlNode *mark = xmlNewDocPI(state.document, X("zor"), nullptr);
+  if (mark) {
+    xmlAddNextSibling(table, mark);
+    std::vector<std::string> closing;
+    if (rows.size() <= 1) closing = firstRowEnd;
+    closing.push_back("htbe");
+    WriteRunBefore(state, mark, closing);
+    xmlUnlinkNode(mark);
+    xmlFreeNode(mark);
+  }
+  Dissolve(table);
+  return next;
 }
 
 _xmlNs *zqxmlMathZorCodeNS(zqxmlMathWalkState &state) {
@@ -207,4 +464,163 @@ _xmlNode *zqxmlMathWriteCodeWithNestLevelAfter(zqxmlMathWalkState &state, _xmlNo
                                                const char *name, int level) {
   xmlNode *code = zqxmlMathCreateCodeWithNestLevel(state, name, level);
   return code ? xmlAddNextSibling(node, code) : nullptr;
+}
+
+std::string zqxmlMathMLInEquationData(const std::string &data) {
+  size_t from = std::string::npos;
+  for (size_t at = data.find("math"); at != std::string::npos; at = data.find("math", at + 4)) {
+    size_t lt = at;
+    while (lt > 0 && data[lt - 1] != '<' && data[lt - 1] != '>' && at - lt < 16 &&
+           (isalnum((unsigned char)data[lt - 1]) || data[lt - 1] == ':' || data[lt - 1] == '_'))
+      lt--;
+    if (lt == 0 || data[lt - 1] != '<') continue;
+    if (lt != at && data[at - 1] != ':') continue;
+    char after = at + 4 < data.size() ? data[at + 4] : 0;
+    if (after != '>' && after != ' ' && after != '\t' && after != '\r' && after != '\n') continue;
+    from = lt - 1;
+    break;
+  }
+  if (from == std::string::npos) return "";
+  for (size_t end = data.rfind("math>"); end != std::string::npos && end > from;
+       end = end ? data.rfind("math>", end - 1) : std::string::npos) {
+    size_t lt = end;
+    while (lt > 0 && end - lt < 16 && (isalnum((unsigned char)data[lt - 1]) || data[lt - 1] == ':' ||
+                                       data[lt - 1] == '_'))
+      lt--;
+    if (lt < 2 || data[lt - 1] != '/' || data[lt - 2] != '<') continue;
+    if (lt != end && data[end - 1] != ':') continue;
+    return data.substr(from, end + 5 - from);
+  }
+  return "";
+}
+
+namespace {
+
+// Puts elements without a namespace into MathML's: an editor may write its
+// MathML without declaring it.
+void IntoMathNs(xmlNode *node, xmlNs *ns) {
+  for (; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (!node->ns) xmlSetNs(node, ns);
+    IntoMathNs(node->children, ns);
+  }
+}
+
+// The math element of an equation object's MathML, parsed apart and never
+// reaching out of the text (no entities or network), or null.
+xmlDoc *ParseMathML(const std::string &text) {
+  if (text.empty() || text.size() > (16u << 20)) return nullptr;
+  xmlDoc *parsed = xmlReadMemory(text.data(), int(text.size()), nullptr, "UTF-8",
+                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlNode *root = parsed ? xmlDocGetRootElement(parsed) : nullptr;
+  if (!root || !Named(root, "math")) {
+    if (parsed) xmlFreeDoc(parsed);
+    return nullptr;
+  }
+  if (!root->ns) {
+    xmlNs *ns = xmlNewNs(root, X(kMathNs), nullptr);
+    IntoMathNs(root, ns);
+  }
+  if (!IsMath(root)) {
+    xmlFreeDoc(parsed);
+    return nullptr;
+  }
+  return parsed;
+}
+
+void ReadEquationObjects(xmlDoc *tree, xmlNode *node, const wxString &packagePath, int *number) {
+  for (xmlNode *next; node; node = next) {
+    next = node->next;
+    if (node->type != XML_ELEMENT_NODE) continue;
+    const bool equation = node->ns && node->ns->href && xmlStrEqual(node->ns->href, X(ZQXML_CODES_NS)) &&
+                          (Named(node, "mathtype") || Named(node, "equation"));
+    if (!equation) {
+      ReadEquationObjects(tree, node->children, packagePath, number);
+      continue;
+    }
+    // The objects left for the converter keep their place among all of
+    // them, for the note that may name one.
+    char place[16];
+    snprintf(place, sizeof place, "%d", ++*number);
+    xmlSetProp(node, X("number"), X(place));
+    xmlChar *stream = xmlGetProp(node, X("stream"));
+    std::string data;
+    bool read = stream && zqxml_read_equation(packagePath, (const char *)stream, true, &data).empty();
+    xmlFree(stream);
+    xmlDoc *parsed = read ? ParseMathML(zqxmlMathMLInEquationData(data)) : nullptr;
+    if (!parsed) continue;
+    xmlNode *math = xmlDocCopyNode(xmlDocGetRootElement(parsed), tree, 1);
+    xmlFreeDoc(parsed);
+    if (!math) continue;
+    xmlReplaceNode(node, math);
+    xmlFreeNode(node);
+  }
+}
+
+}  // namespace
+
+bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath) {
+  xmlNode *root = tree ? xmlDocGetRootElement(tree) : nullptr;
+  if (!root || packagePath.empty()) return false;
+  int number = 0;
+  ReadEquationObjects(tree, root, packagePath, &number);
+  return true;
+}
+
+namespace {
+
+// One math element of a page, marked; "" when it is no well-formed MathML.
+std::string MarkMath(const std::string &text) {
+  xmlDoc *math = ParseMathML(text);
+  if (!math) return "";
+  xmlNode *root = xmlDocGetRootElement(math);
+  zqxmlMathMLWalkDoc(math);
+  xmlBuffer *buffer = xmlBufferCreate();
+  std::string out;
+  if (buffer && xmlNodeDump(buffer, math, root, 0, 0) >= 0)
+    out.assign(reinterpret_cast<const char *>(xmlBufferContent(buffer)), size_t(xmlBufferLength(buffer)));
+  if (buffer) xmlBufferFree(buffer);
+  xmlFreeDoc(math);
+  return out;
+}
+
+bool StartsMath(const char *p, const char *end) {
+  static const char kOpen[] = "<math";
+  if (size_t(end - p) < sizeof kOpen) return false;
+  if (strncasecmp(p, kOpen, sizeof kOpen - 1) != 0) return false;
+  char after = p[sizeof kOpen - 1];
+  return after == '>' || after == ' ' || after == '\t' || after == '\r' || after == '\n' || after == '/';
+}
+
+}  // namespace
+
+std::string zqxmlMathMLMarkPage(const char *text, size_t length) {
+  std::string out;
+  if (!text) return out;
+  out.reserve(length);
+  const char *p = text, *end = text + length;
+  while (p < end) {
+    const char *lt = static_cast<const char *>(memchr(p, '<', size_t(end - p)));
+    if (!lt) break;
+    if (!StartsMath(lt, end)) {
+      out.append(p, size_t(lt + 1 - p));
+      p = lt + 1;
+      continue;
+    }
+    // The element runs to its first end tag: MathML has no math inside math.
+    const char *close = nullptr;
+    for (const char *q = lt; (q = static_cast<const char *>(memchr(q, '<', size_t(end - q)))); q++)
+      if (size_t(end - q) >= 7 && !strncasecmp(q, "</math>", 7)) {
+        close = q + 7;
+        break;
+      }
+    if (!close) break;
+    std::string marked = MarkMath(std::string(lt, size_t(close - lt)));
+    out.append(p, size_t(lt - p));
+    if (marked.empty()) out.append(lt, size_t(close - lt));
+    else out += marked;
+    p = close;
+  }
+  out.append(p, size_t(end - p));
+  return out;
 }

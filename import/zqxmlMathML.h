@@ -4,10 +4,14 @@
 // end.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 struct _xmlDoc;
 struct _xmlNode;
 struct _xmlNs;
 class zqxmlDocImpl;
+class wxString;
 
 struct zqxmlMathWalkState {
   _xmlDoc *document = nullptr;  // not owned
@@ -16,11 +20,27 @@ struct zqxmlMathWalkState {
   int fractionDepth = 0;        // mfrac being rewritten
 };
 
+// Equation objects of a package that carry their equation as MathML in
+// their data (as some equation editors store it beside their own form): each
+// such object's element ("zor:mathtype", "zor:equation") is replaced by that
+// MathML, which the walk then marks. Objects without it stay for the
+// equation converter. False when there is no tree or no package.
+bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath);
+// The MathML text inside an equation object's data: from the first start tag
+// of an element named math (with or without a prefix) to the last end tag of
+// one; "" when there is none.
+std::string zqxmlMathMLInEquationData(const std::string &data);
+// A page that is no XML document (HTML) with each math element in it marked
+// as the walk marks a tree, its annotations left out. An element that is no
+// well-formed MathML stays as it was.
+std::string zqxmlMathMLMarkPage(const char *text, size_t length);
 // False when the document has no tree.
 bool zqxmlMathMLWalk(zqxmlDocImpl &doc);
 bool zqxmlMathMLWalkDoc(_xmlDoc *tree);
 void zqxmlMathMLWalk(zqxmlMathWalkState &state, _xmlNode *node);
 void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to);
+// Rewrites an mtable as matrix table codes; returns the element after it.
+_xmlNode *zqxmlMathTable(zqxmlMathWalkState &state, _xmlNode *table);
 // The marked-XML namespace for code elements, declared on the root element
 // with the prefix "zorml" when first asked for. A root that already binds
 // "zorml" to that namespace is reused; one that binds it to another gets

@@ -226,6 +226,7 @@ class PostProcessor {
   zqwrd_failure_info *failure;
   const wchar_t *texPath;
   int internalPageNumbers;
+  int equations = 0;  // equation objects met, for the notes that name them
 
   const char *buf = nullptr;
   size_t end = 0, cur = 0;
@@ -998,14 +999,22 @@ void PostProcessor::Equation(const Tag &tag) {
   bool present = Attr(tag, "stream", stream, sizeof stream);
   std::string data;
   std::string error = zqxml_read_equation(packagePath, stream, present, &data);
+  // The reader learns once, in a note, that an equation stood here; why it
+  // could not be read stays in the document's first failure.
+  ++equations;
+  char number[16];
+  int place = Attr(tag, "number", number, sizeof number) ? atoi(number) : 0;
+  if (place > 0) equations = place;
+  int rc = -1;
   if (error.empty()) {
     out.Flush();  // the converter writes to the stream itself
-    zqwrd_write_stream_as_equation_mathtype(failure, out.Stream(), data.data(), data.size(),
-                                            texPath, 24);
-  } else {
-    out.Put("MATHTYPE stream unspecified, unreadable, or incomplete: ");
-    out.Put(error);
-    if (failure) failure->first_failure = ZQWRD_MT_OBJECT_INVALID;
+    rc = zqwrd_convert_equation_mathtype(failure, out.Stream(), data.data(), data.size(), texPath, 24);
+  } else if (failure) {
+    failure->first_failure = ZQWRD_MT_OBJECT_INVALID;
+  }
+  if (rc != 0) {
+    out.Flush();
+    zqwrd_write_equation_note(out.Stream(), equations);
   }
   TextDone();
   Consume(tag);

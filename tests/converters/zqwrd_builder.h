@@ -116,6 +116,12 @@ class DocBuilder {
   std::string main_tail;        // bytes after the pages (SEPX), at MainTailFc()
   bool data_stream = false;
   std::vector<std::pair<std::string, std::string>> extra_streams;
+  // Embedded objects: storages "ObjectPool"/name, each holding one stream
+  // (object name, stream name, data).
+  struct Object {
+    std::string name, stream, data;
+  };
+  std::vector<Object> objects;
   std::map<int, uint32_t> longs;  // more words of the 32-bit FIB array (Word 97), by index
   uint16_t chs = 0;               // character set of 8-bit text
 
@@ -218,6 +224,22 @@ class DocBuilder {
     if (word97()) cfb.Add((flags & 0x200) ? "1Table" : "0Table", 2, table);
     if (data_stream) cfb.Add("Data", 2, std::string(64, 'd'));
     for (const auto &s : extra_streams) cfb.Add(s.first, 2, s.second);
+    if (!objects.empty()) {
+      // The root's entries so far are chained as siblings; the pool joins
+      // them, its objects chained below it, each with its stream below.
+      int last = cfb.Add("ObjectPool", 1);
+      for (int n = 1; n < last; n++) cfb.entry(n).right = static_cast<uint32_t>(n + 1);
+      int previous = 0;
+      for (const Object &o : objects) {
+        int storage = cfb.Add(o.name, 1);
+        int stream = cfb.Add(o.stream, 2, o.data);
+        cfb.entry(storage).child = static_cast<uint32_t>(stream);
+        if (previous) cfb.entry(previous).right = static_cast<uint32_t>(storage);
+        else cfb.entry(last).child = static_cast<uint32_t>(storage);
+        previous = storage;
+      }
+      cfb.LinkTree(1);
+    }
     return cfb.Build();
   }
 };

@@ -333,6 +333,7 @@ TEST(WordFields, HyperlinksAndContents) {
                           "<es~para.>After<>>x<ee~para.>");
 }
 
+// The reader gets a note naming the equation; the failure is the document's.
 TEST(WordFields, EquationObjectsThatCannotBeOpenedAreReported) {
   WordGen g;
   g.main = {Runs({{U("x "), ""},
@@ -340,12 +341,12 @@ TEST(WordFields, EquationObjectsThatCannotBeOpenedAreReported) {
                   {U("\x14\x15 y\r"), ""}})};
   Converted r;
   EXPECT_EQ(Convert(g, kMap, DefaultOptions(), &r),
-            "<tcs><es~para.>x [MathType-Related Error: Math object missing or invalid] y<ee~para.><tce>");
+            "<tcs><es~para.>x <es~note>Equation 1 could not be read.<ee~note> y<ee~para.><tce>");
   EXPECT_EQ(r.first_failure, ZQWRD_MT_OBJECT_INVALID);
   // Without an object the failure is the same, and the text is no equation document.
   g.main = {Runs({{U("x \x13 EMBED Equation.3 \x14\x15 y\r"), ""}})};
   EXPECT_EQ(Convert(g, kMap, DefaultOptions(), &r),
-            "<es~para.>x [MathType-Related Error: Math object missing or invalid] y<ee~para.>");
+            "<es~para.>x <es~note>Equation 1 could not be read.<ee~note> y<ee~para.>");
   EXPECT_EQ(r.first_failure, ZQWRD_MT_OBJECT_INVALID);
 }
 
@@ -468,8 +469,8 @@ TEST_F(Equations, RecordsOfEachVersion) {
   EXPECT_EQ(Parse(kV3 + B({0x01, 0x03, 14, 0, 0}) + Slot3('1') + Slot3('2') + B({0, 0}), 1), "$fs 1 $fl 2 $fe ");
 }
 
-// The translator is tried first; when it fails, its failure text stays and
-// the data is parsed here as well.
+// The translator is tried first; when it fails, the data is parsed here;
+// when neither way reads it, a note stands in its place.
 TEST_F(Equations, EquationDataGoesToTheTranslatorThenToTheParse) {
   const std::string data = kV3 + B({0x01, 0x03, 14, 0, 0}) + Slot3('1') + Slot3('2') + B({0, 0});
   const struct {
@@ -477,15 +478,16 @@ TEST_F(Equations, EquationDataGoesToTheTranslatorThenToTheParse) {
     long text_before;
     const char *text;
   } cases[] = {
-      {1, 1, 3, "[MathType Conversion Error: mtTRANSLOAD_FAIL]<l><ts><fs>1<fl>2<fe><te>"},
+      {1, 1, 3, "<l><ts><fs>1<fl>2<fe><te>"},
       {0, 1, 0, "<ts><fs>1<fl>2<fe><te>"},
-      {1, 0, 0, "[MathType Conversion Error: mtTRANSLOAD_FAIL]"},
-      {0, 0, 0, ""},
+      {1, 0, 0, "<es~note>Equation 4 could not be read.<ee~note>"},
+      {0, 0, 0, "<es~note>Equation 4 could not be read.<ee~note>"},
   };
   for (const auto &t : cases) {
     Buffer b;
     zqwrd__s_document doc{};
-    zqwrd__s_conversion conversion;
+    zqwrd__s_conversion conversion{};
+    conversion.equations = 4;
     conversion.options.mathtype = static_cast<uint8_t>(t.mathtype);
     conversion.options.eqn_editor = static_cast<uint8_t>(t.eqn_editor);
     doc.conversion = &conversion;
@@ -548,6 +550,45 @@ TEST(WordCorpus, SavedDocumentsAreTheGeneratorsOwn) {
     EXPECT_EQ(zqtest::ReadFile(path), t.bytes) << t.name;
     Converter c(kInline);
     EXPECT_EQ(c.Run(t.bytes).rc, t.rc) << t.name;
+  }
+}
+
+// An equation object of a binary Word file lives in the storage
+// "ObjectPool/_<n>" of its field's picture location; it is read from there,
+// through the translator and then the reader's own parse, and an object that
+// cannot be read leaves the note.
+TEST_F(Equations, ObjectsAreReadFromTheirStorageInTheObjectPool) {
+  const std::string mtef = kV3 + B({0x01, 0x03, 14, 0, 0}) + Slot3('1') + Slot3('2') + B({0, 0});
+  std::string header(28, '\0');
+  for (int k = 0; k < 4; k++) header[8 + k] = static_cast<char>(mtef.size() >> (8 * k));
+  const struct {
+    const char *what, *name, *stream;
+    std::string data;
+    const char *text;
+    int failure;
+  } cases[] = {
+      {"the equation data", "_7", "Equation Native", header + mtef, "x <l><ts><fs>1<fl>2<fe><te> y", ZQWRD_MT_TRANSLOAD_FAIL},
+      {"another object's storage", "_8", "Equation Native", header + mtef,
+       "x <es~note>Equation 1 could not be read.<ee~note> y", ZQWRD_MT_OBJECT_INVALID},
+      {"no equation stream", "_7", "Contents", header + mtef,
+       "x <es~note>Equation 1 could not be read.<ee~note> y", ZQWRD_MT_OBJECT_INVALID},
+      {"a length past the stream", "_7", "Equation Native", header + mtef.substr(0, 3),
+       "x <es~note>Equation 1 could not be read.<ee~note> y", ZQWRD_MT_OBJECT_INVALID},
+  };
+  for (const auto &t : cases) {
+    WordGen g;
+    g.main = {Runs({{U("x "), ""},
+                    {U("\x13 EMBED Equation.3 "), Special() + Object() + Ole() + Picture(7)},
+                    {U("\x14\x15 y\r"), ""}})};
+    zqwrdtest::DocBuilder b = g.Builder();
+    b.objects.push_back({t.name, t.stream, t.data});
+    zqwrd__s_options o = DefaultOptions();
+    o.eqn_editor = 1;
+    Converter c(kMap);
+    Converted r = c.Run(b.Build(), o);
+    EXPECT_EQ(r.rc, 0) << t.what;
+    EXPECT_EQ(r.text, std::string("<tcs><es~para.>") + t.text + "<ee~para.><tce>") << t.what;
+    EXPECT_EQ(r.first_failure, t.failure) << t.what;
   }
 }
 

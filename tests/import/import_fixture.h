@@ -95,6 +95,15 @@ inline void WriteZip(const std::string &path,
   }
 }
 
+inline void WriteZip(const std::string &path, const std::vector<std::pair<std::string, std::string>> &parts) {
+  wxFileOutputStream out(wxString::FromUTF8(path.c_str()));
+  wxZipOutputStream zip(out);
+  for (const auto &p : parts) {
+    zip.PutNextEntry(wxString::FromUTF8(p.first.c_str()));
+    zip.Write(p.second.data(), p.second.size());
+  }
+}
+
 inline std::string Str(const wxCharBuffer &b) {
   return b.data() ? std::string(b.data(), b.length()) : std::string();
 }

@@ -464,7 +464,7 @@ TEST_F(MainRoad, WordPackageEquationThroughTheCompanion) {
     const char *text;
   } cases[] = {
       {"accept", "Area [ts]x[ps]2[pe][te] here"},
-      {"exit", "Area [MathType Conversion Error: mtTRANSLOAD_FAIL] here"},
+      {"exit", "Area [es~note]Equation 1 could not be read.[ee~note] here"},
   };
   for (const auto &c : cases) {
     setenv("ZINDLE_FAKE_EQLINK", c.companion, 1);
@@ -744,6 +744,229 @@ TEST_F(Structure, TexTablesArriveAsTableCodes) {
   Grid m = FirstTable(coded.substr(coded.find("Then")));
   EXPECT_EQ("htbs;m", m.start) << coded;
   EXPECT_EQ((std::vector<std::vector<std::string>>{{"", "a", "b", ""}, {"c", "d"}}), m.rows) << coded;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Matrices in mathematics ----
+
+// Every table of a readable coded text, in order.
+std::vector<Grid> AllTables(std::string readable) {
+  std::vector<Grid> tables;
+  for (size_t at; (at = readable.find("[htbs")) != std::string::npos;) {
+    tables.push_back(FirstTable(readable.substr(at)));
+    size_t end = readable.find("[htbe]", at);
+    if (end == std::string::npos) break;
+    readable.erase(0, end + 6);
+  }
+  return tables;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The fenced forms of a two-by-two matrix and a case distinction, as every
+// import must file them: a matrix of the table formatter whose first row
+// carries the fences after "big" codes, then the cells row by row.
+struct MatrixForm {
+  const char *name;
+  const char *tex;           // the environment
+  const char *open, *close;  // the fence characters in UTF-8, "" for none
+};
+const MatrixForm kMatrixForms[] = {
+    {"pmatrix", "pmatrix", "(", ")"},  {"bmatrix", "bmatrix", "[", "]"},
+    {"Bmatrix", "Bmatrix", "{", "}"},  {"vmatrix", "vmatrix", "|", "|"},
+    {"Vmatrix", "Vmatrix", "\xE2\x80\x96", "\xE2\x80\x96"},
+    {"matrix", "matrix", "", ""},      {"cases", "cases", "{", ""},
+};
+
+Rows Expected(const MatrixForm &f) {
+  std::vector<std::string> first;
+  if (*f.open) first.push_back(std::string("[big]") + f.open);
+  else first.push_back("");
+  first.insert(first.end(), {"a", "\xCE\xB2"});   // a, beta
+  first.push_back(*f.close ? std::string("[big]") + f.close : "");
+  return {first, {"1", "x[ps]2[pe]"}};
+}
+
+std::string OmmlMatrix(const MatrixForm &f) {
+  auto cell = [](const std::string &inner) { return "<m:e>" + inner + "</m:e>"; };
+  auto run = [](const std::string &t) { return "<m:r><m:t>" + t + "</m:t></m:r>"; };
+  std::string m = "<m:m><m:mPr><m:mcs><m:mc><m:mcPr><m:count m:val=\"2\"/></m:mcPr></m:mc></m:mcs></m:mPr>"
+                  "<m:mr>" + cell(run("a")) + cell(run("\xCE\xB2")) + "</m:mr><m:mr>" + cell(run("1")) +
+                  cell("<m:sSup><m:e>" + run("x") + "</m:e><m:sup>" + run("2") + "</m:sup></m:sSup>") +
+                  "</m:mr></m:m>";
+  if (!*f.open && !*f.close) return m;
+  return std::string("<m:d><m:dPr><m:begChr m:val=\"") + f.open + "\"/><m:endChr m:val=\"" + f.close +
+         "\"/></m:dPr><m:e>" + m + "</m:e></m:d>";
+}
+
+std::string MathMLMatrix(const MatrixForm &f) {
+  std::string t = "<mtable><mtr><mtd><mi>a</mi></mtd><mtd><mi>\xCE\xB2</mi></mtd></mtr>"
+                  "<mtr><mtd><mn>1</mn></mtd><mtd><msup><mi>x</mi><mn>2</mn></msup></mtd></mtr></mtable>";
+  std::string open = *f.open ? std::string("<mo stretchy=\"true\">") + f.open + "</mo>" : "";
+  std::string close = *f.close ? std::string("<mo stretchy=\"true\">") + f.close + "</mo>" : "";
+  return "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mrow>" + open + t + close +
+         "</mrow><annotation encoding=\"application/x-tex\">M</annotation></semantics></math>";
+}
+
+void ExpectMatrices(const std::string &coded, const char *from) {
+  std::vector<Grid> tables = AllTables(coded);
+  ASSERT_EQ(std::size(kMatrixForms), tables.size()) << from << "\n" << coded;
+  for (size_t k = 0; k < tables.size(); k++) {
+    EXPECT_EQ("htbs;m", tables[k].start) << from << " " << kMatrixForms[k].name;
+    EXPECT_EQ(Expected(kMatrixForms[k]), tables[k].rows)
+        << from << " " << kMatrixForms[k].name << "\n" << Show(tables[k]);
+  }
+}
+
+TEST_F(Structure, TexMatricesArriveWithTheirCellsAndFences) {
+  std::string body;
+  for (const MatrixForm &f : kMatrixForms)
+    body += std::string("M $\\begin{") + f.tex + "} a & \\beta \\\\ 1 & x^2 \\end{" + f.tex + "}$.\n\n";
+  std::string path = File("m.tex", "\\documentclass{article}\n\\begin{document}\n" + body + "\\end{document}\n");
+  ExpectMatrices(Readable(Import(path, METHOD_IMPORT_TEX, 0)), "TeX");
+}
+
+TEST_F(Structure, OfficeMathMatricesArriveWithTheirCellsAndFences) {
+  std::string paragraphs;
+  for (const MatrixForm &f : kMatrixForms)
+    paragraphs += "<w:p><w:r><w:t xml:space=\"preserve\">M </w:t></w:r><m:oMath>" + OmmlMatrix(f) + "</m:oMath></w:p>";
+  WriteZip(tmp.file("m.docx"),
+           {{"word/document.xml",
+             "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+             " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><w:body>" + paragraphs +
+                 "</w:body></w:document>"}});
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  ExpectMatrices(Readable(Import(tmp.file("m.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str())),
+                 "Office Math");
+}
+
+// In an OpenDocument text a formula is an object of its own, or written
+// inline in the frame; both are read.
+TEST_F(Structure, OpenDocumentMatricesArriveWithTheirCellsAndFences) {
+  std::vector<std::pair<std::string, std::string>> parts = {
+      {"mimetype", "application/vnd.oasis.opendocument.text"}};
+  std::string paragraphs;
+  for (size_t k = 0; k < std::size(kMatrixForms); k++) {
+    std::string math = MathMLMatrix(kMatrixForms[k]);
+    std::string object;
+    if (k % 2) {
+      object = "<draw:object>" + math + "</draw:object>";
+    } else {
+      std::string name = "Formula-" + std::to_string(k);
+      parts.push_back({name + "/content.xml", "<?xml version=\"1.0\"?>\n" + math});
+      object = "<draw:object xlink:href=\"./" + name + "\" xlink:type=\"simple\"/>";
+    }
+    paragraphs += "<text:p>M <draw:frame text:anchor-type=\"as-char\">" + object + "</draw:frame></text:p>";
+  }
+  parts.push_back(
+      {"content.xml",
+       "<?xml version=\"1.0\"?>\n<office:document-content"
+       " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+       " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+       " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+       " xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.2\"><office:body><office:text>" +
+           paragraphs + "</office:text></office:body></office:document-content>"});
+  WriteZip(tmp.file("m.odt"), parts);
+  ExpectMatrices(Readable(Import(tmp.file("m.odt"), METHOD_IMPORT_OPENDOCUMENT, 0)), "MathML");
+}
+
+}  // namespace
+
+namespace {
+
+// An equation object is read from the readable form it carries, with no
+// equation editor at hand: MathML in the object's own data, or the Office
+// Math form that Word stores beside the object.
+TEST_F(MainRoad, EquationObjectsAreReadFromTheirReadableForms) {
+  const std::string ns =
+      " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+      " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\""
+      " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+      " xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:v=\"urn:schemas-microsoft-com:vml\""
+      " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  auto object = [](const char *id) {
+    return std::string("<w:r><w:object><v:shape id=\"s") + id + "\"/><o:OLEObject Type=\"Embed\""
+           " ProgID=\"Equation.DSMT4\" ShapeID=\"s" + id + "\" ObjectID=\"_" + id + "\" r:id=\"" + id +
+           "\"/></w:object></w:r>";
+  };
+  const std::string body =
+      "<w:document" + ns + "><w:body>"
+      "<w:p><w:r><w:t xml:space=\"preserve\">A </w:t></w:r>" + object("rId1") +
+      "<w:r><w:t xml:space=\"preserve\"> B </w:t></w:r>"
+      "<mc:AlternateContent><mc:Choice Requires=\"m\"><m:oMath><m:sSub><m:e><m:r><m:t>y</m:t></m:r></m:e>"
+      "<m:sub><m:r><m:t>1</m:t></m:r></m:sub></m:sSub></m:oMath></mc:Choice><mc:Fallback>" +
+      object("rId2") + "</mc:Fallback></mc:AlternateContent>"
+      "<w:r><w:t xml:space=\"preserve\"> C </w:t></w:r>" + object("rId3") + "</w:p></w:body></w:document>";
+  std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (int k = 1; k <= 3; k++)
+    rels += "<Relationship Id=\"rId" + std::to_string(k) + "\" Target=\"embeddings/o" + std::to_string(k) +
+            ".bin\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/oleObject\"/>";
+  rels += "</Relationships>";
+  // The editor's data: its own binary form, then its MathML (without a
+  // namespace declaration, as some editors write it).
+  zqtest::CfbBuilder withMathML, binaryOnly;
+  withMathML.Add("Equation Native", 2,
+                 std::string(28, '\0') + std::string("\x05\x01\x00", 3) +
+                     "<math><mfrac><mi>a</mi><mn>2</mn></mfrac></math>" + std::string(4, '\xFF'));
+  binaryOnly.Add("Equation Native", 2, std::string(28, '\0') + std::string("\x05\x01\x00\x02", 4));
+  WriteZip(tmp.file("objects.docx"), {{"word/document.xml", body},
+                                      {"word/_rels/document.xml.rels", rels},
+                                      {"word/embeddings/o1.bin", withMathML.Build()},
+                                      {"word/embeddings/o2.bin", binaryOnly.Build()},
+                                      {"word/embeddings/o3.bin", binaryOnly.Build()}});
+  setenv("ZINDLE_FAKE_EQLINK", "exit", 1);
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string coded = Readable(Import(tmp.file("objects.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
+  MathTypeShim::Shutdown();
+  unsetenv("ZINDLE_FAKE_EQLINK");
+  EXPECT_NE(std::string::npos, coded.find("A [fs]a[fs]2[fe] B [bs]y1[be] C")) << coded;
+  // The object with no readable form is the document's second equation
+  // object: the first, whose own form was read, counts too.
+  EXPECT_NE(std::string::npos, coded.find(" C [es~note]Equation 2 could not be read.[ee~note]")) << coded;
+}
+
+}  // namespace
+
+namespace {
+
+// MathML in an HTML page is marked as in office documents: a matrix arrives
+// with its cells.
+TEST_F(Structure, HtmlMatricesArriveWithTheirCellsAndFences) {
+  std::string body;
+  for (const MatrixForm &f : kMatrixForms) body += "<p>M " + MathMLMatrix(f) + ".</p>\n";
+  std::string path = File("m.html", "<!DOCTYPE html>\n<html><head><title>M</title></head><body>\n" + body +
+                                        "</body></html>\n");
+  std::string coded = Readable(Import(path, METHOD_IMPORT_SGML, 0));
+  ExpectMatrices(coded, "HTML");
+  EXPECT_EQ(std::string::npos, coded.find("M.")) << "the annotation stays out\n" << coded;
+  std::string fraction = File("f.html", "<html><body><p>Half: <math><mfrac><mn>1</mn><mn>2</mn></mfrac></math>.</p></body></html>\n");
+  EXPECT_NE(std::string::npos, Readable(Import(fraction, METHOD_IMPORT_SGML, 0)).find("Half: [fs]1[fs]2[fe]."));
+}
+
+}  // namespace
+
+namespace {
+
+// A formula object that keeps its formula only as TeX is read from the TeX.
+TEST_F(Structure, OpenDocumentFormulaReadFromItsTexAnnotation) {
+  WriteZip(tmp.file("tex.odt"),
+           {{"mimetype", "application/vnd.oasis.opendocument.text"},
+            {"Formula-1/content.xml",
+             "<?xml version=\"1.0\"?>\n<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mrow/>"
+             "<annotation encoding=\"application/x-tex\">\\sqrt{x+1}</annotation></semantics></math>"},
+            {"content.xml",
+             "<?xml version=\"1.0\"?>\n<office:document-content"
+             " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+             " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+             " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+             " xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.2\"><office:body><office:text>"
+             "<text:p>Root <draw:frame><draw:object xlink:href=\"./Formula-1\"/></draw:frame> here.</text:p>"
+             "</office:text></office:body></office:document-content>"}});
+  std::string coded = Readable(Import(tmp.file("tex.odt"), METHOD_IMPORT_OPENDOCUMENT, 0));
+  EXPECT_NE(std::string::npos, coded.find("Root [sqrts]x+1[sqrte] here.")) << coded;
 }
 
 }  // namespace

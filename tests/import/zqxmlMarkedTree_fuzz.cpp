@@ -1,6 +1,7 @@
 // Fuzz target of the steps that rewrite marked XML in place: any bytes,
 // parsed as a transform document is, go through run combining and the
-// MathML walk.
+// MathML walk; the same bytes, as a page, through the page's MathML marking,
+// and as an equation object's data, through the search for its MathML.
 #include "import/zqxmlMathML.h"
 #include "import/zqxmlNamespaces.h"
 #include "import/zqxmlPackage.h"
@@ -11,9 +12,12 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static zqxmlPackage package(wxString(), wxFile::read);
+  zqxmlMathMLMarkPage(reinterpret_cast<const char *>(data), size);
+  zqxmlMathMLInEquationData(std::string(reinterpret_cast<const char *>(data), size));
   xmlDoc *doc = zqxml_parse_memory(reinterpret_cast<const char *>(data), size, XML_PARSE_RECOVER);
   if (!doc) return 0;
   zqxmlMathMLWalkDoc(doc);

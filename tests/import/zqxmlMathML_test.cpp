@@ -3,6 +3,7 @@
 
 #include "import_fixture.h"
 #include "import/zqxmlPackage.h"
+#include "tests/support/zqtest_chi.h"
 
 #include <libxml/tree.h>
 
@@ -93,6 +94,121 @@ TEST(MathMLWalk, CodeTable) {
        " <zorml:bs/><m:mi>x</m:mi> <m:mn>1</m:mn><zorml:be/> "},
   };
   for (const Case &c : cases) EXPECT_EQ(WalkMath(c.in), c.out) << c.what;
+}
+
+// A table becomes matrix codes around its cells; only fence operators that
+// hold the table alone in a row are its fences, and they go.
+TEST(MathMLWalk, TablesBecomeMatrixCodes) {
+  const std::string row = "<m:mtr><m:mtd><m:mi>a</m:mi></m:mtd><m:mtd><m:mi>b</m:mi></m:mtd></m:mtr>";
+  const std::string cells = "<m:mi>a</m:mi><?zor $>`?><m:mi>b</m:mi>";
+  struct TableCase {
+    std::string what, in, out;
+  };
+  const TableCase cases[] = {
+      {"fenced by operators", ("<m:mrow><m:mo>[</m:mo><m:mtable>" + row + row + "</m:mtable><m:mo>]</m:mo></m:mrow>"),
+       ("<m:mrow><?zor $htbs;m`?><?zor $big`?>[<?zor $>`?>" + cells + "<?zor $>`?><?zor $big`?>]<?zor $<`?>" + cells +
+        "<?zor $htbe`?></m:mrow>")},
+      {"one row, no fences", ("<m:mtable>" + row + "</m:mtable>"),
+       ("<?zor $htbs;m`?><?zor $>`?>" + cells + "<?zor $>`?><?zor $htbe`?>")},
+      {"a brace on the left only", ("<m:mrow><m:mo>{</m:mo><m:mtable>" + row + "</m:mtable></m:mrow>"),
+       ("<m:mrow><?zor $htbs;m`?><?zor $big`?>{<?zor $>`?>" + cells + "<?zor $>`?><?zor $htbe`?></m:mrow>")},
+      {"a fence on the right only, an invisible one on the left",
+       "<m:mrow><m:mo></m:mo><m:mtable>" + row + "</m:mtable><m:mo>}</m:mo></m:mrow>",
+       "<m:mrow><?zor $htbs;m`?><?zor $>`?>" + cells + "<?zor $>`?><?zor $big`?>}<?zor $htbe`?></m:mrow>"},
+      {"the divides sign as a determinant's bar",
+       "<m:mrow><m:mo>\xE2\x88\xA3</m:mo><m:mtable>" + row + "</m:mtable><m:mo>\xE2\x88\xA3</m:mo></m:mrow>",
+       "<m:mrow><?zor $htbs;m`?><?zor $big`?>|<?zor $>`?>" + cells + "<?zor $>`?><?zor $big`?>|<?zor $htbe`?></m:mrow>"},
+      {"mfenced", ("<m:mfenced open=\"|\" close=\"|\"><m:mtable>" + row + "</m:mtable></m:mfenced>"),
+       ("<m:mfenced open=\"|\" close=\"|\"><?zor $htbs;m`?><?zor $big`?>|<?zor $>`?>" + cells +
+        "<?zor $>`?><?zor $big`?>|<?zor $htbe`?></m:mfenced>")},
+      {"operators beside a term are no fences",
+       ("<m:mrow><m:mo>(</m:mo><m:mtable>" + row + "</m:mtable><m:mo>)</m:mo><m:mi>x</m:mi></m:mrow>"),
+       ("<m:mrow><m:mo>(</m:mo><?zor $htbs;m`?><?zor $>`?>" + cells +
+        "<?zor $>`?><?zor $htbe`?><m:mo>)</m:mo><m:mi>x</m:mi></m:mrow>")},
+      {"a label is no cell, a cell's fraction is marked",
+       "<m:mtable><m:mlabeledtr><m:mtd><m:mtext>(1)</m:mtext></m:mtd><m:mtd><m:mfrac><m:mi>a</m:mi>"
+       "<m:mi>b</m:mi></m:mfrac></m:mtd></m:mlabeledtr></m:mtable>",
+       "<?zor $htbs;m`?><?zor $>`?><zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/>"
+       "<?zor $>`?><?zor $htbe`?>"},
+  };
+  for (const TableCase &c : cases) {
+    // The root declares "zorml" only where a code element was made.
+    std::string out = Walk(kRootOpen + kMath + c.in + "</m:math></p></doc>");
+    for (const std::string &open :
+         {kRootOpen + kMath,
+          "<doc xmlns=\"urn:zindle:marked-xml\" xmlns:zorml=\"urn:zindle:marked-xml\"><p>" + kMath})
+      if (!out.compare(0, open.size(), open)) out.erase(0, open.size());
+    EXPECT_EQ(c.out + "</m:math></p></doc>", out) << c.what;
+  }
+}
+
+// A page that is no XML document: each math element is marked, with or
+// without its namespace, its annotations gone; what is not well formed, and
+// everything around, stays byte for byte.
+TEST(MathMLWalk, PagesHaveTheirMathMarked) {
+  const struct {
+    const char *what, *in, *out;
+  } cases[] = {
+      {"a fraction without a namespace", "<p>A <math><mfrac><mi>a</mi><mi>b</mi></mfrac></math> &amp; B</p>",
+       "<p>A <math xmlns=\"http://www.w3.org/1998/Math/MathML\" xmlns:zorml=\"urn:zindle:marked-xml\">"
+       "<zorml:fs/><mi>a</mi><zorml:fs/><mi>b</mi><zorml:fe/></math> &amp; B</p>"},
+      {"annotations go",
+       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mi>x</mi>"
+       "<annotation encoding=\"application/x-tex\">x</annotation></semantics></math>",
+       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mi>x</mi></semantics></math>"},
+      {"not well formed", "<math><mi>&nbsp;</mi></math><mathx>", "<math><mi>&nbsp;</mi></math><mathx>"},
+      {"no end tag", "a <math><mi>x</mi>", "a <math><mi>x</mi>"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(c.out, zqxmlMathMLMarkPage(c.in, strlen(c.in))) << c.what;
+  EXPECT_EQ("", zqxmlMathMLMarkPage(nullptr, 0));
+}
+
+// A formula stored only as TeX in an annotation, its presentation empty, is
+// read from the TeX; any other annotation is left out, never read as text.
+// The translation reads its grammar and characters from the shipped files.
+class MathMLWalkWithTex : public zqtest::ShippedCharTable {};
+
+TEST_F(MathMLWalkWithTex, TexAnnotationsStandInForAnEmptyPresentation) {
+  const struct {
+    const char *what, *in, *out;
+  } cases[] = {
+      {"empty presentation",
+       "<m:semantics><m:mrow/><m:annotation encoding=\"application/x-tex\">\\frac{1}{2}</m:annotation></m:semantics>",
+       "<?zor $fs`?>1<?zor $fl`?>2<?zor $fe`?>"},
+      {"no presentation at all",
+       "<m:semantics><m:annotation encoding=\"TeX\">\\alpha^2</m:annotation></m:semantics>",
+       "\xCE\xB1<?zor $ps`?>2<?zor $pe`?>"},
+      {"a presentation is read, the annotation dropped",
+       "<m:semantics><m:mi>y</m:mi><m:annotation encoding=\"application/x-tex\">x</m:annotation></m:semantics>",
+       "<m:semantics><m:mi>y</m:mi></m:semantics>"},
+      {"other encodings are dropped",
+       "<m:semantics><m:mrow/><m:annotation encoding=\"StarMath 5.0\">x over y</m:annotation></m:semantics>",
+       "<m:semantics><m:mrow/></m:semantics>"},
+  };
+  for (const auto &c : cases) {
+    std::string out = Walk(kRootOpen + kMath + c.in + "</m:math></p></doc>");
+    const std::string open = kRootOpen + kMath;
+    if (!out.compare(0, open.size(), open)) out.erase(0, open.size());
+    EXPECT_EQ(std::string(c.out) + "</m:math></p></doc>", out) << c.what;
+  }
+}
+
+// An equation editor's data may carry its equation as MathML beside its own
+// binary form: found with or without a prefix, never in a longer name.
+TEST(MathMLWalk, MathMLInEquationData) {
+  const std::string bin("\x05\x01\x00<\xFF", 5);
+  const struct {
+    std::string what, data, want;
+  } cases[] = {
+      {"plain", bin + "<math><mi>x</mi></math>" + bin, "<math><mi>x</mi></math>"},
+      {"prefixed, with attributes",
+       bin + "<mml:math xmlns:mml=\"http://www.w3.org/1998/Math/MathML\"><mml:mn>1</mml:mn></mml:math>\xFF",
+       "<mml:math xmlns:mml=\"http://www.w3.org/1998/Math/MathML\"><mml:mn>1</mml:mn></mml:math>"},
+      {"a longer name", bin + "<mathx>1</mathx>", ""},
+      {"no end", bin + "<math><mi>x</mi>", ""},
+      {"none", bin, ""},
+  };
+  for (const auto &c : cases) EXPECT_EQ(c.want, zqxmlMathMLInEquationData(c.data)) << c.what;
 }
 
 // A dissolved element's namespace declarations are declared again around the

@@ -20,7 +20,10 @@ namespace {
 
 using zqimptest::W;
 
-const std::string kPrefix = "MATHTYPE stream unspecified, unreadable, or incomplete: ";
+// What the reader finds in place of an equation object that cannot be read:
+// one note naming it; the reason stays in the document's first failure and
+// in what the object reader answers.
+const std::string kNote = "\x1C" "es~note\x1F" "Equation 1 could not be read.\x1C" "ee~note\x1F";
 
 std::string Header() {
   std::string h(28, 'h');  // the object's header: skipped
@@ -87,30 +90,42 @@ class EquationTest : public zqimptest::PipelineTest {
 
 TEST_F(EquationTest, AttributeErrors) {
   std::string path = Package({{"word/document.xml", "<d/>"}});
-  EXPECT_EQ("a " + kPrefix + "No stream attribute" + "b",
-            Process(path, "a <zor:mathtype/>b"));
+  EXPECT_EQ("a " + kNote + "b", Process(path, "a <zor:mathtype/>b"));
   EXPECT_EQ(-19998, failure.first_failure);
-  EXPECT_EQ(kPrefix + "Stream attribute blank", Process(path, "<zor:equation stream=\"\"/>"));
+  EXPECT_EQ(kNote, Process(path, "<zor:equation stream=\"\"/>"));
   // A value too long for its buffer counts as no attribute.
-  EXPECT_EQ(kPrefix + "No stream attribute",
-            Process(path, "<zor:equation stream=\"" + std::string(300, 'x') + "\"/>"));
+  EXPECT_EQ(kNote, Process(path, "<zor:equation stream=\"" + std::string(300, 'x') + "\"/>"));
+  std::string data;
+  EXPECT_EQ("No stream attribute", zqxml_read_equation(W(path), nullptr, false, &data));
+  EXPECT_EQ("Stream attribute blank", zqxml_read_equation(W(path), "", true, &data));
+}
+
+// Equations are counted through the document, so each note names its own.
+TEST_F(EquationTest, NotesNameTheirEquations) {
+  std::string path = Package({{"word/document.xml", "<d/>"}});
+  std::string note2 = kNote;
+  note2.replace(note2.find('1'), 1, "2");
+  EXPECT_EQ(kNote + " and " + note2, Process(path, "<zor:mathtype/> and <zor:equation stream=\"x.bin\"/>"));
 }
 
 TEST_F(EquationTest, PartThatIsNoCompoundDocument) {
   std::string path = Package({{"word/embeddings/eq.bin", "not a compound document"}});
   std::string url = Url(path, "embeddings/eq.bin");
-  EXPECT_EQ(kPrefix + "Cannot create wxStg object for stream " + url +
-                " (First failure = 0x00000000; last trace = 1068)",
-            Process(path, "<zor:mathtype stream=\"embeddings/eq.bin\"/>"));
+  EXPECT_EQ(kNote, Process(path, "<zor:mathtype stream=\"embeddings/eq.bin\"/>"));
   EXPECT_EQ(-19998, failure.first_failure);
+  std::string data;
+  EXPECT_EQ("Cannot create wxStg object for stream " + url + " (First failure = 0x00000000; last trace = 1068)",
+            zqxml_read_equation(W(path), "embeddings/eq.bin", true, &data));
   EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(EquationTest, MissingPart) {
   std::string path = Package({{"word/document.xml", "<d/>"}});
-  EXPECT_EQ(kPrefix + "Cannot create wxStg object for stream " + Url(path, "embeddings/x.bin") +
+  EXPECT_EQ(kNote, Process(path, "<zor:mathtype stream=\"embeddings/x.bin\"/>"));
+  std::string data;
+  EXPECT_EQ("Cannot create wxStg object for stream " + Url(path, "embeddings/x.bin") +
                 " (First failure = 0x00000000; last trace = 2441)",
-            Process(path, "<zor:mathtype stream=\"embeddings/x.bin\"/>"));
+            zqxml_read_equation(W(path), "embeddings/x.bin", true, &data));
 }
 
 TEST_F(EquationTest, NamesThatLeaveTheWordFolderAreNotOpened) {
@@ -120,10 +135,12 @@ TEST_F(EquationTest, NamesThatLeaveTheWordFolderAreNotOpened) {
   for (const char *name : {"../eq.bin", "embeddings/../../eq.bin", "/eq.bin", "eq.bin#zip:eq.bin",
                            "file:eq.bin", "a\\eq.bin", ".."}) {
     EXPECT_FALSE(zqxml_equation_part_name_ok(name)) << name;
-    EXPECT_EQ(kPrefix + "Cannot create wxStg object for stream " + Url(path, name) +
+    std::string data;
+    EXPECT_EQ("Cannot create wxStg object for stream " + Url(path, name) +
                   " (First failure = 0x00000000; last trace = 0)",
-              Process(path, std::string("<zor:mathtype stream=\"") + name + "\"/>"))
+              zqxml_read_equation(W(path), name, true, &data))
         << name;
+    EXPECT_EQ(kNote, Process(path, std::string("<zor:mathtype stream=\"") + name + "\"/>")) << name;
   }
   for (const char *name : {"eq.bin", "embeddings/oleObject1.bin", "a/./b", "..x/y", "x.."})
     EXPECT_TRUE(zqxml_equation_part_name_ok(name)) << name;
@@ -156,14 +173,13 @@ TEST_F(EquationTest, EquationDataAfterTheHeader) {
 TEST_F(EquationTest, ReadEquationGoesToTheConverter) {
   std::string path =
       Package({{"word/embeddings/o.bin", Compound({{"\x01Ole10Native", Header() + "NATIVE"}})}});
-  // No equation editor is reachable here, so the converter writes its own
-  // failure text and keeps its code; the object itself was read.
-  EXPECT_EQ("x[MathType Conversion Error: mtTRANSLOAD_FAIL]y",
-            Process(path, "x<zor:mathtype stream=\"embeddings/o.bin\"/>y"));
+  // No equation editor is reachable here, so the note stands in the
+  // equation's place and the converter's code is kept; the object itself
+  // was read.
+  EXPECT_EQ("x" + kNote + "y", Process(path, "x<zor:mathtype stream=\"embeddings/o.bin\"/>y"));
   EXPECT_EQ(-19993, failure.first_failure);
-  EXPECT_EQ(kPrefix + "Insufficient data in OLE stream",
-            Process(Package({{"word/o.bin", Compound({{"Equation Native", Header()}})}}),
-                    "<zor:equation stream=\"o.bin\"/>"));
+  EXPECT_EQ(kNote, Process(Package({{"word/o.bin", Compound({{"Equation Native", Header()}})}}),
+                           "<zor:equation stream=\"o.bin\"/>"));
   EXPECT_EQ(-19998, failure.first_failure);
 }
 
