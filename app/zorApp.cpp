@@ -235,6 +235,7 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
 
 void zorXVTApp::SetLanguage(const wxString &name) {
   auto *t = new wxTranslations;
+  zqwxApp::UseCatalogueListCache(t);
   const wxString catalogues[] = {"wxstd", "zindle"};
   bool loaded[2] = {false, false};
   auto addMissing = [&]() {

@@ -382,6 +382,9 @@ long DLG_SPLASH_eh(wxWindow *window, s_event *event) {
 // Shows the splash over the stages; without the splash's resource the stages
 // run without it. The stages' result.
 static int RunSplash(wxWindow *task) {
+  // A run that puts its files through an action unattended shows nothing,
+  // the splash neither.
+  if (zorCommandLineRunsUnattended(zor_argv, zor_argc)) return init_sequence(nullptr, task);
   gSplashTask = task;
   gSplashResult = -1;
   xvt_dlg_create_res(W_MODAL, zorres::DLG_SPLASH, 0, DLG_SPLASH_eh, 0, nullptr);
