@@ -27,6 +27,7 @@
 #include "editor/doe.h"
 #include "framework/zqwxParamUI.h"
 #include "framework/zqwxXVTApp.h"
+#include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTRes.h"
 #include "framework/zqwxXVTWin.h"
@@ -210,13 +211,17 @@ void FinishWindow(zorWindSpecs *d) {
   zorSetChangeFlag(d, ZOR_CHANGE_REPAINT);
   if (zor_open_hooks.set_title_cursor_info) zor_open_hooks.set_title_cursor_info(d);
   wxWindow *frame = d->m_MainWindow;
-  frame->Show();
-  if (d->m_ScrollWindow) d->m_ScrollWindow->Show();
-  d->m_DrawingWindow->Show();
-  frame->Raise();
+  // A run that shows nothing keeps its frames hidden.
+  const bool seen = !zqwxXVTMDIdwin::IsUnseen();
+  if (seen) {
+    frame->Show();
+    if (d->m_ScrollWindow) d->m_ScrollWindow->Show();
+    d->m_DrawingWindow->Show();
+    frame->Raise();
+  }
   // Typing follows the document's entry mode from the first key on.
   zorSixKeySetMode(d);
-  d->m_DrawingWindow->SetFocus();
+  if (seen) d->m_DrawingWindow->SetFocus();
 }
 
 }  // namespace
