@@ -2,6 +2,7 @@
 // takes over.
 #include "documents/zorTranslateStyles.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <strings.h>
 
@@ -21,11 +22,15 @@ zqc_style lookup_style_name(const char *document, const char *name, int kind, ch
   if (found) *found = nullptr;
   const auto *d = reinterpret_cast<const zorWindSpecsBase *>(document);
   if (!d || !name) return answer;
+  // The translation asks for a style at every style code: the first letter
+  // passes over most names before the whole compare.
+  const int first = tolower(static_cast<unsigned char>(name[0]));
   for (zq_slistr_elt *e = d->m_StyleNames ? zq_xvtr_slist_get_first(d->m_StyleNames) : nullptr; e;
        e = zq_xvtr_slist_get_next(d->m_StyleNames, e)) {
+    char *style = zq_xvtr_slist_get(d->m_StyleNames, e, nullptr);
+    if (tolower(static_cast<unsigned char>(style[0])) != first || strcasecmp(style, name) != 0) continue;
     int64_t pair = 0;
-    char *style = zq_xvtr_slist_get(d->m_StyleNames, e, &pair);
-    if (strcasecmp(style, name) != 0) continue;
+    zq_xvtr_slist_get(d->m_StyleNames, e, &pair);
     answer.name = style;
     if (found) *found = style;
     if (pair >= 0 && pair <= 0x3FFFFFFF) {
