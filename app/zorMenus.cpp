@@ -161,8 +161,8 @@ void zorSetPictureMenus(zorWindSpecs *document) {
 int zorSetupMenuChanges(zorWindSpecs *document, int what) {
   if (menuChangesPending) return 0;
   if ((what & ZOR_MENU_RECENT) && rec_doc_list) add_fs_to_swlist(rec_doc_list);
-  // An unseen document frame has no menu bar to change.
-  if (document && zqwxXVTMDIdwin::IsUnseen()) return 1;
+  // The frames of a run that shows no window have no menu bars to change.
+  if (zqwxXVTMDIdwin::IsUnseen()) return 1;
   if (what) {
     wxWindow *window = zorMenuWindow(document);
     auto *frame = dynamic_cast<wxFrame *>(window);
