@@ -32,6 +32,7 @@
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
 #include "framework/zqwxXVTMaps.h"
+#include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxDialog.h"
 #include "framework/zqwxMacServices.h"
 
@@ -220,6 +221,7 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
   memcpy(gTaskWinTitle, gProductName, sizeof gTaskWinTitle);
   // The switches that must be known before the interface is built.
   if (!zorIsImporter()) zorProcessStartupFiles(zor_argv, zor_argc, 1);
+  zqwxXVTMDIdwin::SetUnseen(!zorIsImporter() && zorCommandLineRunsUnattended(zor_argv, zor_argc));
   zorIntlInitLanguage();
 
   // Every hook of the layers below, before anything can reach one.
@@ -237,6 +239,7 @@ int zorXVTApp::main(int argc, const wchar_t **argv) {
 
 void zorXVTApp::SetLanguage(const wxString &name) {
   auto *t = new wxTranslations;
+  zqwxApp::UseCatalogueListCache(t);
   const wxString catalogues[] = {"wxstd", "zindle"};
   bool loaded[2] = {false, false};
   auto addMissing = [&]() {

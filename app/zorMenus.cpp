@@ -14,6 +14,7 @@
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTApp.h"
 #include "framework/zqwxXVTList.h"
+#include "framework/zqwxXVTMDIdwin.h"
 
 #include <wx/frame.h>
 
@@ -160,6 +161,8 @@ void zorSetPictureMenus(zorWindSpecs *document) {
 int zorSetupMenuChanges(zorWindSpecs *document, int what) {
   if (menuChangesPending) return 0;
   if ((what & ZOR_MENU_RECENT) && rec_doc_list) add_fs_to_swlist(rec_doc_list);
+  // The frames of a run that shows no window have no menu bars to change.
+  if (zqwxXVTMDIdwin::IsUnseen()) return 1;
   if (what) {
     wxWindow *window = zorMenuWindow(document);
     auto *frame = dynamic_cast<wxFrame *>(window);

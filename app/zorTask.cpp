@@ -53,6 +53,7 @@
 #include "import/zorWordImport.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDialog.h"
+#include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTPrint.h"
 #include "framework/zqwxXVTRes.h"
@@ -388,6 +389,9 @@ long DLG_SPLASH_eh(wxWindow *window, s_event *event) {
 // Shows the splash over the stages; without the splash's resource the stages
 // run without it. The stages' result.
 static int RunSplash(wxWindow *task) {
+  // A run that puts its files through an action unattended shows nothing,
+  // the splash neither.
+  if (zqwxXVTMDIdwin::IsUnseen()) return init_sequence(nullptr, task);
   gSplashTask = task;
   gSplashResult = -1;
   xvt_dlg_create_res(W_MODAL, zorres::DLG_SPLASH, 0, DLG_SPLASH_eh, 0, nullptr);

@@ -1,8 +1,9 @@
 // The whole program as a user starts it: the process from its start to the
-// first document window shown on the display, and a one-line text file
-// through the command line to a braille-ready file. Each run gets a
-// configuration folder of its own, made by one earlier run, so that every
-// timed run reads the same settings. Needs an X server in DISPLAY.
+// first document window shown on the display, and a one-line text file and
+// a 500-page Word package through the command line to braille-ready files.
+// Each run gets a configuration folder of its own, made by one earlier run,
+// so that every timed run reads the same settings. Needs an X server in
+// DISPLAY.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -144,5 +145,34 @@ void BM_OneLineTextFileToBrailleReady(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_OneLineTextFileToBrailleReady)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// The same road for a 500-page Word package made by the import tests'
+// fixture script: start-up, the import's steps, translation, formatting and
+// the file written.
+void BM_WordPackageToBrailleReady(benchmark::State &state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no X server in DISPLAY");
+    return;
+  }
+  Folder folder;
+  const std::string home = folder.path + "/home";
+  std::system(("mkdir -p '" + home + "'").c_str());
+  const std::string make = "/usr/bin/python3 '" ZQ_BENCH_SOURCE "tests/import/make_import_fixtures.py' '" +
+                           folder.path + "' --pages 500 >/dev/null";
+  if (std::system(make.c_str()) != 0) {
+    state.SkipWithError("the fixture script could not make the document");
+    return;
+  }
+  const std::vector<std::string> run = {kProgram, "--stderr", "--prompt:stop", "--brf=" + folder.path + "/out.brf",
+                                        folder.path + "/large.docx"};
+  Wait(Start(run, home));
+  for (auto _ : state) {
+    if (Wait(Start(run, home)) != 0) {
+      state.SkipWithError("the run failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_WordPackageToBrailleReady)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -82,6 +82,9 @@ void BM_ImportWordPackage(benchmark::State &state) {
   state.counters["coded bytes"] = double(bytes);
   long all = 0;
   for (const auto &t : total) all += t.second;
+  // Each step's own time, so that a change to one step shows in its figure.
+  for (const auto &t : total)
+    state.counters[t.first + " ms"] = double(t.second) / double(state.iterations());
   for (const auto &t : total)
     if (all > 0) std::printf("  %-24s %5.1f%%\n", t.first.c_str(), 100.0 * double(t.second) / double(all));
 }

@@ -125,6 +125,10 @@ size_t zqios_stream_write(const void *data, size_t size, size_t count, zqios__s_
   return put / size;
 }
 
+static int FileRead(void *buffer, zqerr__s_report *report, size_t count, size_t *got, void *handle);
+static int FileWrite(const void *data, zqerr__s_report *report, size_t count, size_t *put,
+                     zqios__s_stream *stream);
+
 int zqios_stream_getc(zqios__s_stream *stream) {
   if (!stream) return -1;
   int c = stream->unget1;
@@ -143,6 +147,14 @@ int zqios_stream_getc(zqios__s_stream *stream) {
     return *m->current++;
   }
   if (!stream->read) return -1;
+  if (stream->read == FileRead) {
+    // What FileRead does for one byte, without a call and a lock a byte:
+    // a stream is read by one thread.
+    FILE *f = static_cast<FILE *>(stream->handle);
+    int c = getc_unlocked(f);
+    if (int e = ferror_unlocked(f)) zqerr_report_activate(stream->report, nullptr, e);
+    return c == EOF ? -1 : c;
+  }
   unsigned char b;
   size_t n = 0;
   stream->read(&b, stream->report, 1, &n, stream->handle);
@@ -170,6 +182,14 @@ int zqios_stream_putc(int byte, zqios__s_stream *stream) {
       ++stream->written;
       return b;
     }
+  }
+  if (stream->write == FileWrite) {
+    FILE *f = static_cast<FILE *>(stream->handle);
+    bool put = putc_unlocked(b, f) != EOF;
+    if (int e = ferror_unlocked(f)) zqerr_report_activate(stream->report, nullptr, e);
+    if (!put) return -1;
+    ++stream->written;
+    return b;
   }
   size_t put = 0;
   stream->write(&b, stream->report, 1, &put, stream);

@@ -93,6 +93,28 @@ bool ReadPageSize(const wxString &text, int *cells, int *lines) {
   return true;
 }
 
+// Which switch arg is (kSwitches for none), with its value; a copy count or
+// page size that does not read is tried further down.
+int SwitchOf(const argString &arg, wxString *value, long *number, int *cells, int *lines) {
+  int which = 0;
+  while (which < kSwitches && !arg.MatchesSwitch(SwitchAt(which), value)) which++;
+  while ((which == kCopies && !ReadNumber(*value, number)) || (which == kPageSize && !ReadPageSize(*value, cells, lines))) {
+    which++;
+    while (which < kSwitches && !arg.MatchesSwitch(SwitchAt(which), value)) which++;
+  }
+  return which;
+}
+
+bool IsActionSwitch(int which) {
+  switch (which) {
+    case kPrint: case kBraille: case kSimulated: case kRemoveEmbosserInfo: case kRemovePageInfo:
+    case kRemovePrinterInfo: case kPrf: case kBrf: case kDumpStyles: case kDumpStylesXml: case kDumpTemplate:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TemplateOpens(const wxString &name) {
   if (!zor_open_hooks.new_template_reader || !zor_open_hooks.free_reader) return false;
   zorReaderBase *reader = zor_open_hooks.new_template_reader();
@@ -105,6 +127,23 @@ bool TemplateOpens(const wxString &name) {
   zor_open_hooks.free_reader(reader);
   return rc == 0;
 }
+
+// Standard error for the run's messages and failures, where scripts read
+// them: the toolkit's debugging and trace lines stay off it unless the run
+// was started for debugging.
+class RunLog : public wxLogStderr {
+ public:
+  explicit RunLog(bool debug) : m_debug(debug) {}
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &info) override {
+    if (!m_debug && (level == wxLOG_Debug || level == wxLOG_Trace)) return;
+    wxLogStderr::DoLogRecord(level, msg, info);
+  }
+
+ private:
+  bool m_debug;
+};
 
 bool Quiet() { return xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE) != ZOR_PROMPT_ASK; }
 
@@ -257,6 +296,26 @@ wxString argString::FullPath() const {
   return name.GetFullPath();
 }
 
+bool zorCommandLineRunsUnattended(const wchar_t *const *argv, int argc) {
+  bool action = false, file = false, asks = false;
+  for (int i = 1; i < argc; i++) {
+    argString arg(argv ? argv[i] : nullptr);
+    if (arg.Text() == "--stderr") continue;
+    if (arg.Text().IsSameAs("--debug", false) && i + 1 < argc && argv && argv[i + 1]) {
+      i++;
+      continue;
+    }
+    wxString value;
+    long number = 0;
+    int cells = 0, lines = 0;
+    int which = SwitchOf(arg, &value, &number, &cells, &lines);
+    if (which == kPrompt) asks = !value.IsSameAs("continue", false) && !value.IsSameAs("stop", false);
+    else if (which < kSwitches) action = action || IsActionSwitch(which);
+    else if (arg.IsValidFileNameArg()) file = true;
+  }
+  return action && file && !asks;
+}
+
 int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
   zorStartupOptions &o = gStartupOptions;
   o = zorStartupOptions();
@@ -267,8 +326,10 @@ int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
   wcsncpy(keptTemplate, globalSettings.DefaultTemplate, kTemplateMost);
   keptTemplate[kTemplateMost] = L'\0';
 
+  bool debug = false;
+  for (int i = 1; i < argc && argv; i++) debug = debug || (argv[i] && wxString(argv[i]).Lower().StartsWith("--debug"));
   auto useStderr = [&] {
-    wxLog *made = new wxLogStderr;
+    wxLog *made = new RunLog(debug);
     wxLog::SetActiveTarget(made);
     delete own;
     own = made;
@@ -290,15 +351,8 @@ int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
       zorSetDebugPath(wxString(argv[++i]).mb_str(wxConvLibc).data());
       continue;
     }
-    int which = 0;
-    while (which < kSwitches && !arg.MatchesSwitch(SwitchAt(which), &value)) which++;
     long number = 0;
-    // A copy count or page size that does not read is tried further down.
-    while ((which == kCopies && !ReadNumber(value, &number)) ||
-           (which == kPageSize && !ReadPageSize(value, &o.cellsPerLine, &o.linesPerPage))) {
-      which++;
-      while (which < kSwitches && !arg.MatchesSwitch(SwitchAt(which), &value)) which++;
-    }
+    int which = SwitchOf(arg, &value, &number, &o.cellsPerLine, &o.linesPerPage);
     switch (which) {
       case kPrint: o.action = ZOR_ACTION_PRINT; break;
       case kBraille:

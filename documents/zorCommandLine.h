@@ -73,3 +73,8 @@ extern zorStartupOptions gStartupOptions;
 // file is written to the active log target and counted in
 // gStartupOptions.failures.
 int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan);
+
+// Whether the arguments put at least one file through an action with no
+// question asked in a box, so that the run shows no window; read without
+// applying anything, before the toolkit starts.
+bool zorCommandLineRunsUnattended(const wchar_t *const *argv, int argc);

@@ -27,6 +27,7 @@
 #include "editor/doe.h"
 #include "framework/zqwxParamUI.h"
 #include "framework/zqwxXVTApp.h"
+#include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTRes.h"
 #include "framework/zqwxXVTWin.h"
@@ -194,7 +195,10 @@ int MakeWindows(zorWindSpecs *d) {
 }
 
 void FinishWindow(zorWindSpecs *d) {
-  if (zor_open_hooks.create_accessibility_helpers) zor_open_hooks.create_accessibility_helpers(d);
+  // A run that shows nothing keeps its frames hidden: no screen reader
+  // reads them, and nobody reads their translated lines.
+  const bool seen = !zqwxXVTMDIdwin::IsUnseen();
+  if (seen && zor_open_hooks.create_accessibility_helpers) zor_open_hooks.create_accessibility_helpers(d);
   zorDocSizeChildWindows(d);
   // The menus first: the title then lists the document in the View menu.
   zorExecuteMenuChanges();
@@ -205,18 +209,20 @@ void FinishWindow(zorWindSpecs *d) {
   zorEnableMenus(d);
   if (zor_open_hooks.set_view_mode) zor_open_hooks.set_view_mode(d, d->m_CodesView);
   else if (d->m_Editor) d->m_CodesView ? doe_view_codes(d->m_Editor) : doe_view_formatted(d->m_Editor);
-  if (d->m_TranslatedLineWindow && d->m_ShowTranslatedLine && zor_open_hooks.start_translated_line)
+  if (seen && d->m_TranslatedLineWindow && d->m_ShowTranslatedLine && zor_open_hooks.start_translated_line)
     zor_open_hooks.start_translated_line(d);
   zorSetChangeFlag(d, ZOR_CHANGE_REPAINT);
   if (zor_open_hooks.set_title_cursor_info) zor_open_hooks.set_title_cursor_info(d);
   wxWindow *frame = d->m_MainWindow;
-  frame->Show();
-  if (d->m_ScrollWindow) d->m_ScrollWindow->Show();
-  d->m_DrawingWindow->Show();
-  frame->Raise();
+  if (seen) {
+    frame->Show();
+    if (d->m_ScrollWindow) d->m_ScrollWindow->Show();
+    d->m_DrawingWindow->Show();
+    frame->Raise();
+  }
   // Typing follows the document's entry mode from the first key on.
   zorSixKeySetMode(d);
-  d->m_DrawingWindow->SetFocus();
+  if (seen) d->m_DrawingWindow->SetFocus();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // takes over.
 #include "documents/zorTranslateStyles.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <strings.h>
 
@@ -13,7 +14,18 @@
 #include "files/zorToc.h"
 
 namespace {
+
 const char kTocMarker[] = "TOC:marker.";
+
+// False only where two first bytes cannot match without regard to case: two
+// ASCII bytes match only as themselves or as the two cases of a letter
+// (tolower changes nothing else of ASCII); other bytes ask the locale.
+inline bool MayMatchIgnoringCase(unsigned char a, unsigned char b) {
+  if (a == b) return true;
+  if ((a | b) < 0x80) return (a ^ b) == 0x20 && (a | 0x20) >= 'a' && (a | 0x20) <= 'z';
+  return tolower(a) == tolower(b);
+}
+
 }  // namespace
 
 zqc_style lookup_style_name(const char *document, const char *name, int kind, char **found) {
@@ -21,11 +33,15 @@ zqc_style lookup_style_name(const char *document, const char *name, int kind, ch
   if (found) *found = nullptr;
   const auto *d = reinterpret_cast<const zorWindSpecsBase *>(document);
   if (!d || !name) return answer;
+  // The translation asks for a style at every style code: the first letter
+  // passes over most names before the whole compare.
+  const unsigned char first = static_cast<unsigned char>(name[0]);
   for (zq_slistr_elt *e = d->m_StyleNames ? zq_xvtr_slist_get_first(d->m_StyleNames) : nullptr; e;
        e = zq_xvtr_slist_get_next(d->m_StyleNames, e)) {
+    char *style = zq_xvtr_slist_get(d->m_StyleNames, e, nullptr);
+    if (!MayMatchIgnoringCase(static_cast<unsigned char>(style[0]), first) || strcasecmp(style, name) != 0) continue;
     int64_t pair = 0;
-    char *style = zq_xvtr_slist_get(d->m_StyleNames, e, &pair);
-    if (strcasecmp(style, name) != 0) continue;
+    zq_xvtr_slist_get(d->m_StyleNames, e, &pair);
     answer.name = style;
     if (found) *found = style;
     if (pair >= 0 && pair <= 0x3FFFFFFF) {

@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "core/zqios.h"
 #include "core/zqtxt.h"
@@ -110,34 +113,71 @@ int read_table(zqios__s_stream *s, const char *wanted_name, Emb_CodePage__struct
   return wanted ? 0 : -1;
 }
 
+// The tables already read from a file named by its full path, while the
+// file stays as it was: the definitions name the same few tables of one
+// file for most of their models.
+struct ReadTable {
+  std::string path, table;
+  struct stat file;
+  unsigned char codes[64];
+};
+
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+std::vector<ReadTable> &ReadTables() {
+  static std::vector<ReadTable> tables;
+  return tables;
+}
+
 }  // namespace
 
 int load_new_encoding_file(Emb_Model__struct *model, const char *folder, const char *file,
                            const char *table) {
   if (!model || !file || !table) return -1;
   zqios__s_stream *s = nullptr;
+  std::string path;
+  struct stat now {};
+  bool known = false;
   if (folder && *folder) {
-    std::string path = folder;
+    path = folder;
     if (path.back() != '/') path += '/';
     path += file;
     if (path.size() > 255) return -1;
-    s = zqios_search_open(path.c_str(), nullptr, 0, 0, 0x100);
-  } else {
-    s = zqios_search_open(file, nullptr, 0, 0, 0x200);
+    known = path[0] == '/' && stat(path.c_str(), &now) == 0;
   }
-  if (!s) return -1;
+  const ReadTable *read = nullptr;
+  if (known)
+    for (const ReadTable &t : ReadTables())
+      if (t.path == path && t.table == table && SameFile(t.file, now)) read = &t;
+  if (!read) {
+    if (!path.empty()) s = zqios_search_open(path.c_str(), nullptr, 0, 0, 0x100);
+    else s = zqios_search_open(file, nullptr, 0, 0, 0x200);
+    if (!s) return -1;
+  }
   auto *record = static_cast<Emb_CodePage__struct *>(calloc(1, sizeof(Emb_CodePage__struct)));
   if (!record) {
-    zqios_close(s);
+    if (s) zqios_close(s);
     return -1;
   }
   strcpx(record->file, file, sizeof record->file);
   strcpx(record->table, table, sizeof record->table);
-  int rc = read_table(s, table, record);
-  zqios_close(s);
-  if (rc != 0) {
-    free(record);
-    return -1;
+  if (read) {
+    memcpy(record->codes, read->codes, sizeof record->codes);
+  } else {
+    int rc = read_table(s, table, record);
+    zqios_close(s);
+    if (rc != 0) {
+      free(record);
+      return -1;
+    }
+    if (known) {
+      ReadTable t{path, table, now, {}};
+      memcpy(t.codes, record->codes, sizeof t.codes);
+      ReadTables().push_back(std::move(t));
+    }
   }
   Emb_CodePage__struct **tail = &model->codePages;
   while (*tail) tail = &(*tail)->next;

@@ -127,8 +127,9 @@ wxString StoredUserLanguage() {
 // catalogue not there for the language is taken in English, so that no key
 // is ever shown.
 void InstallTranslations(const wxString &code) {
-  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(ResourcesFolder());
+  zqwxApp::AddCatalogueFolder(ResourcesFolder());
   auto *t = new wxTranslations;
+  zqwxApp::UseCatalogueListCache(t);
   t->SetLanguage(code);
   t->AddStdCatalog();
   bool loaded = false;

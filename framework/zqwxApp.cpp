@@ -20,7 +20,13 @@
 #include <wx/wxcrt.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 zqwxApp *zqwxApp::ms_app = nullptr;
 
@@ -55,6 +61,98 @@ class zqwxStandardPaths : public wxStandardPaths {
   }
 };
 
+// The catalogue folders the program adds, in their order.
+std::vector<wxString> &AddedCatalogueFolders() {
+  static std::vector<wxString> folders;
+  return folders;
+}
+
+// Finds each domain's languages as the stock loader does (the folders the
+// program added, then the resources folder, the install prefix's locale
+// folder, LC_PATH and the toolkit's own locale folder; under each a folder
+// per language holding DOMAIN.mo directly or in LC_MESSAGES), but reads the
+// folders once for every domain: the stock loader reads them all again for
+// each catalogue added, and start-up adds several. A fresh translations
+// object (a new interface language) reads them again.
+class CatalogueIndexLoader : public wxFileTranslationsLoader {
+ public:
+  wxArrayString GetAvailableTranslations(const wxString &domain) const override {
+    if (!m_read) Read();
+    wxArrayString langs;
+    const std::string file = std::string(domain.utf8_str()) + ".mo";
+    for (const Language &l : m_languages)
+      if (std::find(l.catalogues.begin(), l.catalogues.end(), file) != l.catalogues.end()) langs.push_back(l.name);
+    return langs;
+  }
+
+ private:
+  struct Language {
+    wxString name;
+    std::vector<std::string> catalogues;   // "DOMAIN.mo"
+  };
+
+  static wxArrayString Folders() {
+    wxArrayString paths;
+    for (const wxString &f : AddedCatalogueFolders()) paths.Add(f);
+    auto add = [&paths](const wxString &p) {
+      if (paths.Index(p) == wxNOT_FOUND) paths.Add(p);
+    };
+    add(wxStandardPaths::Get().GetResourcesDir());
+    add(wxStandardPaths::Get().GetInstallPrefix() + "/share/locale");
+    if (const char *lc = getenv("LC_PATH")) add(wxString(lc));
+    wxString wxp = wxGetInstallPrefix();
+    if (!wxp.empty()) add(wxp + "/share/locale");
+    return paths;
+  }
+
+  // The regular files named *.mo in folder, symbolic links followed.
+  static void ReadCatalogues(const std::string &folder, std::vector<std::string> *out) {
+    DIR *dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent *e = readdir(dir)) {
+      std::string name = e->d_name;
+      if (name.size() < 4 || name.compare(name.size() - 3, 3, ".mo") != 0) continue;
+      bool file = e->d_type == DT_REG;
+      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+        struct stat st;
+        file = stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+      }
+      if (file) out->push_back(name);
+    }
+    closedir(dir);
+  }
+
+  void Read() const {
+    m_read = true;
+    for (const wxString &prefix : Folders()) {
+      if (prefix.empty()) continue;
+      const std::string base(prefix.fn_str());
+      DIR *dir = opendir(base.c_str());
+      if (!dir) continue;
+      // The language folders in the order the folder lists them, as wxDir
+      // gives them: hidden ones left out.
+      while (const dirent *e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string path = base + "/" + e->d_name;
+        bool folder = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+          struct stat st;
+          folder = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (!folder) continue;
+        Language l{wxString(e->d_name, *wxConvFileName), {}};
+        ReadCatalogues(path, &l.catalogues);
+        ReadCatalogues(path + "/LC_MESSAGES", &l.catalogues);
+        if (!l.catalogues.empty()) m_languages.push_back(std::move(l));
+      }
+      closedir(dir);
+    }
+  }
+
+  mutable bool m_read = false;
+  mutable std::vector<Language> m_languages;
+};
+
 class zqwxAppTraits : public wxGUIAppTraits {
  public:
   wxStandardPaths &GetStandardPaths() override {
@@ -70,6 +168,10 @@ zqwxApp::zqwxApp(zqwxEmbInitFunction init, zqwxEmbFinishFunction finish)
       m_embModels(new Emb_Model_Set()) {
   ms_app = this;
   m_help = new wxHtmlHelpController(wxHF_DEFAULT_STYLE, nullptr);
+  // Nothing of the program draws with OpenGL, and GTK's probe for it at the
+  // display's opening loads the whole GL driver. Before the toolkit starts;
+  // a user's own choice stands.
+  setenv("GDK_GL", "disable", 0);
 }
 
 zqwxApp::~zqwxApp() {
@@ -119,9 +221,10 @@ bool zqwxApp::OnInit(bool readVersion) {
   // The catalogues carry the program's texts under symbolic keys, so they
   // must load even when the system's locale is C or unknown to wx.
   if (!wxTranslations::Get()) wxTranslations::Set(new wxTranslations);
-  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(m_resources);
+  AddCatalogueFolder(m_resources);
   wxString base = GetAppName().BeforeFirst(' ').Lower();
   wxTranslations *t = wxTranslations::Get();
+  UseCatalogueListCache(t);
   t->AddCatalog(base);
   t->AddCatalog(base + "fixed");
   if (base != "zor") t->AddCatalog("zor");
@@ -135,6 +238,16 @@ bool zqwxApp::OnInit(bool readVersion) {
     if (!t->IsLoaded(name)) t->AddCatalog(name);
   wxConvCurrent = conv;
   return true;
+}
+
+void zqwxApp::UseCatalogueListCache(wxTranslations *t) {
+  if (t) t->SetLoader(new CatalogueIndexLoader);
+}
+
+void zqwxApp::AddCatalogueFolder(const wxString &prefix) {
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);
+  std::vector<wxString> &folders = AddedCatalogueFolders();
+  if (std::find(folders.begin(), folders.end(), prefix) == folders.end()) folders.push_back(prefix);
 }
 
 int zqwxApp::OnExit() {

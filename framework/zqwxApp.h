@@ -188,6 +188,11 @@ class zqwxApp : public wxApp {
   static bool LoadXmlResources(const wxDir &folder);
   static wxMenuBar *LoadMenuBar(wxWindow *parent, const wxString &name);
   static void SetInterfaceLanguage(const wxLanguageInfo *language);
+  // Gives t a catalogue loader that reads the catalogue folders once for
+  // every domain, where the stock one reads them all for each catalogue.
+  static void UseCatalogueListCache(wxTranslations *t);
+  // A folder to look for catalogues in, for both loaders.
+  static void AddCatalogueFolder(const wxString &prefix);
   static int GetInterfaceLanguage();
 
   // Debug log and developer reminders.

@@ -15,6 +15,9 @@
 #include <wx/settings.h>
 #include <wx/window.h>
 
+#include <string>
+#include <unordered_map>
+
 namespace {
 
 bool IsWindow(wxWindow *window) { return window && window != NULL_WIN_MARKER; }
@@ -67,9 +70,48 @@ void DrawWide(wxWindow *window, int x, int y, const wchar_t *text, int length, i
   });
 }
 
+// What the font of a drawing window or document frame measures, by the
+// font: a measurement asks GTK for a fresh context and a text layout, and a
+// document's set-up measures the same few fonts again and again. Only
+// outside a paint, where the context carries the window's own font.
+struct FontMeasures {
+  bool metrics = false;
+  wxCoord lead = 0, height = 0, descent = 0;   // of "x"
+  std::unordered_map<std::wstring, int> widths;
+};
+
+FontMeasures *MeasuresOf(wxWindow *window) {
+  wxWindow *d = Drawing(window);
+  if (!d && IsWindow(window)) d = dynamic_cast<zqwxXVTMDIdwin *>(window);
+  if (!d || xvtDrawingContextFactory::m_PaintingWindow == window) return nullptr;
+  static std::unordered_map<std::wstring, FontMeasures> fonts;
+  const wxFont &font = d->GetFont();
+  if (!font.IsOk()) return nullptr;
+  std::wstring key = font.GetNativeFontInfoDesc().ToStdWstring();
+  key += L'|' + std::to_wstring(d->GetContentScaleFactor()) + (font.GetUnderlined() ? L"u" : L"") +
+         (font.GetStrikethrough() ? L"s" : L"");
+  if (fonts.size() > 256) fonts.clear();
+  return &fonts[key];
+}
+
 int TextWidth(wxWindow *window, const wxString &text) {
+  FontMeasures *known = MeasuresOf(window);
+  std::wstring key;
+  if (known) {
+    key = text.ToStdWstring();
+    auto it = known->widths.find(key);
+    if (it != known->widths.end()) return it->second;
+  }
   int width = 0;
-  WithDC(window, [&](wxDC &dc) { width = dc.GetTextExtent(text).GetWidth(); });
+  bool measured = false;
+  WithDC(window, [&](wxDC &dc) {
+    width = dc.GetTextExtent(text).GetWidth();
+    measured = true;
+  });
+  if (known && measured) {
+    if (known->widths.size() > 4096) known->widths.clear();
+    known->widths.emplace(std::move(key), width);
+  }
   return width;
 }
 
@@ -271,13 +313,26 @@ int zq_xvt_dwin_get_unicode_text_width(wxWindow *window, const wchar_t *text, in
 }
 
 void xvt_dwin_get_font_metrics(wxWindow *window, int *leading, int *ascent, int *descent) {
-  WithDC(window, [&](wxDC &dc) {
-    wxCoord w = 0, h = 0, d = 0, lead = 0;
-    dc.GetTextExtent("x", &w, &h, &d, &lead);
-    if (leading) *leading = lead;
-    if (ascent) *ascent = h - d;
-    if (descent) *descent = d;
-  });
+  FontMeasures *known = MeasuresOf(window);
+  if (!known || !known->metrics) {
+    WithDC(window, [&](wxDC &dc) {
+      wxCoord w = 0, h = 0, d = 0, lead = 0;
+      dc.GetTextExtent("x", &w, &h, &d, &lead);
+      if (known) {
+        known->metrics = true;
+        known->lead = lead;
+        known->height = h;
+        known->descent = d;
+      }
+      if (leading) *leading = lead;
+      if (ascent) *ascent = h - d;
+      if (descent) *descent = d;
+    });
+    return;
+  }
+  if (leading) *leading = known->lead;
+  if (ascent) *ascent = known->height - known->descent;
+  if (descent) *descent = known->descent;
 }
 
 wxFont *xvt_dwin_get_font(wxWindow *window) {

@@ -21,13 +21,16 @@ wxBEGIN_EVENT_TABLE(zqwxXVTMDIdwin, wxFrame)
   EVT_ACTIVATE(zqwxXVTMDIdwin::OnActivate)
 wxEND_EVENT_TABLE()
 
+bool zqwxXVTMDIdwin::ms_unseen = false;
+
 zqwxXVTMDIdwin::zqwxXVTMDIdwin() { SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)); }
 
 zqwxXVTMDIdwin::zqwxXVTMDIdwin(zqwxXVTTaskWin *parent, int id, const wxString &title, EVENT_HANDLER handler,
                                const wxPoint &pos, const wxSize &size, long style, const wxString &name)
     : wxFrame(parent, id, title, pos, size, style, name), m_handler(handler) {
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
-  if (wxMenuBar *bar = zqwxXVTApp::LoadMenuBarForTaskWin()) SetMenuBar(bar);
+  if (!ms_unseen)
+    if (wxMenuBar *bar = zqwxXVTApp::LoadMenuBarForTaskWin()) SetMenuBar(bar);
   if (parent) parent->ShowMenuFrame(false);
 }
 

@@ -26,6 +26,12 @@ class zqwxXVTMDIdwin : public wxFrame {
 
   EVENT_HANDLER GetHandler() const { return m_handler; }
 
+  // A run that shows no window (one that puts files through an action and
+  // ends) leaves its document frames without menu bars and hidden: nobody
+  // reaches their menus, and building them is most of a frame's cost.
+  static void SetUnseen(bool unseen) { ms_unseen = unseen; }
+  static bool IsUnseen() { return ms_unseen; }
+
   void OnSize(wxSizeEvent &event);
   void OnSizing(wxSizeEvent &event);
   void OnClose(wxCloseEvent &event);
@@ -37,6 +43,7 @@ class zqwxXVTMDIdwin : public wxFrame {
   void Send(s_event &ev);
 
   EVENT_HANDLER m_handler = nullptr;   // fixed at construction
+  static bool ms_unseen;
 
   wxDECLARE_EVENT_TABLE();
   ZQWX_DECLARE_DYNAMIC_CLASS(zqwxXVTMDIdwin);

@@ -4,6 +4,7 @@
 #include "converters/zqmathtype.h"
 #include "framework/zqwxXVTApp.h"
 #include "framework/zqwxXVTDraw.h"
+#include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxXVTPrint.h"
 
 #include <wx/dc.h>
@@ -36,7 +37,8 @@ zqwxXVTTaskWin::zqwxXVTTaskWin(EVENT_HANDLER handler, XVT_CONFIG *config)
               config && config->taskwin_title ? wxString(config->taskwin_title, wxConvLocal) : wxString(),
               gTaskWinPos, gTaskWinSize, kTaskWinStyle),
       m_handler(handler), m_config(config) {
-  SetMenuBar(zqwxXVTApp::LoadMenuBarForTaskWin());
+  // A run that shows no window reaches no menu.
+  if (!zqwxXVTMDIdwin::IsUnseen()) SetMenuBar(zqwxXVTApp::LoadMenuBarForTaskWin());
 }
 
 bool zqwxXVTTaskWin::Show(bool) { return false; }

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "embosser/zqemb_model.h"
 #include "tests/support/zqtest.h"
 
@@ -66,6 +69,35 @@ TEST(EmbCodePage, Files) {
       EXPECT_EQ(nullptr, l.model.codePages) << c.name;
     }
   }
+}
+
+// Many models name one table: it is read once, and again once its file
+// changes, whether the change shows in its size or only in its time.
+TEST(EmbCodePage, ATableIsReadAgainOnlyWhenItsFileChanged) {
+  zqtest::TempDir dir;
+  const std::string path = dir.file("test.cpt");
+  auto load = [&](int *cell0) {
+    Loaded l;
+    int rc = load_new_encoding_file(&l.model, dir.path().c_str(), "test.cpt", "Mine");
+    *cell0 = rc == 0 && l.model.codePages ? l.model.codePages->codes[0] : -1;
+    return rc;
+  };
+  int cell0 = 0;
+  ASSERT_TRUE(zqtest::WriteFile(path, Table("Mine", 64, "5")));
+  ASSERT_EQ(0, load(&cell0));
+  EXPECT_EQ(5, cell0);
+  ASSERT_EQ(0, load(&cell0));
+  EXPECT_EQ(5, cell0) << "the same file, the same table";
+  ASSERT_TRUE(zqtest::WriteFile(path, Table("Mine", 64, "77")));
+  ASSERT_EQ(0, load(&cell0));
+  EXPECT_EQ(77, cell0) << "a longer file";
+  ASSERT_TRUE(zqtest::WriteFile(path, Table("Mine", 64, "78")));
+  timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), later, 0));
+  ASSERT_EQ(0, load(&cell0));
+  EXPECT_EQ(78, cell0) << "a file of the same size written later";
+  ASSERT_TRUE(zqtest::WriteFile(path, Table("Mine", 63)));
+  EXPECT_EQ(-1, load(&cell0)) << "a damaged file fails, whatever was read before";
 }
 
 TEST(EmbCodePage, MissingFile) {

@@ -191,6 +191,20 @@ TEST(ZindleCommandLine, AnOutputRunGoesOnByItself) {
   }
 }
 
+// A run that converts and ends says nothing on its console when all goes
+// well: no toolkit debugging lines, with "--stderr" or without it.
+TEST(ZindleCommandLine, AGoodUnattendedRunIsSilent) {
+  for (bool stderrSwitch : {true, false}) {
+    zqtest::TempDir home;
+    std::vector<std::string> args = {"--brf=" + home.file("out"), Fixture("plain.txt")};
+    if (stderrSwitch) args.insert(args.begin(), "--stderr");
+    Result r = Zindle(home, args);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, "") << (stderrSwitch ? "with --stderr" : "without it");
+    ExpectGolden("plain.expected.brf", zqtest::ReadFile(home.file("out")));
+  }
+}
+
 // Without a display the program cannot run: a run that asked for output
 // fails instead of ending as if it had written it.
 TEST(ZindleCommandLine, WithoutADisplayTheRunFails) {

@@ -157,6 +157,35 @@ TEST_F(CommandLineSwitches, StderrTwiceLeavesOneTargetAndRestoresTheOld) {
   EXPECT_EQ(text.find("Ignoring command line parameter: ", first + 1), std::string::npos) << "written once";
 }
 
+// Whether a run shows no window is read from the arguments alone, before
+// anything is applied: an action, a file, and no question asked in a box.
+TEST_F(CommandLineSwitches, UnattendedRunsAreKnownFromTheArguments) {
+  const struct {
+    const char *name;
+    std::vector<std::wstring> args;
+    bool unattended;
+  } cases[] = {
+      {"an output and a file", {L"--brf=out.brf", L"in.txt"}, true},
+      {"a file before the action", {L"in.txt", L"--prf=out.txt"}, true},
+      {"embossing", {L"--braille:Mine", L"in.zqb"}, true},
+      {"a later switch keeps the action", {L"--brf=out.brf", L"--prompt:stop", L"--title=x", L"in.txt"}, true},
+      {"the debug folder is no file", {L"--brf=out.brf", L"--debug", L"folder"}, false},
+      {"no file", {L"--brf=out.brf"}, false},
+      {"an empty argument is no file", {L"--brf=out.brf", L""}, false},
+      {"no action", {L"in.txt"}, false},
+      {"no arguments", {}, false},
+      {"questions asked in boxes", {L"--prompt", L"--brf=out.brf", L"in.txt"}, false},
+      {"an unknown prompt word asks too", {L"--prompt:maybe", L"--brf=out.brf", L"in.txt"}, false},
+      {"prompt continue", {L"--prompt:continue", L"--RemovePageInfo", L"in.zqb"}, true},
+      {"an output switch without its value", {L"--brf", L"in.txt"}, false},
+  };
+  for (const auto &c : cases) {
+    std::vector<const wchar_t *> argv{L"zindle"};
+    for (const std::wstring &a : c.args) argv.push_back(a.c_str());
+    EXPECT_EQ(zorCommandLineRunsUnattended(argv.data(), static_cast<int>(argv.size())), c.unattended) << c.name;
+  }
+}
+
 // ---- Files through an action, in the running program ----
 
 class CommandLineActions : public Docs {
