@@ -6,6 +6,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -60,6 +61,20 @@ void Dissolve(xmlNode *node) {
   }
 }
 
+// 1 for a fraction without fractions inside it, one more for each level of
+// fractions its numerator and denominator hold; of a script only its base
+// counts.
+int FractionsWithin(xmlNode *node) {
+  int deepest = 0;
+  for (xmlNode *child = FirstElement(node->children); child; child = NextElement(child)) {
+    if (!IsMath(child)) continue;
+    bool script = Named(child, "msub") || Named(child, "msup") || Named(child, "msubsup");
+    xmlNode *base = script ? FirstElement(child->children) : child;
+    if (base) deepest = std::max(deepest, FractionsWithin(base));
+  }
+  return Named(node, "mfrac") ? deepest + 1 : deepest;
+}
+
 }  // namespace
 
 bool zqxmlMathMLWalk(zqxmlDocImpl &doc) {
@@ -89,7 +104,10 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
     next = NextElement(node);
     if (!IsMath(node)) continue;
     if (Named(node, "mfrac")) {
-      int level = ++state.fractionDepth;
+      // Named by the fractions inside it, as braille counts them: the
+      // innermost is plain, one holding a fraction is complex.
+      ++state.fractionDepth;
+      int level = FractionsWithin(node);
       xmlNode *numerator = FirstElement(node->children);
       xmlNode *denominator = NextElement(numerator);
       if (numerator) zqxmlMathWriteCodeWithNestLevelBefore(state, numerator, "fs", level);
@@ -115,15 +133,19 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
         xmlAddNextSibling(index, base);  // the index comes first
       }
       zqxmlMathWriteCodeWithNestLevelBefore(state, node, "ixrts", level);
+      // The end of the index, as every other producer writes it.
+      if (base && index) zqxmlMathWriteCodeWithNestLevelAfter(state, index, "ixrtd", level);
       zqxmlMathWriteCodeWithNestLevelAfter(state, node, "ixrte", level);
       zqxmlMathMLWalkMath(state, index ? index : base, nullptr);
       Dissolve(node);
       --state.rootDepth;
     } else if (Named(node, "msub") || Named(node, "msup") || Named(node, "munder") ||
                Named(node, "mover")) {
+      // Every opening code goes before the script, as for msup: before the
+      // base it would leave no mark of where the script starts.
       const char *open = "bs", *close = "be";
-      bool beforeScript = false;
-      if (Named(node, "msup")) open = "ps", close = "pe", beforeScript = true;
+      bool beforeScript = true;
+      if (Named(node, "msup")) open = "ps", close = "pe";
       else if (Named(node, "munder")) open = "us", close = "ue";
       else if (Named(node, "mover")) open = "os", close = "oe";
       xmlNode *base = FirstElement(node->children);
