@@ -32,6 +32,30 @@ xmlNode *FirstElement(xmlNode *node) {
 
 xmlNode *NextElement(xmlNode *node) { return node ? FirstElement(node->next) : nullptr; }
 
+bool Dropped(const xmlNs *ns, const xmlNs *declared) {
+  for (; declared; declared = declared->next)
+    if (ns == declared) return true;
+  return false;
+}
+
+// A declaration in scope at scope equal to ns, made there when there is none.
+xmlNs *InScope(xmlNode *scope, const xmlNs *ns) {
+  xmlNs *found = xmlSearchNs(scope->doc, scope, ns->prefix);
+  if (found && xmlStrEqual(found->href, ns->href)) return found;
+  found = ns->prefix ? nullptr : xmlSearchNsByHref(scope->doc, scope, ns->href);
+  return found ? found : xmlNewNs(scope, ns->href, ns->prefix);
+}
+
+// Points node and everything below it that uses one of the declarations in
+// declared at an equal one in scope at scope.
+void Rebind(xmlNode *node, const xmlNs *declared, xmlNode *scope) {
+  if (node->type != XML_ELEMENT_NODE) return;
+  if (node->ns && Dropped(node->ns, declared)) node->ns = InScope(scope, node->ns);
+  for (xmlAttr *a = node->properties; a; a = a->next)
+    if (a->ns && Dropped(a->ns, declared)) a->ns = InScope(scope, a->ns);
+  for (xmlNode *child = node->children; child; child = child->next) Rebind(child, declared, scope);
+}
+
 // Moves every child of node, in order, in front of it, then frees node.
 // The children may use namespaces node declares: those declarations are kept
 // until the children point at ones in the parent's scope.
@@ -56,7 +80,10 @@ void Dissolve(xmlNode *node) {
   xmlUnlinkNode(node);
   xmlFreeNode(node);
   if (declared) {
-    xmlReconciliateNs(parent->doc, parent);
+    // Only what used the dropped declarations is bound again: a general
+    // reconciliation would rebind the code elements to the first declaration
+    // of their namespace, which may not have the prefix they are read by.
+    for (xmlNode *child = parent->children; child; child = child->next) Rebind(child, declared, parent);
     xmlFreeNsList(declared);
   }
 }
@@ -68,7 +95,8 @@ int FractionsWithin(xmlNode *node) {
   int deepest = 0;
   for (xmlNode *child = FirstElement(node->children); child; child = NextElement(child)) {
     if (!IsMath(child)) continue;
-    bool script = Named(child, "msub") || Named(child, "msup") || Named(child, "msubsup");
+    bool script = Named(child, "msub") || Named(child, "msup") || Named(child, "msubsup") ||
+                  Named(child, "munder") || Named(child, "mover") || Named(child, "munderover");
     xmlNode *base = script ? FirstElement(child->children) : child;
     if (base) deepest = std::max(deepest, FractionsWithin(base));
   }
@@ -161,6 +189,23 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
         zqxmlMathWriteCodeAfter(state, script, close);
         zqxmlMathMLWalkMath(state, script, nullptr);
       }
+      Dissolve(node);
+    } else if (Named(node, "msubsup") || Named(node, "munderover")) {
+      // Both scripts, each marked as msub and msup (munder and mover) mark
+      // theirs: the lower one first.
+      bool limits = Named(node, "munderover");
+      xmlNode *base = FirstElement(node->children);
+      xmlNode *lower = NextElement(base);
+      xmlNode *upper = NextElement(lower);
+      if (lower) {
+        zqxmlMathWriteCodeBefore(state, lower, limits ? "us" : "bs");
+        zqxmlMathWriteCodeAfter(state, lower, limits ? "ue" : "be");
+      }
+      if (upper) {
+        zqxmlMathWriteCodeBefore(state, upper, limits ? "os" : "ps");
+        zqxmlMathWriteCodeAfter(state, upper, limits ? "oe" : "pe");
+      }
+      zqxmlMathMLWalkMath(state, base, nullptr);
       Dissolve(node);
     } else {
       zqxmlMathMLWalkMath(state, node->children, nullptr);

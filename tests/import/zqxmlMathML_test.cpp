@@ -88,6 +88,14 @@ TEST(MathMLWalk, CodeTable) {
        "<m:msub><m:mfrac><m:mi>a</m:mi><m:mi>b</m:mi></m:mfrac><m:mi>c</m:mi></m:msub>",
        "<zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/><zorml:bs/><m:mi>c</m:mi>"
        "<zorml:be/>"},
+      {"msubsup and munderover: the lower script, then the upper one",
+       "<m:msubsup><m:mo>&#x222B;</m:mo><m:mn>0</m:mn><m:mn>1</m:mn></m:msubsup>"
+       "<m:munderover><m:mo>&#x2211;</m:mo><m:mi>i</m:mi><m:mi>n</m:mi></m:munderover>",
+       "<m:mo>\xE2\x88\xAB</m:mo><zorml:bs/><m:mn>0</m:mn><zorml:be/><zorml:ps/><m:mn>1</m:mn><zorml:pe/>"
+       "<m:mo>\xE2\x88\x91</m:mo><zorml:us/><m:mi>i</m:mi><zorml:ue/><zorml:os/><m:mi>n</m:mi><zorml:oe/>"},
+      {"a fraction copied with its own declaration keeps the codes' prefix",
+       "<mfrac xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>a</mi><mi>b</mi></mfrac>",
+       "<zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/>"},
       {"text between parts stays in order",
        "<m:msub> <m:mi>x</m:mi> <m:mn>1</m:mn> </m:msub>",
        " <m:mi>x</m:mi> <zorml:bs/><m:mn>1</m:mn><zorml:be/> "},
