@@ -148,6 +148,22 @@ TEST(ZindleCommandLine, EquationsAreBrailledAsTechnicalNotation) {
   }
 }
 
+// A matrix in TeX through --brf: each row on a line of its own between the
+// fences, its cells apart; a matrix holding indicators is in grade 1 mode.
+TEST(ZindleCommandLine, AMatrixIsLaidOutRowByRow) {
+  zqtest::TempDir home;
+  Result r = Zindle(home, {"--stderr", "--brf=" + home.file("out.brf"), Fixture("matrix.tex")});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(zqtest::ReadFile(home.file("out.brf")),
+            "  ,! MATRIX                           #A\n"
+            "\"<#A #B\">\n"
+            "\"<#C #D\">\n"
+            " IS SQU>E1 & S IS ;;;\n"
+            "\"<(A/B) X9#B\">\n"
+            "\"<#J    Y   \">\n"
+            ";'4\n\f");
+}
+
 TEST(ZindleCommandLine, ANativeDocumentRewrittenWithoutItsEmbosserConfiguration) {
   zqtest::TempDir home;
   std::string doc = home.file("doc.zqb");
