@@ -128,6 +128,7 @@ TEST(ZindleCommandLine, EquationsAreBrailledAsTechnicalNotation) {
       ",CUBE ROOT ;;%9#CY+1 SUM",     // a root with an index
       ";;X5#A1X5#B",                  // subscripts
       ";;E9<I.P>\"6#A\"7#J4",          // a grouped superscript
+      ";;,((A/B),/C,)4",              // a complex fraction
   };
   const struct {
     const char *input;
