@@ -8,6 +8,7 @@ linemode 1
 unknown space-at-hex
 
 include "uebp.inc"
+include "uebm.inc"
 
 # Addresses are uncontracted like everything else.
 0x0e 'c' 0x0f => nothing set addr

@@ -6,6 +6,8 @@ output print
 linemode 1
 
 include "uebb.inc"
+include "uebmb.inc"
+include "uebmb1.inc"
 
 # Shapes, therefore and the integral sign need no grade 1 indicator here.
 class notlet1 0x20-0xff except 'a'-'z'

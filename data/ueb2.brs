@@ -14,6 +14,8 @@ linemode 1
 unknown space-at-hex
 
 include "uebp.inc"
+include "uebm.inc"
+include "uebm2.inc"
 
 # The shape indicator, the capitalised "ch" of therefore and the "the" cell
 # of the integral sign would read as contractions: the grade 1 indicator

@@ -9,6 +9,8 @@ output print
 linemode 1
 
 include "uebb.inc"
+include "uebmb.inc"
+include "uebmb2.inc"
 
 # ---- Grade 1 mode of a number ----
 # The numeric indicator sets grade 1 mode to the end of the symbols-sequence

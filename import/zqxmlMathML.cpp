@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,30 @@ xmlNode *FirstElement(xmlNode *node) {
 
 xmlNode *NextElement(xmlNode *node) { return node ? FirstElement(node->next) : nullptr; }
 
+bool Dropped(const xmlNs *ns, const xmlNs *declared) {
+  for (; declared; declared = declared->next)
+    if (ns == declared) return true;
+  return false;
+}
+
+// A declaration in scope at scope equal to ns, made there when there is none.
+xmlNs *InScope(xmlNode *scope, const xmlNs *ns) {
+  xmlNs *found = xmlSearchNs(scope->doc, scope, ns->prefix);
+  if (found && xmlStrEqual(found->href, ns->href)) return found;
+  found = ns->prefix ? nullptr : xmlSearchNsByHref(scope->doc, scope, ns->href);
+  return found ? found : xmlNewNs(scope, ns->href, ns->prefix);
+}
+
+// Points node and everything below it that uses one of the declarations in
+// declared at an equal one in scope at scope.
+void Rebind(xmlNode *node, const xmlNs *declared, xmlNode *scope) {
+  if (node->type != XML_ELEMENT_NODE) return;
+  if (node->ns && Dropped(node->ns, declared)) node->ns = InScope(scope, node->ns);
+  for (xmlAttr *a = node->properties; a; a = a->next)
+    if (a->ns && Dropped(a->ns, declared)) a->ns = InScope(scope, a->ns);
+  for (xmlNode *child = node->children; child; child = child->next) Rebind(child, declared, scope);
+}
+
 // Moves every child of node, in order, in front of it, then frees node.
 // The children may use namespaces node declares: those declarations are kept
 // until the children point at ones in the parent's scope.
@@ -63,7 +88,10 @@ void Dissolve(xmlNode *node) {
   xmlUnlinkNode(node);
   xmlFreeNode(node);
   if (declared) {
-    xmlReconciliateNs(parent->doc, parent);
+    // Only what used the dropped declarations is bound again: a general
+    // reconciliation would rebind the code elements to the first declaration
+    // of their namespace, which may not have the prefix they are read by.
+    for (xmlNode *child = parent->children; child; child = child->next) Rebind(child, declared, parent);
     xmlFreeNsList(declared);
   }
 }
@@ -216,6 +244,19 @@ bool ReadTexAnnotation(zqxmlMathWalkState &state, xmlNode *math) {
   xmlUnlinkNode(semantics);
   xmlFreeNode(semantics);
   return true;
+// 1 for a fraction without fractions inside it, one more for each level of
+// fractions its numerator and denominator hold; of a script only its base
+// counts.
+int FractionsWithin(xmlNode *node) {
+  int deepest = 0;
+  for (xmlNode *child = FirstElement(node->children); child; child = NextElement(child)) {
+    if (!IsMath(child)) continue;
+    bool script = Named(child, "msub") || Named(child, "msup") || Named(child, "msubsup") ||
+                  Named(child, "munder") || Named(child, "mover") || Named(child, "munderover");
+    xmlNode *base = script ? FirstElement(child->children) : child;
+    if (base) deepest = std::max(deepest, FractionsWithin(base));
+  }
+  return Named(node, "mfrac") ? deepest + 1 : deepest;
 }
 
 }  // namespace
@@ -251,7 +292,10 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
     next = NextElement(node);
     if (!IsMath(node)) continue;
     if (Named(node, "mfrac")) {
-      int level = ++state.fractionDepth;
+      // Named by the fractions inside it, as braille counts them: the
+      // innermost is plain, one holding a fraction is complex.
+      ++state.fractionDepth;
+      int level = FractionsWithin(node);
       xmlNode *numerator = FirstElement(node->children);
       xmlNode *denominator = NextElement(numerator);
       if (numerator) zqxmlMathWriteCodeWithNestLevelBefore(state, numerator, "fs", level);
@@ -277,15 +321,19 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
         xmlAddNextSibling(index, base);  // the index comes first
       }
       zqxmlMathWriteCodeWithNestLevelBefore(state, node, "ixrts", level);
+      // The end of the index, as every other producer writes it.
+      if (base && index) zqxmlMathWriteCodeWithNestLevelAfter(state, index, "ixrtd", level);
       zqxmlMathWriteCodeWithNestLevelAfter(state, node, "ixrte", level);
       zqxmlMathMLWalkMath(state, index ? index : base, nullptr);
       Dissolve(node);
       --state.rootDepth;
     } else if (Named(node, "msub") || Named(node, "msup") || Named(node, "munder") ||
                Named(node, "mover")) {
+      // Every opening code goes before the script, as for msup: before the
+      // base it would leave no mark of where the script starts.
       const char *open = "bs", *close = "be";
-      bool beforeScript = false;
-      if (Named(node, "msup")) open = "ps", close = "pe", beforeScript = true;
+      bool beforeScript = true;
+      if (Named(node, "msup")) open = "ps", close = "pe";
       else if (Named(node, "munder")) open = "us", close = "ue";
       else if (Named(node, "mover")) open = "os", close = "oe";
       xmlNode *base = FirstElement(node->children);
@@ -304,6 +352,23 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
       Dissolve(node);
     } else if (Named(node, "mtable")) {
       next = zqxmlMathTable(state, node);
+    } else if (Named(node, "msubsup") || Named(node, "munderover")) {
+      // Both scripts, each marked as msub and msup (munder and mover) mark
+      // theirs: the lower one first.
+      bool limits = Named(node, "munderover");
+      xmlNode *base = FirstElement(node->children);
+      xmlNode *lower = NextElement(base);
+      xmlNode *upper = NextElement(lower);
+      if (lower) {
+        zqxmlMathWriteCodeBefore(state, lower, limits ? "us" : "bs");
+        zqxmlMathWriteCodeAfter(state, lower, limits ? "ue" : "be");
+      }
+      if (upper) {
+        zqxmlMathWriteCodeBefore(state, upper, limits ? "os" : "ps");
+        zqxmlMathWriteCodeAfter(state, upper, limits ? "oe" : "pe");
+      }
+      zqxmlMathMLWalkMath(state, base, nullptr);
+      Dissolve(node);
     } else {
       zqxmlMathMLWalkMath(state, node->children, nullptr);
     }

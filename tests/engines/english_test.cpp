@@ -117,7 +117,8 @@ TEST_P(SymbolClasses, BothDirections) { RunRows(GetParam(), "ueb2"); }
 
 INSTANTIATE_TEST_SUITE_P(English, SymbolClasses, testing::Values("ueb2_letters.cases", "ueb2_signs.cases",
                                          "ueb2_technical.cases", "ueb2_numbers.cases",
-                                         "ueb2_alone.cases", "ueb2_grade1.cases"),
+                                         "ueb2_alone.cases", "ueb2_grade1.cases",
+                                         "ueb2_math.cases"),
                          [](const testing::TestParamInfo<const char *> &info) {
                            std::string n = info.param;  // "ueb2_letters.cases": "letters"
                            return n.substr(5, n.find('.') - 5);
@@ -165,6 +166,10 @@ TEST(English, BrailleToPrintWithoutEndMarkers) {
   }
 }
 TEST(English, UncontractedCases) { RunRows("ueb1.cases", "ueb1"); }
+
+// The mathematics codes in uncontracted braille: the indicators with no
+// grade 1 indicators.
+TEST(English, UncontractedMathematics) { RunRows("ueb1_math.cases", "ueb1"); }
 
 // A table switch in the text hands the words after it to the table its
 // designator names ("g1" uncontracted, "g2" contracted, in the direction

@@ -52,24 +52,24 @@ TEST(MathMLWalk, CodeTable) {
   const Case cases[] = {
       {"fraction in a fraction",
        "<m:mfrac><m:mfrac><m:mi>a</m:mi><m:mi>b</m:mi></m:mfrac><m:mi>c</m:mi></m:mfrac>",
-       "<zorml:fs/><zorml:fs1/><m:mi>a</m:mi><zorml:fs1/><m:mi>b</m:mi><zorml:fe1/>"
-       "<zorml:fs/><m:mi>c</m:mi><zorml:fe/>"},
+       "<zorml:fs1/><zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/>"
+       "<zorml:fs1/><m:mi>c</m:mi><zorml:fe1/>"},
       {"msup", "<m:msup><m:mi>x</m:mi><m:mn>2</m:mn></m:msup>",
        "<m:mi>x</m:mi><zorml:ps/><m:mn>2</m:mn><zorml:pe/>"},
       {"msub", "<m:msub><m:mi>x</m:mi><m:mn>i</m:mn></m:msub>",
-       "<zorml:bs/><m:mi>x</m:mi><m:mn>i</m:mn><zorml:be/>"},
+       "<m:mi>x</m:mi><zorml:bs/><m:mn>i</m:mn><zorml:be/>"},
       {"munder and mover",
        "<m:munder><m:mo>lim</m:mo><m:mi>n</m:mi></m:munder>"
        "<m:mover><m:mi>x</m:mi><m:mo>-</m:mo></m:mover>",
-       "<zorml:us/><m:mo>lim</m:mo><m:mi>n</m:mi><zorml:ue/>"
-       "<zorml:os/><m:mi>x</m:mi><m:mo>-</m:mo><zorml:oe/>"},
+       "<m:mo>lim</m:mo><zorml:us/><m:mi>n</m:mi><zorml:ue/>"
+       "<m:mi>x</m:mi><zorml:os/><m:mo>-</m:mo><zorml:oe/>"},
       {"mroot puts the index first", "<m:mroot><m:mi>x</m:mi><m:mn>3</m:mn></m:mroot>",
-       "<zorml:ixrts/><m:mn>3</m:mn><m:mi>x</m:mi><zorml:ixrte/>"},
+       "<zorml:ixrts/><m:mn>3</m:mn><zorml:ixrtd/><m:mi>x</m:mi><zorml:ixrte/>"},
       {"msqrt keeps its element", "<m:msqrt><m:mi>y</m:mi></m:msqrt>",
        "<zorml:sqrts/><m:msqrt><m:mi>y</m:mi></m:msqrt><zorml:sqrte/>"},
       {"root in a root",
        "<m:msqrt><m:mroot><m:mi>x</m:mi><m:mn>3</m:mn></m:mroot></m:msqrt>",
-       "<zorml:sqrts/><m:msqrt><zorml:ixrts1/><m:mn>3</m:mn><m:mi>x</m:mi><zorml:ixrte1/>"
+       "<zorml:sqrts/><m:msqrt><zorml:ixrts1/><m:mn>3</m:mn><zorml:ixrtd1/><m:mi>x</m:mi><zorml:ixrte1/>"
        "</m:msqrt><zorml:sqrte/>"},
       {"inside mrow, a fraction of scripts",
        "<m:mrow><m:mfrac><m:msup><m:mi>x</m:mi><m:mn>2</m:mn></m:msup><m:mn>3</m:mn></m:mfrac>"
@@ -78,20 +78,28 @@ TEST(MathMLWalk, CodeTable) {
        "<m:mn>3</m:mn><zorml:fe/></m:mrow>"},
       {"a fraction without a denominator", "<m:mfrac><m:mi>a</m:mi></m:mfrac>",
        "<zorml:fs/><m:mi>a</m:mi>"},
-      // A sum with both limits, as Word packages give it: the upper
-      // limit's opening code comes before the dissolved lower-limit script.
+      // A sum with both limits, as Word packages give it: each limit's
+      // opening code stands before its limit.
       {"sum with both limits",
        "<m:mover><m:munder><m:mo>&#x2211;</m:mo><m:mrow><m:mi>i</m:mi></m:mrow></m:munder>"
        "<m:mrow><m:mi>n</m:mi></m:mrow></m:mover>",
-       "<zorml:os/><zorml:us/><m:mo>\xE2\x88\x91</m:mo><m:mrow><m:mi>i</m:mi></m:mrow><zorml:ue/>"
-       "<m:mrow><m:mi>n</m:mi></m:mrow><zorml:oe/>"},
+       "<m:mo>\xE2\x88\x91</m:mo><zorml:us/><m:mrow><m:mi>i</m:mi></m:mrow><zorml:ue/>"
+       "<zorml:os/><m:mrow><m:mi>n</m:mi></m:mrow><zorml:oe/>"},
       {"a fraction as a subscript's base",
        "<m:msub><m:mfrac><m:mi>a</m:mi><m:mi>b</m:mi></m:mfrac><m:mi>c</m:mi></m:msub>",
-       "<zorml:bs/><zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/><m:mi>c</m:mi>"
+       "<zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/><zorml:bs/><m:mi>c</m:mi>"
        "<zorml:be/>"},
+      {"msubsup and munderover: the lower script, then the upper one",
+       "<m:msubsup><m:mo>&#x222B;</m:mo><m:mn>0</m:mn><m:mn>1</m:mn></m:msubsup>"
+       "<m:munderover><m:mo>&#x2211;</m:mo><m:mi>i</m:mi><m:mi>n</m:mi></m:munderover>",
+       "<m:mo>\xE2\x88\xAB</m:mo><zorml:bs/><m:mn>0</m:mn><zorml:be/><zorml:ps/><m:mn>1</m:mn><zorml:pe/>"
+       "<m:mo>\xE2\x88\x91</m:mo><zorml:us/><m:mi>i</m:mi><zorml:ue/><zorml:os/><m:mi>n</m:mi><zorml:oe/>"},
+      {"a fraction copied with its own declaration keeps the codes' prefix",
+       "<mfrac xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>a</mi><mi>b</mi></mfrac>",
+       "<zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/>"},
       {"text between parts stays in order",
        "<m:msub> <m:mi>x</m:mi> <m:mn>1</m:mn> </m:msub>",
-       " <zorml:bs/><m:mi>x</m:mi> <m:mn>1</m:mn><zorml:be/> "},
+       " <m:mi>x</m:mi> <zorml:bs/><m:mn>1</m:mn><zorml:be/> "},
   };
   for (const Case &c : cases) EXPECT_EQ(WalkMath(c.in), c.out) << c.what;
 }

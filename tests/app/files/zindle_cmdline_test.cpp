@@ -116,6 +116,55 @@ TEST(ZindleCommandLine, ExportsWriteTheirGoldenFilesAndLeaveNoWindow) {
   }
 }
 
+// The same equations in TeX, in a Word package (Office Math) and in an
+// OpenDocument text (MathML), made by pandoc from the TeX file, through
+// --brf: each construct as technical notation in contracted braille, each
+// expression in grade 1 mode and the text around it contracted. Word gives
+// the limits of a sum and of an integral as directly under and over.
+TEST(ZindleCommandLine, EquationsAreBrailledAsTechnicalNotation) {
+  const std::vector<std::string> shared = {
+      ",A FRAC;N ;;(A/B) & A ROOT",   // a general fraction
+      ";;%X\"6#A+4",                   // a square root
+      ",CUBE ROOT ;;%9#CY+1 SUM",     // a root with an index
+      ";;X5#A1X5#B",                  // subscripts
+      ";;E9<I.P>\"6#A\"7#J4",          // a grouped superscript
+      ";;,((A/B),/C,)4",              // a complex fraction
+  };
+  const struct {
+    const char *input;
+    std::vector<std::string> more;
+  } cases[] = {
+      {"equations.tex", {";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
+      {"equations.docx", {";;,.S.5<I\"7#A>.9NI9#B1 SCRIPTS", ";;!.5#J.9#AX9#B;DX"}},
+      {"equations.odt", {";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
+  };
+  for (const auto &c : cases) {
+    zqtest::TempDir home;
+    Result r = Zindle(home, {"--stderr", "--brf=" + home.file("out.brf"), Fixture(c.input)});
+    EXPECT_EQ(r.code, 0) << c.input << "\n" << r.out;
+    std::string brf = zqtest::ReadFile(home.file("out.brf"));
+    std::vector<std::string> want = shared;
+    want.insert(want.end(), c.more.begin(), c.more.end());
+    for (const std::string &w : want) EXPECT_NE(brf.find(w), std::string::npos) << c.input << ": " << w << " in\n" << brf;
+  }
+}
+
+// A matrix in TeX through --brf: each row on a line of its own between the
+// fences, its cells apart; a matrix holding indicators is in grade 1 mode.
+TEST(ZindleCommandLine, AMatrixIsLaidOutRowByRow) {
+  zqtest::TempDir home;
+  Result r = Zindle(home, {"--stderr", "--brf=" + home.file("out.brf"), Fixture("matrix.tex")});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(zqtest::ReadFile(home.file("out.brf")),
+            "  ,! MATRIX                           #A\n"
+            "\"<#A #B\">\n"
+            "\"<#C #D\">\n"
+            " IS SQU>E1 & S IS ;;;\n"
+            "\"<(A/B) X9#B\">\n"
+            "\"<#J    Y   \">\n"
+            ";'4\n\f");
+}
+
 TEST(ZindleCommandLine, ANativeDocumentRewrittenWithoutItsEmbosserConfiguration) {
   zqtest::TempDir home;
   std::string doc = home.file("doc.zqb");
