@@ -244,6 +244,8 @@ bool ReadTexAnnotation(zqxmlMathWalkState &state, xmlNode *math) {
   xmlUnlinkNode(semantics);
   xmlFreeNode(semantics);
   return true;
+}
+
 // 1 for a fraction without fractions inside it, one more for each level of
 // fractions its numerator and denominator hold; of a script only its base
 // counts.

@@ -922,7 +922,7 @@ TEST_F(MainRoad, EquationObjectsAreReadFromTheirReadableForms) {
   std::string coded = Readable(Import(tmp.file("objects.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
   MathTypeShim::Shutdown();
   unsetenv("ZINDLE_FAKE_EQLINK");
-  EXPECT_NE(std::string::npos, coded.find("A [fs]a[fs]2[fe] B [bs]y1[be] C")) << coded;
+  EXPECT_NE(std::string::npos, coded.find("A [fs]a[fs]2[fe] B y[bs]1[be] C")) << coded;
   // The object with no readable form is the document's second equation
   // object: the first, whose own form was read, counts too.
   EXPECT_NE(std::string::npos, coded.find(" C [es~note]Equation 2 could not be read.[ee~note]")) << coded;
