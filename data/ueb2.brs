@@ -1169,22 +1169,34 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "under" => "\"u"
 "work" => "\"w"
 "young" => "\"y"
-"there" => "\"!"
 "character" => "\"*"
 "through" => "\"?"
 "where" => "\":"
 "ought" => "\"\\"
-"upon" => "^u"
 "word" => "^w"
-"these" => "^!"
-"those" => "^?"
-"whose" => "^:"
 "cannot" => "_c"
 "had" => "_h"
 "many" => "_m"
 "spirit" => "_s"
 "world" => "_w"
 "their" => "_!"
+# "there", "these", "those", "upon" and "whose" are contracted only where
+# they keep their meaning as whole words: standing alone, and "there" and
+# "upon" where they join another word (thereby, whereupon, whosever); not in
+# Theresa, ethereal, Theseus, hypotheses, Thoseby, coupon, Dupont.
+pattern therejoin = "abouts" | "about" | "after" | "at" | "by" | "fore" | "from" | "inafter" | "in" | "of" | "on" \
+                  | "tofore" | "to" | "under" | "unto" | "upon" | "withal" | "with" | '('
+defaults if !g1 !g1w !g1n !g1p !capbrk !num !wd set wd nsp clear num nl
+"there" before alone | therejoin => "\"!"
+"these" before alone => "^!"
+"those" before alone => "^?"
+"upon" before alone => "^u"
+"whose" before alone | "ver" | "soever" => "^:"
+"hereupon" => "\"h^u"
+"thereupon" => "\"!^u"
+"whereupon" => "\":^u"
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
+"(upon" before alone => "\"<^u"
 
 # ---- Final-letter contractions: after a letter, in the middle or at the
 # end of a word ----
