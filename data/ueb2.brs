@@ -1238,8 +1238,8 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
 # Words whose "be", "dis" or "con" is no syllable of its own, or is one
 # although a vowel follows.
 "benefit" => "b5efit"
-"beverage" => "b\"eage"
-"bevel" => "bevel"
+# "bev-" closes its first syllable on the v (bevel, beverage, Beverly, bevy).
+"bev" => 'b' consume 1 prio 1
 "beckon" => "beckon"
 "dish" => "di%"
 "disk" => "disk"
@@ -1341,6 +1341,7 @@ class consnn cons except 'n'
 "reactor" => "reactor"
 # A prefix "re" before a base that begins with "a" (reawaken, reaffirm,
 # realign): "ea" would bridge the two.
+class nevn 0x01-0xff except 'n'
 pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" | "cqu" | "ctiv" | "nim" \
                 | "uth" | "bs" | "ccus" | "dapt" | "ddress" | "dmit" | "dopt" | "lloc" | "naly"
 "rea" before reabase => "rea"
@@ -1349,9 +1350,9 @@ pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" 
 "nonesuch" => "n\"osu*"
 "nonetheless" => "n\"o!.s"
 # Contractions that would bridge syllables: "some" in som-er-sault, "ever"
-# in sev-er, "had" in Ha-dri-an.
+# in sev-er (not Sev-ern), "had" in Ha-dri-an.
 "somer" => "som]"
-"sever" => "sev]"
+"sever" before nevn => "sev]"
 "hadr" => "hadr"
 "forename" => "=e\"n"
 "forenoon" => "=enoon"
@@ -1370,6 +1371,17 @@ pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" 
 "gashouse" => "gash\\se"
 "bighead" => "bigh1d"
 "bighorn" => "bighorn"
+defaults
+
+# "ever" only where the stress falls on its first "e": not before a final
+# stressed "-vere" (severe, revere, persevere, Guinevere, but Everest and
+# reverend keep it), in "-verity", or in "re-" before "vers", "vert",
+# "verb" and "verif" (reverse, revert, reverberate, reverify).
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
+pattern vereend = alone | 'd' | 'l' | 'r' | 's' alone
+"ever" before 'e' vereend => "ev]" prio 1
+"everity" => "ev];y"
+"rever" before 's' | 't' | 'b' | "if" => "rev]"
 defaults
 
 # Initial-letter contractions whose letters the syllables split, as the
