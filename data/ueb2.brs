@@ -1217,6 +1217,10 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 # than taking "en": the suffix is the syllable ("late-ness").
 "iness" => "i;s"
 "eness" => "e;s"
+# Not "ness" where the feminine "-ess" follows a word ending in "en" or "in"
+# (citizen-ess, chieftain-ess, villain-ess).
+"ainess" => "a9ess"
+"izeness" => "iz5ess"
 # "ment" would bridge men-tion inside a word (aforementioned), as it
 # cannot at the start.
 "mention" => "m5;n"
@@ -1233,6 +1237,9 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
               | "sm" vowel | "sp" vowel | "sl" vowel | "in'" | "in" 0xec 0x49
 "be" before besyl => "2"
 "con" before cons => "3"
+# Nor is "con" a syllable where no vowel follows it in the word (conch).
+pattern consend = cons consend | cons alone
+"con" before consend => "con" prio 1
 # "dis" is the first syllable before a vowel too (disallow, disobey, disease).
 "dis" before letter => "4"
 # Words whose "be", "dis" or "con" is no syllable of its own, or is one
@@ -1248,11 +1255,15 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
 "disharm" => "4h>m"
 "disheart" => "4he>t"
 "disingen" => "49g5"
-"beatif" => "2atif"
-"beatitud" => "2atitud"
+# Be-a-tri-ce, be-at-i-fy: "be" is the syllable, not "ea" (beaten keeps "ea").
+"beat" before 'r' | "if" | "itud" => "2at"
+# Fewer cells: "spirit" rather than "dis" (dispirited di_s$).
+"dispirit" => "di_s"
 defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 # "ar" is preferred to "ea" where both could be used.
 "ear" => "e>"
+# Fewer cells: "and" rather than "ea" (meander me&], Leander).
+"eand" => "e&"
 # A strong contraction or groupsign is preferred to a lower groupsign
 # (afford af=d, saccharine sac*>9e).
 "ffor" => "f="
