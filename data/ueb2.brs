@@ -1389,8 +1389,9 @@ defaults
 # reverend keep it), in "-verity", or in "re-" before "vers", "vert",
 # "verb" and "verif" (reverse, revert, reverberate, reverify).
 defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
-pattern vereend = alone | 'd' | 'l' | 'r' | 's' alone
+pattern vereend = alone | 'l' | 's' alone
 "ever" before 'e' vereend => "ev]" prio 1
+"rever" before "ed" | "er" => "rev]"
 "everity" => "ev];y"
 "rever" before 's' | 't' | 'b' | "if" => "rev]"
 defaults
