@@ -218,7 +218,7 @@ pattern salone = alone | "n't" aend
 # capitals passage right after it does not count.
 pattern lowend = ' ' | 0xff | 0x1c | 0x1f | 0x19 lowend
 class lowpunct ',' ';' ':' '.' '!' '?' '"' '\''
-pattern lowtail = lowpunct lowtail | 0xec 0x4d lowtail | lowpunct lowend | 0xec 0x4d lowend
+pattern lowtail = lowpunct lowtail | 0xec 0x4d lowtail | 0xec 0x49 lowtail | lowpunct lowend | 0xec 0x4d lowend | 0xec 0x49 lowend
 
 # ---- The grade 1 passage ----
 # Where three or more symbols-sequences in a row would each need the grade 1
@@ -1082,7 +1082,11 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "still" before alone => "/"
 
 # ---- Lower wordsigns: standing alone and touching nothing but spaces ----
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
+# After an opening quotation mark, which counts as lower, the word keeps its
+# letters ("in" 8in0, âHis carâ 8,his c>0).
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd lq set wd nsp clear num nl
+"in" before lowtail | lowend => "in"
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp !lq set wd nsp clear num nl
 "be" before lowend => "2"
 "enough" before lowend => "5"
 "were" before lowend => "7"
