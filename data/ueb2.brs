@@ -49,6 +49,9 @@ pattern g2gain = ("and" | "for" | "of" | "the" | "with" | "ch" | "gh" | "sh" | "
                | "st" | "ing" | "en" | "in" | "ance" | "ence" | "tion" | "sion" | "ness" | "ment" | "less" | "ful" | "ity" | "ound" | "ount") \
                | letter g2gain
 aj before g2gain if num g1n => ";'" consume 0 clear num g1n set wd nsp prio 2
+# The same before a capitalised letter (2010DIARY #bjaj;',,di>y).
+0x7f before aj g2gain if num g1n => ";'" consume 0 clear num g1n set wd nsp prio 2
+0x7f 0x7f before aj g2gain if num g1n => ";'" consume 0 clear num g1n set wd nsp prio 2
 defaults set wd nsp clear num
 0xec 0xa0 before supdig if g1n !sup !sub => "9#j" set sup prio 2
 0xec 0xa0 before alpha | digit if g1n !sup !sub => "9#j;'" prio 2
