@@ -1317,6 +1317,8 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "video" before letter letter letter => "video" set nl
 "anti" before letter letter letter => "anti" set nl
 "chemo" before letter letter letter => "*emo" set nl
+"chloro" before letter letter letter => "*loro" set nl
+"chlor" before cons => "*lor" set nl
 "non" before cons letter letter => "non" set nl
 "multi" before letter letter letter => "multi" set nl
 class consnn cons except 'n'
@@ -1442,4 +1444,9 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "nament" => "na;t"
 "timent" => "ti;t"
 "thered" => "!r$"
+# An aspirated h begins the syllable: no "th", "sh" or "wh" across it
+# (Sontheim, Bensheim, Newhaven).
+"theim" => "theim"
+"sheim" => "sheim"
+"whav" => 'w' consume 1 prio 1
 defaults
