@@ -1013,8 +1013,8 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 # of a word (rebrailled rebrld, Greatford, Quicksburg), "children" and
 # "great" at the end of one (godchildren, Feelgreat); "first", "blind",
 # "friend", "good" and "letter" at the start of one (Letterman), "blind",
-# "friend" and "good" only before a consonant (Blindheim ,blheim, Goodge,
-# befriended keeps its letters). Letters that would read as such a shortform take the grade 1
+# "friend", "good" and "letter" only before a consonant (Blindheim ,blheim,
+# Goodge, Letterewe; befriended keeps its letters). Letters that would read as such a shortform take the grade 1
 # indicator (BLT ;,,blt, Blvd, Grtsamada).
 class consny cons except 'y'
 defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num nl
@@ -1026,7 +1026,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd set wd nsp clear num nl
 "great" before alone => "grt"
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "first" before letter => "f/"
-"letter" before letter => "lr"
+"letter" before consny => "lr"
 "blind" before consny => "bl"
 "friend" before consny => "fr"
 "good" before consny => "gd"
