@@ -1191,7 +1191,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 # they keep their meaning as whole words: standing alone, and "there" and
 # "upon" where they join another word (thereby, whereupon, whosever); not in
 # Theresa, ethereal, Theseus, hypotheses, Thoseby, coupon, Dupont.
-pattern therejoin = "abouts" | "about" | "after" | "at" | "by" | "fore" | "from" | "inafter" | "in" | "of" | "on" \
+pattern therejoin = "abouts" | "about" | "after" | "at" | "by" | "for" | "from" | "inafter" | "in" | "of" | "on" \
                   | "tofore" | "to" | "under" | "unto" | "upon" | "withal" | "with" | '('
 defaults if !g1 !g1w !g1n !g1p !capbrk !num !wd set wd nsp clear num nl
 "there" before alone | therejoin => "\"!"
