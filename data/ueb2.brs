@@ -1365,6 +1365,14 @@ class nevn 0x01-0xff except 'n'
 pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" | "cqu" | "ctiv" | "nim" \
                 | "uth" | "bs" | "ccus" | "dapt" | "ddress" | "dmit" | "dopt" | "lloc" | "naly"
 "rea" before reabase => "rea"
+# The prefixes "de" and "pre" before a base that begins with "a"
+# (deactivate, deallocate, preamble, preamplifier, preassigned).
+pattern deabase = "ctiv" | "erat" | "lloc" | "cceler" | "cidif" | "minat"
+pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "pprov" | "ssign" | "xial" | "udit"
+"dea" before deabase => "dea"
+"prea" before preabase => "prea"
+# "un" is a prefix before "derive": no "under" across them (underived).
+"underiv" => "und]iv"
 # "non" before a base that begins with "e": "one" would bridge them.
 "non" before 'e' letter => "non"
 "nonesuch" => "n\"osu*"
