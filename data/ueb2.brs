@@ -1452,6 +1452,18 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "nament" => "na;t"
 "timent" => "ti;t"
 "thered" => "!r$"
+# A final silent "e" ends the first word of a compound: no contraction
+# joins it to the word after (anteroom, stateroom, bottleneck, toenail,
+# filename, rename, wiseacre, hideaway, giveaway; seaway keeps its "ea").
+"eroom" => "eroom"
+"eneck" => "eneck"
+"enail" => "enail"
+"ename" before aend | 's' aend | 'd' aend => "e\"n"
+"eacre" => "eacre"
+"eaway" => "eaway"
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
+"seaway" => "s1way"
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 # An aspirated h begins the syllable: no "th", "sh" or "wh" across it
 # (Sontheim, Bensheim, Newhaven).
 "theim" => "theim"
