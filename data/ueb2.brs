@@ -1317,6 +1317,8 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "video" before letter letter letter => "video" set nl
 "anti" before letter letter letter => "anti" set nl
 "chemo" before letter letter letter => "*emo" set nl
+"infra" before letter letter letter => "9fra" set nl
+"arcc" => ">cc" set nl
 "chloro" before letter letter letter => "*loro" set nl
 "chlor" before cons => "*lor" set nl
 "non" before cons letter letter => "non" set nl
@@ -1461,6 +1463,16 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "ename" before aend | 's' aend | 'd' aend => "e\"n"
 "eacre" => "eacre"
 "eaway" => "eaway"
+# Nor does one join the last letters of the first word to the second
+# (tea-room, flea-ridden, kettle-drum, two-fold, styro-foam, inso-far,
+# Stalin-grad).
+"earoom" => "1room"
+"earidd" => "1ridd"
+"edrum" => "edrum"
+"ofold" => "ofold"
+"ofoam" => "ofoam"
+"sofar" => "sof>"
+"ingrad" => "9grad"
 defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "seaway" => "s1way"
 defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
