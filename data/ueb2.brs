@@ -1244,9 +1244,6 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
               | "sm" vowel | "sp" vowel | "sl" vowel | "in'" | "in" 0xec 0x49
 "be" before besyl => "2"
 "con" before cons => "3"
-# Nor is "con" a syllable where no vowel follows it in the word (conch).
-pattern consend = cons consend | cons alone
-"con" before consend => "con" prio 1
 # "dis" is the first syllable before a vowel too (disallow, disobey, disease).
 "dis" before letter => "4"
 # Words whose "be", "dis" or "con" is no syllable of its own, or is one
