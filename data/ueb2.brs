@@ -1017,19 +1017,22 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 # Goodge, Letterewe; befriended keeps its letters). Letters that would read as such a shortform take the grade 1
 # indicator (BLT ;,,blt, Blvd, Grtsamada).
 class consny cons except 'y'
+# The longer word must stand alone (www.braillex.com keeps its letters).
+pattern swrest = letter swrest | letter alone
+pattern swcons = consny swrest | consny alone
 defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num nl
-"braille" before letter => "brl"
-"great" before letter => "grt"
-"quick" before letter => "qk"
+"braille" before swrest => "brl"
+"great" before swrest => "grt"
+"quick" before swrest => "qk"
 defaults if !g1 !g1w !g1n !g1p !capbrk wd set wd nsp clear num nl
 "children" before alone => "*n"
 "great" before alone => "grt"
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
-"first" before letter => "f/"
-"letter" before consny => "lr"
-"blind" before consny => "bl"
-"friend" before consny => "fr"
-"good" before consny => "gd"
+"first" before swrest => "f/"
+"letter" before swcons => "lr"
+"blind" before swcons => "bl"
+"friend" before swcons => "fr"
+"good" before swcons => "gd"
 "bl" before consny => ";bl"
 0x7f "bl" before consny => ";,bl"
 0x7f 0x7f "bl" before consny => ";,,bl" set capw
