@@ -1373,8 +1373,13 @@ pattern deabase = "ctiv" | "erat" | "lloc" | "cceler" | "cidif" | "minat"
 pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "pprov" | "ssign" | "xial" | "udit"
 "dea" before deabase => "dea"
 "prea" before preabase => "prea"
-# "un" is a prefix before "derive": no "under" across them (underived).
+# "un" is a prefix before "derive" and "amend": no "under" or "name" across
+# them (underived, unamended); nor "st" across "mis" and "time" (mistimed),
+# nor "ow" across "co" and "work" (coworker).
 "underiv" => "und]iv"
+"unamen" => "unam5"
+"mistime" => "mis\"t"
+"cowork" => "co\"w"
 # "non" before a base that begins with "e": "one" would bridge them.
 "non" before 'e' letter => "non"
 "nonesuch" => "n\"osu*"
