@@ -1125,8 +1125,14 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 # upper cell (Enough's ,5's, enough-5 5,-#e, in?-in 98,-in).
 pattern lowdash = 0xec 0x43 | 0xec 0x44
 pattern lowup = '\'' alpha | 0xec 0x49 alpha | lowdash alpha | lowdash digit | lowdash 0x7f | lowpunct lowup
-"enough" before lowup => "5"
-"in" before lowup => "9"
+"enough" before lowup => "5" set lowpend
+"in" before lowup => "9" set lowpend
+# The word after the dash must then give the upper cell: where it has only
+# lower signs too, its last one keeps its letters (enough-bein' 5,-2in').
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd lowpend set wd nsp clear num nl
+"in" before lowtail | lowend => "in" prio 1
+"bein" before lowtail | lowend => "2in" prio 1
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 # A closing bracket has an upper cell too ([was] .<0.>).
 pattern lowclose = ')' alone | ']' alone | '}' alone | lowpunct lowclose
 "be" before lowclose => "2"
