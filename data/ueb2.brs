@@ -51,6 +51,9 @@ pattern g2gain = ("and" | "for" | "of" | "the" | "with" | "ch" | "gh" | "sh" | "
                | "st" | "ing" | "en" | "in" | "ance" | "ence" | "tion" | "sion" | "ness" | "ment" | "less" | "ful" | "ity" | "ound" | "ount") \
                | letter g2gain
 aj before g2gain if num g1n => ";'" consume 0 clear num g1n set wd nsp prio 2
+# The same before a capitalised letter (2010DIARY #bjaj;',,di>y).
+0x7f before aj g2gain if num g1n => ";'" consume 0 clear num g1n set wd nsp prio 2
+0x7f 0x7f before aj g2gain if num g1n => ";'" consume 0 clear num g1n set wd nsp prio 2
 defaults set wd nsp clear num
 0xec 0xa0 before supdig if g1n !sup !sub => "9#j" set sup prio 2
 0xec 0xa0 before alpha | digit if g1n !sup !sub => "9#j;'" prio 2
@@ -220,7 +223,7 @@ pattern salone = alone | "n't" aend
 # capitals passage right after it does not count.
 pattern lowend = ' ' | 0xff | 0x1c | 0x1f | 0x19 lowend
 class lowpunct ',' ';' ':' '.' '!' '?' '"' '\''
-pattern lowtail = lowpunct lowtail | 0xec 0x4d lowtail | lowpunct lowend | 0xec 0x4d lowend
+pattern lowtail = lowpunct lowtail | 0xec 0x4d lowtail | 0xec 0x49 lowtail | lowpunct lowend | 0xec 0x4d lowend | 0xec 0x49 lowend
 
 # ---- The grade 1 passage ----
 # Where three or more symbols-sequences in a row would each need the grade 1
@@ -1012,23 +1015,26 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 # of a word (rebrailled rebrld, Greatford, Quicksburg), "children" and
 # "great" at the end of one (godchildren, Feelgreat); "first", "blind",
 # "friend", "good" and "letter" at the start of one (Letterman), "blind",
-# "friend" and "good" only before a consonant (Blindheim ,blheim, Goodge,
-# befriended keeps its letters). Letters that would read as such a shortform take the grade 1
+# "friend", "good" and "letter" only before a consonant (Blindheim ,blheim,
+# Goodge, Letterewe; befriended keeps its letters). Letters that would read as such a shortform take the grade 1
 # indicator (BLT ;,,blt, Blvd, Grtsamada).
 class consny cons except 'y'
+# The longer word must stand alone (www.braillex.com keeps its letters).
+pattern swrest = letter swrest | letter alone
+pattern swcons = consny swrest | consny alone
 defaults if !g1 !g1w !g1n !g1p !capbrk set wd nsp clear num nl
-"braille" before letter => "brl"
-"great" before letter => "grt"
-"quick" before letter => "qk"
+"braille" before swrest => "brl"
+"great" before swrest => "grt"
+"quick" before swrest => "qk"
 defaults if !g1 !g1w !g1n !g1p !capbrk wd set wd nsp clear num nl
 "children" before alone => "*n"
 "great" before alone => "grt"
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
-"first" before letter => "f/"
-"letter" before letter => "lr"
-"blind" before consny => "bl"
-"friend" before consny => "fr"
-"good" before consny => "gd"
+"first" before swrest => "f/"
+"letter" before swcons => "lr"
+"blind" before swcons => "bl"
+"friend" before swcons => "fr"
+"good" before swcons => "gd"
 "bl" before consny => ";bl"
 0x7f "bl" before consny => ";,bl"
 0x7f 0x7f "bl" before consny => ";,,bl" set capw
@@ -1084,7 +1090,11 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "still" before alone => "/"
 
 # ---- Lower wordsigns: standing alone and touching nothing but spaces ----
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
+# After an opening quotation mark, which counts as lower, the word keeps its
+# letters ("in" 8in0, âHis carâ 8,his c>0).
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd lq set wd nsp clear num nl
+"in" before lowtail | lowend => "in"
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp !lq set wd nsp clear num nl
 "be" before lowend => "2"
 "enough" before lowend => "5"
 "were" before lowend => "7"
@@ -1117,8 +1127,14 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 # upper cell (Enough's ,5's, enough-5 5,-#e, in?-in 98,-in).
 pattern lowdash = 0xec 0x43 | 0xec 0x44
 pattern lowup = '\'' alpha | 0xec 0x49 alpha | lowdash alpha | lowdash digit | lowdash 0x7f | lowpunct lowup
-"enough" before lowup => "5"
-"in" before lowup => "9"
+"enough" before lowup => "5" set lowpend
+"in" before lowup => "9" set lowpend
+# The word after the dash must then give the upper cell: where it has only
+# lower signs too, its last one keeps its letters (enough-bein' 5,-2in').
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd lowpend set wd nsp clear num nl
+"in" before lowtail | lowend => "in" prio 1
+"bein" before lowtail | lowend => "2in" prio 1
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp set wd nsp clear num nl
 # A closing bracket has an upper cell too ([was] .<0.>).
 pattern lowclose = ')' alone | ']' alone | '}' alone | lowpunct lowclose
 "be" before lowclose => "2"
@@ -1171,22 +1187,34 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "under" => "\"u"
 "work" => "\"w"
 "young" => "\"y"
-"there" => "\"!"
 "character" => "\"*"
 "through" => "\"?"
 "where" => "\":"
 "ought" => "\"\\"
-"upon" => "^u"
 "word" => "^w"
-"these" => "^!"
-"those" => "^?"
-"whose" => "^:"
 "cannot" => "_c"
 "had" => "_h"
 "many" => "_m"
 "spirit" => "_s"
 "world" => "_w"
 "their" => "_!"
+# "there", "these", "those", "upon" and "whose" are contracted only where
+# they keep their meaning as whole words: standing alone, and "there" and
+# "upon" where they join another word (thereby, whereupon, whosever); not in
+# Theresa, ethereal, Theseus, hypotheses, Thoseby, coupon, Dupont.
+pattern therejoin = "abouts" | "about" | "after" | "at" | "by" | "for" | "from" | "inafter" | "in" | "of" | "on" \
+                  | "tofore" | "to" | "under" | "unto" | "upon" | "withal" | "with" | '('
+defaults if !g1 !g1w !g1n !g1p !capbrk !num !wd set wd nsp clear num nl
+"there" before alone | therejoin => "\"!"
+"these" before alone => "^!"
+"those" before alone => "^?"
+"upon" before alone => "^u"
+"whose" before alone | "ver" | "soever" => "^:"
+"hereupon" => "\"h^u"
+"thereupon" => "\"!^u"
+"whereupon" => "\":^u"
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
+"(upon" before alone => "\"<^u"
 
 # ---- Final-letter contractions: after a letter, in the middle or at the
 # end of a word ----
@@ -1207,6 +1235,10 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 # than taking "en": the suffix is the syllable ("late-ness").
 "iness" => "i;s"
 "eness" => "e;s"
+# Not "ness" where the feminine "-ess" follows a word ending in "en" or "in"
+# (citizen-ess, chieftain-ess, villain-ess).
+"ainess" => "a9ess"
+"izeness" => "iz5ess"
 # "ment" would bridge men-tion inside a word (aforementioned), as it
 # cannot at the start.
 "mention" => "m5;n"
@@ -1228,8 +1260,8 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
 # Words whose "be", "dis" or "con" is no syllable of its own, or is one
 # although a vowel follows.
 "benefit" => "b5efit"
-"beverage" => "b\"eage"
-"bevel" => "bevel"
+# "bev-" closes its first syllable on the v (bevel, beverage, Beverly, bevy).
+"bev" => 'b' consume 1 prio 1
 "beckon" => "beckon"
 "dish" => "di%"
 "disk" => "disk"
@@ -1238,11 +1270,15 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
 "disharm" => "4h>m"
 "disheart" => "4he>t"
 "disingen" => "49g5"
-"beatif" => "2atif"
-"beatitud" => "2atitud"
+# Be-a-tri-ce, be-at-i-fy: "be" is the syllable, not "ea" (beaten keeps "ea").
+"beat" before 'r' | "if" | "itud" => "2at"
+# Fewer cells: "spirit" rather than "dis" (dispirited di_s$).
+"dispirit" => "di_s"
 defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 # "ar" is preferred to "ea" where both could be used.
 "ear" => "e>"
+# Fewer cells: "and" rather than "ea" (meander me&], Leander).
+"eand" => "e&"
 # A strong contraction or groupsign is preferred to a lower groupsign
 # (afford af=d, saccharine sac*>9e).
 "ffor" => "f="
@@ -1289,6 +1325,10 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "video" before letter letter letter => "video" set nl
 "anti" before letter letter letter => "anti" set nl
 "chemo" before letter letter letter => "*emo" set nl
+"infra" before letter letter letter => "9fra" set nl
+"arcc" => ">cc" set nl
+"chloro" before letter letter letter => "*loro" set nl
+"chlor" before cons => "*lor" set nl
 "non" before cons letter letter => "non" set nl
 "multi" before letter letter letter => "multi" set nl
 class consnn cons except 'n'
@@ -1331,17 +1371,31 @@ class consnn cons except 'n'
 "reactor" => "reactor"
 # A prefix "re" before a base that begins with "a" (reawaken, reaffirm,
 # realign): "ea" would bridge the two.
+class nevn 0x01-0xff except 'n'
 pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" | "cqu" | "ctiv" | "nim" \
                 | "uth" | "bs" | "ccus" | "dapt" | "ddress" | "dmit" | "dopt" | "lloc" | "naly"
 "rea" before reabase => "rea"
+# The prefixes "de" and "pre" before a base that begins with "a"
+# (deactivate, deallocate, preamble, preamplifier, preassigned).
+pattern deabase = "ctiv" | "erat" | "lloc" | "cceler" | "cidif" | "minat"
+pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "pprov" | "ssign" | "xial" | "udit"
+"dea" before deabase => "dea"
+"prea" before preabase => "prea"
+# "un" is a prefix before "derive" and "amend": no "under" or "name" across
+# them (underived, unamended); nor "st" across "mis" and "time" (mistimed),
+# nor "ow" across "co" and "work" (coworker).
+"underiv" => "und]iv"
+"unamen" => "unam5"
+"mistime" => "mis\"t"
+"cowork" => "co\"w"
 # "non" before a base that begins with "e": "one" would bridge them.
 "non" before 'e' letter => "non"
 "nonesuch" => "n\"osu*"
 "nonetheless" => "n\"o!.s"
 # Contractions that would bridge syllables: "some" in som-er-sault, "ever"
-# in sev-er, "had" in Ha-dri-an.
+# in sev-er (not Sev-ern), "had" in Ha-dri-an.
 "somer" => "som]"
-"sever" => "sev]"
+"sever" before nevn => "sev]"
 "hadr" => "hadr"
 "forename" => "=e\"n"
 "forenoon" => "=enoon"
@@ -1360,6 +1414,18 @@ pattern reabase = 'w' | "ff" | "lign" | "ppoint" | "ppor" | "ppr" | "ss" | "tt" 
 "gashouse" => "gash\\se"
 "bighead" => "bigh1d"
 "bighorn" => "bighorn"
+defaults
+
+# "ever" only where the stress falls on its first "e": not before a final
+# stressed "-vere" (severe, revere, persevere, Guinevere, but Everest and
+# reverend keep it), in "-verity", or in "re-" before "vers", "vert",
+# "verb" and "verif" (reverse, revert, reverberate, reverify).
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
+pattern vereend = alone | 'l' | 's' alone
+"ever" before 'e' vereend => "ev]" prio 1
+"rever" before "ed" | "er" => "rev]"
+"everity" => "ev];y"
+"rever" before 's' | 't' | 'b' | "if" => "rev]"
 defaults
 
 # Initial-letter contractions whose letters the syllables split, as the
@@ -1401,4 +1467,31 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "nament" => "na;t"
 "timent" => "ti;t"
 "thered" => "!r$"
+# A final silent "e" ends the first word of a compound: no contraction
+# joins it to the word after (anteroom, stateroom, bottleneck, toenail,
+# filename, rename, wiseacre, hideaway, giveaway; seaway keeps its "ea").
+"eroom" => "eroom"
+"eneck" => "eneck"
+"enail" => "enail"
+"ename" before aend | 's' aend | 'd' aend => "e\"n"
+"eacre" => "eacre"
+"eaway" => "eaway"
+# Nor does one join the last letters of the first word to the second
+# (tea-room, flea-ridden, kettle-drum, two-fold, styro-foam, inso-far,
+# Stalin-grad).
+"earoom" => "1room"
+"earidd" => "1ridd"
+"edrum" => "edrum"
+"ofold" => "ofold"
+"ofoam" => "ofoam"
+"sofar" => "sof>"
+"ingrad" => "9grad"
+defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
+"seaway" => "s1way"
+defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
+# An aspirated h begins the syllable: no "th", "sh" or "wh" across it
+# (Sontheim, Bensheim, Newhaven).
+"theim" => "theim"
+"sheim" => "sheim"
+"whav" => 'w' consume 1 prio 1
 defaults

@@ -362,6 +362,15 @@ bool passage_goes_on(zqnin__s_engine *e) {
   return !r.ended;
 }
 
+// Whether a capitalised word is a single capital letter (an initial, "A"):
+// such letters do not count toward the words that make a passage (C. P. E.
+// Bach), though a passage goes on over them and may begin with one (I LOVE NY).
+bool single_capital(const zqnin__s_reading &r, const zqnin__s_word &w) {
+  int letters = 0;
+  for (int i = 0; i < w.len && letters < 2; ++i) letters += is_letter(r.store[w.pos + i]);
+  return letters == 1;
+}
+
 // Indicators before a text word: emphasis, then a capital passage.
 void before_text_word(zqnin__s_engine *e) {
   zqnin__s_reading &r = e->r;
@@ -403,7 +412,7 @@ void before_text_word(zqnin__s_engine *e) {
     }
     if (x.kind == 4 || x.len == 0) continue;
     if (x.kind != 1) break;
-    ++run;
+    if (!single_capital(r, x)) ++run;
   }
   if (run >= r.passage_len) {
     for (int k = 0; k < 3; ++k) queue(r, e->cap_indicator);
