@@ -256,8 +256,8 @@ void IgnoreRasterOperations(const wxString &file, int line, const wxString &func
 
 // The strings one paint of the drawing window hands to the drawing
 // context, joined in order; read back from a paint into an SVG file.
-std::string Drawn(zorWindSpecs *d) {
-  auto *w = dynamic_cast<zqwxXVTdwin *>(d->m_DrawingWindow);
+std::string DrawnIn(wxWindow *window) {
+  auto *w = dynamic_cast<zqwxXVTdwin *>(window);
   if (!w) return "(no drawing window)";
   wxSize size = w->GetClientSize();
   std::string path = wxFileName::CreateTempFileName("zq_drawn").utf8_string();
@@ -276,6 +276,7 @@ std::string Drawn(zorWindSpecs *d) {
   }
   return all;
 }
+std::string Drawn(zorWindSpecs *d) { return DrawnIn(d->m_DrawingWindow); }
 
 class Keyboard : public ::testing::Test {
  protected:
@@ -662,6 +663,31 @@ TEST_F(Keyboard, PageNumberFieldsTakeLargeNumbers) {
   Keys().Char('n');
   ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_PageNumbering.m_FirstPageNumber == 1234567; }))
       << d->m_PageNumbering.m_FirstPageNumber << AllShown();
+}
+
+// The translated line of a print document, as its window draws it: a
+// direct braille code at the start of the row shows its braille, an
+// assisted hyphen and a hard space are no unknown characters, in both views.
+TEST_F(Keyboard, ThePrintTranslatedLineShowsDirectBrailleAndSpecialSpaces) {
+  zorWindSpecs *d = NewDocument();
+  ASSERT_NE(d, nullptr) << AllShown();
+  ASSERT_NE(d->m_TranslatedLineWindow, nullptr);
+  if (!d->m_ShowTranslatedLine) Keys().Char('t', wxMOD_CONTROL | wxMOD_ALT);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_ShowTranslatedLine; })) << AllShown();
+  Code("d~xyz");
+  ASSERT_TRUE(TypeUntil(d, "ab", "ab"));
+  Code("-");
+  ASSERT_TRUE(TypeUntil(d, "cd", "cd"));
+  Code("'");
+  ASSERT_TRUE(TypeUntil(d, "ef", "ef"));
+  ASSERT_EQ(TextOf(d), "\x1C" "d~xyz" "\x1F" "ab\x1D" "cd\x1E" "ef");
+  auto line = [&] { return DrawnIn(d->m_TranslatedLineWindow); };
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return line().rfind("xyz abcd ef", 0) == 0; }, 5000)) << line();
+  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);   // View > Codes
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_CodesView; }));
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return line() == "[d~xyz]abcd[&apos;]ef"; }, 5000)) << line();
+  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_CodesView; }));
 }
 
 }  // namespace
