@@ -652,17 +652,33 @@ TEST_F(Keyboard, TheSpellCheckReadsAWordWholeOverAssistedHyphens) {
   EXPECT_EQ(Selected(d), "xqzt") << AllShown();
 }
 
-// The page-number fields take a number of more than five digits.
+// The page-number fields take numbers of more than five digits, Return
+// pressing OK: Document > Page Numbering's first number shown, and Layout >
+// Set Page Number at the start, whose number the page then shows.
 TEST_F(Keyboard, PageNumberFieldsTakeLargeNumbers) {
   zorWindSpecs *d = NewDocument();
   ASSERT_NE(d, nullptr) << AllShown();
-  // Document > Page Numbering: the first number shown.
-  gPress = {"DLG_PAGE_NUMBERING", WXK_RETURN, "1234567", "DLG_PAGENUM_FIRST_DISPLAYED", true};
+  gPress = {"DLG_PAGE_NUMBERING", WXK_RETURN, "100000", "DLG_PAGENUM_FIRST_DISPLAYED", true};
   Keys().Char('d', wxMOD_ALT);
   Settle();
   Keys().Char('n');
-  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_PageNumbering.m_FirstPageNumber == 1234567; }))
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_PageNumbering.m_FirstPageNumber == 100000; }))
       << d->m_PageNumbering.m_FirstPageNumber << AllShown();
+  ClickInto(d);
+  ASSERT_TRUE(TypeUntil(d, "words", "words"));
+  Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  // Layout holds two items underlined P: the second is Set Page Number.
+  gPress = {"DLG_SET_PAGE", WXK_RETURN, "1234567", "DLG_SET_PAGE_NUMBER", true};
+  Keys().Char('l', wxMOD_ALT);
+  Settle();
+  Keys().Char('p');
+  Settle();
+  Keys().Char('p');
+  Settle();
+  Keys().Char(WXK_RETURN);
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return TextOf(d).find("pv1234567") != std::string::npos; }))
+      << TextOf(d) << AllShown();
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return Drawn(d).find("1234567") != std::string::npos; }, 5000)) << Drawn(d);
 }
 
 // The translated line of a print document, as its window draws it: a
