@@ -185,7 +185,7 @@ int zorFindNextMisspelling(zorWindSpecs *doc, int64_t from, int64_t to, char *wo
     p = q;
     if (start >= to) return 0;
     // An assisted hyphen only marks where the word may break: the word is
-    // looked up without it, and origin keeps each letter's place.
+    // looked up without it, and places keeps each byte's offset.
     std::string origin;
     std::vector<int64_t> places;
     for (int64_t at = start; at < q; ++at) {
@@ -214,8 +214,8 @@ int zorFindNextMisspelling(zorWindSpecs *doc, int64_t from, int64_t to, char *wo
     int64_t partTo = places[static_cast<size_t>(partEnd) - 1] + 1;
     doeUpdateToLoc(m, partFrom);
     zorStartSel(doc);
-    while (m->cursor.offset < partTo && doe_move(m, DOE_RIGHT)) {
-    }
+    while (m->cursor.offset < partTo)
+      if (!doe_move(m, DOE_RIGHT)) break;
     if (m->cursor.offset != from) return 1;
     zorEndSel(doc);
   }
