@@ -238,6 +238,7 @@ class zorFormattedViewBackTranslator : public zorBackTranslator {
   size_t FindHPos(long offset, size_t fallback) const;
   long FindCodeEnd(long offset, long limit) const;
   long FindTextEnd(long offset, long limit) const;
+  long FindDirectCodesBefore(long offset, long floor) const;
 
   bool CallIterator(zorBackTranslationChunkIterator &iterator, size_t firstCell, size_t count);
   bool CallIterator(zorBackTranslationChunkIterator &iterator, size_t cell, long &offset, long end, bool strip);

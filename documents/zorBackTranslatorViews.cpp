@@ -253,6 +253,23 @@ long zorFormattedViewBackTranslator::FindTextEnd(long offset, long limit) const 
   return limit;
 }
 
+// The formatter gives a direct braille code no cell of its own: its content
+// stands in the text, not the row. A fragment starts with the direct codes
+// that touch its first cell (codes after floor, one after the other), so
+// that a code at a row's start is not lost between two rows' ranges.
+long zorFormattedViewBackTranslator::FindDirectCodesBefore(long offset, long floor) const {
+  long start = offset;
+  for (long p = offset; p - 1 >= floor && CharAt(p - 1) == kCodeEnd;) {
+    long q = p - 2;
+    while (q >= floor && CharAt(q) != kCodeStart && CharAt(q) != kCodeEnd) --q;
+    if (q < floor || CharAt(q) != kCodeStart) break;
+    size_t blank = 0;
+    if (IsDirectBrailleCode(CharAt(q + 1), CharAt(q + 2), blank)) start = q;
+    p = q;
+  }
+  return start;
+}
+
 bool zorFormattedViewBackTranslator::IsDirectBrailleCode(int letter, int next, size_t &withBlank) {
   withBlank = 0;
   if (next != '~' || !(Letter(letter, 'd') || Letter(letter, 'q'))) return false;
@@ -369,6 +386,7 @@ bool zorFormattedViewBackTranslator::IterateChunks(zorBackTranslationChunkIterat
   size_t first = FindFragmentStart(0);
   size_t count = FindFragmentLen(first);
   bool later = false;
+  long floor = 0;   // the end of the last fragment translated from the text
   while (count != 0) {
     if (later && !iterator.Iterate("  ", 2, 0)) return false;
     later = true;
@@ -384,8 +402,9 @@ bool zorFormattedViewBackTranslator::IterateChunks(zorBackTranslationChunkIterat
         return false;
       }
     } else {
-      long offset = from;
+      long offset = FindDirectCodesBefore(from, floor);
       TranslateChunkInDocumentContext(iterator, first, offset, to);
+      floor = to;
     }
     if (m_Abandoned.load()) return false;
     size_t next = first + count, length = RowLength();

@@ -14,6 +14,7 @@
 #include "documents/zorChangeFlags.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorCodePairs.h"
+#include "documents/zorFont.h"
 #include "documents/zorSelection.h"
 #include "documents/zorStyles.h"
 #include "documents/zorUndo.h"
@@ -46,6 +47,27 @@ void InsertAt(zorWindSpecs *doc, int64_t offset, const char *text, size_t length
   } else {
     zorInsertString(doc, text);
   }
+}
+
+// Deletes the selection that a menu's text takes the place of. A selection
+// that is one whole code goes alone: a pair code's partner stays, to be
+// opened or closed by what comes instead, as when a style code is renamed.
+void ClearForReplacement(zorWindSpecs *doc, int64_t low, int64_t high) {
+  std::string bytes(static_cast<size_t>(high - low), '\0');
+  bool oneCode = bytes.size() >= 2 && ebwget(Buffer(doc), low, &bytes[0], bytes.size()) == 0 &&
+                 static_cast<unsigned char>(bytes.front()) == ZOR_CODE_START &&
+                 bytes.find(static_cast<char>(ZOR_CODE_END)) == bytes.size() - 1;
+  if (!oneCode) {
+    zorDoClear(doc);
+    return;
+  }
+  SetCaret(doc, low);
+  zorInvalidateAtOffset(doc, static_cast<long>(low));
+  ebwmca(Buffer(doc), low);
+  zorDeleteString(doc, high - low);
+  if (doc->m_HighlightMode) zorToggleHighlightMode(doc);
+  zorEndSel(doc);
+  SetCaret(doc, low);
 }
 
 }  // namespace
@@ -214,7 +236,7 @@ void zorMenuInsertText(zorWindSpecs *doc, const char *text, int mode) {
           return;
         [[fallthrough]];
       case ZOR_INSERT_SEL_REPLACE:
-        zorDoClear(doc);
+        ClearForReplacement(doc, low, high);
         caret = zorDocCaret(doc);
         zorDropMark(doc, &doc->m_SelectionMark, ZOR_MARK_CODED);
         InsertAt(doc, caret, text, length, substitute);

@@ -270,10 +270,22 @@ int zorDoFind(zorWindSpecs *doc, DOE_SEARCH_SEGMENTS *segments, zorFindCore *cor
   for (;;) {
     int64_t here = m->cursor.offset;
     bool found = false;
-    if (core->withinSelection && !core->asked && !core->found) {
-      int64_t lo = std::min(here, core->anchorOffset), hi = std::max(here, core->anchorOffset);
-      doeUpdateToLoc(m, back ? hi : lo);
+    // A Replace run keeps to the selection from match to match until the
+    // user agrees to leave it; the offsets of its ends follow the
+    // replacements. A Find Again takes the whole document.
+    bool inSelection = core->withinSelection && !core->asked && (!core->found || mode != ZOR_FIND_GO);
+    if (inSelection) {
+      if (!core->found) {
+        int64_t lo = std::min(here, core->anchorOffset), hi = std::max(here, core->anchorOffset);
+        doeUpdateToLoc(m, back ? hi : lo);
+      }
+      int64_t from = m->cursor.offset;
       found = find_text(doc, segments, pattern, core, back ? low : high);
+      // A match that begins inside but runs past the selection's end is outside it.
+      if (found && !back && segments && segments->count > 0 && segments->segments[segments->count - 1].end > high) {
+        found = false;
+        doeUpdateToLoc(m, from);
+      }
       if (!found) {
         int answer = mode == ZOR_FIND_REPLACE_ALL
                          ? zorAskQuestion(ASK_RESPONSE_NEGATIVE, ASK_RESPONSE_POSITIVE, 0,

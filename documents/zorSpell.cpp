@@ -13,6 +13,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/zqchi.h"
 #include "core/zqebw.h"
@@ -32,7 +33,7 @@ int (*zorSpellListWriter)(lwe *handle, FILE *file) = nullptr;
 
 namespace {
 
-enum { kCodeStart = 28, kCodeEnd = 31, kHardSpace = 30 };
+enum { kCodeStart = 28, kAssistedHyphen = 29, kCodeEnd = 31, kHardSpace = 30 };
 
 FILE *fp_ovd = nullptr;  // the user's list, open while the checker is
 // Words the user chose to ignore everywhere: accepted until the program
@@ -183,25 +184,38 @@ int zorFindNextMisspelling(zorWindSpecs *doc, int64_t from, int64_t to, char *wo
     int64_t start = p;
     p = q;
     if (start >= to) return 0;
+    // An assisted hyphen only marks where the word may break: the word is
+    // looked up without it, and places keeps each byte's offset.
+    std::string origin;
+    std::vector<int64_t> places;
+    for (int64_t at = start; at < q; ++at) {
+      int b = doe_byte(m, at);
+      if (b == kAssistedHyphen) continue;
+      origin += static_cast<char>(b);
+      places.push_back(at);
+    }
     // A word too long for the buffer cannot be in a list (an address, a
     // file name): it is passed over and the check goes on.
-    if (static_cast<size_t>(q - start) >= size) continue;
-    size_t length = static_cast<size_t>(q - start);
-    for (size_t i = 0; i < length; ++i) word[i] = static_cast<char>(doe_byte(m, start + static_cast<int64_t>(i)));
+    if (origin.size() >= size) continue;
+    size_t length = origin.size();
+    if (length == 0) continue;
+    std::memcpy(word, origin.data(), length);
     word[length] = '\0';
     int partStart = 0, partEnd = 0;
-    int skip = from > start ? static_cast<int>(from - start) : 0;
+    int skip = static_cast<int>(std::count_if(places.begin(), places.end(), [&](int64_t at) { return at < from; }));
     if (Accepted(word, static_cast<int>(length), skip, &partStart, &partEnd)) continue;
     size_t partLength = static_cast<size_t>(partEnd - partStart);
     std::memcpy(gMisspelling, word + partStart, partLength);
     gMisspelling[partLength] = '\0';
     if (partLength == 0 || !zorSetChangeFlag(doc, ZOR_CHANGE_CARET)) continue;
-    doeUpdateToLoc(m, start + partStart);
+    // The part runs in the text from its first letter to after its last,
+    // over the hyphens between them.
+    int64_t partFrom = places[static_cast<size_t>(partStart)];
+    int64_t partTo = places[static_cast<size_t>(partEnd) - 1] + 1;
+    doeUpdateToLoc(m, partFrom);
     zorStartSel(doc);
-    int chars = 0;
-    for (size_t i = 0; i < partLength; ++i, ++chars)
-      if ((_vemsi[static_cast<unsigned char>(gMisspelling[i])].flags & ZQCHI_LEAD) && i + 1 < partLength) ++i;
-    for (int i = 0; i < chars; ++i) doe_move(m, DOE_RIGHT);
+    while (m->cursor.offset < partTo)
+      if (!doe_move(m, DOE_RIGHT)) break;
     if (m->cursor.offset != from) return 1;
     zorEndSel(doc);
   }

@@ -10,6 +10,7 @@
 #include "dialogs/zorJoinDialogs.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorWindSpecs.h"
+#include "documents/zorWindSpecs_int.h"
 #include "editor/doe.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTMessages.h"
@@ -26,14 +27,19 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
@@ -63,10 +69,22 @@ wxUIActionSimulator &Keys() {
 // Presses a key into a dialog from inside its modal loop, once the dialog
 // is on screen and holds the keyboard focus (the pointer put over it
 // first, so that the display gives it the keys).
+// The dialog (by name, "ask" for a question, "prompt" for a text prompt)
+// that is shown for real and gets the key, and what is done there first.
+struct PressIn {
+  PressIn(std::string d = "", int k = 0, std::string t = "", std::string c = "", bool all = false)
+      : dialog(std::move(d)), key(k), text(std::move(t)), click(std::move(c)), selectAll(all) {}
+  std::string dialog;
+  int key;
+  std::string text;    // typed before the key
+  std::string click;   // a control, by name, clicked first (alone: instead of a key)
+  bool selectAll;      // Ctrl+A before the text
+};
+
 class KeyIntoDialog : public wxTimer {
  public:
-  KeyIntoDialog(wxDialog *dialog, int key, const std::string &text)
-      : dialog_(dialog), key_(key), text_(text) {
+  KeyIntoDialog(wxDialog *dialog, const PressIn &press)
+      : dialog_(dialog), key_(press.key), text_(press.text), click_(press.click), selectAll_(press.selectAll) {
     Start(50);
   }
   void Notify() override {
@@ -101,8 +119,29 @@ class KeyIntoDialog : public wxTimer {
     }
     wxWindow *focus = wxWindow::FindFocus();
     if (!dialog_->IsActive() && (!focus || wxGetTopLevelParent(focus) != dialog_)) return;
+    if (!click_.empty()) {
+      wxWindow *control = dialog_->FindWindow(wxString::FromUTF8(click_));
+      if (!control) {
+        Stop();
+        ADD_FAILURE() << dialog_->GetName() << " has no " << click_;
+        dialog_->EndModal(wxID_ABORT);
+        return;
+      }
+      wxPoint at = control->GetScreenPosition() + control->GetSize() / 2;
+      if (wxGetMousePosition() != at) {
+        Keys().MouseMove(at);
+        return;   // clicked once the pointer is there
+      }
+      Keys().MouseClick();
+      click_.clear();
+      if (key_ || !text_.empty()) return;   // typed into it at the next tick
+      pressed_ = true;
+      ticks_ = 0;
+      return;
+    }
     pressed_ = true;
     ticks_ = 0;
+    if (selectAll_) Keys().Char('a', wxMOD_CONTROL);
     if (!text_.empty()) Keys().Text(text_.c_str());
     Keys().Char(key_);
   }
@@ -111,29 +150,47 @@ class KeyIntoDialog : public wxTimer {
   wxDialog *dialog_;
   int key_;
   std::string text_;   // typed first
+  std::string click_;
+  bool selectAll_;
   bool pointed_ = false, pressed_ = false;
   int ticks_ = 0;
 };
 
-// The dialog (by name, or "ask" for a question) that is shown for real and
-// gets the key, and the presser while it runs.
-struct PressIn {
-  std::string dialog;
-  int key = 0;
-  std::string text;   // typed before the key
-};
+// The next dialog to get keys, then those after it in turn, and the
+// presser while one runs.
 PressIn gPress;
+std::deque<PressIn> gPresses;
 std::unique_ptr<KeyIntoDialog> gPresser;
+
+// The texts a question shows.
+std::string Labels(wxWindow *w) {
+  std::string all;
+  for (wxWindow *child : w->GetChildren()) {
+    if (auto *label = dynamic_cast<wxStaticText *>(child)) all += label->GetLabel().utf8_string();
+    all += Labels(child);
+  }
+  return all;
+}
 
 class Answerer : public wxModalDialogHook {
  protected:
   int Enter(wxDialog *dialog) override {
     const bool ask = dynamic_cast<zqwxAskDialog *>(dialog) != nullptr;
-    if (!gPress.dialog.empty() && (ask ? gPress.dialog == "ask" : dialog->GetName() == gPress.dialog)) {
+    const bool prompt = dynamic_cast<wxTextEntryDialog *>(dialog) != nullptr;
+    if (gPress.dialog.empty() && !gPresses.empty()) {
+      gPress = gPresses.front();
+      gPresses.pop_front();
+    }
+    const std::string kind = ask ? "ask" : prompt ? "prompt" : dialog->GetName().utf8_string();
+    if (!gPress.dialog.empty() && gPress.dialog == kind) {
       Shown().push_back("pressed in " + gPress.dialog);
-      gPresser.reset(new KeyIntoDialog(dialog, gPress.key, gPress.text));
+      gPresser.reset(new KeyIntoDialog(dialog, gPress));
       gPress = PressIn();
       return wxID_NONE;
+    }
+    if (ask) {
+      Shown().push_back("ask " + Labels(dialog));
+      return wxID_CANCEL;
     }
     if (dialog->GetName() == "DLG_BRSETUP") {
       Shown().push_back("setup " + dialog->GetTitle().utf8_string());
@@ -199,8 +256,8 @@ void IgnoreRasterOperations(const wxString &file, int line, const wxString &func
 
 // The strings one paint of the drawing window hands to the drawing
 // context, joined in order; read back from a paint into an SVG file.
-std::string Drawn(zorWindSpecs *d) {
-  auto *w = dynamic_cast<zqwxXVTdwin *>(d->m_DrawingWindow);
+std::string DrawnIn(wxWindow *window) {
+  auto *w = dynamic_cast<zqwxXVTdwin *>(window);
   if (!w) return "(no drawing window)";
   wxSize size = w->GetClientSize();
   std::string path = wxFileName::CreateTempFileName("zq_drawn").utf8_string();
@@ -219,6 +276,7 @@ std::string Drawn(zorWindSpecs *d) {
   }
   return all;
 }
+std::string Drawn(zorWindSpecs *d) { return DrawnIn(d->m_DrawingWindow); }
 
 class Keyboard : public ::testing::Test {
  protected:
@@ -243,6 +301,35 @@ class Keyboard : public ::testing::Test {
     return zqtest::PumpUntil([&] { return Plain(TextOf(d)).find(want) != std::string::npos; }, 20000);
   }
   static void Settle() { zqtest::Pump(200); }
+  // File > New with Return: a fresh print document, clicked into.
+  static zorWindSpecs *NewDocument() {
+    std::vector<zorWindSpecs *> before;
+    for (zorWindSpecs *doc = open_docs_first; doc; doc = doc->m_NextDocument) before.push_back(doc);
+    auto fresh = [&]() -> zorWindSpecs * {
+      for (zorWindSpecs *doc = open_docs_first; doc; doc = doc->m_NextDocument)
+        if (std::find(before.begin(), before.end(), doc) == before.end()) return doc;
+      return nullptr;
+    };
+    gPress = {"DLG_NEW", WXK_RETURN, ""};
+    Keys().Char('n', wxMOD_CONTROL);
+    if (!zqtest::PumpUntil([&] { return fresh() != nullptr; })) return nullptr;
+    zorWindSpecs *d = fresh();
+    ClickInto(d);
+    return d;
+  }
+  // The selected bytes of the document.
+  static std::string Selected(zorWindSpecs *d) {
+    if (!d->m_SelectionActive) return "";
+    int64_t a = zorDocAnchor(d), c = zorDocCaret(d);
+    return TextOf(d).substr(static_cast<size_t>(std::min(a, c)), static_cast<size_t>(std::max(a, c) - std::min(a, c)));
+  }
+  // F9, the code prompt, answered with text: the code goes in at the caret.
+  static void Code(const std::string &text) {
+    gPress = {"prompt", WXK_RETURN, text, "", true};
+    Keys().Char(WXK_F9);
+    zqtest::PumpUntil([&] { return gPress.dialog.empty() && gPresser && !gPresser->IsRunning(); });
+    Settle();
+  }
 };
 
 // The road a new user takes first: the program starts in a fresh home, the
@@ -363,7 +450,9 @@ TEST_F(Keyboard, F10AndMnemonicsOpenMenusAndTypeNothing) {
     opened.clear();
     Keys().Char(c.key, c.modifiers);
     EXPECT_TRUE(zqtest::PumpUntil([&] { return !opened.empty(); }, 5000)) << c.key;
-    if (!opened.empty()) EXPECT_EQ(opened.front(), bar->GetMenu(static_cast<size_t>(c.menu))) << c.key;
+    if (!opened.empty()) {
+      EXPECT_EQ(opened.front(), bar->GetMenu(static_cast<size_t>(c.menu))) << c.key;
+    }
     Keys().Char(WXK_ESCAPE);   // closes the menu
     Settle();
     EXPECT_EQ(TextOf(d), before) << "the key reached the document: " << c.key;
@@ -495,6 +584,126 @@ TEST_F(Keyboard, TheTranslatedLineShowsAndGoesAtOnce) {
     ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_ShowTranslatedLine == shown; }));
     EXPECT_TRUE(zqtest::PumpUntil([&] { return inFrame() == shown; }, 5000)) << "back " << i;
   }
+}
+
+// Replace All started in a selection replaces only there; leaving it is
+// asked with the count made, and declining keeps the rest as it was.
+TEST_F(Keyboard, ReplaceAllInASelectionKeepsToIt) {
+  zorWindSpecs *d = NewDocument();
+  ASSERT_NE(d, nullptr) << AllShown();
+  ASSERT_TRUE(TypeUntil(d, "cat cat cat cat", "cat cat cat cat")) << Plain(TextOf(d));
+  // The middle two words, selected from the keyboard.
+  Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  Keys().Char(WXK_RIGHT, wxMOD_CONTROL);
+  for (int i = 0; i < 7; ++i) Keys().Char(WXK_RIGHT, wxMOD_SHIFT);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return Selected(d) == "cat cat"; })) << "[" << Selected(d) << "]";
+  gPresses = {{"DLG_REPLACE", WXK_RETURN, "cat\tdog"}, {"DLG_REPLACE_CONFIRM", 0, "", "DLG_REPLACE_CONFIRM_ALL"}};
+  const size_t shown = Shown().size();
+  Keys().Char('h', wxMOD_CONTROL);   // Edit > Replace
+  ASSERT_TRUE(zqtest::PumpUntil([&] {
+    return Shown().size() > shown && Shown().back().find("Replacements made: ") != std::string::npos;
+  })) << AllShown();
+  EXPECT_EQ(Plain(TextOf(d)), "cat dog dog cat");
+  std::string asked;
+  for (size_t i = shown; i < Shown().size(); ++i) asked += Shown()[i] + "\n";
+  EXPECT_NE(asked.find("Replacements made in the selection: 2."), std::string::npos) << asked;
+  EXPECT_NE(Shown().back().find("Replacements made: 2."), std::string::npos) << asked;
+  gPresses.clear();
+}
+
+// A selected style code replaced through the code prompt (F9) gives way to
+// the new code alone: its end code stays.
+TEST_F(Keyboard, ASelectedStyleCodeReplacedKeepsItsPartner) {
+  zorWindSpecs *d = NewDocument();
+  ASSERT_NE(d, nullptr) << AllShown();
+  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);   // View > Codes
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_CodesView; })) << AllShown();
+  Code("es~x.");
+  ASSERT_TRUE(TypeUntil(d, "Title", "Title")) << AllShown();
+  Code("ee~x.");
+  const std::string start = "\x1C" "es~x." "\x1F", end = "\x1C" "ee~x." "\x1F";
+  ASSERT_EQ(TextOf(d), start + "Title" + end) << AllShown();
+  // From the start of the words, Shift+Left takes the code before them.
+  Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return zorDocCaret(d) == static_cast<int64_t>(start.size()); }))
+      << zorDocCaret(d);
+  Keys().Char(WXK_LEFT, wxMOD_SHIFT);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return Selected(d) == start; }))
+      << "[" << Selected(d) << "] anchor " << zorDocAnchor(d) << " caret " << zorDocCaret(d);
+  Code("es~y.");
+  EXPECT_EQ(TextOf(d), "\x1C" "es~y." "\x1F" "Title" + end);
+  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_CodesView; }));
+}
+
+// Edit > Next Misspelling reads a word with assisted hyphens in it (typed
+// as the code "-") as the one word it is.
+TEST_F(Keyboard, TheSpellCheckReadsAWordWholeOverAssistedHyphens) {
+  zorWindSpecs *d = NewDocument();
+  ASSERT_NE(d, nullptr) << AllShown();
+  ASSERT_TRUE(TypeUntil(d, "dic", "dic"));
+  Code("-");
+  ASSERT_TRUE(TypeUntil(d, "tion", "dic\x1Dtion")) << TextOf(d);
+  Code("-");
+  ASSERT_TRUE(TypeUntil(d, "ary xqzt", "dic\x1Dtion\x1D" "ary xqzt")) << TextOf(d);
+  Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  Keys().Char('l', wxMOD_CONTROL | wxMOD_SHIFT);   // Edit > Next Misspelling
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return !Selected(d).empty(); })) << AllShown();
+  EXPECT_EQ(Selected(d), "xqzt") << AllShown();
+}
+
+// The page-number fields take numbers of more than five digits, Return
+// pressing OK: Document > Page Numbering's first number shown, and Layout >
+// Set Page Number at the start, whose number the page then shows.
+TEST_F(Keyboard, PageNumberFieldsTakeLargeNumbers) {
+  zorWindSpecs *d = NewDocument();
+  ASSERT_NE(d, nullptr) << AllShown();
+  gPress = {"DLG_PAGE_NUMBERING", WXK_RETURN, "100000", "DLG_PAGENUM_FIRST_DISPLAYED", true};
+  Keys().Char('d', wxMOD_ALT);
+  Settle();
+  Keys().Char('n');
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_PageNumbering.m_FirstPageNumber == 100000; }))
+      << d->m_PageNumbering.m_FirstPageNumber << AllShown();
+  ClickInto(d);
+  ASSERT_TRUE(TypeUntil(d, "words", "words"));
+  Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  // Layout holds two items underlined P: the second is Set Page Number.
+  gPress = {"DLG_SET_PAGE", WXK_RETURN, "1234567", "DLG_SET_PAGE_NUMBER", true};
+  Keys().Char('l', wxMOD_ALT);
+  Settle();
+  Keys().Char('p');
+  Settle();
+  Keys().Char('p');
+  Settle();
+  Keys().Char(WXK_RETURN);
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return TextOf(d).find("pv1234567") != std::string::npos; }))
+      << TextOf(d) << AllShown();
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return Drawn(d).find("1234567") != std::string::npos; }, 5000)) << Drawn(d);
+}
+
+// The translated line of a print document, as its window draws it: a
+// direct braille code at the start of the row shows its braille, an
+// assisted hyphen and a hard space are no unknown characters, in both views.
+TEST_F(Keyboard, ThePrintTranslatedLineShowsDirectBrailleAndSpecialSpaces) {
+  zorWindSpecs *d = NewDocument();
+  ASSERT_NE(d, nullptr) << AllShown();
+  ASSERT_NE(d->m_TranslatedLineWindow, nullptr);
+  if (!d->m_ShowTranslatedLine) Keys().Char('t', wxMOD_CONTROL | wxMOD_ALT);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_ShowTranslatedLine; })) << AllShown();
+  Code("d~xyz");
+  ASSERT_TRUE(TypeUntil(d, "ab", "ab"));
+  Code("-");
+  ASSERT_TRUE(TypeUntil(d, "cd", "cd"));
+  Code("'");
+  ASSERT_TRUE(TypeUntil(d, "ef", "ef"));
+  ASSERT_EQ(TextOf(d), "\x1C" "d~xyz" "\x1F" "ab\x1D" "cd\x1E" "ef");
+  auto line = [&] { return DrawnIn(d->m_TranslatedLineWindow); };
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return line().rfind("xyz abcd ef", 0) == 0; }, 5000)) << line();
+  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);   // View > Codes
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_CodesView; }));
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return line() == "[d~xyz]abcd[&apos;]ef"; }, 5000)) << line();
+  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_CodesView; }));
 }
 
 }  // namespace

@@ -167,6 +167,11 @@ TEST_F(FormattedView, DirectBrailleAndOtherCodes) {
       {"cat " + Code("d~abc") + "sat", "cat abc sat"},
       {"cat " + Code("q~abc") + "sat", "cat abcsat"},
       {"cat" + Code("xx") + "sat", "catsat"},
+      // Codes that stand before a fragment's first cell, where no range
+      // of a fragment before reaches them.
+      {Code("d~abc") + "sat", "abc sat"},
+      {Code("q~ab") + Code("xx") + Code("d~c") + "sat", "abc sat"},
+      {"cat  " + Code("d~abc") + "sat", "cat  abc sat"},
   };
   for (const Case &c : cases) {
     for (bool piecewise : {false, true}) {

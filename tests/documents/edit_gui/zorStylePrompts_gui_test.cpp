@@ -232,8 +232,8 @@ TEST_F(Prompts, ASelectedStyleCodeIsOfferedByName) {
   ASSERT_EQ(answers.offered.size(), 1u);
   EXPECT_EQ(answers.offered[0], "/h1.");
   EXPECT_EQ(others.count, 0);
-  // Deleting a selected code takes its partner with it.
-  EXPECT_EQ(TextOf(d), "title[ee~h2.]");
+  // The new code takes the selected one's place; its partner stays.
+  EXPECT_EQ(TextOf(d), "[es~h1.]title[ee~h2.]");
 }
 
 TEST_F(Prompts, AWriteProtectedDocumentGetsNothing) {
