@@ -1,10 +1,10 @@
 // The document frame window's handler.
 #include "app/zorDocFrame.h"
 
-#include "app/zorAppUtil.h"
+#include "app/base/zorAppUtil.h"
 #include "app/zorDocUtil.h"
 #include "app/zorMenus.h"
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCloseDocs.h"

@@ -1,9 +1,9 @@
 // Geometry and utilities over the document record.
 #include "app/zorDocUtil.h"
 
-#include "app/zorAppUtil.h"
-#include "app/zorDlgUtil.h"
-#include "app/zorDocGeometry.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorDocGeometry.h"
 #include "documents/zorBackTranslator.h"
 #include "documents/zorFont.h"
 #include "documents/zorWindSpecs.h"

@@ -6,14 +6,14 @@
 // before the application starts.
 #include "app/zorWiring.h"
 
-#include "app/zorFolders.h"
+#include "app/base/zorFolders.h"
 #include "app/zorMenuCommands.h"
 #include "app/zorMenus.h"
 #include "app/zorOpenServices.h"
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "app/zorTask.h"
-#include "app/zorVersion.h"
+#include "app/base/zorVersion.h"
 #include "devices/vrel.h"
 #include "devices/zorEmbosser.h"
 #include "devices/zorJobHelpers.h"

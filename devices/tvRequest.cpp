@@ -23,7 +23,7 @@
 #include <unistd.h>
 
 #include "app/zorDocUtil.h"
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "devices/tv.h"
 #include "devices/zorJobHelpers.h"
 #include "devices/zqembConfiguration.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/zorApp.h"
-#include "app/zorAppUtil.h"
+#include "app/base/zorAppUtil.h"
 #include "core/zqebw.h"
 #include "core/zqios.h"
 #include "core/zqios_text.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDocGeometry.h"
-#include "app/zorMessages.h"
-#include "app/zorSettings.h"
+#include "app/base/zorDocGeometry.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorSettings.h"
 #include "core/zqios.h"
 #include "documents/zorWindSpecs.h"
 #include "embosser/zqemb_config.h"

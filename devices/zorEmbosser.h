@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 #include "embosser/zqemb_form.h"
 #include "embosser/zqemb_model.h"
 

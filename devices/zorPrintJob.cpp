@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/zorAppUtil.h"
-#include "app/zorDocGeometry.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorDocGeometry.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqcini.h"

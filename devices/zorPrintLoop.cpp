@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/zorAppUtil.h"
+#include "app/base/zorAppUtil.h"
 #include "app/zorDocUtil.h"
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "devices/zorEmbossJob.h"
 #include "devices/zorPrintingInfo.h"
 #include "documents/zorBackTranslator.h"

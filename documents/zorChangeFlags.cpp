@@ -3,8 +3,8 @@
 
 #include "app/zorDocUtil.h"
 #include "app/zorMenus.h"
-#include "app/zorSettings.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqebw.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorScrollTracker.h"

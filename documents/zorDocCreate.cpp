@@ -12,8 +12,8 @@
 
 #include "app/zorDocFrame.h"
 #include "app/zorMenus.h"
-#include "app/zorSettings.h"
-#include "app/zorVersion.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorVersion.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCommandLine.h"
 #include "documents/zorDocHooks.h"

@@ -1,5 +1,5 @@
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 // Entry points through which the document record reaches the areas that own
 // the program's windows, messages, journal, table catalogue and contents
 // styles. Each is null until its area installs it; what the record does

@@ -14,11 +14,11 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include "app/zorDocGeometry.h"
+#include "app/base/zorDocGeometry.h"
 #include "app/zorDocUtil.h"
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "app/zorTask.h"
-#include "app/zorVersion.h"
+#include "app/base/zorVersion.h"
 #include "core/zqcini.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"

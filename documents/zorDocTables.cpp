@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "app/zorMenus.h"
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"
 #include "documents/zorDocHooks.h"

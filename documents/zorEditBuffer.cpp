@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/zorDocUtil.h"
-#include "app/zorMessages.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/zorMenus.h"
-#include "app/zorMessages.h"
+#include "app/base/zorMessages.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

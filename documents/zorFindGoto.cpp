@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/zorDocUtil.h"
-#include "app/zorMessages.h"
+#include "app/base/zorMessages.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorFind.h"
 #include "documents/zorWindSpecs.h"

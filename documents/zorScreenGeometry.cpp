@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/zorAppUtil.h"
+#include "app/base/zorAppUtil.h"
 #include "app/zorDocUtil.h"
 #include "core/zqmem.h"
 #include "documents/zorDocHooks.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDebugFile.h"
+#include "app/base/zorDebugFile.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"

@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "app/zorDlgUtil.h"
+#include "app/base/zorDlgUtil.h"
 #include "app/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/zorDocUtil.h"
-#include "app/zorResStrings.h"
+#include "app/base/zorResStrings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"

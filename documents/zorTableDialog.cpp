@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDlgUtil.h"
+#include "app/base/zorDlgUtil.h"
 #include "app/zorDocUtil.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/zorFolders.h"
-#include "app/zorMessages.h"
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorFolders.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorDocLists.h"

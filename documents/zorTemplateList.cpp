@@ -1,7 +1,7 @@
 // The kept template list with each template's region mask.
 #include "documents/zorTemplates.h"
 
-#include "app/zorFolders.h"
+#include "app/base/zorFolders.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "documents/zorTemplateFinderWithDir.h"

@@ -1,8 +1,8 @@
 // Templates, style maps and the user's spelling override list.
 #include "documents/zorTemplates.h"
 
-#include "app/zorFolders.h"
-#include "app/zorSettings.h"
+#include "app/base/zorFolders.h"
+#include "app/base/zorSettings.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "documents/zorFileSpec.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/zorResStrings.h"
+#include "app/base/zorResStrings.h"
 #include "app/zorTask.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"

@@ -2,8 +2,8 @@
 #include "files/zorIntl.h"
 
 #include "app/zorMenus.h"
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorTitleStatus.h"

@@ -1,5 +1,5 @@
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 // The native file of a document or binary template (".zqb", ".zqp", ".zqt"):
 // its layout, the optional-section descriptors and their reading, and the
 // format version a document needs. zorWindSpecs::WriteFile writes the file

@@ -12,8 +12,8 @@
 #include <strings.h>
 
 #include "app/zorDocUtil.h"
-#include "app/zorMessages.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "devices/zorJobHelpers.h"
@@ -27,7 +27,7 @@
 #include "editor/doe.h"
 #include "editor/pgi.h"
 #include "editor/pgiimg.h"
-#include "files/zorCodePage.h"
+#include "app/base/zorCodePage.h"
 #include "files/zorEmbeddedImage.h"
 #include "files/zorExport.h"
 #include "files/zorFileDialogs.h"

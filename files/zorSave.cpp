@@ -9,7 +9,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/zorFolders.h"
+#include "app/base/zorFolders.h"
 #include "app/zorMenus.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorFileSpec.h"

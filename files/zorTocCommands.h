@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 #include "files/zorToc.h"
 #include "framework/zqwxXVT.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqcini.h"
 #include "devices/zorEmbosser.h"
 #include "embosser/zqemb_config.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/zorMenus.h"
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
 #include "documents/zorDocLists.h"

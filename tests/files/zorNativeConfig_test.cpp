@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "devices/zorEmbosser.h"
 #include "embosser/zqemb_config.h"
 #include "files/zorNativeFile.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorTemplateCommands.h"
 #include "documents/zorTemplates.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/zorDocGeometry.h"
+#include "app/base/zorDocGeometry.h"
 #include "app/zorDocUtil.h"
 #include "editor/doepg.h"
 #include "documents/zorChangeFlags.h"

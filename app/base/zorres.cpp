@@ -1,5 +1,5 @@
 // Registration of the program's resource identifiers.
-#include "app/zorres.h"
+#include "app/base/zorres.h"
 
 #include "framework/zqwxXVTMaps.h"
 

@@ -3,7 +3,7 @@
 // what the user typed before a dialog is accepted.
 #pragma once
 
-#include "app/zorFixed2.h"
+#include "app/base/zorFixed2.h"
 
 class wxWindow;
 

@@ -3,7 +3,7 @@
 // reading at start-up and writing at shutdown.
 #pragma once
 
-#include "app/zorCodePage.h"
+#include "app/base/zorCodePage.h"
 #include "framework/zqwxConfig.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Page geometry of documents.
-#include "app/zorDocGeometry.h"
+#include "app/base/zorDocGeometry.h"
 
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "editor/doe.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_form.h"

@@ -1,5 +1,5 @@
 // The working heap.
-#include "app/zorheap.h"
+#include "app/base/zorheap.h"
 
 #include "core/zqmem.h"
 

@@ -1,5 +1,5 @@
 // The task window's title.
-#include "app/zorTaskTitle.h"
+#include "app/base/zorTaskTitle.h"
 
 #include "framework/zqwxXVTApp.h"
 

@@ -1,12 +1,12 @@
 // Utilities of the application layer.
-#include "app/zorAppUtil.h"
+#include "app/base/zorAppUtil.h"
 
 #include "app/zorLayoutMenus.h"
 #include "documents/zorEditBuffer.h"
 
-#include "app/zorDlgUtil.h"
-#include "app/zorSettings.h"
-#include "app/zorVemsi.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorVemsi.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"

@@ -1,8 +1,8 @@
 // Installing files on request.
-#include "app/zorInstall.h"
+#include "app/base/zorInstall.h"
 
-#include "app/zorFolders.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorFolders.h"
+#include "app/base/zorres_ids.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTMessages.h"
 

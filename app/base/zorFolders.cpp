@@ -1,7 +1,7 @@
 // Folders, paths and file utilities.
-#include "app/zorFolders.h"
+#include "app/base/zorFolders.h"
 
-#include "app/zorVersion.h"
+#include "app/base/zorVersion.h"
 #include "core/zqebw.h"
 #include "core/zqpid.h"
 #include "core/zqslistr.h"

@@ -1,7 +1,7 @@
 // Message texts by string number and the cached status and code texts.
-#include "app/zorResStrings.h"
+#include "app/base/zorResStrings.h"
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 #include "framework/zqwxXVTMaps.h"
 
 #include <wx/translation.h>

@@ -1,8 +1,8 @@
 // Version numbers, build kinds, the executable-name test and the Help pages.
-#include "app/zorVersion.h"
+#include "app/base/zorVersion.h"
 
-#include "app/zorResStrings.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqios.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTFile.h"
