@@ -2,12 +2,12 @@
 // reach the application.
 #include "app/zorApp.h"
 
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorSettings.h"
 #include "app/zorTask.h"
 #include "app/base/zorVersion.h"
 #include "app/zorWiring.h"
-#include "documents/zorCommandLine.h"
+#include "app/zorCommandLine.h"
 #include "files/zorIntl.h"
 #include "app/base/zorres.h"
 #include "app/base/zorres_ids.h"

@@ -19,7 +19,7 @@
 #include "core/zqedc.h"
 #include "core/zqpid.h"
 #include "devices/zorEmbossJob.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorPageRange.h"
 #include "devices/zorPrintingInfo.h"
 #include "documents/zorDocCreate.h"
@@ -30,7 +30,7 @@
 #include "editor/doe.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_model.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 
 namespace {
 

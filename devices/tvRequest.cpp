@@ -22,7 +22,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorSettings.h"
 #include "devices/tv.h"
 #include "devices/zorJobHelpers.h"

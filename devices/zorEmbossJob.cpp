@@ -21,7 +21,7 @@
 #include "core/zqebw.h"
 #include "core/zqios.h"
 #include "core/zqios_text.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorJobHelpers.h"
 #include "devices/zorPrintingInfo.h"
 #include "devices/zqembConfiguration.h"

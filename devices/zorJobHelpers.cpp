@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "documents/zorWindSpecs.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_form.h"

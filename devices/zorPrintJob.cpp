@@ -14,7 +14,7 @@
 #include "core/zqcini.h"
 #include "core/zqerr.h"
 #include "devices/zorEmbossJob.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorJobHelpers.h"
 #include "devices/zorPrintLoop.h"
 #include "devices/zorPrintingInfo.h"

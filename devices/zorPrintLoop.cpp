@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/base/zorAppUtil.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorSettings.h"
 #include "devices/zorEmbossJob.h"
 #include "devices/zorPrintingInfo.h"

@@ -9,7 +9,7 @@
 #include <strings.h>
 
 #include "app/base/zorDlgUtil.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorMessages.h"
 #include "app/base/zorResStrings.h"
 #include "app/base/zorres_ids.h"

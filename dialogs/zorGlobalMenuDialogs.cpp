@@ -26,7 +26,7 @@
 #include "documents/zorSixKey.h"
 #include "documents/zorWindowUpdate.h"
 #include "documents/zorFontList.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorCodePage.h"
 #include "files/zorIntl.h"
 #include "framework/zqwxApp.h"

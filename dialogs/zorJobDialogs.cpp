@@ -8,7 +8,7 @@
 #include "app/base/zorAppUtil.h"
 #include "app/base/zorMessages.h"
 #include "app/base/zorres_ids.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorPageRange.h"
 #include "devices/zorPrintJob.h"
 #include "devices/zorPrintingInfo.h"

@@ -23,7 +23,7 @@
 #include "documents/zorDocHooks.h"
 #include "documents/zorOpenByType.h"
 #include "documents/zorStyleList.h"
-#include "documents/zorTemplateCommands.h"
+#include "files/zorTemplateCommands.h"
 #include "documents/zorTemplates.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorTemplateNames.h"

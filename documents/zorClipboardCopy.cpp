@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/base/zorCodePage.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorSettings.h"
 #include "app/base/zorVemsi.h"
 #include "core/zqebw.h"

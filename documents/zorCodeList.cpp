@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/base/zorAppUtil.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorVemsi.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"

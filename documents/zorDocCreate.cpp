@@ -10,12 +10,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDocFrame.h"
-#include "app/zorMenus.h"
+#include "documents/zorDocFrame.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorSettings.h"
 #include "app/base/zorVersion.h"
 #include "documents/zorChangeFlags.h"
-#include "documents/zorCommandLine.h"
+#include "app/zorCommandLine.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocInit.h"
 #include "documents/zorDocLists.h"

@@ -2,7 +2,7 @@
 #include "documents/zorDocDraw.h"
 
 #include "app/base/zorAppUtil.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorSettings.h"
 #include "core/zqchi.h"
 #include "documents/zorDocCreate.h"

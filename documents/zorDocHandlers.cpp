@@ -3,8 +3,8 @@
 
 #include "app/base/zorDlgUtil.h"
 #include "app/base/zorDocGeometry.h"
-#include "app/zorDocUtil.h"
-#include "app/zorMenus.h"
+#include "documents/zorDocUtil.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorSettings.h"
 #include "core/zqios.h"
 #include "documents/zorChangeFlags.h"

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 #include "app/base/zorDocGeometry.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorSettings.h"
 #include "app/zorTask.h"
 #include "app/base/zorVersion.h"
@@ -26,7 +26,7 @@
 #include "core/zqios.h"
 #include "core/zqios_ebw.h"
 #include "core/zqpid.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorDocMessages.h"
@@ -36,7 +36,7 @@
 #include "editor/doe.h"
 #include "editor/pgiobj.h"
 #include "documents/zorUndo.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 #include "framework/zqwxXVTMessages.h"
 
 namespace {

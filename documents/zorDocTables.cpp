@@ -6,7 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorSettings.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"

@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorMessages.h"
 #include "app/base/zorres_ids.h"
 #include "core/zqchi.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorMessages.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorMessages.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorFind.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "app/base/zorAppUtil.h"
-#include "app/zorDocFrame.h"
-#include "app/zorDocUtil.h"
-#include "app/zorMenus.h"
+#include "documents/zorDocFrame.h"
+#include "documents/zorDocUtil.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorSettings.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorScreenGeometry.h"

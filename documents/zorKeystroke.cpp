@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/base/zorAppUtil.h"
-#include "app/zorDocUtil.h"
-#include "app/zorMenus.h"
+#include "documents/zorDocUtil.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorSettings.h"
 #include "app/base/zorres_ids.h"
 #include "core/zqchi.h"

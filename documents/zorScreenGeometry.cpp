@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "app/base/zorAppUtil.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqmem.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorFont.h"

@@ -21,7 +21,7 @@
 #include "documents/zorFileSpec.h"
 #include "documents/zorWindSpecs.h"
 #include "engines/zqscb.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 
 namespace {
 

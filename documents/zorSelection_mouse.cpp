@@ -1,8 +1,8 @@
 // Mouse presses, drags and double clicks in a document's drawing window.
 #include "documents/zorSelection.h"
 
-#include "app/zorDocUtil.h"
-#include "app/zorMenus.h"
+#include "documents/zorDocUtil.h"
+#include "documents/zorMenus.h"
 #include "core/zqebw.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorWindSpecs.h"

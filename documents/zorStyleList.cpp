@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorMessages.h"
 #include "app/base/zorResStrings.h"
 #include "app/base/zorSettings.h"

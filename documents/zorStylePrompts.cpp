@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/base/zorDlgUtil.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorResStrings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/base/zorResStrings.h"
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorSettings.h"
 #include "app/base/zorres_ids.h"
 #include "core/zqchi.h"

@@ -10,7 +10,7 @@
 #include <cwchar>
 #include <strings.h>
 
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorCodeList.h"

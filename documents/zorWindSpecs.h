@@ -24,7 +24,7 @@
 #include "documents/zorScrollTracker.h"
 #include "editor/doe.h"
 #include "files/zorEmbedded.h"
-#include "files/zorToc.h"
+#include "documents/zorToc.h"
 #include "framework/zqwxXVTFile.h"
 
 struct edch;

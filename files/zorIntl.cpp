@@ -1,7 +1,7 @@
 // Interface languages: found, listed, validated, loaded and switched.
 #include "files/zorIntl.h"
 
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorResStrings.h"
 #include "app/base/zorSettings.h"
 #include "core/zqslistr.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <strings.h>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorMessages.h"
 #include "app/base/zorres_ids.h"
 #include "core/zqchi.h"

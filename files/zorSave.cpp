@@ -10,7 +10,7 @@
 #include <cwchar>
 
 #include "app/base/zorFolders.h"
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorFileSpec.h"
 #include "documents/zorWindSpecs.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/base/zorres_ids.h"
-#include "files/zorToc.h"
+#include "documents/zorToc.h"
 #include "framework/zqwxXVT.h"
 
 class zorWindSpecs;

@@ -14,7 +14,7 @@
 #include <wx/string.h>
 
 #include "app/base/zorDebugFile.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorMessages.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"

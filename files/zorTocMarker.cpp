@@ -1,5 +1,5 @@
 // The contents markers recorded while the editor model collects headings.
-#include "files/zorToc.h"
+#include "documents/zorToc.h"
 
 #include <atomic>
 

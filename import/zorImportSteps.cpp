@@ -1,7 +1,7 @@
 // The custom steps of import recipes.
 #include "import/zorImportSteps.h"
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorFolders.h"
 #include "app/base/zorSettings.h"
 #include "app/base/zorAppUtil.h"

@@ -9,7 +9,7 @@
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqios.h"
-#include "dialogs/zorTypeformMappings.h"
+#include "import/zorTypeformMappings.h"
 #include "documents/zorDocInit.h"
 #include "documents/zorDocTables.h"
 #include "documents/zorFileSpec.h"

@@ -1,4 +1,4 @@
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 
 #include "app/base/zorSettings.h"
 #include "editor/doe.h"

@@ -1,4 +1,4 @@
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

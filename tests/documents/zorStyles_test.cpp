@@ -18,7 +18,7 @@
 #include "documents/zorStyleLinear.h"
 #include "documents/zorTranslateStyles.h"
 #include "documents/zorUndo.h"
-#include "files/zorToc.h"
+#include "documents/zorToc.h"
 #include "tests/documents/edit_fixture.h"
 #include "tests/documents/style_fixture.h"
 

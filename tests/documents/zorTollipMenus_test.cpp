@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/base/zorSettings.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "embosser/zqemb_config.h"
 #include "files/zorNativeFile.h"
 #include "files/zorTemplateFinder.h"

@@ -2,8 +2,8 @@
 // put through an action inside the running program.
 #include "app/base/zorSettings.h"
 #include "app/base/zorTaskTitle.h"
-#include "devices/zorEmbosser.h"
-#include "documents/zorCommandLine.h"
+#include "documents/zorEmbosser.h"
+#include "app/zorCommandLine.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorNativeFile.h"

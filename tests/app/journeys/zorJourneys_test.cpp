@@ -10,7 +10,7 @@
 #include "app/zorTask.h"
 #include "app/base/zorVemsi.h"
 #include "app/base/zorres_ids.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorEmbosserSetup.h"
 #include "dialogs/zorFileImportDialog.h"
 #include "dialogs/zorJobDialogs.h"

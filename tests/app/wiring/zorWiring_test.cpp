@@ -4,15 +4,15 @@
 // the behaviours that live behind hooks are driven through the program's
 // menus, command line and keyboard: nothing here installs a hook.
 #include "app/zorApp.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorSettings.h"
 #include "app/zorTask.h"
 #include "app/zorWiring.h"
 #include "app/base/zorres_ids.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "dialogs/zorFileImportDialog.h"
 #include "dialogs/zorJoinDialogs.h"
-#include "documents/zorCommandLine.h"
+#include "app/zorCommandLine.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocHandlers.h"

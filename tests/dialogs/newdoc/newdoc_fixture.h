@@ -20,7 +20,7 @@
 #include "app/base/zorResStrings.h"
 #include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
-#include "documents/zorTemplateCommands.h"
+#include "files/zorTemplateCommands.h"
 #include "documents/zorTemplates.h"
 #include "documents/zorTollip.h"
 #include "framework/zqwxXVTWin.h"

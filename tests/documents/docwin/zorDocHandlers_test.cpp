@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/base/zorDocGeometry.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "editor/doepg.h"
 #include "documents/zorChangeFlags.h"
 #include "framework/zqwxXD.h"

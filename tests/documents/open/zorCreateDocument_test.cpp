@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zorDocFrame.h"
+#include "documents/zorDocFrame.h"
 #include "framework/zqwxXVTWin.h"
 #include "app/base/zorSettings.h"
 #include "documents/zorDocMessages.h"

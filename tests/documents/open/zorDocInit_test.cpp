@@ -18,7 +18,7 @@
 #include "core/zqedc.h"
 #include "core/zqios.h"
 #include "documents/zorDocMessages.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorFileSpec.h"

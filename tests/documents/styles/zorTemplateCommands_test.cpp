@@ -2,7 +2,7 @@
 // user's templates folder of a scratch home, removing one, hiding and
 // showing templates of a real list box, and the style map that a dialog may
 // change only for the template. Each shipped template is read too.
-#include "documents/zorTemplateCommands.h"
+#include "files/zorTemplateCommands.h"
 
 #include <wx/dialog.h>
 #include <wx/listbox.h>

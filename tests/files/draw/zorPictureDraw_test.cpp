@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/zorMenuCommands.h"
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "documents/zorFont.h"
 #include "documents/zorScreenGeometry.h"
 #include "editor/pgi.h"

@@ -1,5 +1,5 @@
 // Editing menu trees: finding, freeing, filling and replacing items.
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 
 #include "core/zqslistr.h"
 #include "framework/zqwxXVTList.h"

@@ -1,5 +1,5 @@
 // The typeform rules of the Word importer in the Word package stylesheet.
-#include "dialogs/zorTypeformMappings.h"
+#include "import/zorTypeformMappings.h"
 
 #include "app/base/zorSettings.h"
 #include "core/zqios.h"

@@ -4,7 +4,7 @@
 #include "app/base/zorFolders.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
-#include "documents/zorTemplateFinderWithDir.h"
+#include "files/zorTemplateFinderWithDir.h"
 #include "documents/zorTollip.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorTemplateReader.h"

@@ -1,5 +1,5 @@
 // Template commands: create, remove, hide and show.
-#include "documents/zorTemplateCommands.h"
+#include "files/zorTemplateCommands.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>

@@ -1,5 +1,5 @@
 // Geometry and utilities over the document record.
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 
 #include "app/base/zorAppUtil.h"
 #include "app/base/zorDlgUtil.h"

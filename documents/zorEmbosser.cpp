@@ -1,7 +1,7 @@
 // The program's embosser settings: page dimensions records, their settings
 // and fitting, difference texts, configuration changes and the library's
 // start and end.
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 
 #include <wx/app.h>
 #include <wx/string.h>

@@ -1,6 +1,6 @@
 // Menu state: the two phases of a menu rebuild and the enabling that
 // follows the document a menu bar belongs to.
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 
 #include "app/base/zorSettings.h"
 #include "core/zqslistr.h"

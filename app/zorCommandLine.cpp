@@ -1,13 +1,13 @@
 // The command line: switches in their order of testing, and the files put
 // through the action in force.
-#include "documents/zorCommandLine.h"
+#include "app/zorCommandLine.h"
 
 #include "app/base/zorDebugFile.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "app/base/zorFolders.h"
 #include "app/base/zorSettings.h"
 #include "app/base/zorTaskTitle.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorPrintJob.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHandlers.h"
@@ -18,7 +18,7 @@
 #include "app/base/zorCodePage.h"
 #include "files/zorExport.h"
 #include "files/zorNativeFile.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 #include "files/zorStyleDump.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTWin.h"

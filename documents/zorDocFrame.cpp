@@ -1,9 +1,9 @@
 // The document frame window's handler.
-#include "app/zorDocFrame.h"
+#include "documents/zorDocFrame.h"
 
 #include "app/base/zorAppUtil.h"
-#include "app/zorDocUtil.h"
-#include "app/zorMenus.h"
+#include "documents/zorDocUtil.h"
+#include "documents/zorMenus.h"
 #include "app/base/zorSettings.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
