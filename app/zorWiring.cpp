@@ -45,6 +45,7 @@
 #include "files/zorEmbeddedImage.h"
 #include "files/zorExport.h"
 #include "files/zorIntl.h"
+#include "files/zorNativeFile.h"
 #include "files/zorPicture.h"
 #include "files/zorSave.h"
 #include "files/zorTemplateNames.h"

@@ -147,3 +147,11 @@ pgiEmbeddedObjectCollection *zorEmbeddedObjectReadCollection(zorWindSpecsBase *d
                                                              const ZOR_DOC_OPSEC *section);
 // The document's object collection, or null (no editor model or none made).
 pgiEmbeddedObjectCollection *zorDocumentObjects(zorWindSpecsBase *doc);
+
+// Writes the document into its own file in the native form of version
+// through zorSaveFileWith (app/base/zorFolders.h); on success the document has its native file.
+// False (the old file untouched) when it cannot be written.
+bool zorOpenOutputFile(zorWindSpecs *doc, int version);
+// Writes the document in the version it needs into a new numbered temporary
+// file and, with a reason, tells the user where, with the caret and marks.
+void zorSavePanicCopy(zorWindSpecs *doc, const char *reason);

@@ -1,9 +1,6 @@
 // Utilities of the application layer.
 #include "app/base/zorAppUtil.h"
 
-#include "app/zorLayoutMenus.h"
-#include "documents/zorEditBuffer.h"
-
 #include "app/base/zorDlgUtil.h"
 #include "app/base/zorSettings.h"
 #include "app/base/zorVemsi.h"
@@ -13,8 +10,6 @@
 #include "core/zqslistr.h"
 #include "core/zqstr.h"
 #include "core/zqtxt.h"
-#include "devices/zorPrintingInfo.h"
-#include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
 #include "framework/zqwxVemsi.h"
@@ -57,22 +52,6 @@ char *zorPageLabel(const PGI_INT_PAGE_MAP *map, int mapCount, int index, char *o
   }
   snprintf(out, size, "%s", label);
   return out;
-}
-
-char *zorDocDisplayedPage(const s_qws_print_rcd *job, char *out, unsigned long size) {
-  if (!out || size == 0) return out;
-  if (!job) {
-    out[0] = '\0';
-    return out;
-  }
-  const auto *info = static_cast<const zorPrintingInfo *>(job);
-  return zorPageLabel(info->pageMap, info->pageCount, job->count, out, size);
-}
-
-doeh *zorPrintingDoeDoc(const zorPrintingInfo *job) {
-  if (!job) return nullptr;
-  if (job->selectionDoc) return job->selectionDoc;
-  return job->document ? job->document->m_Editor : nullptr;
 }
 
 void zorSelectionDocDestroy(doeh **model, ebwh **buffer, unsigned char **memory, int64_t **marks,
@@ -282,13 +261,6 @@ bool zorShortcutText(const char *name, char *out, unsigned long size) {
   if (struds(values.data(), vemsi, static_cast<int>(sizeof vemsi), nullptr) < 0) return false;
   snprintf(out, size, "%s", vemsi);
   return out[0] != '\0';
-}
-
-bool zorInsertShortcut(zorWindSpecs *doc, const char *name) {
-  char text[100];
-  if (!doc || !zorShortcutText(name, text, sizeof text)) return false;
-  zorMenuInsertText(doc, text, ZOR_PLACE_POINT);
-  return true;
 }
 
 char *zorGetDefaultShortcutInVemsiBuf(const char *name, char *out, unsigned long size) {

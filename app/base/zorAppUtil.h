@@ -20,19 +20,11 @@ struct edch;
 struct pgih;
 struct s_qws_print_rcd;
 struct s_zq_slistr_sl_def;
-struct zorPrintingInfo;
 
 // The label of page index (1-based) of a job: from the internal page map
 // when it has that page (roman numerals, or the prefix letter and the
 // number), else index itself; cut to size bytes. Returns out.
 char *zorPageLabel(const PGI_INT_PAGE_MAP *map, int mapCount, int index, char *out, unsigned long size);
-// The label of the page a print or emboss job is outputting (the record is
-// the start of the job's zorPrintingInfo): its count in the job's page map.
-// "" for no record.
-char *zorDocDisplayedPage(const s_qws_print_rcd *job, char *out, unsigned long size);
-// The editor model a job prints: its selection's temporary one, else the
-// document's own (null without either).
-doeh *zorPrintingDoeDoc(const zorPrintingInfo *job);
 
 // Frees the temporary document made for printing a selection and nulls all
 // five pointers; each may already be null.
@@ -84,9 +76,6 @@ int zorConfigFlagIsSet(const char *name, char preRelease);
 // vemsi into out[size], false when it is empty.
 const char *zorGetDefaultShortcut(const char *name);
 bool zorShortcutText(const char *name, char *out, unsigned long size);
-// Inserts the shortcut's text at the caret as a point code (a selection is
-// replaced after the question); false when the text is empty.
-bool zorInsertShortcut(zorWindSpecs *doc, const char *name);
 char *zorGetDefaultShortcutInVemsiBuf(const char *name, char *out, unsigned long size);
 
 // The toolkit's font encodings 1 to 89 by name, unknown ones left out.

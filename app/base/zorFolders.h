@@ -121,14 +121,6 @@ bool zorSaveFileWith(const wxString &path, zorDocWriter write, void *data);
 // save half-way; null in the program.
 extern void (*zorSaveFileStageHook)(int stage);
 
-// Writes the document into its own file in the native form of version
-// through zorSaveFileWith; on success the document has its native file.
-// False (the old file untouched) when it cannot be written.
-bool zorOpenOutputFile(zorWindSpecs *doc, int version);
-// Writes the document in the version it needs into a new numbered temporary
-// file and, with a reason, tells the user where, with the caret and marks.
-void zorSavePanicCopy(zorWindSpecs *doc, const char *reason);
-
 // The package date of "version.xml"; formatted, a 14-digit stamp becomes the
 // locale's date (and time, for an "autobuild" package).
 wxString zorGetPackageDate(bool formatted);

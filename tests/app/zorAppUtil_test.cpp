@@ -1,4 +1,5 @@
 #include "app/base/zorAppUtil.h"
+#include "devices/zorPrintingInfo.h"
 
 #include "app/base/zorDlgUtil.h"
 #include "app/base/zorSettings.h"
