@@ -46,17 +46,9 @@
 
 int zor_argc = 0;
 const wchar_t **zor_argv = nullptr;
-char gProductName[ZOR_PACKAGE_TEXT];
-char gPackageName[ZOR_PACKAGE_TEXT];
-char gPackageGUID[ZOR_PACKAGE_TEXT];
-char gPackageDate[ZOR_PACKAGE_TEXT];
-char gPackageStatus[ZOR_PACKAGE_TEXT];
-wchar_t gPackageNameW[ZOR_PACKAGE_TEXT];
-int gServiceRelease = 0;
 int pid_result = 0;
 int gZorExitStatus = 0;
 bool gZorInitReached = false;
-pidh zor_pid;
 
 const char pg_name[] = "zor";
 

@@ -355,16 +355,6 @@ bool (*zorGlobalDialogHook)(wxWindow *, zorWindSpecs *, int) = nullptr;
 bool (*zorAskMultipleTranslateHook)() = nullptr;
 int (*zorSelectContractionsHook)(zorWindSpecs *) = nullptr;
 
-bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, size_t size) {
-  std::vector<unsigned char> copy(static_cast<const unsigned char *>(block),
-                                  static_cast<const unsigned char *>(block) + size);
-  if (!xvt_dlg_create_res(W_MODAL, dialog, 0xFFFFFFFFul, handler, reinterpret_cast<long>(copy.data()), nullptr)) {
-    xdDisplayError(ERRSTR_DLG_FAILED_ID, L"");   // its text takes one argument
-    return false;
-  }
-  return true;
-}
-
 bool zorEmbossAroundJobDialog(zorWindSpecs *document, void (*job)(zorWindSpecs *, void *), void *data) {
   Emb_Configuration__struct *config = document ? document->m_EmbosserConfiguration : nullptr;
   char name[100] = "";

@@ -79,12 +79,6 @@ int stage = 0;
 unsigned char eDestroyReceived = 0;
 int zorShutdownEntryRun = 0;
 
-zqerr__s_report zorTranslateBufError;
-zqios__s_stream zorTranslateBufInStream;
-zqios__s_stream zorTranslateBufOutStream;
-zqnin__s_engine zorTranslateBufScanner;
-zqbte__s_engine zorTranslateBufEngine;
-
 namespace {
 
 bool StartupEnded() {
@@ -334,7 +328,6 @@ void zorGetCurrentDate(wchar_t *out, unsigned long capacity) {
   out[capacity - 1] = L'\0';
 }
 
-void zorReportDoeError(doeh *, void *, const char *message) { xvt_dm_post_error("%s", message ? message : ""); }
 
 // The destroy event: once only; unwinds from the stage reached and always
 // takes the engine set down.

@@ -2,11 +2,14 @@
 // tables through which documents, files, devices and the editor reach the
 // program. Read top to bottom: zorWireApplication runs each group in turn,
 // and the table at the end names every member and why one may stay empty.
-// The dialogs join the shell in their own layer (dialogs/zorJoinDialogs.cpp)
-// before the application starts.
+// The dialogs fill the lower layers' dialog hooks in their own layer
+// (dialogs/zorJoinDialogs.cpp) before the application starts; the shell's
+// own dialog hooks are filled here.
 #include "app/zorWiring.h"
 
+#include "app/base/zorCodePage.h"
 #include "app/base/zorFolders.h"
+#include "app/zorCommandLine.h"
 #include "app/zorMenuCommands.h"
 #include "documents/zorMenus.h"
 #include "app/zorOpenServices.h"
@@ -15,6 +18,8 @@
 #include "app/zorTask.h"
 #include "app/base/zorVersion.h"
 #include "devices/vrel.h"
+#include "dialogs/select_contractions_dialog.h"
+#include "dialogs/zorGlobalMenuDialogs.h"
 #include "documents/zorEmbosser.h"
 #include "devices/zorJobHelpers.h"
 #include "devices/zorPrintJob.h"
@@ -71,6 +76,10 @@ void InstallDocumentServices() {
   zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
   zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
   zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
+  zor_doc_hooks.closed_autosave = [](int number) {
+    zorAutoSaveRemoveFile(number);
+    if (gAutoSaveTimer) zorAutoSaveHarness();   // not in a second instance
+  };
   zor_doc_hooks.start_selection = zorStartSel;
   zor_doc_hooks.end_selection = zorEndSel;
   // Documents and templates name their contents template.
@@ -86,7 +95,11 @@ void InstallDocumentServices() {
 
   zor_open_hooks.docwin_eh = docwin_eh;
   zor_open_hooks.scrollwin_eh = scrollwin_eh;
-  zor_open_hooks.draw_caret_finder = zorDrawCaretFinder;
+  // A run of a command-line action opens its documents only to process and
+  // close them: nobody looks for their caret, and the animation blocks.
+  zor_open_hooks.draw_caret_finder = [](zorWindSpecs *d, int mode) {
+    if (gStartupOptions.action == ZOR_ACTION_NONE) zorDrawCaretFinder(d, mode);
+  };
   // The translated line draws its codes as boxes, as the coded view does.
   zor_open_hooks.draw_quoricode_segment = zorDrawQuoricodeSegment;
   zor_display_hooks.set_cursor_position = zorSetCursorPosition;
@@ -216,7 +229,17 @@ void zorInstallOpenServices() {
 // (app/zorTask.cpp): the braille displays' rows (zorBrailleDisplayWrite, on
 // while the devices run) and the tactile-graphics editor's calls
 // (gTactileView, through zorTactileViewInstall once the settings are read).
+// The Global and Help menus' dialogs, the question before several
+// documents are translated again, and contraction selection: the shell's
+// menu commands reach them through its own hooks.
+void InstallShellDialogs() {
+  zorGlobalDialogHook = zorRunGlobalDialog;
+  zorAskMultipleTranslateHook = zorAskMultipleTranslate;
+  zorSelectContractionsHook = zorShowSelectContractionsDialog;
+}
+
 void zorWireApplication() {
+  InstallShellDialogs();
   InstallDocumentServices();
   zorInstallOpenServices();
   InstallEmbosserServices();
@@ -248,7 +271,7 @@ const char kTestsOnly[] = "a test's observer of a step; the program has none";
 }  // namespace
 
 std::vector<zorHookSlot> zorHookSlots() {
-  static_assert(PointersOnly<zor__doc_hooks>(23), "a member of zor_doc_hooks has no row below");
+  static_assert(PointersOnly<zor__doc_hooks>(24), "a member of zor_doc_hooks has no row below");
   static_assert(PointersOnly<zor__open_hooks>(45), "a member of zor_open_hooks has no row below");
   static_assert(PointersOnly<zor__display_hooks>(14), "a member of zor_display_hooks has no row below");
   static_assert(PointersOnly<zor__keystroke_hooks>(6), "a member of zor_keystroke_hooks has no row below");
@@ -274,6 +297,7 @@ std::vector<zorHookSlot> zorHookSlots() {
       MAY(zor_doc_hooks, destroy_print_record, kDefault),
       MUST(zor_doc_hooks, delete_embedded_file),
       MUST(zor_doc_hooks, save_panic_copy),
+      MUST(zor_doc_hooks, closed_autosave),
       MUST(zor_doc_hooks, save_file),
       MUST(zor_doc_hooks, importer_mode),
       MUST(zor_doc_hooks, compute_language_and_tollip),
@@ -380,6 +404,7 @@ std::vector<zorHookSlot> zorHookSlots() {
       ONE(zorGlobalDialogHook),
       ONE(zorAskMultipleTranslateHook),
       ONE(zorSelectContractionsHook),
+      ONE(zorDisplayCodePageLoaded),
       ONE(zorRunJobDialog),
       ONE(zorTableReadResStringsHook),
       ONE(zorPictureDraw),

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zorApp.h"
+#include "app/base/zorVersion.h"
 #include "app/base/zorAppUtil.h"
 #include "core/zqebw.h"
 #include "core/zqios.h"

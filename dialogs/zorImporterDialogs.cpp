@@ -8,7 +8,6 @@
 
 #include "app/base/zorDlgUtil.h"
 #include "app/base/zorFixed2.h"
-#include "app/zorMenuCommands.h"
 #include "app/base/zorSettings.h"
 #include "app/base/zorres_ids.h"
 #include "framework/zqwxXD.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "app/base/zorDlgUtil.h"
-#include "app/zorMenuCommands.h"
 #include "app/base/zorSettings.h"
 #include "app/base/zorres_ids.h"
 #include "framework/zqwxXD.h"

@@ -15,7 +15,6 @@
 #include "app/base/zorSettings.h"
 #include "app/base/zorVersion.h"
 #include "documents/zorChangeFlags.h"
-#include "app/zorCommandLine.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocInit.h"
 #include "documents/zorDocLists.h"
@@ -264,10 +263,7 @@ zorWindSpecs *zorCreateDocument(FILE_SPEC *file, int untitled, const wchar_t *te
   }
   FinishWindow(d);
   if (zor_open_hooks.set_scroll_bars) zor_open_hooks.set_scroll_bars(d);
-  // A run of a command-line action opens its documents only to process and
-  // close them: nobody looks for their caret, and the animation blocks.
-  if (method != METHOD_NEW_FROM_TEMPLATE && globalSettings.view.CaretLocOnCreate &&
-      gStartupOptions.action == ZOR_ACTION_NONE && zor_open_hooks.draw_caret_finder)
+  if (method != METHOD_NEW_FROM_TEMPLATE && globalSettings.view.CaretLocOnCreate && zor_open_hooks.draw_caret_finder)
     zor_open_hooks.draw_caret_finder(d, 0);
   zorSetChangeFlag(d, ZOR_CHANGE_REPAINT);
   return d;

@@ -15,7 +15,6 @@
 #include "documents/zorDocLists.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
-#include "files/zorAutoSave.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTWin.h"
 
@@ -72,8 +71,7 @@ long WIN_MAIN_eh(wxWindow *window, s_event *event) {
       // As File > Close: the closed document's own autosave file goes too.
       int autosave = document->m_AutoSaveNumber;
       if (zorCloseWindow(document, 1) == ZOR_CLOSE_CLOSED) {
-        zorAutoSaveRemoveFile(autosave);
-        if (gAutoSaveTimer) zorAutoSaveHarness();   // not in a second instance
+        if (zor_doc_hooks.closed_autosave) zor_doc_hooks.closed_autosave(autosave);
       }
       break;
     }

@@ -69,6 +69,9 @@ struct zor__doc_hooks {
   void (*delete_embedded_file)(zorWindSpecsBase *document, int32_t id);
   // Writes a panic copy of a document (null: none).
   void (*save_panic_copy)(zorWindSpecs *document, const char *name);
+  // A document window closed by its frame: its autosave file number (-1
+  // none) goes, as after File > Close.
+  void (*closed_autosave)(int number);
   // Saves the document as File > Save does: 0 saved, 1 cancelled by the
   // user, 2 or 3 failed (null: it cannot be saved, 2).
   int (*save_file)(zorWindSpecs *document);

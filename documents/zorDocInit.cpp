@@ -17,7 +17,6 @@
 #include "app/base/zorDocGeometry.h"
 #include "documents/zorDocUtil.h"
 #include "app/base/zorSettings.h"
-#include "app/zorTask.h"
 #include "app/base/zorVersion.h"
 #include "core/zqcini.h"
 #include "core/zqebw.h"
@@ -545,3 +544,5 @@ int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled
   }
   return 0;
 }
+
+void zorReportDoeError(doeh *, void *, const char *message) { xvt_dm_post_error("%s", message ? message : ""); }

@@ -10,7 +10,7 @@
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
-#include "files/zorPicture.h"
+#include "documents/zorWindowUpdate.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTApp.h"
 #include "framework/zqwxXVTList.h"
@@ -143,18 +143,9 @@ void zorEnableMenus(zorWindSpecs *document) {
   zorEnableUndo(document);
   zorEnableFindAgain(document);
   zorEnableTableMenu(document);
-  zorSetPictureMenus(document);
-}
-
-void zorSetPictureMenus(zorWindSpecs *document) {
-  // Layout > Picture follows the picture at the caret; elsewhere it is off.
-  // The two size items keep their check marks for the next picture.
-  if (!document || !document->m_MainWindow || zorUpdateMenusForEmbeddedImage(document)) return;
-  static const int16_t kPictureItems[] = {2503, 2504, 2505, 2507, 2508, 2509, 2510, 2511};
-  for (int16_t item : kPictureItems) {
-    xvt_menu_set_item_enabled(document->m_MainWindow, item, false);
-    if (item < 2510) xvt_menu_set_item_checked(document->m_MainWindow, item, false);
-  }
+  // Layout > Picture follows the picture at the caret (the files layer
+  // knows pictures).
+  if (zor_display_hooks.set_picture_menus) zor_display_hooks.set_picture_menus(document);
 }
 
 int zorSetupMenuChanges(zorWindSpecs *document, int what) {

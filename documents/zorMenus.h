@@ -106,10 +106,6 @@ void zorEnableMenuRun(zorWindSpecs *document, int enable, ...);
 // The items whose state follows the document: Save, Emboss, spelling,
 // Go to, the views and fonts, undo, find again and the table items.
 void zorEnableMenus(zorWindSpecs *document);
-// Layout > Picture for the caret: off, and unchecked but for the two size
-// items, when the caret is on no picture; the picture layer's state when
-// it is. Runs at every update of a document window.
-void zorSetPictureMenus(zorWindSpecs *document);
 void zorEnableUndo(zorWindSpecs *document);
 void zorEnableFindAgain(zorWindSpecs *document);
 // Paste (1205) while the clipboard holds something to paste.

@@ -11,7 +11,6 @@
 #include <string>
 #include <strings.h>
 
-#include "app/zorApp.h"
 #include "app/base/zorAppUtil.h"
 #include "app/base/zorSettings.h"
 #include "app/base/zorVersion.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/zorApp.h"
+#include "app/base/zorVersion.h"
 #include "documents/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"

@@ -8,6 +8,11 @@
 
 #include <cstddef>
 
+#include "core/zqerr.h"
+#include "core/zqios.h"
+#include "engines/zqbte.h"
+#include "engines/zqnin.h"
+
 class zorWindSpecs;
 class zorWindSpecsBase;
 struct zqios__s_stream;
@@ -52,3 +57,11 @@ int zorTranslateBuf(zorWindSpecs *document, const char *rules, const char *input
 void zorInitBTM();
 // Deactivates the engine when it holds tables, and forgets them.
 void zorFreeBTM();
+
+// The short-buffer translator's engine set, made at the start of the
+// program's start-up and destroyed by every destroy event.
+extern zqerr__s_report zorTranslateBufError;
+extern zqios__s_stream zorTranslateBufInStream;
+extern zqios__s_stream zorTranslateBufOutStream;
+extern zqnin__s_engine zorTranslateBufScanner;
+extern zqbte__s_engine zorTranslateBufEngine;

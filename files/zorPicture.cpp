@@ -34,6 +34,7 @@
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTFile.h"
 #include "framework/zqwxXVTList.h"
+#include "framework/zqwxXVTList.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTWin.h"
 
@@ -502,4 +503,15 @@ int zorExtLetterGraphAdd(zorWindSpecs *doc) {
   zorInvalidateAtOffset(doc, static_cast<long>(caret));
   InsertCodeAt(doc, caret, code);
   return 1;
+}
+
+void zorSetPictureMenus(zorWindSpecs *document) {
+  // Layout > Picture follows the picture at the caret; elsewhere it is off.
+  // The two size items keep their check marks for the next picture.
+  if (!document || !document->m_MainWindow || zorUpdateMenusForEmbeddedImage(document)) return;
+  static const int16_t kPictureItems[] = {2503, 2504, 2505, 2507, 2508, 2509, 2510, 2511};
+  for (int16_t item : kPictureItems) {
+    xvt_menu_set_item_enabled(document->m_MainWindow, item, false);
+    if (item < 2510) xvt_menu_set_item_checked(document->m_MainWindow, item, false);
+  }
 }

@@ -13,7 +13,6 @@
 #include "core/zqchi.h"
 #include "core/zqios.h"
 #include "core/zqslistr.h"
-#include "documents/zorDocModelText.h"
 #include "framework/zqwxXVTMessages.h"
 
 const char defaultTable[ZOR_CODEPAGE_CELLS + 1] =
@@ -196,6 +195,8 @@ int zorParseCodePageFile(FILE *file, wxWindow *list, s_zq_slistr_sl_def *names, 
 
 // ---- zorCodePage ----
 
+void (*zorDisplayCodePageLoaded)(const uint32_t displayChars[ZOR_CODEPAGE_CELLS]) = nullptr;
+
 zorCodePage::zorCodePage() : keyMap(ZOR_KEYMAP_BUCKETS) { SetDefault(); }
 
 zorCodePage::zorCodePage(int i) : keyMap(ZOR_KEYMAP_BUCKETS) { SetIndex(i); }
@@ -261,7 +262,7 @@ void zorCodePage::Load() {
       FallBack(this);
     }
   }
-  if (this == &globalSettings.displayCodePage) zorDocModelText::LoadCharMap(displayChars);
+  if (this == &globalSettings.displayCodePage && zorDisplayCodePageLoaded) zorDisplayCodePageLoaded(displayChars);
 }
 
 // ---- Lists ----

@@ -81,6 +81,9 @@ class zorCodePage {
 
 // The internal characters of the cells: the built-in table, never loaded.
 extern zorCodePage zorDefaultCodePage;
+// Called with the display characters whenever the settings' display code
+// page is loaded, so that the documents' text follows it.
+extern void (*zorDisplayCodePageLoaded)(const uint32_t displayChars[ZOR_CODEPAGE_CELLS]);
 
 // Reads an open code-page file. Page names go into list (a list control,
 // may be null) and names (a narrow list, may be null) with their 1-based

@@ -8,6 +8,8 @@
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTWin.h"
 
+#include <vector>
+
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
@@ -450,4 +452,14 @@ long fixed_2_value(int attribute) {
     case 12: return static_cast<long>(wxDisplay().GetClientArea().height) * 100;
     default: return 0;
   }
+}
+
+bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, size_t size) {
+  std::vector<unsigned char> copy(static_cast<const unsigned char *>(block),
+                                  static_cast<const unsigned char *>(block) + size);
+  if (!xvt_dlg_create_res(W_MODAL, dialog, 0xFFFFFFFFul, handler, reinterpret_cast<long>(copy.data()), nullptr)) {
+    xdDisplayError(zorres::ERRSTR_DLG_FAILED, L"");   // its text takes one argument
+    return false;
+  }
+  return true;
 }

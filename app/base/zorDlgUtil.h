@@ -3,7 +3,10 @@
 // what the user typed before a dialog is accepted.
 #pragma once
 
+#include <cstddef>
+
 #include "app/base/zorFixed2.h"
+#include "framework/zqwxXVT.h"
 
 class wxWindow;
 
@@ -81,3 +84,9 @@ void zorConvertSpecialCodesForDisplay(const char *text, char *out, int size);
 // A numeric attribute of the display times 100: 3 colour (1), 11 and 12 the
 // width and height of its client area; others 0.
 long fixed_2_value(int attribute);
+
+// A settings dialog over a copy of a block of globalSettings: the handler
+// gets the copy as its data and stores what the user accepts into the
+// block itself. False, with ERRSTR_DLG_FAILED, when the dialog cannot be
+// made.
+bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, size_t size);

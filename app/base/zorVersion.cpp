@@ -134,3 +134,11 @@ wxString zorHelpUpdatesURL() {
                           Encoded(zqwxApp::GetPackageGUID()));
 }
 
+char gProductName[ZOR_PACKAGE_TEXT];
+char gPackageName[ZOR_PACKAGE_TEXT];
+char gPackageGUID[ZOR_PACKAGE_TEXT];
+char gPackageDate[ZOR_PACKAGE_TEXT];
+char gPackageStatus[ZOR_PACKAGE_TEXT];
+wchar_t gPackageNameW[ZOR_PACKAGE_TEXT];
+int gServiceRelease = 0;
+pidh zor_pid;

@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include "core/zqpid.h"
+
 int zorVersionMajor();       // 12
 int zorVersionMinor();       // 7
 // "12.7"; a static buffer.
@@ -39,3 +41,16 @@ void *zorHelpOpenHelpFile(FILE_SPEC *fs, const char *topic);
 wxString zorHelpSamplesURL();
 wxString zorHelpTranslateURL(int screenReader);
 wxString zorHelpUpdatesURL();
+
+// The package identity that start-up reads from "version.xml" into these
+// texts, and the process's temporary-file namer (prefix "ZOR") that it
+// makes; every layer reads them.
+enum { ZOR_PACKAGE_TEXT = 200 };
+extern char gProductName[ZOR_PACKAGE_TEXT];
+extern char gPackageName[ZOR_PACKAGE_TEXT];
+extern char gPackageGUID[ZOR_PACKAGE_TEXT];
+extern char gPackageDate[ZOR_PACKAGE_TEXT];
+extern char gPackageStatus[ZOR_PACKAGE_TEXT];
+extern wchar_t gPackageNameW[ZOR_PACKAGE_TEXT];
+extern int gServiceRelease;
+extern pidh zor_pid;
