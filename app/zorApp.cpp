@@ -8,7 +8,7 @@
 #include "app/base/zorVersion.h"
 #include "app/zorWiring.h"
 #include "app/zorCommandLine.h"
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
 #include "app/base/zorres.h"
 #include "app/base/zorres_ids.h"
 #include "core/zqcini.h"

@@ -44,7 +44,7 @@
 #include "editor/pgict.h"
 #include "embosser/zqemb_settings.h"
 #include "files/zorAutoSave.h"
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
 #include "files/zorPicture.h"
 #include "files/zorTemplateNames.h"
 #include "files/zorTocCommands.h"

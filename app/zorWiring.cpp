@@ -49,7 +49,7 @@
 #include "files/zorEmbedded.h"
 #include "files/zorEmbeddedImage.h"
 #include "files/zorExport.h"
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
 #include "files/zorNativeFile.h"
 #include "files/zorPicture.h"
 #include "files/zorSave.h"

@@ -26,7 +26,7 @@
 #include "documents/zorFontList.h"
 #include "documents/zorDocUtil.h"
 #include "app/base/zorCodePage.h"
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxConfig.h"
 #include "framework/zqwxXD.h"

@@ -6,7 +6,7 @@
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "documents/zorFileSpec.h"
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTFile.h"
 

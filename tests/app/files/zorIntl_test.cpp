@@ -3,7 +3,7 @@
 #include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorTitleStatus.h"
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
 #include "tests/app/files/startup_fixture.h"
 
 #include <wx/toplevel.h>

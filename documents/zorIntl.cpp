@@ -1,5 +1,5 @@
 // Interface languages: found, listed, validated, loaded and switched.
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
 
 #include "documents/zorMenus.h"
 #include "app/base/zorResStrings.h"
