@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "core/zqebw.h"
-#include "devices/brlapiWriter.h"
+#include "documents/brlapiWriter.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorFindCore.h"
 #include "documents/zorFont.h"
