@@ -76,6 +76,7 @@ void InstallDocumentServices() {
   zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
   zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
   zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
+  zor_doc_hooks.edit_embedded_object = zorEmbeddedObjectEdit;
   zor_doc_hooks.closed_autosave = [](int number) {
     zorAutoSaveRemoveFile(number);
     if (gAutoSaveTimer) zorAutoSaveHarness();   // not in a second instance
@@ -271,7 +272,7 @@ const char kTestsOnly[] = "a test's observer of a step; the program has none";
 }  // namespace
 
 std::vector<zorHookSlot> zorHookSlots() {
-  static_assert(PointersOnly<zor__doc_hooks>(24), "a member of zor_doc_hooks has no row below");
+  static_assert(PointersOnly<zor__doc_hooks>(25), "a member of zor_doc_hooks has no row below");
   static_assert(PointersOnly<zor__open_hooks>(45), "a member of zor_open_hooks has no row below");
   static_assert(PointersOnly<zor__display_hooks>(14), "a member of zor_display_hooks has no row below");
   static_assert(PointersOnly<zor__keystroke_hooks>(6), "a member of zor_keystroke_hooks has no row below");
@@ -298,6 +299,7 @@ std::vector<zorHookSlot> zorHookSlots() {
       MUST(zor_doc_hooks, delete_embedded_file),
       MUST(zor_doc_hooks, save_panic_copy),
       MUST(zor_doc_hooks, closed_autosave),
+      MUST(zor_doc_hooks, edit_embedded_object),
       MUST(zor_doc_hooks, save_file),
       MUST(zor_doc_hooks, importer_mode),
       MUST(zor_doc_hooks, compute_language_and_tollip),

@@ -10,14 +10,6 @@
 #include "devices/brltty.h"
 #include "framework/zqwxBrailleEncoder.h"
 
-brlapiWriter::brlapiWriter()
-    : m_ChangedStart(0), m_ChangedEnd(0), m_AndMask(nullptr), m_Cells(nullptr) {}
-
-brlapiWriter::~brlapiWriter() {
-  std::free(m_AndMask);
-  std::free(m_Cells);
-}
-
 static bool Alloc(unsigned char *&buffer) {
   const size_t size = static_cast<size_t>(gConnection.rows) * gConnection.cells;
   if (!buffer && size > 0) buffer = static_cast<unsigned char *>(std::calloc(size, 1));

@@ -53,10 +53,6 @@ const wxLanguageInfo *Language(const wxString &name) {
 
 }  // namespace
 
-bool zorIsTactileView(const FILE_SPEC *fileSpec) {
-  return fileSpec && wxFileName(wxString(fileSpec->name)).GetExt().IsSameAs("bpx", false);
-}
-
 int zorTactileViewAdd(zorWindSpecs *doc, const FILE_SPEC *fileSpec) {
   zorImageInit();
   wxFileName name;

@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "app/base/zorAppUtil.h"
-#include "devices/zorPrintingInfo.h"
 #include "documents/zorEmbosser.h"
 #include "documents/zorWindSpecs.h"
 #include "embosser/zqemb_config.h"
@@ -105,20 +103,4 @@ double zorBraillePageLength(Emb_Configuration__struct *c, const s__zqemb_braille
 
 double zorBraillePageWidth(Emb_Configuration__struct *c, const s__zqemb_braille_dim *dim) {
   return FormValue(c, dim, EMB_FORM_WIDTH, 115);
-}
-
-char *zorDocDisplayedPage(const s_qws_print_rcd *job, char *out, unsigned long size) {
-  if (!out || size == 0) return out;
-  if (!job) {
-    out[0] = '\0';
-    return out;
-  }
-  const auto *info = static_cast<const zorPrintingInfo *>(job);
-  return zorPageLabel(info->pageMap, info->pageCount, job->count, out, size);
-}
-
-doeh *zorPrintingDoeDoc(const zorPrintingInfo *job) {
-  if (!job) return nullptr;
-  if (job->selectionDoc) return job->selectionDoc;
-  return job->document ? job->document->m_Editor : nullptr;
 }

@@ -306,3 +306,19 @@ bool zorPrintDocumentLoop(zorPrintingInfo *job) {
   job->outputWindow = nullptr;
   return ok;
 }
+
+char *zorDocDisplayedPage(const s_qws_print_rcd *job, char *out, unsigned long size) {
+  if (!out || size == 0) return out;
+  if (!job) {
+    out[0] = '\0';
+    return out;
+  }
+  const auto *info = static_cast<const zorPrintingInfo *>(job);
+  return zorPageLabel(info->pageMap, info->pageCount, job->count, out, size);
+}
+
+doeh *zorPrintingDoeDoc(const zorPrintingInfo *job) {
+  if (!job) return nullptr;
+  if (job->selectionDoc) return job->selectionDoc;
+  return job->document ? job->document->m_Editor : nullptr;
+}

@@ -1,14 +1,19 @@
 // The row writer of a refreshable braille display, one per document window.
 // Its cell buffers are sized by a connected BrlAPI display and allocated on
 // demand; a writer starts without any. Rows also go to the Canute display.
+// The document record holds one; the devices layer writes the rows.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 class brlapiWriter {
  public:
-  brlapiWriter();
-  ~brlapiWriter();
+  brlapiWriter() : m_ChangedStart(0), m_ChangedEnd(0), m_AndMask(nullptr), m_Cells(nullptr) {}
+  ~brlapiWriter() {
+    std::free(m_AndMask);
+    std::free(m_Cells);
+  }
   brlapiWriter(const brlapiWriter &) = delete;
   brlapiWriter &operator=(const brlapiWriter &) = delete;
 

@@ -72,6 +72,8 @@ struct zor__doc_hooks {
   // A document window closed by its frame: its autosave file number (-1
   // none) goes, as after File > Close.
   void (*closed_autosave)(int number);
+  // A double click on an embedded object opens its editor.
+  void (*edit_embedded_object)(zorWindSpecs *document);
   // Saves the document as File > Save does: 0 saved, 1 cancelled by the
   // user, 2 or 3 failed (null: it cannot be saved, 2).
   int (*save_file)(zorWindSpecs *document);

@@ -16,8 +16,6 @@
 #include "app/base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
-#include "devices/zorJobHelpers.h"
-#include "devices/tvPictures.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorEditBuffer.h"
 #include "documents/zorFont.h"
@@ -514,4 +512,8 @@ void zorSetPictureMenus(zorWindSpecs *document) {
     xvt_menu_set_item_enabled(document->m_MainWindow, item, false);
     if (item < 2510) xvt_menu_set_item_checked(document->m_MainWindow, item, false);
   }
+}
+
+bool zorIsTactileView(const FILE_SPEC *fileSpec) {
+  return fileSpec && wxFileName(wxString(fileSpec->name)).GetExt().IsSameAs("bpx", false);
 }

@@ -60,3 +60,7 @@ int zorExtLetterGraphAdd(zorWindSpecs *doc);
 // items, when the caret is on no picture; the picture layer's state when
 // it is. Runs at every update of a document window.
 void zorSetPictureMenus(zorWindSpecs *document);
+
+// Whether the file is the tactile-graphics editor's own: its extension is
+// "bpx", letter case aside.
+bool zorIsTactileView(const FILE_SPEC *fileSpec);
