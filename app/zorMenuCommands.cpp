@@ -14,7 +14,7 @@
 #include "core/zqebw.h"
 #include "documents/zorEmbosser.h"
 #include "devices/zorEmbosserSetup.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 #include "devices/zorPrintJob.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorClipboard.h"

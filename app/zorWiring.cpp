@@ -21,7 +21,7 @@
 #include "dialogs/select_contractions_dialog.h"
 #include "dialogs/zorGlobalMenuDialogs.h"
 #include "documents/zorEmbosser.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 #include "devices/zorPrintJob.h"
 #include "documents/zorBackTranslator.h"
 #include "documents/zorChangeFlags.h"

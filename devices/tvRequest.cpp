@@ -25,7 +25,7 @@
 #include "documents/zorDocUtil.h"
 #include "app/base/zorSettings.h"
 #include "devices/tv.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 #include "devices/zqembConfiguration.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/pgiobj.h"

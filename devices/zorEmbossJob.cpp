@@ -22,7 +22,7 @@
 #include "core/zqios.h"
 #include "core/zqios_text.h"
 #include "documents/zorEmbosser.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 #include "devices/zorPrintingInfo.h"
 #include "devices/zqembConfiguration.h"
 #include "documents/zorBackTranslator.h"

@@ -16,7 +16,7 @@
 #include "app/base/zorSettings.h"
 #include "app/base/zorres_ids.h"
 #include "core/zqtxt.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorWindSpecs.h"

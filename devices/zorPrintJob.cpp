@@ -15,7 +15,7 @@
 #include "core/zqerr.h"
 #include "devices/zorEmbossJob.h"
 #include "documents/zorEmbosser.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 #include "devices/zorPrintLoop.h"
 #include "devices/zorPrintingInfo.h"
 #include "documents/zorDocHooks.h"

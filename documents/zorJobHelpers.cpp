@@ -1,4 +1,4 @@
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 
 #include <strings.h>
 
