@@ -18,6 +18,7 @@
 #include "core/zqebw.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorEditBuffer.h"
+#include "documents/zorJobHelpers.h"
 #include "documents/zorFont.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorWindSpecs.h"
