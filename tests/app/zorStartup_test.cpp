@@ -46,6 +46,7 @@
 #include <wx/xrc/xmlres.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/toplevel.h>
 
 #include <fcntl.h>
@@ -349,6 +350,12 @@ TEST(Running, CheckMarksMirrorTheDocument) {
 }
 
 TEST(Running, OtherCommandsWithoutADocumentKeepTheProgramRunning) {
+  // Help > About (3111) shows the program's About box: it is closed at once.
+  struct CloseBoxes : wxModalDialogHook {
+    int Enter(wxDialog *) override { return wxID_CANCEL; }
+    void Exit(wxDialog *) override {}
+  } closer;
+  closer.Register();
   for (int id : {1101, 1205, 3111, 9000, 1115}) {
     s_event ev;
     memset(&ev, 0, sizeof ev);

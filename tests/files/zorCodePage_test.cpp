@@ -15,6 +15,7 @@
 #include "app/base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
+#include "documents/zorDocWiring.h"
 #include "documents/zorDocModelText.h"
 #include "tests/files/files_fixture.h"
 
@@ -288,6 +289,7 @@ TEST_F(CodePages, ListControlsOfDialogs) {
 }
 
 TEST_F(CodePages, CodedBrailleIntoDisplayCharacters) {
+  zorWireDocuments();   // as start-up does: the documents follow the display page
   File(zqtest::ReadFile(zqtest::ResourcesDir() + "display.cpt"));
   wxLogNull quiet;
   globalSettings.displayCodePage.SetIndex(1);   // small letters
