@@ -226,19 +226,19 @@ void zorInstallOpenServices() {
   zor_open_hooks.reset_back_translator = zorResetBackTranslator;
 }
 
-// Two groups follow the devices instead, in the start-up's last stage
-// (app/zorTask.cpp): the braille displays' rows (zorBrailleDisplayWrite, on
-// while the devices run) and the tactile-graphics editor's calls
-// (gTactileView, through zorTactileViewInstall once the settings are read).
 // The Global and Help menus' dialogs, the question before several
 // documents are translated again, and contraction selection: the shell's
 // menu commands reach them through its own hooks.
-void InstallShellDialogs() {
+static void InstallShellDialogs() {
   zorGlobalDialogHook = zorRunGlobalDialog;
   zorAskMultipleTranslateHook = zorAskMultipleTranslate;
   zorSelectContractionsHook = zorShowSelectContractionsDialog;
 }
 
+// Two groups follow the devices instead, in the start-up's last stage
+// (app/zorTask.cpp): the braille displays' rows (zorBrailleDisplayWrite, on
+// while the devices run) and the tactile-graphics editor's calls
+// (gTactileView, through zorTactileViewInstall once the settings are read).
 void zorWireApplication() {
   InstallShellDialogs();
   InstallDocumentServices();
