@@ -1,7 +1,7 @@
 // The process entry of the program zindle.
 #include "app/zorApp.h"
 #include "dialogs/zorJoinDialogs.h"
-#include "documents/zorCommandLine.h"
+#include "app/zorCommandLine.h"
 
 #include <wx/app.h>
 #include <wx/init.h>

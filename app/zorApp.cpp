@@ -2,15 +2,15 @@
 // reach the application.
 #include "app/zorApp.h"
 
-#include "app/zorMenus.h"
-#include "app/zorSettings.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorSettings.h"
 #include "app/zorTask.h"
-#include "app/zorVersion.h"
+#include "app/base/zorVersion.h"
 #include "app/zorWiring.h"
-#include "documents/zorCommandLine.h"
-#include "files/zorIntl.h"
-#include "app/zorres.h"
-#include "app/zorres_ids.h"
+#include "app/zorCommandLine.h"
+#include "documents/zorIntl.h"
+#include "app/base/zorres.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqcini.h"
 #include "core/zqerr.h"
 #include "documents/zorBackTranslator.h"
@@ -26,8 +26,8 @@
 #include "documents/zorDocHooks.h"
 #include "documents/zorSelection.h"
 #include "documents/zorTableSearchPath.h"
-#include "app/zorFolders.h"
-#include "files/zorCodePage.h"
+#include "app/base/zorFolders.h"
+#include "app/base/zorCodePage.h"
 #include "files/zorEmbedded.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
@@ -47,17 +47,9 @@
 
 int zor_argc = 0;
 const wchar_t **zor_argv = nullptr;
-char gProductName[ZOR_PACKAGE_TEXT];
-char gPackageName[ZOR_PACKAGE_TEXT];
-char gPackageGUID[ZOR_PACKAGE_TEXT];
-char gPackageDate[ZOR_PACKAGE_TEXT];
-char gPackageStatus[ZOR_PACKAGE_TEXT];
-wchar_t gPackageNameW[ZOR_PACKAGE_TEXT];
-int gServiceRelease = 0;
 int pid_result = 0;
 int gZorExitStatus = 0;
 bool gZorInitReached = false;
-pidh zor_pid;
 
 const char pg_name[] = "zor";
 

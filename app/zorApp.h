@@ -2,6 +2,7 @@
 // fills: the arguments, the package identity and the temporary-file namer.
 #pragma once
 
+#include "app/base/zorVersion.h"
 #include "core/zqpid.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTApp.h"
@@ -41,20 +42,9 @@ class zorXVTApp : public zqwxXVTApp {
   wxDECLARE_DYNAMIC_CLASS(zorXVTApp);
 };
 
-// Size of the package texts.
-enum { ZOR_PACKAGE_TEXT = 200 };
-
 extern int zor_argc;
 extern const wchar_t **zor_argv;
-extern char gProductName[ZOR_PACKAGE_TEXT];
-extern char gPackageName[ZOR_PACKAGE_TEXT];
-extern char gPackageGUID[ZOR_PACKAGE_TEXT];
-extern char gPackageDate[ZOR_PACKAGE_TEXT];
-extern char gPackageStatus[ZOR_PACKAGE_TEXT];
-extern wchar_t gPackageNameW[ZOR_PACKAGE_TEXT];
-extern int gServiceRelease;
 extern int pid_result;          // of pidini; start-up stage 5 reports a failure
-extern pidh zor_pid;            // the process's temporary-file namer, prefix "ZOR"
 extern const char pg_name[];    // "zor": the core's program name
 extern XVT_CONFIG xvt_config;   // the task window's configuration
 

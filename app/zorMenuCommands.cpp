@@ -1,20 +1,20 @@
 // The rows of the menu command dispatcher.
 #include "app/zorMenuCommands.h"
 
-#include "app/zorAppUtil.h"
+#include "app/base/zorAppUtil.h"
 #include "app/zorApp.h"
-#include "app/zorDocFrame.h"
-#include "app/zorDocUtil.h"
+#include "documents/zorDocFrame.h"
+#include "documents/zorDocUtil.h"
 #include "app/zorLayoutMenus.h"
-#include "app/zorMenus.h"
-#include "app/zorSettings.h"
-#include "app/zorVersion.h"
-#include "app/zorres.h"
-#include "app/zorres_ids.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorVersion.h"
+#include "app/base/zorres.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqebw.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorEmbosserSetup.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 #include "devices/zorPrintJob.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorClipboard.h"
@@ -39,7 +39,7 @@
 #include "documents/zorStyles.h"
 #include "documents/zorStyleList.h"
 #include "documents/zorTableDialog.h"
-#include "documents/zorTemplateCommands.h"
+#include "files/zorTemplateCommands.h"
 #include "documents/zorTitleStatus.h"
 #include "documents/zorTollip.h"
 #include "documents/zorWindSpecs.h"
@@ -354,16 +354,6 @@ bool zorFindLastLinearStyle(zorWindSpecs *document, char *name, size_t size) {
 bool (*zorGlobalDialogHook)(wxWindow *, zorWindSpecs *, int) = nullptr;
 bool (*zorAskMultipleTranslateHook)() = nullptr;
 int (*zorSelectContractionsHook)(zorWindSpecs *) = nullptr;
-
-bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, size_t size) {
-  std::vector<unsigned char> copy(static_cast<const unsigned char *>(block),
-                                  static_cast<const unsigned char *>(block) + size);
-  if (!xvt_dlg_create_res(W_MODAL, dialog, 0xFFFFFFFFul, handler, reinterpret_cast<long>(copy.data()), nullptr)) {
-    xdDisplayError(ERRSTR_DLG_FAILED_ID, L"");   // its text takes one argument
-    return false;
-  }
-  return true;
-}
 
 bool zorEmbossAroundJobDialog(zorWindSpecs *document, void (*job)(zorWindSpecs *, void *), void *data) {
   Emb_Configuration__struct *config = document ? document->m_EmbosserConfiguration : nullptr;

@@ -56,12 +56,6 @@ extern bool (*zorAskMultipleTranslateHook)();
 // document's table names, so it runs as a settings change.
 extern int (*zorSelectContractionsHook)(zorWindSpecs *document);
 
-// A settings dialog over a copy of a block of globalSettings: the handler
-// gets the copy as its data and stores what the user accepts into the
-// block itself. False, with ERRSTR_DLG_FAILED, when the dialog cannot be
-// made.
-bool zorRunSettingsDialog(int dialog, EVENT_HANDLER handler, const void *block, size_t size);
-
 // Emboss: the document's embosser setup must have a name (else
 // ERRSTR_USE_DOC_EMBOSSER_SETUP); the job dialog runs with font size 2 when
 // the setup says 1 and interline print is off, and both values are put

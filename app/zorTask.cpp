@@ -2,18 +2,18 @@
 #include "app/zorTask.h"
 
 #include "app/zorApp.h"
-#include "app/zorAppUtil.h"
-#include "app/zorDlgUtil.h"
-#include "app/zorDocFrame.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorDlgUtil.h"
+#include "documents/zorDocFrame.h"
 #include "app/zorMenuCommands.h"
-#include "app/zorMenus.h"
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
-#include "app/zorTaskTitle.h"
-#include "app/zorVersion.h"
-#include "app/zorheap.h"
-#include "app/zorres.h"
-#include "app/zorres_ids.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorTaskTitle.h"
+#include "app/base/zorVersion.h"
+#include "app/base/zorheap.h"
+#include "app/base/zorres.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqedc.h"
@@ -22,10 +22,10 @@
 #include "devices/brltty.h"
 #include "devices/tvPictures.h"
 #include "devices/vrel.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorEmbosserSetup.h"
 #include "documents/zorCloseDocs.h"
-#include "documents/zorCommandLine.h"
+#include "app/zorCommandLine.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocDraw.h"
@@ -44,7 +44,7 @@
 #include "editor/pgict.h"
 #include "embosser/zqemb_settings.h"
 #include "files/zorAutoSave.h"
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
 #include "files/zorPicture.h"
 #include "files/zorTemplateNames.h"
 #include "files/zorTocCommands.h"
@@ -79,12 +79,6 @@
 int stage = 0;
 unsigned char eDestroyReceived = 0;
 int zorShutdownEntryRun = 0;
-
-zqerr__s_report zorTranslateBufError;
-zqios__s_stream zorTranslateBufInStream;
-zqios__s_stream zorTranslateBufOutStream;
-zqnin__s_engine zorTranslateBufScanner;
-zqbte__s_engine zorTranslateBufEngine;
 
 namespace {
 
@@ -335,7 +329,6 @@ void zorGetCurrentDate(wchar_t *out, unsigned long capacity) {
   out[capacity - 1] = L'\0';
 }
 
-void zorReportDoeError(doeh *, void *, const char *message) { xvt_dm_post_error("%s", message ? message : ""); }
 
 // The devices' threads end before anything they use is taken down: the
 // typewriter's thread calls into the FTDI library, which its static owner

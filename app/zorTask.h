@@ -20,14 +20,6 @@ extern int stage;
 // Set by the first destroy event; later destroy events do nothing.
 extern unsigned char eDestroyReceived;
 
-// The short-buffer translator's engine set, made at the start of start-up
-// and destroyed by every destroy event.
-extern zqerr__s_report zorTranslateBufError;
-extern zqios__s_stream zorTranslateBufInStream;
-extern zqios__s_stream zorTranslateBufOutStream;
-extern zqnin__s_engine zorTranslateBufScanner;
-extern zqbte__s_engine zorTranslateBufEngine;
-
 // The handler of the task window; always 0.
 long task_eh(wxWindow *window, s_event *event);
 // The start-up stages 0 to 16; 0 when start-up completed, non-zero when a
@@ -45,12 +37,11 @@ bool zorIsCommandLineHelp(int argc, const wchar_t *const *argv);
 
 // Today's local date as "%Y-%m-%d" into out[capacity].
 void zorGetCurrentDate(wchar_t *out, unsigned long capacity);
-// The editor model's error callback: message shown as plain text.
-void zorReportDoeError(doeh *model, void *userData, const char *message);
 
 // Ends the typewriter's and the braille display's threads; the destroy event
 // and the application's exit both call it.
 void zorStopDeviceThreads();
+
 // The character tables and the hard space's display character (0 unset);
 // a failure ends the process with exit code 1 after its fatal message.
 int zorInitializeChi();

@@ -2,21 +2,26 @@
 // tables through which documents, files, devices and the editor reach the
 // program. Read top to bottom: zorWireApplication runs each group in turn,
 // and the table at the end names every member and why one may stay empty.
-// The dialogs join the shell in their own layer (dialogs/zorJoinDialogs.cpp)
-// before the application starts.
+// The dialogs fill the lower layers' dialog hooks in their own layer
+// (dialogs/zorJoinDialogs.cpp) before the application starts; the shell's
+// own dialog hooks are filled here.
 #include "app/zorWiring.h"
 
-#include "app/zorFolders.h"
+#include "app/base/zorCodePage.h"
+#include "app/base/zorFolders.h"
+#include "app/zorCommandLine.h"
 #include "app/zorMenuCommands.h"
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "app/zorOpenServices.h"
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "app/zorTask.h"
-#include "app/zorVersion.h"
+#include "app/base/zorVersion.h"
 #include "devices/vrel.h"
-#include "devices/zorEmbosser.h"
-#include "devices/zorJobHelpers.h"
+#include "dialogs/select_contractions_dialog.h"
+#include "dialogs/zorGlobalMenuDialogs.h"
+#include "documents/zorEmbosser.h"
+#include "documents/zorJobHelpers.h"
 #include "devices/zorPrintJob.h"
 #include "documents/zorBackTranslator.h"
 #include "documents/zorChangeFlags.h"
@@ -44,7 +49,8 @@
 #include "files/zorEmbedded.h"
 #include "files/zorEmbeddedImage.h"
 #include "files/zorExport.h"
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
+#include "files/zorNativeFile.h"
 #include "files/zorPicture.h"
 #include "files/zorSave.h"
 #include "files/zorTemplateNames.h"
@@ -70,6 +76,11 @@ void InstallDocumentServices() {
   zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
   zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
   zor_doc_hooks.save_panic_copy = zorSavePanicCopy;
+  zor_doc_hooks.edit_embedded_object = zorEmbeddedObjectEdit;
+  zor_doc_hooks.closed_autosave = [](int number) {
+    zorAutoSaveRemoveFile(number);
+    if (gAutoSaveTimer) zorAutoSaveHarness();   // not in a second instance
+  };
   zor_doc_hooks.start_selection = zorStartSel;
   zor_doc_hooks.end_selection = zorEndSel;
   // Documents and templates name their contents template.
@@ -85,7 +96,11 @@ void InstallDocumentServices() {
 
   zor_open_hooks.docwin_eh = docwin_eh;
   zor_open_hooks.scrollwin_eh = scrollwin_eh;
-  zor_open_hooks.draw_caret_finder = zorDrawCaretFinder;
+  // A run of a command-line action opens its documents only to process and
+  // close them: nobody looks for their caret, and the animation blocks.
+  zor_open_hooks.draw_caret_finder = [](zorWindSpecs *d, int mode) {
+    if (gStartupOptions.action == ZOR_ACTION_NONE) zorDrawCaretFinder(d, mode);
+  };
   // The translated line draws its codes as boxes, as the coded view does.
   zor_open_hooks.draw_quoricode_segment = zorDrawQuoricodeSegment;
   zor_display_hooks.set_cursor_position = zorSetCursorPosition;
@@ -211,11 +226,21 @@ void zorInstallOpenServices() {
   zor_open_hooks.reset_back_translator = zorResetBackTranslator;
 }
 
+// The Global and Help menus' dialogs, the question before several
+// documents are translated again, and contraction selection: the shell's
+// menu commands reach them through its own hooks.
+static void InstallShellDialogs() {
+  zorGlobalDialogHook = zorRunGlobalDialog;
+  zorAskMultipleTranslateHook = zorAskMultipleTranslate;
+  zorSelectContractionsHook = zorShowSelectContractionsDialog;
+}
+
 // Two groups follow the devices instead, in the start-up's last stage
 // (app/zorTask.cpp): the braille displays' rows (zorBrailleDisplayWrite, on
 // while the devices run) and the tactile-graphics editor's calls
 // (gTactileView, through zorTactileViewInstall once the settings are read).
 void zorWireApplication() {
+  InstallShellDialogs();
   InstallDocumentServices();
   zorInstallOpenServices();
   InstallEmbosserServices();
@@ -247,7 +272,7 @@ const char kTestsOnly[] = "a test's observer of a step; the program has none";
 }  // namespace
 
 std::vector<zorHookSlot> zorHookSlots() {
-  static_assert(PointersOnly<zor__doc_hooks>(23), "a member of zor_doc_hooks has no row below");
+  static_assert(PointersOnly<zor__doc_hooks>(25), "a member of zor_doc_hooks has no row below");
   static_assert(PointersOnly<zor__open_hooks>(45), "a member of zor_open_hooks has no row below");
   static_assert(PointersOnly<zor__display_hooks>(14), "a member of zor_display_hooks has no row below");
   static_assert(PointersOnly<zor__keystroke_hooks>(6), "a member of zor_keystroke_hooks has no row below");
@@ -273,6 +298,8 @@ std::vector<zorHookSlot> zorHookSlots() {
       MAY(zor_doc_hooks, destroy_print_record, kDefault),
       MUST(zor_doc_hooks, delete_embedded_file),
       MUST(zor_doc_hooks, save_panic_copy),
+      MUST(zor_doc_hooks, closed_autosave),
+      MUST(zor_doc_hooks, edit_embedded_object),
       MUST(zor_doc_hooks, save_file),
       MUST(zor_doc_hooks, importer_mode),
       MUST(zor_doc_hooks, compute_language_and_tollip),
@@ -379,6 +406,7 @@ std::vector<zorHookSlot> zorHookSlots() {
       ONE(zorGlobalDialogHook),
       ONE(zorAskMultipleTranslateHook),
       ONE(zorSelectContractionsHook),
+      ONE(zorDisplayCodePageLoaded),
       ONE(zorRunJobDialog),
       ONE(zorTableReadResStringsHook),
       ONE(zorPictureDraw),

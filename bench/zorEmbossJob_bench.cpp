@@ -13,13 +13,13 @@
 #include "bench/bench_display.h"
 #include "app/zorApp.h"
 #include "bench/bench_documents.h"
-#include "app/zorAppUtil.h"
+#include "app/base/zorAppUtil.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqedc.h"
 #include "core/zqpid.h"
 #include "devices/zorEmbossJob.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorPageRange.h"
 #include "devices/zorPrintingInfo.h"
 #include "documents/zorDocCreate.h"
@@ -30,7 +30,7 @@
 #include "editor/doe.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_model.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 
 namespace {
 

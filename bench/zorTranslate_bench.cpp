@@ -18,7 +18,7 @@
 #include "core/zqcini.h"
 #include "core/zqedc.h"
 #include "core/zqpid.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocInit.h"
@@ -26,7 +26,7 @@
 #include "documents/zorTranslate.h"
 #include "documents/zorTranslateStyles.h"
 #include "embosser/zqemb_model.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqpid.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHooks.h"
@@ -33,7 +33,7 @@
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "embosser/zqemb_model.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 #include "framework/zqwxXVTWin.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The row writer of a refreshable braille display: the BrlAPI cell buffer
 // and the rows queued for the Canute display.
-#include "devices/brlapiWriter.h"
+#include "documents/brlapiWriter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,14 +9,6 @@
 
 #include "devices/brltty.h"
 #include "framework/zqwxBrailleEncoder.h"
-
-brlapiWriter::brlapiWriter()
-    : m_ChangedStart(0), m_ChangedEnd(0), m_AndMask(nullptr), m_Cells(nullptr) {}
-
-brlapiWriter::~brlapiWriter() {
-  std::free(m_AndMask);
-  std::free(m_Cells);
-}
 
 static bool Alloc(unsigned char *&buffer) {
   const size_t size = static_cast<size_t>(gConnection.rows) * gConnection.cells;

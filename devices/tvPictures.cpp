@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/zorFolders.h"
+#include "app/base/zorFolders.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"
 #include "core/zqtxt.h"
@@ -52,10 +52,6 @@ const wxLanguageInfo *Language(const wxString &name) {
 }
 
 }  // namespace
-
-bool zorIsTactileView(const FILE_SPEC *fileSpec) {
-  return fileSpec && wxFileName(wxString(fileSpec->name)).GetExt().IsSameAs("bpx", false);
-}
 
 int zorTactileViewAdd(zorWindSpecs *doc, const FILE_SPEC *fileSpec) {
   zorImageInit();

@@ -9,8 +9,6 @@ class zorWindSpecs;
 struct FILE_SPEC;
 struct zqbte__s_engine;
 
-// Whether the file's extension is "bpx", letter case aside.
-bool zorIsTactileView(const FILE_SPEC *fileSpec);
 // Adds an editor file to doc as a picture: above 0 on success. The editor
 // is never reached here, so the file is refused with a message: 0.
 int zorTactileViewAdd(zorWindSpecs *doc, const FILE_SPEC *fileSpec);

@@ -22,10 +22,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/zorDocUtil.h"
-#include "app/zorSettings.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorSettings.h"
 #include "devices/tv.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 #include "devices/zqembConfiguration.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/pgiobj.h"

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "app/zorApp.h"
-#include "app/zorAppUtil.h"
+#include "app/base/zorVersion.h"
+#include "app/base/zorAppUtil.h"
 #include "core/zqebw.h"
 #include "core/zqios.h"
 #include "core/zqios_text.h"
-#include "devices/zorEmbosser.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorEmbosser.h"
+#include "documents/zorJobHelpers.h"
 #include "devices/zorPrintingInfo.h"
 #include "devices/zqembConfiguration.h"
 #include "documents/zorBackTranslator.h"

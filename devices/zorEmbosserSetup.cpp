@@ -10,13 +10,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDlgUtil.h"
-#include "app/zorDocGeometry.h"
-#include "app/zorMessages.h"
-#include "app/zorSettings.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorDocGeometry.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqtxt.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorWindSpecs.h"

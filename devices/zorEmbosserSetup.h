@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/zqslistr.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 
 class wxWindow;
 struct s_event;

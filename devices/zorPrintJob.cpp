@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/zorAppUtil.h"
-#include "app/zorDocGeometry.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorDocGeometry.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqcini.h"
 #include "core/zqerr.h"
 #include "devices/zorEmbossJob.h"
-#include "devices/zorEmbosser.h"
-#include "devices/zorJobHelpers.h"
+#include "documents/zorEmbosser.h"
+#include "documents/zorJobHelpers.h"
 #include "devices/zorPrintLoop.h"
 #include "devices/zorPrintingInfo.h"
 #include "documents/zorDocHooks.h"

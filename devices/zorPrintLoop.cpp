@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/zorAppUtil.h"
-#include "app/zorDocUtil.h"
-#include "app/zorSettings.h"
+#include "app/base/zorAppUtil.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorSettings.h"
 #include "devices/zorEmbossJob.h"
 #include "devices/zorPrintingInfo.h"
 #include "documents/zorBackTranslator.h"
@@ -305,4 +305,20 @@ bool zorPrintDocumentLoop(zorPrintingInfo *job) {
   xvt_vobj_destroy(job->outputWindow);
   job->outputWindow = nullptr;
   return ok;
+}
+
+char *zorDocDisplayedPage(const s_qws_print_rcd *job, char *out, unsigned long size) {
+  if (!out || size == 0) return out;
+  if (!job) {
+    out[0] = '\0';
+    return out;
+  }
+  const auto *info = static_cast<const zorPrintingInfo *>(job);
+  return zorPageLabel(info->pageMap, info->pageCount, job->count, out, size);
+}
+
+doeh *zorPrintingDoeDoc(const zorPrintingInfo *job) {
+  if (!job) return nullptr;
+  if (job->selectionDoc) return job->selectionDoc;
+  return job->document ? job->document->m_Editor : nullptr;
 }

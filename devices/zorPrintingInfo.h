@@ -49,3 +49,11 @@ struct zorPrintingInfo : s_qws_print_rcd {
   int32_t testSheetAfter;         //   after the last
   int32_t failureShown;           // the job's failure was shown in the library's words
 };
+
+// The label of the page a print or emboss job is outputting (the record is
+// the start of the job's zorPrintingInfo): its count in the job's page map.
+// "" for no record.
+char *zorDocDisplayedPage(const s_qws_print_rcd *job, char *out, unsigned long size);
+// The editor model a job prints: its selection's temporary one, else the
+// document's own (null without either).
+doeh *zorPrintingDoeDoc(const zorPrintingInfo *job);

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/zorDlgUtil.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorres_ids.h"
 #include "documents/zorCodeList.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTMessages.h"

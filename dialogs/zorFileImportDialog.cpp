@@ -8,16 +8,16 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/zorAppUtil.h"
-#include "app/zorDlgUtil.h"
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "dialogs/zorNewDocDialogs_int.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorOpenByType.h"
-#include "files/zorCodePage.h"
+#include "app/base/zorCodePage.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTList.h"
 #include "framework/zqwxXVTWin.h"

@@ -3,7 +3,7 @@
 // confirmed or changed by the user over a zorImportSpec.
 #pragma once
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 struct zorImportSpec;

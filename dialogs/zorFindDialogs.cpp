@@ -8,11 +8,11 @@
 #include <cwchar>
 #include <strings.h>
 
-#include "app/zorDlgUtil.h"
-#include "app/zorDocUtil.h"
-#include "app/zorMessages.h"
-#include "app/zorResStrings.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorDlgUtil.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "core/zqstr.h"

@@ -10,15 +10,13 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/zorApp.h"
-#include "app/zorAppUtil.h"
-#include "app/zorDlgUtil.h"
-#include "app/zorFolders.h"
-#include "app/zorMessages.h"
-#include "app/zorMenuCommands.h"
-#include "app/zorSettings.h"
-#include "app/zorVersion.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorFolders.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorVersion.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqslistr.h"
 #include "dialogs/zorImporterDialogs.h"
 #include "dialogs/zorWordImporterDlg.h"
@@ -26,9 +24,9 @@
 #include "documents/zorSixKey.h"
 #include "documents/zorWindowUpdate.h"
 #include "documents/zorFontList.h"
-#include "app/zorDocUtil.h"
-#include "files/zorCodePage.h"
-#include "files/zorIntl.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorCodePage.h"
+#include "documents/zorIntl.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxConfig.h"
 #include "framework/zqwxXD.h"
@@ -642,7 +640,7 @@ bool zorRunGlobalDialog(wxWindow *, zorWindSpecs *document, int id) {
     case EDITING_MB_HELP_ABOUT: zorHelpAbout(); return true;
     case EDITING_MB_GLOBAL_FONTS:
       do_global_fonts();
-      if (document && zorSetChangeFlag(document, ZOR_KIND_REPAINT)) zorUpdateDocWindow(document);
+      if (document && zorSetChangeFlag(document, ZOR_CHANGE_REPAINT)) zorUpdateDocWindow(document);
       return true;
     case EDITING_MB_GLOBAL_IMPORT_OPTIONS: do_global_import_options(); return true;
     case EDITING_MB_GLOBAL_WP_IMPORTER: do_global_importer(); return true;

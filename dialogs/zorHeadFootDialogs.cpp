@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/zorDlgUtil.h"
+#include "app/base/zorDlgUtil.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorWindSpecs.h"

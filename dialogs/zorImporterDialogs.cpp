@@ -6,11 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/zorDlgUtil.h"
-#include "app/zorFixed2.h"
-#include "app/zorMenuCommands.h"
-#include "app/zorSettings.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorFixed2.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorres_ids.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTRes.h"

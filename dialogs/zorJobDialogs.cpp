@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "app/zorDlgUtil.h"
-#include "app/zorAppUtil.h"
-#include "app/zorMessages.h"
-#include "app/zorres_ids.h"
-#include "devices/zorEmbosser.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorres_ids.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorPageRange.h"
 #include "devices/zorPrintJob.h"
 #include "devices/zorPrintingInfo.h"

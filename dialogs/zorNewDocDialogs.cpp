@@ -11,11 +11,11 @@
 #include <cwchar>
 #include <string>
 
-#include "app/zorDlgUtil.h"
-#include "app/zorMessages.h"
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "dialogs/zorNewDocDialogs_int.h"
@@ -23,7 +23,7 @@
 #include "documents/zorDocHooks.h"
 #include "documents/zorOpenByType.h"
 #include "documents/zorStyleList.h"
-#include "documents/zorTemplateCommands.h"
+#include "files/zorTemplateCommands.h"
 #include "documents/zorTemplates.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorTemplateNames.h"

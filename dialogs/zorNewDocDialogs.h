@@ -2,7 +2,7 @@
 // template region filter, Create Template and Delete Template.
 #pragma once
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 class zorWindSpecs;

@@ -4,10 +4,9 @@
 
 #include <cstring>
 
-#include "app/zorDlgUtil.h"
-#include "app/zorMenuCommands.h"
-#include "app/zorSettings.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorres_ids.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTList.h"

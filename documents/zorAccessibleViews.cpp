@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorAccessible.h"

@@ -1,10 +1,10 @@
 // The change gate, the simple-change rule and bringing the caret into view.
 #include "documents/zorChangeFlags.h"
 
-#include "app/zorDocUtil.h"
-#include "app/zorMenus.h"
-#include "app/zorSettings.h"
-#include "app/zorres_ids.h"
+#include "documents/zorDocUtil.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqebw.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorScrollTracker.h"

@@ -1,7 +1,7 @@
 // Deleting a selection with its pairs kept balanced.
 #include "documents/zorClipboard.h"
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqebw.h"
 #include "core/zqios_ebw.h"
 #include "documents/zorCodePairs.h"

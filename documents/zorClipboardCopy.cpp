@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/zorCodePage.h"
-#include "app/zorDocUtil.h"
-#include "app/zorSettings.h"
-#include "app/zorVemsi.h"
+#include "app/base/zorCodePage.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorVemsi.h"
 #include "core/zqebw.h"
 #include "core/zqios_ebw.h"
 #include "documents/zorClipboardData.h"

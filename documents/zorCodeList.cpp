@@ -10,9 +10,9 @@
 #include <map>
 #include <string>
 
-#include "app/zorAppUtil.h"
-#include "app/zorDocUtil.h"
-#include "app/zorVemsi.h"
+#include "app/base/zorAppUtil.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorVemsi.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"

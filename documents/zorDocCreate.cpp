@@ -10,12 +10,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDocFrame.h"
-#include "app/zorMenus.h"
-#include "app/zorSettings.h"
-#include "app/zorVersion.h"
+#include "documents/zorDocFrame.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorVersion.h"
 #include "documents/zorChangeFlags.h"
-#include "documents/zorCommandLine.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocInit.h"
 #include "documents/zorDocLists.h"
@@ -270,10 +269,7 @@ zorWindSpecs *zorCreateDocument(FILE_SPEC *file, int untitled, const wchar_t *te
   }
   FinishWindow(d);
   if (zor_open_hooks.set_scroll_bars) zor_open_hooks.set_scroll_bars(d);
-  // A run of a command-line action opens its documents only to process and
-  // close them: nobody looks for their caret, and the animation blocks.
-  if (method != METHOD_NEW_FROM_TEMPLATE && globalSettings.view.CaretLocOnCreate &&
-      gStartupOptions.action == ZOR_ACTION_NONE && zor_open_hooks.draw_caret_finder)
+  if (method != METHOD_NEW_FROM_TEMPLATE && globalSettings.view.CaretLocOnCreate && zor_open_hooks.draw_caret_finder)
     zor_open_hooks.draw_caret_finder(d, 0);
   zorSetChangeFlag(d, ZOR_CHANGE_REPAINT);
   return d;

@@ -1,5 +1,5 @@
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 // Entry points through which the document record reaches the areas that own
 // the program's windows, messages, journal, table catalogue and contents
 // styles. Each is null until its area installs it; what the record does
@@ -69,6 +69,11 @@ struct zor__doc_hooks {
   void (*delete_embedded_file)(zorWindSpecsBase *document, int32_t id);
   // Writes a panic copy of a document (null: none).
   void (*save_panic_copy)(zorWindSpecs *document, const char *name);
+  // A document window closed by its frame: its autosave file number (-1
+  // none) goes, as after File > Close.
+  void (*closed_autosave)(int number);
+  // A double click on an embedded object opens its editor.
+  void (*edit_embedded_object)(zorWindSpecs *document);
   // Saves the document as File > Save does: 0 saved, 1 cancelled by the
   // user, 2 or 3 failed (null: it cannot be saved, 2).
   int (*save_file)(zorWindSpecs *document);

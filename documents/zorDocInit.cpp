@@ -14,11 +14,10 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include "app/zorDocGeometry.h"
-#include "app/zorDocUtil.h"
-#include "app/zorSettings.h"
-#include "app/zorTask.h"
-#include "app/zorVersion.h"
+#include "app/base/zorDocGeometry.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorVersion.h"
 #include "core/zqcini.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
@@ -26,7 +25,7 @@
 #include "core/zqios.h"
 #include "core/zqios_ebw.h"
 #include "core/zqpid.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorDocMessages.h"
@@ -36,7 +35,7 @@
 #include "editor/doe.h"
 #include "editor/pgiobj.h"
 #include "documents/zorUndo.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 #include "framework/zqwxXVTMessages.h"
 
 namespace {
@@ -545,3 +544,5 @@ int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled
   }
   return 0;
 }
+
+void zorReportDoeError(doeh *, void *, const char *message) { xvt_dm_post_error("%s", message ? message : ""); }

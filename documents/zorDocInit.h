@@ -43,3 +43,6 @@ void zorSplitEmptyStyleCodes(zorWindSpecs *document);
 // at most 100 lines, braille 40, both 160 characters, none below the
 // minimum page settings.
 void zorDocModelGeometry(const zorWindSpecs *document, int *lines, int *chars);
+
+// The editor model's error callback: message shown as plain text.
+void zorReportDoeError(doeh *model, void *userData, const char *message);

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/zorMenus.h"
-#include "app/zorSettings.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorSettings.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"
 #include "documents/zorDocHooks.h"

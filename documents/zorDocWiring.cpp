@@ -1,7 +1,9 @@
 // The document layer's own hooks, filled in one place; read top to bottom.
 #include "documents/zorDocWiring.h"
 
+#include "app/base/zorCodePage.h"
 #include "documents/zorAccessible.h"
+#include "documents/zorDocModelText.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorKeystroke.h"
 #include "documents/zorScreenGeometry.h"
@@ -17,6 +19,9 @@ void zorWireDocuments() {
 }
 
 void zorInstallDisplayServices() {
+  zorDisplayCodePageLoaded = [](const uint32_t displayChars[ZOR_CODEPAGE_CELLS]) {
+    zorDocModelText::LoadCharMap(displayChars);
+  };
   zor_doc_hooks.update_window = zorUpdateWindow;
   zor_open_hooks.status_bar_create = zorCreateStatusBar;
   zor_open_hooks.set_window_title = [](zorWindSpecs *d) { zorSetWindowTitle(d); };

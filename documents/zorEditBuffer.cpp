@@ -6,9 +6,10 @@
 #include <cwchar>
 #include <string>
 
-#include "app/zorDocUtil.h"
-#include "app/zorMessages.h"
-#include "app/zorres_ids.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
@@ -332,3 +333,10 @@ void FromDisplay(Char *text) {
 
 void zorConvertSpecialCodesFromDisplay(char *text) { FromDisplay(text); }
 void zorConvertSpecialCodesFromDisplayW(wchar_t *text) { FromDisplay(text); }
+
+bool zorInsertShortcut(zorWindSpecs *doc, const char *name) {
+  char text[100];
+  if (!doc || !zorShortcutText(name, text, sizeof text)) return false;
+  zorMenuInsertText(doc, text, ZOR_INSERT_SUBSTITUTE | (ZOR_INSERT_SEL_ASK_REPLACE << 4) | ZOR_INSERT_STEP_PAST);
+  return true;
+}

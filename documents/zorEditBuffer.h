@@ -77,6 +77,9 @@ bool zorHandleInsertString(zorWindSpecs *doc, const char *text);
 // nothing; asking with ZOR_INSERT_SEL_ASK_REPLACE and any answer but the
 // positive one changes nothing. The caller asks the change gate.
 void zorMenuInsertText(zorWindSpecs *doc, const char *text, int mode);
+// Inserts the named shortcut's text at the caret as a point code (a
+// selection is replaced after the question); false when the text is empty.
+bool zorInsertShortcut(zorWindSpecs *doc, const char *name);
 // length bytes of text at the position with "[" as 28 and "]" as 31, in
 // pieces of ZOR_SUBSTITUTE_PIECE inserted from the end, so that they read in
 // order; the position stays at the start.

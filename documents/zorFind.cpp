@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorMenus.h"
-#include "app/zorMessages.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorMessages.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

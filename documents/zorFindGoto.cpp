@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/zorDocUtil.h"
-#include "app/zorMessages.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorMessages.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorFind.h"
 #include "documents/zorWindSpecs.h"

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "app/zorAppUtil.h"
-#include "app/zorDocFrame.h"
-#include "app/zorDocUtil.h"
-#include "app/zorMenus.h"
-#include "app/zorSettings.h"
+#include "app/base/zorAppUtil.h"
+#include "documents/zorDocFrame.h"
+#include "documents/zorDocUtil.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorSettings.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorSelection.h"

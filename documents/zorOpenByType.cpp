@@ -11,10 +11,9 @@
 #include <string>
 #include <strings.h>
 
-#include "app/zorApp.h"
-#include "app/zorAppUtil.h"
-#include "app/zorSettings.h"
-#include "app/zorVersion.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorVersion.h"
 #include "converters/zqmathtype.h"
 #include "core/zqgbf.h"
 #include "documents/zorDocCreate.h"

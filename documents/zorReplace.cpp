@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/zorApp.h"
-#include "app/zorDocUtil.h"
+#include "app/base/zorVersion.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/zorAppUtil.h"
-#include "app/zorDocUtil.h"
+#include "app/base/zorAppUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqmem.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorFont.h"

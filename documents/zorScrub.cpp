@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDebugFile.h"
+#include "app/base/zorDebugFile.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
@@ -21,7 +21,7 @@
 #include "documents/zorFileSpec.h"
 #include "documents/zorWindSpecs.h"
 #include "engines/zqscb.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Selections, words and screen rows of a document.
 #include "documents/zorSelection.h"
 
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorWindSpecs.h"

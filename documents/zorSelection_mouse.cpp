@@ -1,13 +1,13 @@
 // Mouse presses, drags and double clicks in a document's drawing window.
 #include "documents/zorSelection.h"
 
-#include "app/zorDocUtil.h"
-#include "app/zorMenus.h"
+#include "documents/zorDocUtil.h"
+#include "documents/zorMenus.h"
 #include "core/zqebw.h"
 #include "documents/zorDocDraw.h"
+#include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
-#include "files/zorEmbedded.h"
 #include "framework/zqwxXVTWin.h"
 
 #include <wx/window.h>
@@ -140,7 +140,7 @@ void do_mouse(wxWindow *window, EVENT_TYPE type, PNT point, int extend) {
       xvt_win_release_pointer();
       if (gDoubleClick) {
         zorSelectWord(doc);
-        zorEmbeddedObjectEdit(doc);
+        if (zor_doc_hooks.edit_embedded_object) zor_doc_hooks.edit_embedded_object(doc);
         gDoubleClick = false;
       } else if (doc->m_Editor->cursor.offset == doc->m_SelectionMark.start.offset) {
         zorEndSel(doc);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorCodePairs.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDocUtil.h"
-#include "app/zorMessages.h"
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "documents/zorChangeFlags.h"

@@ -8,8 +8,8 @@
 #include <cwchar>
 #include <string>
 
-#include "app/zorDlgUtil.h"
-#include "app/zorDocUtil.h"
+#include "app/base/zorDlgUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

@@ -3,7 +3,7 @@
 
 #include <strings.h>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqebw.h"
 #include "documents/zorCodePairs.h"
 #include "documents/zorEditBuffer.h"

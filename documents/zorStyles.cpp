@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDocUtil.h"
-#include "app/zorResStrings.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorResStrings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"

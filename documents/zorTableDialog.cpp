@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDlgUtil.h"
-#include "app/zorDocUtil.h"
+#include "app/base/zorDlgUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCodeList.h"

@@ -1,12 +1,12 @@
 // Templates, style maps and the user's spelling override list.
 #include "documents/zorTemplates.h"
 
-#include "app/zorFolders.h"
-#include "app/zorSettings.h"
+#include "app/base/zorFolders.h"
+#include "app/base/zorSettings.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "documents/zorFileSpec.h"
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTFile.h"
 

@@ -10,10 +10,10 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/zorResStrings.h"
-#include "app/zorMenus.h"
-#include "app/zorSettings.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorResStrings.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorDocCreate.h"

@@ -10,8 +10,8 @@
 #include <cwchar>
 #include <strings.h>
 
-#include "app/zorMenus.h"
-#include "app/zorSettings.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorContraction.h"

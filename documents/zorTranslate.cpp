@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/zorResStrings.h"
-#include "app/zorTask.h"
+#include "app/base/zorResStrings.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"
 #include "documents/zorDocMessages.h"
@@ -212,3 +211,9 @@ int zorTranslateBuf(zorWindSpecs *d, const char *rules, const char *inputTable, 
   out[written] = '\0';
   return static_cast<int>(written);
 }
+
+zqerr__s_report zorTranslateBufError;
+zqios__s_stream zorTranslateBufInStream;
+zqios__s_stream zorTranslateBufOutStream;
+zqnin__s_engine zorTranslateBufScanner;
+zqbte__s_engine zorTranslateBufEngine;

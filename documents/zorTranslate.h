@@ -1,5 +1,5 @@
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 // Translating documents: the whole text of a document through the braille
 // translator with its table pair (File > Translate and the exports that
 // translate first), what a translation takes over from its source, and the
@@ -7,6 +7,11 @@
 #pragma once
 
 #include <cstddef>
+
+#include "core/zqerr.h"
+#include "core/zqios.h"
+#include "engines/zqbte.h"
+#include "engines/zqnin.h"
 
 class zorWindSpecs;
 class zorWindSpecsBase;
@@ -52,3 +57,11 @@ int zorTranslateBuf(zorWindSpecs *document, const char *rules, const char *input
 void zorInitBTM();
 // Deactivates the engine when it holds tables, and forgets them.
 void zorFreeBTM();
+
+// The short-buffer translator's engine set, made at the start of the
+// program's start-up and destroyed by every destroy event.
+extern zqerr__s_report zorTranslateBufError;
+extern zqios__s_stream zorTranslateBufInStream;
+extern zqios__s_stream zorTranslateBufOutStream;
+extern zqnin__s_engine zorTranslateBufScanner;
+extern zqbte__s_engine zorTranslateBufEngine;

@@ -11,7 +11,7 @@
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
-#include "files/zorToc.h"
+#include "documents/zorToc.h"
 
 namespace {
 

@@ -17,14 +17,13 @@
 #include <cstdint>
 
 #include "core/zqebw.h"
-#include "devices/brlapiWriter.h"
+#include "documents/brlapiWriter.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorFindCore.h"
 #include "documents/zorFont.h"
 #include "documents/zorScrollTracker.h"
 #include "editor/doe.h"
-#include "files/zorEmbedded.h"
-#include "files/zorToc.h"
+#include "documents/zorToc.h"
 #include "framework/zqwxXVTFile.h"
 
 struct edch;
@@ -105,6 +104,14 @@ struct zorPageNumbering {
   int32_t m_PrintEven;
   int32_t m_PrintOdd;
   int32_t m_FirstPageNumber;
+};
+
+// One embedded file of a document.
+struct zorEmbeddedFileEntry {
+  int32_t id;        // the number after "music" in the codes that name the file
+  int64_t size;      // bytes
+  uint8_t inUse;     // set while a save counts the codes; meaningless otherwise
+  char ext[5];       // up to 4 characters and a NUL; "" when the file has none
 };
 
 class zorWindSpecsBase {

@@ -11,7 +11,7 @@
 #include "core/zqslistr.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs_int.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 
 int zorWindSpecsBase::Setup(const wchar_t *name, long *file_size, zorReaderBase &reader) {
   if ((reader.Open(name) & 0xFF) == 0) return ERRSTR_TEMPLATE_OPEN_FAILED;

@@ -3,8 +3,8 @@
 
 #include <wx/window.h>
 
-#include "app/zorDocUtil.h"
-#include "app/zorMenus.h"
+#include "documents/zorDocUtil.h"
+#include "documents/zorMenus.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorFont.h"

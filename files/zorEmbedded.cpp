@@ -25,13 +25,13 @@
 #include <memory>
 #include <string>
 
-#include "app/zorApp.h"
-#include "app/zorDocUtil.h"
+#include "app/base/zorVersion.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqebw.h"
 #include "core/zqios.h"
 #include "core/zqpid.h"
 #include "core/zqtxt.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs.h"

@@ -11,13 +11,8 @@ class wxOutputStream;
 class zorWindSpecs;
 class zorWindSpecsBase;
 
-// One embedded file of a document.
-struct zorEmbeddedFileEntry {
-  int32_t id;        // the number after "music" in the codes that name the file
-  int64_t size;      // bytes
-  uint8_t inUse;     // set while a save counts the codes; meaningless otherwise
-  char ext[5];       // up to 4 characters and a NUL; "" when the file has none
-};
+// One embedded file of a document: the record's own (documents/zorWindSpecs.h).
+struct zorEmbeddedFileEntry;
 
 enum {
   ZOR_EMBEDDED_GROWTH = 32,        // entries added to the array at a time

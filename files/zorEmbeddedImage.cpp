@@ -17,9 +17,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqebw.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"

@@ -9,13 +9,13 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/zorAppUtil.h"
-#include "app/zorFolders.h"
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
-#include "app/zorVersion.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorFolders.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorVersion.h"
 #include "documents/zorWindSpecs.h"
-#include "files/zorCodePage.h"
+#include "app/base/zorCodePage.h"
 #include "framework/zqwxXVTFile.h"
 
 #include <wx/listimpl.cpp>

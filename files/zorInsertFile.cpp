@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqebw.h"
 #include "core/zqios.h"
 #include "core/zqslistr.h"

@@ -1,5 +1,5 @@
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 // The native file of a document or binary template (".zqb", ".zqp", ".zqt"):
 // its layout, the optional-section descriptors and their reading, and the
 // format version a document needs. zorWindSpecs::WriteFile writes the file
@@ -147,3 +147,11 @@ pgiEmbeddedObjectCollection *zorEmbeddedObjectReadCollection(zorWindSpecsBase *d
                                                              const ZOR_DOC_OPSEC *section);
 // The document's object collection, or null (no editor model or none made).
 pgiEmbeddedObjectCollection *zorDocumentObjects(zorWindSpecsBase *doc);
+
+// Writes the document into its own file in the native form of version
+// through zorSaveFileWith (app/base/zorFolders.h); on success the document has its native file.
+// False (the old file untouched) when it cannot be written.
+bool zorOpenOutputFile(zorWindSpecs *doc, int version);
+// Writes the document in the version it needs into a new numbered temporary
+// file and, with a reason, tells the user where, with the caret and marks.
+void zorSavePanicCopy(zorWindSpecs *doc, const char *reason);

@@ -12,10 +12,12 @@
 
 #include <cstring>
 
+#include "app/base/zorFolders.h"
 #include "core/zqebw.h"
 #include "core/zqgbf.h"
 #include "core/zqslistr.h"
 #include "core/zqtxt.h"
+#include "documents/zorDocHooks.h"
 #include "editor/doe.h"
 #include "editor/pgiobj.h"
 #include "embosser/zqemb_config.h"
@@ -227,4 +229,41 @@ bool zorWindSpecs::WriteFile(wxFFile &file, int flags, int version) {
     return false;
   }
   return true;
+}
+
+namespace {
+
+struct NativeJob {
+  zorWindSpecs *doc;
+  int version;
+};
+
+bool write_native(wxFFile &file, void *data) {
+  auto *job = static_cast<NativeJob *>(data);
+  return job->doc->WriteFile(file, ZOR_WRITE_CONTENT, job->version);
+}
+
+}  // namespace
+
+bool zorOpenOutputFile(zorWindSpecs *doc, int version) {
+  if (!doc) return false;
+  wxFileName name;
+  if (!zorConvertToFileName(name, &doc->m_FileSpec)) return false;
+  NativeJob job{doc, version};
+  if (!zorSaveFileWith(name.GetFullPath(), write_native, &job)) return false;
+  doc->m_NativeOpen = true;
+  return true;
+}
+
+void zorSavePanicCopy(zorWindSpecs *doc, const char *reason) {
+  if (!doc) return;
+  NativeJob job{doc, zorGetPreferredFileVersion(doc)};
+  long caret = doc->m_Editor ? static_cast<long>(doc->m_Editor->cursor.offset)
+                             : (doc->m_EditBuffer ? static_cast<long>(ebwgl(doc->m_EditBuffer)) : 0);
+  const long marks[4] = {static_cast<long>(doc->m_SelectionMark.start.offset),
+                         static_cast<long>(doc->m_SelectionMark.end.offset),
+                         static_cast<long>(doc->m_SecondMark.start.offset),
+                         static_cast<long>(doc->m_SecondMark.end.offset)};
+  // The process's namer (zor_pid), given to the records at start-up.
+  zorSavePanicCopyWith(zor_doc_hooks.temp_namer, write_native, &job, caret, marks, reason, nullptr, 0);
 }

@@ -11,15 +11,14 @@
 #include <memory>
 #include <strings.h>
 
-#include "app/zorDocUtil.h"
-#include "app/zorMessages.h"
-#include "app/zorres_ids.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorMessages.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
-#include "devices/zorJobHelpers.h"
-#include "devices/tvPictures.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorEditBuffer.h"
+#include "documents/zorJobHelpers.h"
 #include "documents/zorFont.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorWindSpecs.h"
@@ -27,12 +26,13 @@
 #include "editor/doe.h"
 #include "editor/pgi.h"
 #include "editor/pgiimg.h"
-#include "files/zorCodePage.h"
+#include "app/base/zorCodePage.h"
 #include "files/zorEmbeddedImage.h"
 #include "files/zorExport.h"
 #include "files/zorFileDialogs.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTFile.h"
+#include "framework/zqwxXVTList.h"
 #include "framework/zqwxXVTList.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTWin.h"
@@ -502,4 +502,19 @@ int zorExtLetterGraphAdd(zorWindSpecs *doc) {
   zorInvalidateAtOffset(doc, static_cast<long>(caret));
   InsertCodeAt(doc, caret, code);
   return 1;
+}
+
+void zorSetPictureMenus(zorWindSpecs *document) {
+  // Layout > Picture follows the picture at the caret; elsewhere it is off.
+  // The two size items keep their check marks for the next picture.
+  if (!document || !document->m_MainWindow || zorUpdateMenusForEmbeddedImage(document)) return;
+  static const int16_t kPictureItems[] = {2503, 2504, 2505, 2507, 2508, 2509, 2510, 2511};
+  for (int16_t item : kPictureItems) {
+    xvt_menu_set_item_enabled(document->m_MainWindow, item, false);
+    if (item < 2510) xvt_menu_set_item_checked(document->m_MainWindow, item, false);
+  }
+}
+
+bool zorIsTactileView(const FILE_SPEC *fileSpec) {
+  return fileSpec && wxFileName(wxString(fileSpec->name)).GetExt().IsSameAs("bpx", false);
 }

@@ -55,3 +55,12 @@ void zorExtPictureDraw(zorWindSpecs *doc, wxWindow *window, const RCT *clip, int
 // Asks for a text and inserts it at the caret as a letter graphic: 1, or
 // 0 for an empty answer.
 int zorExtLetterGraphAdd(zorWindSpecs *doc);
+
+// Layout > Picture for the caret: off, and unchecked but for the two size
+// items, when the caret is on no picture; the picture layer's state when
+// it is. Runs at every update of a document window.
+void zorSetPictureMenus(zorWindSpecs *document);
+
+// Whether the file is the tactile-graphics editor's own: its extension is
+// "bpx", letter case aside.
+bool zorIsTactileView(const FILE_SPEC *fileSpec);

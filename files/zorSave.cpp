@@ -9,8 +9,8 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/zorFolders.h"
-#include "app/zorMenus.h"
+#include "app/base/zorFolders.h"
+#include "documents/zorMenus.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorFileSpec.h"
 #include "documents/zorWindSpecs.h"

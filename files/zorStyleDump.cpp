@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/zorFolders.h"
+#include "app/base/zorFolders.h"
 #include "core/zqslistr.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorNamedValues.h"

@@ -13,17 +13,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqedc.h"
 #include "core/zqios.h"
 #include "core/zqslistr.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs.h"
 #include "embosser/zqemb_config.h"
 #include "files/zorEmbedded.h"
 #include "files/zorTemplateFinder.h"
-#include "files/zorToc.h"
+#include "documents/zorToc.h"
 #include "framework/zqwxXVTFile.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTPrint.h"

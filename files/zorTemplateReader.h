@@ -12,7 +12,7 @@
 
 #include "core/zqgbf.h"
 #include "files/zorNativeFile.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 
 struct FILE_SPEC;
 class pgiEmbeddedObjectCollection;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/zorres_ids.h"
-#include "files/zorToc.h"
+#include "app/base/zorres_ids.h"
+#include "documents/zorToc.h"
 #include "framework/zqwxXVT.h"
 
 class zorWindSpecs;

@@ -13,9 +13,9 @@
 
 #include <wx/string.h>
 
-#include "app/zorDebugFile.h"
-#include "app/zorDocUtil.h"
-#include "app/zorMessages.h"
+#include "app/base/zorDebugFile.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorMessages.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqerr.h"

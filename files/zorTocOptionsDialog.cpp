@@ -11,8 +11,8 @@
 #include <strings.h>
 #include <vector>
 
-#include "app/zorDlgUtil.h"
-#include "app/zorResStrings.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorResStrings.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorStyleList.h"
 #include "documents/zorWindSpecs.h"

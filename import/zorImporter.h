@@ -5,7 +5,7 @@
 // document.
 #pragma once
 
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 #include "converters/zqwrd_equation.h"
 #include "import/zorRunLog.h"
 #include "import/zqxmlPackage.h"

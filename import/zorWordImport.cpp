@@ -1,9 +1,9 @@
 // The Word and WordPerfect readers as import steps use them.
 #include "import/zorWordImport.h"
 
-#include "app/zorSettings.h"
-#include "app/zorAppUtil.h"
-#include "app/zorFolders.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorFolders.h"
 #include "converters/zqwrd.h"
 #include "converters/zqwrd_convert.h"
 #include "core/zqebw.h"

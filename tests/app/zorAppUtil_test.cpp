@@ -1,7 +1,8 @@
-#include "app/zorAppUtil.h"
+#include "app/base/zorAppUtil.h"
+#include "devices/zorPrintingInfo.h"
 
-#include "app/zorDlgUtil.h"
-#include "app/zorSettings.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorSettings.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqslistr.h"

@@ -1,4 +1,4 @@
-#include "app/zorDebugFile.h"
+#include "app/base/zorDebugFile.h"
 
 #include "core/zqerr.h"
 #include "core/zqios_series.h"

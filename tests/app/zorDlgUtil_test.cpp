@@ -1,4 +1,4 @@
-#include "app/zorDlgUtil.h"
+#include "app/base/zorDlgUtil.h"
 
 #include "framework/zqwxTextCtrl.h"
 #include "framework/zqwxXVTMaps.h"

@@ -1,6 +1,6 @@
-#include "app/zorDocGeometry.h"
+#include "app/base/zorDocGeometry.h"
 
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "editor/doe.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_form.h"

@@ -1,4 +1,4 @@
-#include "app/zorFolders.h"
+#include "app/base/zorFolders.h"
 
 #include "core/zqpid.h"
 #include "core/zqslistr.h"

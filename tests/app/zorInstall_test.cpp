@@ -1,6 +1,6 @@
-#include "app/zorInstall.h"
+#include "app/base/zorInstall.h"
 
-#include "app/zorres.h"
+#include "app/base/zorres.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Editing menu trees: the dynamic parts of File, View and the Document
 // menu's translation-table and teaching-series submenus.
-#include "app/zorMenus.h"
+#include "documents/zorMenus.h"
 
 #include "core/zqslistr.h"
 #include "framework/zqwxXVTList.h"

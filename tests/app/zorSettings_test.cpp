@@ -1,4 +1,4 @@
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 
 #include "core/zqcini.h"
 #include "core/zqslistr.h"

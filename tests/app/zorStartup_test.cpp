@@ -3,26 +3,26 @@
 // folders. The first tests look at the running program and end it; the
 // fatal cases then run the stages again under broken conditions.
 #include "app/zorApp.h"
-#include "app/zorAppUtil.h"
-#include "app/zorResStrings.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorResStrings.h"
 #include "devices/brltty.h"
 #include "devices/vrel.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "embosser/zqemb_driver_ebt.h"
 #include "documents/zorTableStatus.h"
-#include "app/zorDocFrame.h"
-#include "app/zorMenus.h"
+#include "documents/zorDocFrame.h"
+#include "documents/zorMenus.h"
 #include "app/zorTask.h"
 #include "documents/zorDocHooks.h"
 #include "import/zorUDImport.h"
-#include "app/zorheap.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorheap.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqcini.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "framework/zqwxAccessibility.h"
 #include "framework/zqwxXVTList.h"
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocLists.h"
@@ -46,6 +46,7 @@
 #include <wx/xrc/xmlres.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/toplevel.h>
 
 #include <fcntl.h>
@@ -349,6 +350,12 @@ TEST(Running, CheckMarksMirrorTheDocument) {
 }
 
 TEST(Running, OtherCommandsWithoutADocumentKeepTheProgramRunning) {
+  // Help > About (3111) shows the program's About box: it is closed at once.
+  struct CloseBoxes : wxModalDialogHook {
+    int Enter(wxDialog *) override { return wxID_CANCEL; }
+    void Exit(wxDialog *) override {}
+  } closer;
+  closer.Register();
   for (int id : {1101, 1205, 3111, 9000, 1115}) {
     s_event ev;
     memset(&ev, 0, sizeof ev);

@@ -1,4 +1,4 @@
-#include "app/zorVersion.h"
+#include "app/base/zorVersion.h"
 
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTFile.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqcini.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_settings.h"
 #include "tests/support/zqtest.h"

@@ -1,4 +1,4 @@
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqcini.h"
 #include "documents/zorWindSpecs.h"
 #include "embosser/zqemb_config.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "devices/zorJobHelpers.h"
+#include "documents/zorJobHelpers.h"
 #include "tests/devices/devices_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The typeform rules in the Word package stylesheet: calls in place of the
 // placeholders with their values as literals, values also as string
 // parameters, names from "msoattr.txt".
-#include "dialogs/zorTypeformMappings.h"
+#include "import/zorTypeformMappings.h"
 
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqcini.h"
 #include "import/zqxmlTransformer.h"
 #include "tests/support/zqtest.h"

@@ -17,7 +17,7 @@
 #include "core/zqpid.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 #include "tests/support/zqtest.h"
 
 namespace opentest {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorUndo.h"
 #include "editor/doe.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
@@ -18,7 +18,7 @@
 #include "documents/zorStyleLinear.h"
 #include "documents/zorTranslateStyles.h"
 #include "documents/zorUndo.h"
-#include "files/zorToc.h"
+#include "documents/zorToc.h"
 #include "tests/documents/edit_fixture.h"
 #include "tests/documents/style_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorMenus.h"
-#include "app/zorSettings.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
 #include "documents/zorDocLists.h"

@@ -9,7 +9,7 @@
 
 #include "core/zqslistr.h"
 #include "documents/zorDocHooks.h"
-#include "files/zorReaderBase.h"
+#include "documents/zorReaderBase.h"
 #include "framework/zqwxXVTPrint.h"
 #include "tests/documents/doc_fixture.h"
 

@@ -1,7 +1,7 @@
 // Code pages: pages read from generated files on the search path, the
 // reader's errors with their lines, the key maps, the lists, the list
 // controls of dialogs, and the conversion of coded braille.
-#include "files/zorCodePage.h"
+#include "app/base/zorCodePage.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
+#include "documents/zorDocWiring.h"
 #include "documents/zorDocModelText.h"
 #include "tests/files/files_fixture.h"
 
@@ -288,6 +289,7 @@ TEST_F(CodePages, ListControlsOfDialogs) {
 }
 
 TEST_F(CodePages, CodedBrailleIntoDisplayCharacters) {
+  zorWireDocuments();   // as start-up does: the documents follow the display page
   File(zqtest::ReadFile(zqtest::ResourcesDir() + "display.cpt"));
   wxLogNull quiet;
   globalSettings.displayCodePage.SetIndex(1);   // small letters

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "app/zorSettings.h"
-#include "devices/zorEmbosser.h"
+#include "app/base/zorSettings.h"
+#include "documents/zorEmbosser.h"
 #include "embosser/zqemb_config.h"
 #include "files/zorNativeFile.h"
 #include "files/zorTemplateFinder.h"

@@ -5,7 +5,7 @@
 #include "import/zorExporter.h"
 
 #include "app/zorOpenServices.h"
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorWindSpecs.h"

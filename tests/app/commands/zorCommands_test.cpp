@@ -4,16 +4,17 @@
 // commands arrive as the framework's command events. Message boxes are
 // recorded and questions answered as each test tells.
 #include "app/zorApp.h"
-#include "app/zorDlgUtil.h"
-#include "app/zorDocFrame.h"
-#include "app/zorDocUtil.h"
+#include "app/base/zorDlgUtil.h"
+#include "documents/zorDocFrame.h"
+#include "documents/zorDocUtil.h"
 #include "app/zorLayoutMenus.h"
 #include "app/zorMenuCommands.h"
-#include "app/zorMenus.h"
-#include "app/zorSettings.h"
+#include "dialogs/select_contractions_dialog.h"
+#include "documents/zorMenus.h"
+#include "app/base/zorSettings.h"
 #include "app/zorTask.h"
 #include "dialogs/zorGlobalMenuDialogs.h"
-#include "app/zorres_ids.h"
+#include "app/base/zorres_ids.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCloseDocs.h"
@@ -457,12 +458,12 @@ TEST_F(Commands, TranslateOpensTheTranslationOfTheOtherKind) {
   EXPECT_EQ(posted[posted.size() - 2], std::make_pair(source, 1));
   EXPECT_EQ(posted.back(), std::make_pair(source, 0));
 
-  // A translation is not translated again unasked, and without a document
-  // there is nothing to translate.
+  // A translation is translated again only when the program's question is
+  // answered Yes, and without a document there is nothing to translate.
   Command(made->m_MainWindow, zorres::EDITING_MB_FILE_TRANSLATE);
   Command(TaskWindow(), zorres::EDITING_MB_FILE_TRANSLATE);
   EXPECT_EQ(CountDocs(), 2);
-  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Boxes().size(), 1u) << "the question before a translation is translated again";
 }
 
 TEST_F(Commands, DocumentPrinterSetupIsASettingsChange) {
@@ -511,6 +512,9 @@ TEST_F(Commands, EmbosserSetupOpensItsDialogForTheDocumentAndProgramWide) {
 }
 
 TEST_F(Commands, GlobalSettingsItemsOpenTheirDialogsOnceTheProgramJoinsThem) {
+  // The program's wiring joins them; without the dialogs they do nothing.
+  ASSERT_EQ(zorGlobalDialogHook, &zorRunGlobalDialog);
+  zorGlobalDialogHook = nullptr;
   EXPECT_FALSE(zorMenuCommandIsWired(zorres::EDITING_MB_GLOBAL_AUTOSAVE_OPTIONS));
   zorGlobalDialogHook = zorRunGlobalDialog;
   for (int id : {zorres::EDITING_MB_GLOBAL_AUTOSAVE_OPTIONS, zorres::EDITING_MB_GLOBAL_VIEWS,
@@ -525,7 +529,6 @@ TEST_F(Commands, GlobalSettingsItemsOpenTheirDialogsOnceTheProgramJoinsThem) {
   Command(TaskWindow(), zorres::EDITING_MB_HELP_ABOUT);
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].caption, "about");
-  zorGlobalDialogHook = nullptr;
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -534,6 +537,10 @@ TEST_F(Commands, TranslationSetupRunsOnceJoinedAsASettingsChange) {
   ASSERT_TRUE(d);
   static zorWindSpecs *shownFor;
   shownFor = nullptr;
+  // The program's wiring joins the dialog; without it the item does nothing.
+  int (*const joined)(zorWindSpecs *) = zorSelectContractionsHook;
+  ASSERT_EQ(joined, &zorShowSelectContractionsDialog);
+  zorSelectContractionsHook = nullptr;
   EXPECT_FALSE(zorMenuCommandIsWired(zorres::EDITING_MB_DOCUMENT_TR_SETUP));
   Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_TR_SETUP);   // not joined: nothing
   EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_SETTINGS, 0);
@@ -555,7 +562,7 @@ TEST_F(Commands, TranslationSetupRunsOnceJoinedAsASettingsChange) {
   Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_TR_SETUP);
   EXPECT_EQ(shownFor, d);
   EXPECT_EQ(d->m_ChangeState & ZOR_CHANGE_SETTINGS, ZOR_CHANGE_SETTINGS);
-  zorSelectContractionsHook = nullptr;
+  zorSelectContractionsHook = joined;
 }
 
 TEST_F(Commands, ViewPreferencesOpenTheirDialog) {

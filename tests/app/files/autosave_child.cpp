@@ -8,7 +8,7 @@
 // ZQ_MAKE_PATH, and ends through File > Exit.
 #include "app/zorApp.h"
 #include "app/zorTask.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "embosser/zqemb_config.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

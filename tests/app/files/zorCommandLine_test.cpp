@@ -1,9 +1,9 @@
 // The command line: switches as a table over argument vectors, and files
 // put through an action inside the running program.
-#include "app/zorSettings.h"
-#include "app/zorTaskTitle.h"
-#include "devices/zorEmbosser.h"
-#include "documents/zorCommandLine.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorTaskTitle.h"
+#include "documents/zorEmbosser.h"
+#include "app/zorCommandLine.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorNativeFile.h"

@@ -1,9 +1,9 @@
 // Interface languages over resource folders of each test's own, and the
 // switch in the running program.
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorTitleStatus.h"
-#include "files/zorIntl.h"
+#include "documents/zorIntl.h"
 #include "tests/app/files/startup_fixture.h"
 
 #include <wx/toplevel.h>

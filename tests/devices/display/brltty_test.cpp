@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/brlapiWriter.h"
+#include "documents/brlapiWriter.h"
 #include "devices/brlbrd.h"
 #include "framework/zqwxBrailleEncoder.h"
 #include "tests/devices/canute_display.h"

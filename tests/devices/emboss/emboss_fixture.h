@@ -14,7 +14,7 @@
 #include "app/zorApp.h"
 #include "core/zqpid.h"
 #include "devices/zorEmbossJob.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "devices/zorPrintingInfo.h"
 #include "documents/zorWindSpecs.h"
 #include "embosser/zqemb_config.h"

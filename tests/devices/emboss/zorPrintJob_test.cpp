@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/zorAppUtil.h"
-#include "app/zorSettings.h"
+#include "app/base/zorAppUtil.h"
+#include "app/base/zorSettings.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "devices/zorPrintJob.h"

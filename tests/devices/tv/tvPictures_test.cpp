@@ -11,6 +11,7 @@
 #include "core/zqebw.h"
 #include "core/zqerr.h"
 #include "devices/tvPictures.h"
+#include "files/zorPicture.h"
 #include "documents/zorFileSpec.h"
 #include "embosser/zqemb_config.h"
 #include "engines/zqbte.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/zorApp.h"
-#include "app/zorDlgUtil.h"
-#include "app/zorSettings.h"
+#include "app/base/zorDlgUtil.h"
+#include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVT.h"

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqslistr.h"
-#include "documents/zorTemplateCommands.h"
+#include "files/zorTemplateCommands.h"
 #include "documents/zorTemplates.h"
 #include "documents/zorTollip.h"
 #include "framework/zqwxXVTWin.h"

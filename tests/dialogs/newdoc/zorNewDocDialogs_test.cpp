@@ -12,7 +12,7 @@
 
 #include "documents/zorOpenByType.h"
 #include "documents/zorStyleList.h"
-#include "documents/zorTemplateCommands.h"
+#include "files/zorTemplateCommands.h"
 #include "framework/zqwxXVTMaps.h"
 #include "tests/dialogs/newdoc/newdoc_fixture.h"
 #include "tests/documents/edit_fixture.h"

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/zorSettings.h"
-#include "app/zorVemsi.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorVemsi.h"
 #include "editor/pgict.h"
 #include "framework/zqwxVemsi.h"
 #include "framework/zqwxXVTList.h"

@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "documents/zorTitleStatus.h"
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxXVTDraw.h"

@@ -13,7 +13,7 @@
 
 #include <wx/toplevel.h>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorFont.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "editor/doecm.h"
 #include "documents/zorChangeFlags.h"

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/zorDocGeometry.h"
-#include "app/zorDocUtil.h"
+#include "app/base/zorDocGeometry.h"
+#include "documents/zorDocUtil.h"
 #include "editor/doepg.h"
 #include "documents/zorChangeFlags.h"
 #include "framework/zqwxXD.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/documents/docwin/docwin_fixture.h"
 

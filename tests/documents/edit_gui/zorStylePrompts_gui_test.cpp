@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqchi.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorKeystroke.h"

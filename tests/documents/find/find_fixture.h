@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorEditBuffer.h"
 #include "documents/zorFind.h"

@@ -2,7 +2,7 @@
 // view, the closest character, and print page labels.
 #include <gtest/gtest.h>
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "documents/zorDocHandlers.h"
 #include "tests/documents/find/find_fixture.h"
 

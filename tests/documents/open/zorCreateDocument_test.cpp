@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/zorDocFrame.h"
+#include "documents/zorDocFrame.h"
 #include "framework/zqwxXVTWin.h"
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "documents/zorDocMessages.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/open/open_docs_fixture.h"

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/zorOpenServices.h"
-#include "app/zorSettings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqios.h"
 #include "documents/zorDocMessages.h"
-#include "devices/zorEmbosser.h"
+#include "documents/zorEmbosser.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorFileSpec.h"

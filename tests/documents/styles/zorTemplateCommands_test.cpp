@@ -2,7 +2,7 @@
 // user's templates folder of a scratch home, removing one, hiding and
 // showing templates of a real list box, and the style map that a dialog may
 // change only for the template. Each shipped template is read too.
-#include "documents/zorTemplateCommands.h"
+#include "files/zorTemplateCommands.h"
 
 #include <wx/dialog.h>
 #include <wx/listbox.h>
@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "documents/zorStyleList.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"

@@ -16,10 +16,10 @@
 #include <functional>
 #include <string>
 
-#include "app/zorDlgUtil.h"
+#include "app/base/zorDlgUtil.h"
 #include "app/zorOpenServices.h"
-#include "app/zorResStrings.h"
-#include "app/zorSettings.h"
+#include "app/base/zorResStrings.h"
+#include "app/base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqebw.h"
 #include "documents/zorCodeList.h"

@@ -3,7 +3,7 @@
 // collections; the dialog's values and validation; the templates' messages.
 #include "tests/files/toc/gui/toc_gui_fixture.h"
 
-#include "app/zorDocUtil.h"
+#include "documents/zorDocUtil.h"
 #include "documents/zorStyleList.h"
 #include "editor/doe.h"
 #include "editor/pgifmt.h"

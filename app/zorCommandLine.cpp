@@ -1,0 +1,437 @@
+// The command line: switches in their order of testing, and the files put
+// through the action in force.
+#include "app/zorCommandLine.h"
+
+#include "app/base/zorDebugFile.h"
+#include "documents/zorDocUtil.h"
+#include "app/base/zorFolders.h"
+#include "app/base/zorSettings.h"
+#include "app/base/zorTaskTitle.h"
+#include "documents/zorEmbosser.h"
+#include "devices/zorPrintJob.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorDocHandlers.h"
+#include "documents/zorDocHooks.h"
+#include "documents/zorFileSpec.h"
+#include "documents/zorOpenByType.h"
+#include "documents/zorWindSpecs.h"
+#include "app/base/zorCodePage.h"
+#include "files/zorExport.h"
+#include "files/zorNativeFile.h"
+#include "documents/zorReaderBase.h"
+#include "files/zorStyleDump.h"
+#include "framework/zqwxXVTMessages.h"
+#include "framework/zqwxXVTWin.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
+zorStartupOptions gStartupOptions;
+
+namespace {
+
+enum { kTitleMost = 49, kTemplateMost = 150, kStyleMapMost = 255 };
+
+enum Switch {
+  kPrint, kBraille, kSimulated, kDebug, kRemoveEmbosserInfo, kRemovePageInfo, kRemovePrinterInfo, kPrompt,
+  kTitle, kCopies, kTemplate, kWordStyleMap, kPageSize, kPrf, kBrf, kDumpStyles, kDumpStylesXml,
+  kDumpTemplate, kSwitches
+};
+
+// The switches in the order an argument is tested against them.
+const argSwitch &SwitchAt(int which) {
+  static const argSwitch kTable[kSwitches] = {
+      {L"print", 0, 0},
+      {L"braille", 0, 3},
+      {L"simulated", 0, 1},
+      {L"debug", 0, 10},
+      {L"RemoveEmbosserInfo", 0, 0},
+      {L"RemovePageInfo", 0, 0},
+      {L"RemovePrinterInfo", 0, 0},
+      {L"prompt", 0, 3},
+      {L"title", 0, 2},
+      {L"copies", 0, 15},
+      {L"template", 0, 15},
+      {L"wordstylemap", 0, 15},
+      {L"pagesize", 0, 15},
+      {L"prf", 0, 15},
+      {L"brf", 0, 15},
+      {L"dumpstyles", 0, 15},
+      {L"dumpstyles_xml", 0, 15},
+      {L"dumptemplate", 0, 15},
+  };
+  return kTable[which];
+}
+
+// A decimal number with at least one digit at the start of text.
+bool ReadNumber(const wxString &text, long *number) {
+  const wchar_t *start = text.wc_str();
+  wchar_t *stop = nullptr;
+  long value = std::wcstol(start, &stop, 10);
+  if (stop == start) return false;
+  *number = value;
+  return true;
+}
+
+// A number, any one character, a number: "40x25".
+bool ReadPageSize(const wxString &text, int *cells, int *lines) {
+  const wchar_t *start = text.wc_str();
+  wchar_t *stop = nullptr;
+  long first = std::wcstol(start, &stop, 10);
+  if (stop == start || !*stop) return false;
+  const wchar_t *second = stop + 1;
+  long value = std::wcstol(second, &stop, 10);
+  if (stop == second) return false;
+  *cells = static_cast<int>(first);
+  *lines = static_cast<int>(value);
+  return true;
+}
+
+// Which switch arg is (kSwitches for none), with its value; a copy count or
+// page size that does not read is tried further down.
+int SwitchOf(const argString &arg, wxString *value, long *number, int *cells, int *lines) {
+  int which = 0;
+  while (which < kSwitches && !arg.MatchesSwitch(SwitchAt(which), value)) which++;
+  while ((which == kCopies && !ReadNumber(*value, number)) || (which == kPageSize && !ReadPageSize(*value, cells, lines))) {
+    which++;
+    while (which < kSwitches && !arg.MatchesSwitch(SwitchAt(which), value)) which++;
+  }
+  return which;
+}
+
+bool IsActionSwitch(int which) {
+  switch (which) {
+    case kPrint: case kBraille: case kSimulated: case kRemoveEmbosserInfo: case kRemovePageInfo:
+    case kRemovePrinterInfo: case kPrf: case kBrf: case kDumpStyles: case kDumpStylesXml: case kDumpTemplate:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TemplateOpens(const wxString &name) {
+  if (!zor_open_hooks.new_template_reader || !zor_open_hooks.free_reader) return false;
+  zorReaderBase *reader = zor_open_hooks.new_template_reader();
+  if (!reader) return false;
+  long rc;
+  {
+    wxLogNull quiet;   // a name that is no template is simply not taken
+    rc = reader->Open(name.wc_str());
+  }
+  zor_open_hooks.free_reader(reader);
+  return rc == 0;
+}
+
+// Standard error for the run's messages and failures, where scripts read
+// them: the toolkit's debugging and trace lines stay off it unless the run
+// was started for debugging.
+class RunLog : public wxLogStderr {
+ public:
+  explicit RunLog(bool debug) : m_debug(debug) {}
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString &msg, const wxLogRecordInfo &info) override {
+    if (!m_debug && (level == wxLOG_Debug || level == wxLOG_Trace)) return;
+    wxLogStderr::DoLogRecord(level, msg, info);
+  }
+
+ private:
+  bool m_debug;
+};
+
+bool Quiet() { return xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE) != ZOR_PROMPT_ASK; }
+
+// A file's failure, where a script sees it: the active log target.
+void Failed(const wxString &path, const wxString &why) {
+  gStartupOptions.failures++;
+  wxLogError("%s: %s", path, why);
+}
+
+struct RewriteJob {
+  zorWindSpecs *doc;
+  int flags;
+};
+
+// Actions 5 to 7: the document's own native file, written whole or not at
+// all; an imported document's source is never replaced by a native file.
+bool Rewrite(zorWindSpecs *doc, int action, const wxString &path) {
+  if (!doc->m_NativeOpen || !doc->m_FileSpec.name[0]) {
+    Failed(path, "not a document of this program; it was left as it is.");
+    return false;
+  }
+  wchar_t own[ZOR_FULLNAME_SIZE];
+  fullname_from_fs(own, &doc->m_FileSpec, ZOR_FULLNAME_SIZE);
+  RewriteJob job{doc, action == ZOR_ACTION_REMOVE_EMBOSSER ? 0x11 : action == ZOR_ACTION_REMOVE_PRINTER ? 0x21 : 0x31};
+  bool ok = zorSaveFileWith(wxString(own), [](wxFFile &file, void *data) {
+    auto *j = static_cast<RewriteJob *>(data);
+    return j->doc->WriteFile(file, j->flags, zorGetPreferredFileVersion(j->doc));
+  }, &job);
+  if (!ok) Failed(path, "the document could not be written; its file was not changed.");
+  return ok;
+}
+
+bool Export(zorWindSpecs *doc, int action, const wxString &path) {
+  const wxString &out = gStartupOptions.output;
+  int rc = 2;
+  switch (action) {
+    case ZOR_ACTION_PRF:
+    case ZOR_ACTION_BRF: {
+      bool print = action == ZOR_ACTION_PRF;
+      rc = zorExportFormattedFile(doc, out.wc_str(), print ? zorGetDefaultPrfEncoding() : zorGetDefaultBrfEncoding());
+      if (rc == 3) {
+        wxLogNull quiet;
+        wxRemoveFile(out);
+      }
+      if (rc == 0) {
+        FILE_SPEC written;
+        fs_from_fullname(&written, out.wc_str());
+        if (print) zorSetTextFileType(&written);
+        else zorSetBRFFileType(&written);
+      }
+      break;
+    }
+    case ZOR_ACTION_DUMPSTYLES: rc = zorExportStyleMapFile(doc, out.wc_str(), 0); break;
+    case ZOR_ACTION_DUMPSTYLES_XML: rc = zorExportStyleMapFile(doc, out.wc_str(), 1); break;
+    case ZOR_ACTION_DUMPTEMPLATE: rc = zorExportTemplateFile(doc, out.wc_str(), true); break;
+    default: break;
+  }
+  if (rc != 0) Failed(path, wxString::Format("%s could not be written.", out));
+  return rc == 0;
+}
+
+bool NeedsTranslation(const zorWindSpecs *doc, int action) {
+  if (doc->m_Kind == ZOR_WDT_BRAILLE) return action == ZOR_ACTION_PRINT || action == ZOR_ACTION_PRF;
+  return action == ZOR_ACTION_EMBOSS || action == ZOR_ACTION_SIMULATED || action == ZOR_ACTION_BRF;
+}
+
+void ProcessFile(const argString &arg) {
+  zorStartupOptions &o = gStartupOptions;
+  wxString path = arg.FullPath();
+  FILE_SPEC file;
+  fs_from_fullname(&file, path.wc_str());
+  wxString map = o.styleMap.Left(kStyleMapMost);
+  zorWindSpecs *doc =
+      zorCheckFileTypeAndOpen(&file, o.action != ZOR_ACTION_NONE ? 1 : 0, map.empty() ? nullptr : map.wc_str(), false);
+  if (o.action == ZOR_ACTION_NONE) return;
+  if (!doc) {
+    Failed(path, "the file could not be opened.");
+    return;
+  }
+  if (NeedsTranslation(doc, o.action)) {
+    zorWindSpecs *translated = zorCreateDocument(nullptr, 0, nullptr, doc, METHOD_TRANSLATION, 0, nullptr, 0, false);
+    if (!translated || translated == doc) {
+      Failed(path, "the document could not be translated.");
+      return;   // the opened document stays open
+    }
+    zorDestroyDocument(doc);
+    doc = translated;
+  }
+  bool configurationFailed = false;
+  if (!o.configuration.empty())
+    configurationFailed = zorChangeEmbosser(doc, o.configuration.mb_str(wxConvLibc).data()) != 0;
+  if (o.cellsPerLine || o.linesPerPage)
+    zorUpdateDocumentAfterResize(doc, o.linesPerPage ? o.linesPerPage : zorDocLinesPerPage(doc),
+                                 o.cellsPerLine ? o.cellsPerLine : zorDocCharsPerLine(doc), 0);
+  switch (o.action) {
+    case ZOR_ACTION_REMOVE_EMBOSSER:
+    case ZOR_ACTION_REMOVE_PRINTER:
+    case ZOR_ACTION_REMOVE_PAGE:
+      Rewrite(doc, o.action, path);
+      break;
+    case ZOR_ACTION_PRINT:
+    case ZOR_ACTION_EMBOSS:
+    case ZOR_ACTION_SIMULATED:
+      if (configurationFailed) {
+        Failed(path, wxString::Format("the embosser configuration \"%s\" could not be used.", o.configuration));
+      } else if (!zorPrintJobDialog(doc, nullptr, o.action == ZOR_ACTION_EMBOSS ? ZOR_DLG_EMBOSS : ZOR_DLG_PRINT,
+                                    true, o.copies)) {
+        Failed(path, o.action == ZOR_ACTION_EMBOSS ? "the document could not be embossed."
+                                                   : "the document could not be printed.");
+      }
+      break;
+    default:
+      Export(doc, o.action, path);
+      break;
+  }
+  zorDestroyDocument(doc);
+}
+
+}  // namespace
+
+argSwitch::argSwitch(const wchar_t *name, int, int flags) : m_Text(wxString("--") + name), m_Flags(flags) {}
+
+bool argString::MatchesSwitch(const argSwitch &s, wxString *value) const {
+  wxString compared = m_Text;
+  if (s.m_Flags & argSwitch::VALUE_COLON) compared = compared.BeforeFirst(':');
+  if (s.m_Flags & argSwitch::VALUE_EQUALS) compared = compared.BeforeFirst('=');
+  wxString lower = compared.Lower(), text = s.m_Text.Lower();
+  bool match = lower == text;
+  // Only an argument of two hyphens and more is a switch: an empty argument
+  // or a single "-" would otherwise abbreviate the first switch.
+  if (!match && (s.m_Flags & argSwitch::ABBREVIATE)) match = lower.length() > 2 && lower.StartsWith("--") && text.StartsWith(lower);
+  if (!match) return false;
+  wxString rest = m_Text.length() > compared.length() ? m_Text.Mid(compared.length() + 1) : wxString();
+  if ((s.m_Flags & argSwitch::VALUE_REQUIRED) && rest.empty()) return false;
+  if (value) *value = rest;
+  return true;
+}
+
+bool argString::IsValidFileNameArg() const {
+  wxFileName name(m_Text);
+  if (name.GetDirCount() == 0 && name.GetName().empty() && name.GetExt().empty() && !m_Text.EndsWith(".") &&
+      name.IsRelative())
+    return false;
+  return true;
+}
+
+wxString argString::FullPath() const {
+  wxFileName name(m_Text);
+  name.MakeAbsolute();
+  return name.GetFullPath();
+}
+
+bool zorCommandLineRunsUnattended(const wchar_t *const *argv, int argc) {
+  bool action = false, file = false, asks = false;
+  for (int i = 1; i < argc; i++) {
+    argString arg(argv ? argv[i] : nullptr);
+    if (arg.Text() == "--stderr") continue;
+    if (arg.Text().IsSameAs("--debug", false) && i + 1 < argc && argv && argv[i + 1]) {
+      i++;
+      continue;
+    }
+    wxString value;
+    long number = 0;
+    int cells = 0, lines = 0;
+    int which = SwitchOf(arg, &value, &number, &cells, &lines);
+    if (which == kPrompt) asks = !value.IsSameAs("continue", false) && !value.IsSameAs("stop", false);
+    else if (which < kSwitches) action = action || IsActionSwitch(which);
+    else if (arg.IsValidFileNameArg()) file = true;
+  }
+  return action && file && !asks;
+}
+
+int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
+  zorStartupOptions &o = gStartupOptions;
+  o = zorStartupOptions();
+  o.copies = 1;
+  wxLog *kept = wxLog::GetActiveTarget();
+  wxLog *own = nullptr;
+  wchar_t keptTemplate[kTemplateMost + 1];
+  wcsncpy(keptTemplate, globalSettings.DefaultTemplate, kTemplateMost);
+  keptTemplate[kTemplateMost] = L'\0';
+
+  bool debug = false;
+  for (int i = 1; i < argc && argv; i++) debug = debug || (argv[i] && wxString(argv[i]).Lower().StartsWith("--debug"));
+  auto useStderr = [&] {
+    wxLog *made = new RunLog(debug);
+    wxLog::SetActiveTarget(made);
+    delete own;
+    own = made;
+  };
+
+  // Every file is put through the action in force at the end, wherever it
+  // stands: the switches are all read first.
+  std::vector<argString> files, ignored;
+  bool promptGiven = false;
+  for (int i = 1; i < argc; i++) {
+    argString arg(argv ? argv[i] : nullptr);
+    wxString value;
+    if (arg.Text() == "--stderr") {
+      useStderr();
+      continue;
+    }
+    // "--debug folder": the folder as the next argument.
+    if (arg.Text().IsSameAs("--debug", false) && i + 1 < argc && argv && argv[i + 1]) {
+      zorSetDebugPath(wxString(argv[++i]).mb_str(wxConvLibc).data());
+      continue;
+    }
+    long number = 0;
+    int which = SwitchOf(arg, &value, &number, &o.cellsPerLine, &o.linesPerPage);
+    switch (which) {
+      case kPrint: o.action = ZOR_ACTION_PRINT; break;
+      case kBraille:
+        o.action = ZOR_ACTION_EMBOSS;
+        if (!value.empty()) o.configuration = value;
+        break;
+      case kSimulated: o.action = ZOR_ACTION_SIMULATED; break;
+      case kDebug: zorSetDebugPath(value.mb_str(wxConvLibc).data()); break;
+      case kRemoveEmbosserInfo:
+      case kRemovePageInfo:
+      case kRemovePrinterInfo:
+        o.action = which == kRemoveEmbosserInfo ? ZOR_ACTION_REMOVE_EMBOSSER
+                   : which == kRemovePageInfo   ? ZOR_ACTION_REMOVE_PAGE
+                                                : ZOR_ACTION_REMOVE_PRINTER;
+        gAutoProcessingToRemovePrinterInfo = true;
+        break;
+      case kPrompt: {
+        long mode = -1;
+        if (value.empty() || value.IsSameAs("prompt", false)) mode = ZOR_PROMPT_ASK;
+        else if (value.IsSameAs("continue", false)) mode = ZOR_PROMPT_CONTINUE;
+        else if (value.IsSameAs("stop", false)) mode = ZOR_PROMPT_STOP;
+        if (mode >= 0) xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, mode);
+        promptGiven = true;
+        break;
+      }
+      case kTitle:
+        if (prescan) {
+          wcsncpy(gTaskWinTitleTemplate, value.wc_str(), kTitleMost);
+          gTaskWinTitleTemplate[kTitleMost] = L'\0';
+        }
+        break;
+      case kCopies: o.copies = static_cast<int>(number); break;
+      case kTemplate:
+        if (TemplateOpens(value)) {
+          wcsncpy(globalSettings.DefaultTemplate, value.wc_str(), kTemplateMost);
+          globalSettings.DefaultTemplate[kTemplateMost] = L'\0';
+        }
+        break;
+      case kWordStyleMap: o.styleMap = value; break;
+      case kPageSize: break;   // read above
+      case kPrf: o.action = ZOR_ACTION_PRF; o.output = value; break;
+      case kBrf: o.action = ZOR_ACTION_BRF; o.output = value; break;
+      case kDumpStyles: o.action = ZOR_ACTION_DUMPSTYLES; o.output = value; break;
+      case kDumpStylesXml: o.action = ZOR_ACTION_DUMPSTYLES_XML; o.output = value; break;
+      case kDumpTemplate: o.action = ZOR_ACTION_DUMPTEMPLATE; o.output = value; break;
+      default:
+        if (arg.IsValidFileNameArg()) {
+          o.files++;
+          files.push_back(arg);
+        } else {
+          ignored.push_back(arg);
+        }
+        break;
+    }
+  }
+
+  // A run that asks for output is one no one watches: unless "prompt" said
+  // otherwise, questions are answered by going on, and the messages of
+  // opening and of the action go to standard error instead of waiting in a
+  // box for a click.
+  if (o.action != ZOR_ACTION_NONE && !promptGiven &&
+      xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE) == ZOR_PROMPT_ASK)
+    xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_CONTINUE);
+  if (!own && Quiet() && (!ignored.empty() || (!prescan && !files.empty()))) useStderr();
+  for (const argString &arg : ignored) {
+    if (own || Quiet())
+      wxLogError("Ignoring command line parameter: %s", arg.Text());
+    else
+      xvt_dm_post_error("Ignoring command line parameter: %s", arg.Text().mb_str(wxConvLibc).data());
+  }
+  if (!prescan)
+    for (const argString &arg : files) ProcessFile(arg);
+
+  wcsncpy(globalSettings.DefaultTemplate, keptTemplate, kTemplateMost);
+  globalSettings.DefaultTemplate[kTemplateMost] = L'\0';
+  if (own) {
+    wxLog::FlushActive();
+    wxLog::SetActiveTarget(kept);
+    delete own;
+  }
+  return o.files > 0 && o.action != ZOR_ACTION_NONE;
+}
