@@ -3,6 +3,7 @@
 // texts, graphics switching, the character map and page buffers.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -48,6 +49,9 @@ struct structZOR_DEVICE_THREAD_DATA {
   void *typewriter;          // state 8, not owned
   std::string *temporary;    // state 6: the temporary file written in place of target; owned
   std::string *target;       // state 6: the file it becomes at the port's close; owned
+  // The writing thread's stop request, while one runs: the family's waits
+  // on a device end as soon as it is set (a cancel, a failed port).
+  const std::atomic<bool> *stop;
 };
 
 // Contexts of the progress callback.

@@ -103,6 +103,21 @@ int lost_bytes(Emb_Job__struct *job, int line, int err) {
   char name[EMB_CONFIG_PATH_SIZE];
   Emb_Job_PassPortName(job, name, sizeof name);
   const int stall = Emb_Writer_StallLimit();
+  if (job->port.state == EMB_PORT_FTDI || job->port.state == EMB_PORT_TYPEWRITER) {
+    // The typewriter's own answers: busy, silent, refused.
+    const bool seconds = stall % 1000 == 0;
+    const int amount = seconds ? stall / 1000 : stall;
+    const char *unit = seconds ? "seconds" : "milliseconds";
+    if (err == EBUSY)
+      return Emb_Job_SetErrorReason(job, kUnit, line, err, "the typewriter \"%s\" stayed busy for %d %s",
+                                    name, amount, unit);
+    if (err == ETIMEDOUT)
+      return Emb_Job_SetErrorReason(job, kUnit, line, err, "the typewriter \"%s\" did not answer", name);
+    if (err == EPROTO)
+      return Emb_Job_SetErrorReason(job, kUnit, line, err, "the typewriter \"%s\" refused a line", name);
+    if (err == ENODEV)
+      return Emb_Job_SetErrorReason(job, kUnit, line, err, "the typewriter \"%s\" is not connected", name);
+  }
   if (err == ETIMEDOUT && stall % 1000 == 0)
     return Emb_Job_SetErrorReason(job, kUnit, line, err,
                                   "the embosser's port \"%s\" took no data for %d seconds", name,
