@@ -609,3 +609,36 @@ extern "C" int zqemb_form_validate_settings(Emb_Configuration__struct *c,
   if (!check) return -1;
   return check(c, dim, request, lines, cells, default_lines, default_cells);
 }
+
+int Emb_Configuration_FitStored(Emb_Configuration__struct *c, std::string *report) {
+  if (!c || !c->model) return 0;
+  const Emb_Model__struct *m = c->model;
+  int moved = 0;
+  // A value outside low..high becomes fallback; low > high leaves it.
+  auto fit = [&](const char *key, int32_t *field, int low, int high, int fallback) {
+    if (low > high || (*field >= low && *field <= high)) return;
+    if (report) {
+      if (!report->empty()) *report += "; ";
+      *report += std::string(key) + "=" + std::to_string(*field) + " is outside " + std::to_string(low) +
+                 " to " + std::to_string(high) + "; " + std::to_string(fallback) + " is used";
+    }
+    *field = fallback;
+    moved++;
+  };
+  // A margin beyond the page would make every line of a job a run of
+  // blanks the embosser has no room for.
+  fit("RightMostProg", &c->RightMostProg, 1, m->AbsMaxCells, m->AbsMaxCells);
+  fit("LeftProg", &c->LeftProg, 0, c->RightMostProg - 1, 0);
+  fit("TopProg", &c->TopProg, 0, m->AbsMaxLines - 1, 0);
+  fit("PortType", &c->PortType, 0, 2, 1);
+  fit("VShift", &c->VShift, 0, 4, 0);
+  fit("TranSendFontSize", &c->TranSendFontSize, 0, 3, 0);
+  fit("BrailloSpacing", &c->BrailloSpacing, 1, 16, 16);
+  fit("Parity", &c->Parity, 0, 3, 0);
+  fit("DataBits", &c->defaults.DataBits, 7, 8, m->defaults.DataBits >= 7 && m->defaults.DataBits <= 8 ? m->defaults.DataBits : 8);
+  fit("StopBits", &c->defaults.StopBits, 0, 2, m->defaults.StopBits >= 0 && m->defaults.StopBits <= 2 ? m->defaults.StopBits : 1);
+  fit("IndexModel", &c->defaults.IndexModel, 0, 6, 0);
+  fit("SignatureSheetsTarget", &c->defaults.SignatureSheetsTarget, 2, 99, 3);
+  fit("SignatureSheetsMinimum", &c->defaults.SignatureSheetsMinimum, 2, c->defaults.SignatureSheetsTarget, 2);
+  return moved;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "embosser/zqemb_api.h"
 #include "embosser/zqemb_model.h"
@@ -238,4 +239,12 @@ int Emb_Config_GetVShiftEffective(const Emb_Configuration__struct *c);
 int Emb_Configuration_GetTranSendSESupportLevel(const Emb_Configuration__struct *c);
 int Emb_StoreSysError(int error);
 inline int Emb_Bin(int v) { return v > 0 ? 1 : 0; }
+// Puts every stored value of c that its field cannot hold back to what a
+// reset gives: the programmed margins within the model's page (RightMostProg
+// 1 to the model's cells, LeftProg below it, TopProg below the model's lines)
+// and the ranged settings within their ranges. Each value put back is
+// described in *report ("RightMostProg=300000 is outside 1 to 42; 42 is
+// used"), joined by "; ". The count of values put back.
+int Emb_Configuration_FitStored(Emb_Configuration__struct *c, std::string *report);
+
 inline int Emb_Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }

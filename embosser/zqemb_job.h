@@ -54,6 +54,10 @@ struct structZOR_DEVICE_THREAD_DATA {
   const std::atomic<bool> *stop;
 };
 
+// The most copies one job embosses: a count beyond it is a slip of the
+// keyboard, not a request (nine thousand copies of a braille volume).
+enum { EMB_JOB_MAX_COPIES = 9999 };
+
 // Contexts of the progress callback.
 enum {
   EMB_PROGRESS_POLL = 0,       // before every page operation

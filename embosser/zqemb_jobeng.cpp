@@ -278,6 +278,11 @@ extern "C" int Emb_Job_OpenEx(Emb_Job__struct **pjob, Emb_Configuration__struct 
     job->storedEscapes = nullptr;  // made on the first stored sequence
     if (ink_passes(job) && (rc = Emb_InkPrePass_OnJobOpening(job)) != 0) EMB_FAIL(job, rc);
   }
+  if (rc == 0 && (copies < 1 || copies > EMB_JOB_MAX_COPIES)) {
+    Emb_Job_SetErrorReason(job, kUnit, __LINE__, EINVAL, "the number of copies %d is outside 1 to %d", copies,
+                           static_cast<int>(EMB_JOB_MAX_COPIES));
+    rc = -1;
+  }
   if (rc == 0 && !find_driver_map(c))  // no family of that name
     rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, -1, "the embosser model's driver \"%s\" is not known",
                                 c->model ? c->model->Driver : "");

@@ -258,6 +258,17 @@ TEST_F(EmbJob, RefusedOpens) {
   // A model without paper forms says so, not only its code.
   EXPECT_EQ(-1, Open(&job, File("Formless", Out("formless.brf")), 4, Dims()));
   EXPECT_STREQ("the embosser model \"Formless\" has no paper forms [4294967295/0xffffffff]", errText);
+  // A count of copies no job can mean is refused before anything is sent.
+  for (int copies : {0, -3, EMB_JOB_MAX_COPIES + 1}) {
+    const s__zqemb_braille_dim dim = Dims();
+    EXPECT_EQ(-1, Emb_Job_OpenEx(&job, File("Plain", Out("copies.brf"))->c, nullptr, nullptr, "Doc", nullptr,
+                                 nullptr, &dim, 1, copies, 4, 0, 0, 0, 0, errFile, sizeof errFile, &errLine,
+                                 errText, sizeof errText))
+        << copies;
+    EXPECT_EQ("the number of copies " + std::to_string(copies) + " is outside 1 to 9999 [22/0x00000016]",
+              std::string(errText));
+    EXPECT_NE(0, access(Out("copies.brf").c_str(), F_OK)) << copies;
+  }
   // A family's opened slot that fails fails the pass: interline print on
   // paper the BMP embosser has no layout for.
   ASSERT_EQ(0, Open(&job, File("Bmp", Out("bmp.brf")), 4, Dims(0, 1)));
