@@ -112,6 +112,35 @@ TEST_F(Enabling, PicturesRestoreTheForm) {
   EXPECT_EQ(Shown("PIC\x1bW@\x1bH@\x1b&@" + kForm + "\x1biAa\r\n\f"), Shown(bytes.substr(at)));
 }
 
+// An interpoint job with a picture page: the picture page goes out one-sided
+// by codes only where codes are allowed, ends with its form feed, and turns
+// interpoint on again at its own end, so the next page is two-sided.
+TEST_F(Enabling, APicturePageOfAnInterpointJobEndsWithItsFormFeed) {
+  struct Case {
+    int codes;
+    std::string pages;  // the bytes from the first page's line on
+  } cases[] = {
+      {1, "\x1biA\x1bS@\x1b" "1pic\r\n\x1b]\f\x1bi@\x1bSAab\r\n\f"},
+      {0, "\x1b" "1pic\r\n\x1b]\fab\r\n\f"},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.codes);
+    FileJob *j = Job(1, k.codes);
+    ASSERT_EQ(0, j->Run(Dim("11_W", 40, 25, 0, 0, 1), 2, [](Emb_Job__struct *job, int page) {
+      if (page == 1) return Emb_Job_SendLine(job, "pic", 3, 2, 0);
+      return SendLines(job, {"AB"});
+    }, 1, [](int page) { return page == 1 ? 2 : 1; }));
+    const std::string bytes = j->Bytes();
+    const size_t at = bytes.find(k.codes ? "\x1biA\x1bS@" : "\x1b" "1pic");
+    ASSERT_NE(std::string::npos, at) << Shown(bytes);
+    EXPECT_EQ(Shown(k.pages), Shown(bytes.substr(at, k.pages.size())));
+    if (!k.codes) {
+      EXPECT_EQ(std::string::npos, bytes.find("\x1bi")) << "no codes: " << Shown(bytes);
+      EXPECT_EQ(std::string::npos, bytes.find("\x1bS")) << Shown(bytes);
+    }
+  }
+}
+
 TEST_F(Enabling, DummyDot8ByCodePage) {
   struct Case { const char *file, *section; std::string byte; } cases[] = {
       {"display.cpt", "North American English", "\x7f"},
