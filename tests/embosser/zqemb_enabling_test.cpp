@@ -22,7 +22,9 @@ const char kElt[] =
     "\"ET\" { Driver = \"Emb_EnablingEmbosserDriver\" CanDoInterpoint TranSend LabellerROM\n"
     "  ETMediumResGraphics Interline\n"
     "  Form \"11_W\" = 110 x 115; SinglePage; BrailleOnly = 40 x 27; 40 x 25; Interline = 40 x 13; 40 x 12\n"
-    "  Encoding = \"display.cpt\", \"North American English\" }\n";
+    "  Encoding = \"display.cpt\", \"North American English\" }\n"
+    "\"ET Fine\" { Driver = \"Emb_EnablingEmbosserDriver\" ETHighResGraphics\n"
+    "  Form \"11_W\" = 110 x 115; SinglePage; 40 x 27; 40 x 25 }\n";
 
 class Enabling : public ::testing::Test {
  protected:
@@ -139,6 +141,17 @@ TEST_F(Enabling, APicturePageOfAnInterpointJobEndsWithItsFormFeed) {
       EXPECT_EQ(std::string::npos, bytes.find("\x1bS")) << Shown(bytes);
     }
   }
+}
+
+// A model of the fine grid alone (as the Juliet Pro 60 and its kin are)
+// enters graphics mode for the 1.6 mm pictures it is offered, and leaves it.
+TEST_F(Enabling, AModelOfTheFineGridAloneEntersGraphicsMode) {
+  FileJob j(defs, "ET Fine");
+  ASSERT_EQ(0, j.Run(Dim("11_W", 40, 25), 1, [](Emb_Job__struct *job, int) {
+    if (int rc = Emb_Job_SendLine(job, "pic", 3, 8, 0)) return rc;
+    return SendLines(job, {"AB"});
+  }, 1, [](int) { return 8; }));
+  EXPECT_EQ(Shown("\x1b" "6pic\r\n\x1b]ab\r\n\f"), Shown(j.Bytes()));
 }
 
 TEST_F(Enabling, DummyDot8ByCodePage) {

@@ -258,6 +258,27 @@ TEST_F(Shipped, EnablingAndGeminiModels) {
   }
 }
 
+// Every shipped Enabling model that is offered pictures enters graphics mode
+// for them: the fine grid's code for 1.6 mm pictures, the medium one's else.
+TEST_F(Shipped, EnablingModelsOfferedPicturesEnterGraphicsMode) {
+  int tried = 0;
+  for (const Emb_Model__struct *m : Family("Emb_EnablingEmbosserDriver")) {
+    if (!m->ETHighResGraphics && !m->ETMediumResGraphics) continue;
+    SCOPED_TRACE(m->name);
+    tried++;
+    const int kind = m->ETHighResGraphics ? 8 : 2;
+    zqembtest::FileJob job(defs, m->name);
+    const Emb_Form_Paper__struct *form = m->forms;
+    ASSERT_NE(nullptr, form);
+    ASSERT_EQ(0, job.Run(zqembtest::Dim(form->name, form->suggestedCells, form->suggestedLines), 1,
+                         [&](Emb_Job__struct *j, int) { return Emb_Job_SendLine(j, "pic", 3, kind, 0); }, 1,
+                         [&](int) { return kind; }));
+    const std::string mode = kind == 8 ? "\x1b" "6" : "\x1b" "1";
+    EXPECT_NE(std::string::npos, job.Bytes().find(mode + "pic")) << zqembtest::Shown(job.Bytes());
+  }
+  EXPECT_GE(tried, 4);
+}
+
 TEST_F(Shipped, OtherFamiliesWithDrivers) {
   for (const Emb_Model__struct *m : Family("Emb_TigerEmbosserDriver")) {
     EXPECT_TRUE(m->NoSerial) << m->name << ": a print queue only";
