@@ -279,6 +279,32 @@ TEST_F(Shipped, EnablingModelsOfferedPicturesEnterGraphicsMode) {
   EXPECT_GE(tried, 4);
 }
 
+// The Ohtsuki's ink mode and the Puma VI's own line end are reached with
+// the shipped definitions alone: an interline page starts the Ohtsuki in
+// its ink mode, and a new Puma VI configuration takes the machine's code
+// page, whose lines end with 0x81.
+TEST_F(Shipped, OhtsukiInkAndPumaLineEndsComeFromTheShippedData) {
+  const Emb_Model__struct &ohtsuki = defs.set.models[defs.Index("Ohtsuki BT-5000")];
+  EXPECT_TRUE(ohtsuki.defaults.Interline);
+  struct Case { int interline; std::string want; } cases[] = {
+      {1, "\x1b" "Bab\r\n\f"},
+      {0, "\x1b" "Oab\r\n\f"},
+  };
+  for (const Case &k : cases) {
+    zqembtest::FileJob job(defs, "Ohtsuki BT-5000");
+    ASSERT_EQ(0, job.Run(zqembtest::Dim("11_W", 40, k.interline ? 12 : 25, 0, 0, 0, k.interline), 1,
+                         [](Emb_Job__struct *j, int) { return zqembtest::SendLines(j, {"AB"}); }));
+    EXPECT_EQ(zqembtest::Shown(k.want), zqembtest::Shown(job.Bytes()));
+  }
+  zqembtest::FileJob puma(defs, "Puma VI");
+  EXPECT_STREQ("pumavi.cpt", puma.c()->CodePageTableFile);
+  EXPECT_STREQ("Puma VI", puma.c()->CodePageTableSection);
+  ASSERT_EQ(0, Emb_Configuration_SetInt(puma.c(), EMB_ITEM_Interpoint, 0));
+  ASSERT_EQ(0, puma.Run(zqembtest::Dim("11_W", 40, 25), 1,
+                        [](Emb_Job__struct *j, int) { return zqembtest::SendLines(j, {"AB", "C"}); }));
+  EXPECT_EQ(zqembtest::Shown("AB\x81" "C\x81\f"), zqembtest::Shown(puma.Bytes()));
+}
+
 TEST_F(Shipped, OtherFamiliesWithDrivers) {
   for (const Emb_Model__struct *m : Family("Emb_TigerEmbosserDriver")) {
     EXPECT_TRUE(m->NoSerial) << m->name << ": a print queue only";
