@@ -57,6 +57,9 @@ struct structZOR_DEVICE_THREAD_DATA {
 // The most copies one job embosses: a count beyond it is a slip of the
 // keyboard, not a request (nine thousand copies of a braille volume).
 enum { EMB_JOB_MAX_COPIES = 9999 };
+// The largest page count of lines, cells or margin a job takes: far above
+// any paper, far below a count that would write without end.
+enum { EMB_JOB_MAX_EXTENT = 1000 };
 
 // Contexts of the progress callback.
 enum {

@@ -278,6 +278,28 @@ extern "C" int Emb_Job_OpenEx(Emb_Job__struct **pjob, Emb_Configuration__struct 
     job->storedEscapes = nullptr;  // made on the first stored sequence
     if (ink_passes(job) && (rc = Emb_InkPrePass_OnJobOpening(job)) != 0) EMB_FAIL(job, rc);
   }
+  // Values no page can hold would make the job write line ends or blanks
+  // by the million: they are refused, with what they are.
+  std::string outside;
+  if (rc == 0) {
+    Emb_Configuration__struct fitted = *c;
+    Emb_Configuration_FitMargins(&fitted, &outside, false);
+    auto page = [&](const char *key, int32_t value) {
+      if (value >= 0 && value <= EMB_JOB_MAX_EXTENT) return;
+      if (!outside.empty()) outside += "; ";
+      outside += std::string(key) + "=" + std::to_string(value) + " is outside 0 to " +
+                 std::to_string(EMB_JOB_MAX_EXTENT);
+    };
+    page("TopMargin", dim->TopMargin);
+    page("BindingMargin", dim->BindingMargin);
+    page("LinesPerPage", dim->LinesPerPage);
+    page("CharsPerLine", dim->CharsPerLine);
+    if (!outside.empty()) {
+      Emb_Job_SetErrorReason(job, kUnit, __LINE__, EINVAL, "the embosser settings are out of range: %s",
+                             outside.c_str());
+      rc = -1;
+    }
+  }
   if (rc == 0 && (copies < 1 || copies > EMB_JOB_MAX_COPIES)) {
     Emb_Job_SetErrorReason(job, kUnit, __LINE__, EINVAL, "the number of copies %d is outside 1 to %d", copies,
                            static_cast<int>(EMB_JOB_MAX_COPIES));
