@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <vector>
 
 #include "core/zqshim.h"
 #include "documents/zorWindSpecs.h"
@@ -108,8 +110,25 @@ bool canuteConnection::AutoConnect() {
     m_lost = false;
   }
   if (!canuteDeviceIsOpened(&device)) {
-    std::string path = canuteDeviceFindPortIn(0, portSysfs, portDev);
-    if (!path.empty() && canuteDeviceOpen(&device, path.c_str())) {
+    const std::vector<std::string> found = canuteDeviceFindPortsIn(0, portSysfs, portDev);
+    // A refused port that was unplugged may come back as the display.
+    for (auto it = m_refused.begin(); it != m_refused.end();)
+      it = std::find(found.begin(), found.end(), *it) == found.end() ? m_refused.erase(it) : std::next(it);
+    std::string path;
+    for (const std::string &candidate : found) {
+      if (m_refused.count(candidate)) continue;
+      if (canuteDeviceOpen(&device, candidate.c_str())) {
+        path = candidate;
+        break;
+      }
+      if (device.unanswered) {
+        m_refused.insert(candidate);
+        wxLogWarning("%s does not answer as a Canute braille display; nothing is sent to it.",
+                     wxString(candidate.c_str(), wxConvLibc));
+      }
+    }
+    if (!path.empty()) {
+      m_errorShown = false;
       Stop();
       FreeRows();
       {
@@ -191,15 +210,23 @@ void *canuteConnection::Entry() {
     Pause(resetPauseMs * device.nRows, false);
   }
   if (!canuteDeviceIsOpened(&device)) return nullptr;
+  int silent = 0;
   while (!device.hungUp && !StopRequested()) {
     CanutePacket buttons;
     canutePacketInit(&buttons, "COMMAND_SEND_BUTTONS", COMMAND_SEND_BUTTONS);
-    canutePacketSend(&device, &buttons);
+    bool answered = canutePacketSend(&device, &buttons);
     if (device.hungUp) break;
     CanutePacket poll;
     canutePacketInit(&poll, "COMMAND_POLL", COMMAND_POLL);
-    canutePacketSend(&device, &poll);
+    answered = canutePacketSend(&device, &poll) || answered;
     if (device.hungUp) break;
+    silent = answered ? 0 : silent + 1;
+    if (silent >= silentTurnLimit) {
+      // A display that no longer answers is let go rather than asked for
+      // ever; the next row drawn looks for it again.
+      device.hungUp = true;
+      break;
+    }
     if (canutePacketGetInt(&poll) != 0) {
       Pause(idlePauseMs, false);
       continue;
@@ -221,11 +248,17 @@ void *canuteConnection::Entry() {
 }
 
 void canuteConnection::OnCanutePacket(CanuteDevice_t *device, int command, CanutePacket *packet) {
-  if (command != COMMAND_SEND_BUTTONS || !device->owner) return;
-  static_cast<canuteConnection *>(device->owner)->OnButtons(static_cast<unsigned>(canutePacketGetInt(packet)));
+  if (!device->owner) return;
+  auto *self = static_cast<canuteConnection *>(device->owner);
+  self->m_errorShown = false;
+  if (command != COMMAND_SEND_BUTTONS) return;
+  self->OnButtons(static_cast<unsigned>(canutePacketGetInt(packet)));
 }
 
-void canuteConnection::OnCanuteError(CanuteDevice_t *, int, CanutePacket *) {
+void canuteConnection::OnCanuteError(CanuteDevice_t *device, int, CanutePacket *) {
+  // One message for a run of failed answers, not one box per request.
+  auto *self = static_cast<canuteConnection *>(device->owner);
+  if (self && self->m_errorShown.exchange(true)) return;
   if (wxLog::IsEnabled() && wxLog::IsLevelEnabled(wxLOG_Error, wxString(wxLOG_COMPONENT)))
     wxLogError("Canute Error");
 }

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "devices/brlttyCanute.h"
@@ -34,7 +35,9 @@ class canuteConnection : public wxThreadHelper {
   canuteConnection &operator=(const canuteConnection &) = delete;
 
   // Whether the display is open, opening it first when needed. A display
-  // that went away is let go here and looked for again.
+  // that went away is let go here and looked for again. A port that did not
+  // answer as the display is told once and not asked again while it stays
+  // plugged in.
   bool AutoConnect();
   // Takes ownership of a row packet and queues it, unless the display
   // already shows or is about to show the same row.
@@ -67,6 +70,9 @@ class canuteConnection : public wxThreadHelper {
   std::string portDev = "/dev";
   int resetPauseMs = 1000;  // per row, while the display resets
   int idlePauseMs = 20;     // between turns with nothing to send
+  // Turns in a row without one good answer after which the display counts
+  // as gone: the worker ends, and the next row looks for it again.
+  int silentTurnLimit = 10;
 
  private:
   void FreeRows();
@@ -77,6 +83,9 @@ class canuteConnection : public wxThreadHelper {
   std::condition_variable m_wake;
   bool m_stop = false;
   std::atomic<bool> m_lost{false};
+  // An error is shown once until the display answers well again.
+  std::atomic<bool> m_errorShown{false};
+  std::set<std::string> m_refused;  // paths that did not answer, while listed
   CanutePacket **m_pending = nullptr;
   CanutePacket **m_sent = nullptr;
   int m_slots = 0;

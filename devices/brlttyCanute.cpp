@@ -10,6 +10,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -53,12 +55,15 @@ int canuteReadTimeoutMs = CANUTE_READ_TIMEOUT_MS;
 
 namespace {
 
-// One byte within the read time-out; false when none came. A far side that
-// has gone is marked, so that its owner can let the device go.
-bool ReadByte(CanuteDevice_t *device, uint8_t *byte) {
+// One byte within the read time-out, and before the answer's deadline;
+// false when none came. A far side that has gone is marked, so that its
+// owner can let the device go.
+bool ReadByte(CanuteDevice_t *device, uint8_t *byte, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
     struct pollfd p = {device->fd, POLLIN, 0};
-    int r = poll(&p, 1, canuteReadTimeoutMs);
+    int r = poll(&p, 1, static_cast<int>(std::min<long long>(canuteReadTimeoutMs, left.count())));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
     if (!(p.revents & POLLIN)) {
@@ -80,6 +85,26 @@ int QueryInt(CanuteDevice_t *device, const char *name, uint8_t command) {
   int value = canutePacketGetInt(&packet);
   std::fprintf(Trace(), " (%d)\n", value);
   return value;
+}
+
+// The first query, with the device's callbacks held back: whatever sits at
+// the path is the display only when it answers it as one, with a good
+// frame that echoes the command and carries a number.
+bool Identify(CanuteDevice_t *device, int *characters) {
+  CanutePacketCallback onPacket = device->onPacket;
+  CanuteErrorCallback onError = device->onError;
+  device->onPacket = nullptr;
+  device->onError = nullptr;
+  CanutePacket packet;
+  canutePacketInit(&packet, "COMMAND_N_CHARACTERS", COMMAND_N_CHARACTERS);
+  const bool good = canutePacketSend(device, &packet) && packet.answer[0] == COMMAND_N_CHARACTERS &&
+                    (packet.answerLength == 4 || packet.answerLength == 5);
+  device->onPacket = onPacket;
+  device->onError = onError;
+  *characters = canutePacketGetInt(&packet);
+  if (good) std::fprintf(Trace(), " (%d)\n", *characters);
+  if (good && onPacket) onPacket(device, packet.answer[0], &packet);
+  return good && !device->hungUp;
 }
 
 // The path's error as perror gives it, after "Line n: ".
@@ -118,18 +143,27 @@ void canuteDeviceInit(CanuteDevice_t *device, void *owner, CanutePacketCallback 
   canuteCRCInit(&device->crc);
 }
 
-std::string canuteDeviceFindPortIn(int kind, const std::string &sysfs, const std::string &dev) {
-  if (kind != 0) return std::string();
+std::vector<std::string> canuteDeviceFindPortsIn(int kind, const std::string &sysfs, const std::string &dev) {
+  std::vector<std::string> found;
+  if (kind != 0) return found;
   zqwxDeviceList ports(ZQWX_DEVICE_SERIAL, sysfs, dev);
-  const std::string acm = dev + "/ttyACM";
   for (const wxString &port : ports) {
     std::string path(port.mb_str(wxConvLibc));
-    if (path.compare(0, acm.size(), acm) == 0) return path;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    unsigned vendor = 0, product = 0;
+    // A modem, a board or another display on the next port is none of ours.
+    if (!zqwxSerialUsbId(sysfs, name, &vendor, &product)) continue;
+    if (vendor == CANUTE_USB_VENDOR && product == CANUTE_USB_PRODUCT) found.push_back(path);
   }
   std::string socket = SocketPath();
   struct stat st;
-  if (!socket.empty() && lstat(socket.c_str(), &st) == 0) return socket;
-  return std::string();
+  if (!socket.empty() && lstat(socket.c_str(), &st) == 0) found.push_back(socket);
+  return found;
+}
+
+std::string canuteDeviceFindPortIn(int kind, const std::string &sysfs, const std::string &dev) {
+  std::vector<std::string> found = canuteDeviceFindPortsIn(kind, sysfs, dev);
+  return found.empty() ? std::string() : found.front();
 }
 
 std::string canuteDeviceFindPort(int kind) { return canuteDeviceFindPortIn(kind, "/sys/class/tty", "/dev"); }
@@ -156,7 +190,10 @@ void canuteSystemCall(CanuteDevice_t *device, int, bool failed) {
 }
 
 bool canuteDeviceOpen(CanuteDevice_t *device, const char *path) {
+  device->unanswered = false;
   if (!path) return false;
+  struct termios saved;
+  bool haveSaved = false;
   // Not blocking on the modem lines while the port opens; reads wait by poll.
   int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -181,6 +218,8 @@ bool canuteDeviceOpen(CanuteDevice_t *device, const char *path) {
     device->fd = fd;
     struct termios t;
     bool ok = tcgetattr(fd, &t) == 0;
+    saved = t;
+    haveSaved = ok;
     if (ok) {
       cfmakeraw(&t);
       t.c_cflag |= CS8 | CREAD | CLOCAL;
@@ -200,7 +239,17 @@ bool canuteDeviceOpen(CanuteDevice_t *device, const char *path) {
   device->hungUp = false;
   std::free(device->firmware);
   device->firmware = nullptr;
-  device->nCharacters = QueryInt(device, "COMMAND_N_CHARACTERS", COMMAND_N_CHARACTERS);
+  int characters = 0;
+  if (!Identify(device, &characters)) {
+    // Not the display: left as it was found, and nothing more sent to it.
+    if (haveSaved) tcsetattr(fd, TCSANOW, &saved);
+    close(fd);
+    device->fd = -1;
+    device->hungUp = false;
+    device->unanswered = true;
+    return false;
+  }
+  device->nCharacters = characters;
   device->nRows = QueryInt(device, "COMMAND_N_ROWS", COMMAND_N_ROWS);
   device->version = QueryInt(device, "COMMAND_VERSION", COMMAND_VERSION);
   CanutePacket packet;
@@ -256,14 +305,16 @@ void canutePacketSendAsync(CanuteDevice_t *device, CanutePacket *packet) {
     device->hungUp = true;
 }
 
-void canutePacketRead(CanuteDevice_t *device, CanutePacket *packet) {
+bool canutePacketRead(CanuteDevice_t *device, CanutePacket *packet) {
   FILE *trace = Trace();
   packet->answerLength = 0;
   std::fputs(" <- ", trace);
   bool escaped = false;
   bool started = false;
   uint8_t byte;
-  while (device->fd != -1 && ReadByte(device, &byte)) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(canuteReadTimeoutMs + CANUTE_ANSWER_EXTRA_MS);
+  while (device->fd != -1 && ReadByte(device, &byte, deadline)) {
     std::fprintf(trace, "%02X ", byte);
     if (byte == kFlag) {
       if (started) break;
@@ -283,19 +334,20 @@ void canutePacketRead(CanuteDevice_t *device, CanutePacket *packet) {
   const int n = packet->answerLength;
   if (n <= 2) {
     canuteDeviceError(device, CANUTE_ERROR_LENGTH, packet);
-    return;
+    return false;
   }
   uint16_t got = static_cast<uint16_t>(packet->answer[n - 2] | (packet->answer[n - 1] << 8));
   if (canuteCRC(&device->crc, packet->answer, static_cast<size_t>(n - 2)) == got) {
     if (device->onPacket) device->onPacket(device, packet->answer[0], packet);
-  } else {
-    canuteDeviceError(device, CANUTE_ERROR_CRC, packet);
+    return true;
   }
+  canuteDeviceError(device, CANUTE_ERROR_CRC, packet);
+  return false;
 }
 
-void canutePacketSend(CanuteDevice_t *device, CanutePacket *packet) {
+bool canutePacketSend(CanuteDevice_t *device, CanutePacket *packet) {
   canutePacketSendAsync(device, packet);
-  canutePacketRead(device, packet);
+  return canutePacketRead(device, packet);
 }
 
 int canutePacketGetInt(const CanutePacket *packet) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Command numbers; the names are what the trace shows.
 enum {
@@ -35,7 +36,16 @@ enum {
   CANUTE_NAME_SIZE = 50,
   CANUTE_TEXT_SIZE = 100,
   CANUTE_READ_TIMEOUT_MS = 100,  // a silent display ends every read after this
+  // A whole answer is at most 2 * 99 + 2 bytes, a fifth of a second at 9600
+  // baud: a far side that keeps sending without ending its frame is cut off
+  // after this much more than one read's wait.
+  CANUTE_ANSWER_EXTRA_MS = 1000,
 };
+
+// The display's USB identity (a CDC serial device). The pair is a shared
+// one that other boards use too, so a port of this identity is the display
+// only once it has answered the first query.
+enum { CANUTE_USB_VENDOR = 0x16C0, CANUTE_USB_PRODUCT = 0x05E1 };
 
 // How long one read waits for the display (CANUTE_READ_TIMEOUT_MS); tests
 // on a loaded machine give their displays longer.
@@ -75,6 +85,9 @@ struct CanuteDevice_t {
   // The far side went away (hang-up, end of file, I/O error): the owner
   // closes the device and looks for the display again.
   bool hungUp;
+  // The last open found a port or socket that did not answer as the
+  // display does; it was closed again with its settings as they were.
+  bool unanswered;
 };
 
 // Where the trace goes; null: standard output.
@@ -82,11 +95,18 @@ extern FILE *canuteTrace;
 
 void canuteDeviceInit(CanuteDevice_t *device, void *owner, CanutePacketCallback onPacket,
                       CanuteErrorCallback onError);
-// The display's path, empty when none is there. Kind 0 only: the first USB
-// ACM serial device listed under sysfs (its node under dev), else the socket
-// "canute0" in this user's own 0700 temporary folder.
+// The display's path, empty when none is there. Kind 0 only: the first
+// serial port listed under sysfs with the display's USB identity (its node
+// under dev), else the socket "canute0" in this user's own 0700 temporary
+// folder. Ports of any other identity are never offered.
 std::string canuteDeviceFindPort(int kind);
 std::string canuteDeviceFindPortIn(int kind, const std::string &sysfs, const std::string &dev);
+// Every such path, the ports first in name order, then the socket.
+std::vector<std::string> canuteDeviceFindPortsIn(int kind, const std::string &sysfs, const std::string &dev);
+// Opens the path and asks the display for its cells, rows, version and
+// firmware. False when nothing can be opened there, or when the far side
+// does not answer the first query with a good frame of that command within
+// the read's wait (unanswered set; a serial port gets its settings back).
 bool canuteDeviceOpen(CanuteDevice_t *device, const char *path);
 bool canuteDeviceIsOpened(const CanuteDevice_t *device);
 // Closes the port and frees the firmware text.
@@ -98,8 +118,10 @@ void canutePacketInit(CanutePacket *packet, const char *name, uint8_t command);
 void canutePacketAddCommandByte(CanutePacket *packet, uint8_t byte);
 void canutePacketAddCommandString(CanutePacket *packet, const char *text);
 void canutePacketSendAsync(CanuteDevice_t *device, CanutePacket *packet);
-void canutePacketRead(CanuteDevice_t *device, CanutePacket *packet);
-void canutePacketSend(CanuteDevice_t *device, CanutePacket *packet);
+// Reads one answer, never for longer than the read's wait plus
+// CANUTE_ANSWER_EXTRA_MS; true when it had a good CRC (onPacket was called).
+bool canutePacketRead(CanuteDevice_t *device, CanutePacket *packet);
+bool canutePacketSend(CanuteDevice_t *device, CanutePacket *packet);
 int canutePacketGetInt(const CanutePacket *packet);
 const char *canutePacketGetString(CanutePacket *packet);
 

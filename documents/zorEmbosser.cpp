@@ -4,6 +4,7 @@
 #include "documents/zorEmbosser.h"
 
 #include <wx/app.h>
+#include <wx/log.h>
 #include <wx/string.h>
 
 #include <cstdio>
@@ -166,6 +167,22 @@ int ZOREmb_Configuration_Load(Emb_Model_Set *set, Emb_Configuration__struct *con
     zqwxConfig store(EmbosserStoreName());
     ReadKeys(store, group.c_str(), dim);
   }
+  // A stored page setting that no page can hold is said, then fitted with
+  // the rest to the embosser's paper.
+  std::string outside;
+  auto check = [&](const char *key, int32_t value, int most) {
+    if (value >= 0 && value <= most) return;
+    if (!outside.empty()) outside += ", ";
+    outside += std::string(key) + "=" + std::to_string(value);
+  };
+  check("CharsPerLine", dim->CharsPerLine, ZOR_EMB_MAX_CELLS);
+  check("LinesPerPage", dim->LinesPerPage, ZOR_EMB_MAX_LINES);
+  check("BindingMargin", dim->BindingMargin, ZOR_EMB_MAX_CELLS);
+  check("TopMargin", dim->TopMargin, ZOR_EMB_MAX_LINES);
+  if (!outside.empty())
+    wxLogWarning("The page settings of the embosser configuration \"%s\" are out of range (%s); they are fitted "
+                 "to the embosser's paper.",
+                 named ? group.c_str() : kDefaultGroup, outside.c_str());
   validate_all(configuration, dim, nullptr, nullptr, nullptr);
   return rc;
 }

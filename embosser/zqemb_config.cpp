@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -389,14 +390,27 @@ extern "C" int Emb_Configuration_SetInt(Emb_Configuration__struct *c, int item, 
   int32_t *field = nullptr;
   int v = value;
   switch (item) {
-    // Stored as given: rates, delays, margins and offsets may be anything.
-    case EMB_ITEM_PortType: case EMB_ITEM_RightMostProg: case EMB_ITEM_Baud:
+    // Stored as given: rates, delays and offsets may be anything.
+    case EMB_ITEM_PortType: case EMB_ITEM_Baud:
     case EMB_ITEM_EndofPage: case EMB_ITEM_AdditionalDelay: case EMB_ITEM_ControlDelay:
     case EMB_ITEM_Customize: case EMB_ITEM_InterlineInkAdjustV: case EMB_ITEM_InterlineInkAdjustH:
       field = config_int(c, item);
       break;
-    case EMB_ITEM_LeftProg: field = &c->LeftProg; break;
-    case EMB_ITEM_TopProg: field = &c->TopProg; break;
+    // The programmed margins lie within the model's page: a margin beyond it
+    // would be a page of blanks (or of line ends) the embosser has no room
+    // for. The nearest value that fits is stored, and the call says so.
+    case EMB_ITEM_RightMostProg:
+      field = &c->RightMostProg;
+      if (c->model) v = Emb_Clamp(value, 1, std::max(c->model->AbsMaxCells, 1));
+      break;
+    case EMB_ITEM_LeftProg:
+      field = &c->LeftProg;
+      v = Emb_Clamp(value, 0, std::max(c->RightMostProg - 1, 0));
+      break;
+    case EMB_ITEM_TopProg:
+      field = &c->TopProg;
+      if (c->model) v = Emb_Clamp(value, 0, std::max(c->model->AbsMaxLines - 1, 0));
+      break;
     // Switches.
     case EMB_ITEM_BracketsCurly: case EMB_ITEM_LettersUpperCase: case EMB_ITEM_CrMac:
     case EMB_ITEM_LfUnix: case EMB_ITEM_LinesPadded: case EMB_ITEM_LineWrap:
@@ -437,7 +451,8 @@ extern "C" int Emb_Configuration_SetInt(Emb_Configuration__struct *c, int item, 
   }
   assert(field && "every writable item has a field");
   *field = v;
-  return 0;
+  const bool margin = item == EMB_ITEM_RightMostProg || item == EMB_ITEM_LeftProg || item == EMB_ITEM_TopProg;
+  return margin && v != value ? -1 : 0;
 }
 
 extern "C" int Emb_Configuration_SetString(Emb_Configuration__struct *c, int item,
@@ -608,4 +623,63 @@ extern "C" int zqemb_form_validate_settings(Emb_Configuration__struct *c,
   Emb_FormValidateSettings_fn check = Emb_Driver_Get_FormValidateSettings(c);
   if (!check) return -1;
   return check(c, dim, request, lines, cells, default_lines, default_cells);
+}
+
+namespace {
+
+// A value outside low..high becomes fallback and is described in *report;
+// low > high leaves it.
+struct Fitter {
+  std::string *report;
+  bool withUsed;
+  int moved = 0;
+  void operator()(const char *key, int32_t *field, int low, int high, int fallback) {
+    if (low > high || (*field >= low && *field <= high)) return;
+    if (report) {
+      if (!report->empty()) *report += "; ";
+      *report += std::string(key) + "=" + std::to_string(*field) + " is outside " + std::to_string(low) + " to " +
+                 std::to_string(high);
+      if (withUsed) *report += "; " + std::to_string(fallback) + " is used";
+    }
+    *field = fallback;
+    moved++;
+  }
+};
+
+// A margin beyond the page would make every line of a job a run of blanks
+// (or every page a run of line ends) the embosser has no room for.
+void fit_margins(Emb_Configuration__struct *c, Fitter &fit) {
+  const Emb_Model__struct *m = c->model;
+  fit("RightMostProg", &c->RightMostProg, 1, m->AbsMaxCells, m->AbsMaxCells);
+  fit("LeftProg", &c->LeftProg, 0, c->RightMostProg - 1, 0);
+  fit("TopProg", &c->TopProg, 0, m->AbsMaxLines - 1, 0);
+}
+
+}  // namespace
+
+int Emb_Configuration_FitMargins(Emb_Configuration__struct *c, std::string *report, bool withUsed) {
+  if (!c || !c->model) return 0;
+  Fitter fit{report, withUsed};
+  fit_margins(c, fit);
+  return fit.moved;
+}
+
+int Emb_Configuration_FitStored(Emb_Configuration__struct *c, std::string *report, bool withUsed) {
+  if (!c || !c->model) return 0;
+  const Emb_Model__struct *m = c->model;
+  Fitter fit{report, withUsed};
+  fit_margins(c, fit);
+  fit("PortType", &c->PortType, 0, 2, 1);
+  fit("VShift", &c->VShift, 0, 4, 0);
+  fit("TranSendFontSize", &c->TranSendFontSize, 0, 3, 0);
+  fit("BrailloSpacing", &c->BrailloSpacing, 1, 16, 16);
+  fit("Parity", &c->Parity, 0, 3, 0);
+  fit("DataBits", &c->defaults.DataBits, 7, 8,
+      m->defaults.DataBits >= 7 && m->defaults.DataBits <= 8 ? m->defaults.DataBits : 8);
+  fit("StopBits", &c->defaults.StopBits, 0, 2,
+      m->defaults.StopBits >= 0 && m->defaults.StopBits <= 2 ? m->defaults.StopBits : 1);
+  fit("IndexModel", &c->defaults.IndexModel, 0, 6, 0);
+  fit("SignatureSheetsTarget", &c->defaults.SignatureSheetsTarget, 2, 99, 3);
+  fit("SignatureSheetsMinimum", &c->defaults.SignatureSheetsMinimum, 2, c->defaults.SignatureSheetsTarget, 2);
+  return fit.moved;
 }

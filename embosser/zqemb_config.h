@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "embosser/zqemb_api.h"
 #include "embosser/zqemb_model.h"
@@ -152,7 +153,9 @@ ZQEMB_EXPORT int Emb_Configuration_Equal(Emb_Configuration__struct *a,
 ZQEMB_EXPORT int Emb_Configuration_GetInt(Emb_Configuration__struct *c, int item, long *value);
 ZQEMB_EXPORT int Emb_Configuration_GetString(Emb_Configuration__struct *c, int item, char *buffer,
                                              int size, int *needed);
-// Items written with their clamps; -1 for an invalid record or an item not writable.
+// Items written with their clamps; -1 for an invalid record or an item not
+// writable, and for a programmed margin (RightMostProg, LeftProg, TopProg)
+// outside the model's page, whose nearest value that fits is stored.
 ZQEMB_EXPORT int Emb_Configuration_SetInt(Emb_Configuration__struct *c, int item, int value);
 ZQEMB_EXPORT int Emb_Configuration_SetString(Emb_Configuration__struct *c, int item,
                                              const char *text);
@@ -238,4 +241,15 @@ int Emb_Config_GetVShiftEffective(const Emb_Configuration__struct *c);
 int Emb_Configuration_GetTranSendSESupportLevel(const Emb_Configuration__struct *c);
 int Emb_StoreSysError(int error);
 inline int Emb_Bin(int v) { return v > 0 ? 1 : 0; }
+// Puts every stored value of c that its field cannot hold back to what a
+// reset gives: the programmed margins within the model's page (RightMostProg
+// 1 to the model's cells, LeftProg below it, TopProg below the model's lines)
+// and the ranged settings within their ranges. Each value put back is
+// described in *report ("RightMostProg=300000 is outside 1 to 42; 42 is
+// used"), joined by "; "; without withUsed, the part after the range is
+// left out. The count of values put back.
+int Emb_Configuration_FitStored(Emb_Configuration__struct *c, std::string *report, bool withUsed = true);
+// The same for the programmed margins alone.
+int Emb_Configuration_FitMargins(Emb_Configuration__struct *c, std::string *report, bool withUsed = true);
+
 inline int Emb_Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }

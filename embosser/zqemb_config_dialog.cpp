@@ -748,6 +748,10 @@ void zqembConfigDialog::take_top_margin() {
   if (!field) return;
   long value = 0;
   if (!read_long(field->GetValue(), &value)) value = 0;
+  // No more programmed lines than the model's page has: the store would
+  // only put it back at the next load.
+  if (value < 0) value = 0;
+  if (m_work.model && value > m_work.model->AbsMaxLines - 1) value = std::max(m_work.model->AbsMaxLines - 1, 0);
   set_text_quietly(field, wxString::Format("%ld", value));
   m_work.TopProg = static_cast<int32_t>(value);
 }

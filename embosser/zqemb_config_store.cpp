@@ -244,6 +244,12 @@ int load_configuration_helper(Emb_Model_Set *set, Emb_Configuration__struct *c, 
   if (load_string(r, port_name->key, field_of(t, *port_name), port_name->size) != 0)
     t->incompleteLoad = 1;
 
+  // A stored value the field cannot hold (a hand-edited or damaged store)
+  // is put back and said, rather than sending megabytes of margin or
+  // hanging a job.
+  std::string outside;
+  if (Emb_Configuration_FitStored(t, &outside) > 0)
+    wxLogWarning("The embosser configuration \"%s\" holds values out of range: %s.", name, outside.c_str());
   Emb_Configuration_ValidateDefaultForm(t);
   const uint32_t extra = c->extraLength;
   memcpy(c, t, sizeof *c);

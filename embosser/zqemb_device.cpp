@@ -2,7 +2,10 @@
 #include "embosser/zqemb_device.h"
 
 #include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +37,17 @@ bool natural_less(const std::string &a, const std::string &b) {
   if (c != 0) return c < 0;
   if (a.size() - ia != b.size() - ib) return a.size() - ia < b.size() - ib;
   return a.compare(ia, std::string::npos, b, ib, std::string::npos) < 0;
+}
+
+// A four-digit hexadecimal id file of sysfs ("16c0\n").
+bool read_hex_id(const std::string &file, unsigned *value) {
+  FILE *f = fopen(file.c_str(), "r");
+  if (!f) return false;
+  unsigned v = 0;
+  const bool ok = fscanf(f, "%4x", &v) == 1;
+  fclose(f);
+  if (ok) *value = v;
+  return ok;
 }
 
 std::string &sysfs_root() {
@@ -71,4 +85,25 @@ void zqwxDeviceList::Collect(int kinds, const std::string &sysfs, const std::str
   // stable list.
   std::sort(found.begin(), found.end(), natural_less);
   for (const std::string &path : found) Add(wxString(path.c_str(), wxConvLibc));
+}
+
+bool zqwxSerialUsbId(const std::string &sysfs, const std::string &name, unsigned *vendor,
+                     unsigned *product) {
+  if (name.empty() || name.find('/') != std::string::npos) return false;
+  char resolved[PATH_MAX];
+  if (!realpath((sysfs + "/" + name + "/device").c_str(), resolved)) return false;
+  // A CDC port's device is the USB interface, a USB-serial adapter's one
+  // level further down: the ids sit on the USB device a level or two above.
+  std::string folder(resolved);
+  for (int level = 0; level < 4 && folder.size() > 1; ++level) {
+    unsigned v = 0, p = 0;
+    if (read_hex_id(folder + "/idVendor", &v) && read_hex_id(folder + "/idProduct", &p)) {
+      *vendor = v;
+      *product = p;
+      return true;
+    }
+    folder.erase(folder.find_last_of('/'));
+    if (folder.empty()) break;
+  }
+  return false;
 }

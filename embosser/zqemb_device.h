@@ -22,3 +22,9 @@ class zqwxDeviceList : public wxArrayString {
  private:
   void Collect(int kinds, const std::string &sysfs, const std::string &dev);
 };
+
+// The USB vendor and product of the serial port name ("ttyACM0") of the sysfs
+// tty folder: read from the USB device above the port's device (idVendor,
+// idProduct). False for a port that is not on USB or whose ids cannot be read.
+bool zqwxSerialUsbId(const std::string &sysfs, const std::string &name, unsigned *vendor,
+                     unsigned *product);

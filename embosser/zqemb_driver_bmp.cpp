@@ -76,7 +76,9 @@ extern "C" int Emb_BMP_OrderPage(Emb_Job__struct *job, int position, int *page) 
 extern "C" int Emb_BMP_OpenCopy(Emb_Job__struct *job) { return Emb_Generic_OpenCopy(job); }
 
 extern "C" int Emb_BMP_OpenPage(Emb_Job__struct *job, int) {
-  return Emb_InkPage_OpenPage(job, kShape);
+  // The page goes out whole at its close, after its frame and form feed:
+  // top-margin line ends written now would feed the sheet before it.
+  return Emb_InkPage_OpenPage(job, kShape, false);
 }
 
 extern "C" int Emb_BMP_SendLine(Emb_Job__struct *job, const char *cells, int length, int lineKind,
@@ -106,6 +108,7 @@ extern "C" int Emb_BMP_ClosePage(Emb_Job__struct *job) {
       if ((rc = write(job, &kFormFeed, 1))) return rc;
     }
   }
+  if ((rc = Emb_InkPage_WriteTopMargin(job))) return rc;
   // Each ink text gets the spaces of its cell's place, written after the
   // text before it; the rows between texts become line ends.
   int rows_passed = 0;

@@ -24,8 +24,12 @@ enum { EMB_INK_TEXT_MAX = 199 };
 int Emb_InkPage_OnJobOpening(Emb_Job__struct *job, const embInkPageShape &shape);
 // Frees both pages; the braille page's failure, else the ink page's.
 int Emb_InkPage_OnJobClosed(Emb_Job__struct *job, const embInkPageShape &shape);
-// Clears both pages and writes the top-margin line ends; the first failure.
-int Emb_InkPage_OpenPage(Emb_Job__struct *job, const embInkPageShape &shape);
+// Clears both pages and, with topMargin, writes the top-margin line ends;
+// the first failure.
+int Emb_InkPage_OpenPage(Emb_Job__struct *job, const embInkPageShape &shape, bool topMargin = true);
+// The top-margin line ends of the page (topMargin less TopProg); the first
+// failure.
+int Emb_InkPage_WriteTopMargin(Emb_Job__struct *job);
 // Appends a line to the next braille row; graphics lines the model cannot
 // emboss are dropped, bytes beyond the page are dropped.
 int Emb_InkPage_SendLine(Emb_Job__struct *job, const embInkPageShape &shape, const char *cells,

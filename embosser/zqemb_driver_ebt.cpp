@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cassert>
 #include <chrono>
+#include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "core/zqtxt.h"
 #include "framework/zqwxBrailleEncoder.h"
@@ -25,8 +27,39 @@ namespace {
 std::atomic<zqwxVelloc *> g_connection{nullptr};
 
 // How long the device may leave a status request or a frame unanswered: a
-// device that never answers ends the wait instead of holding the job.
+// device that never answers ends the wait instead of holding the job. The
+// port's stall limit, when shorter, bounds it too.
 constexpr auto kAnswerLimit = std::chrono::seconds(20);
+// A read that brought nothing is tried again after this pause, and a busy
+// device is asked for its status again after the longer one (the device
+// needs some tenths of a second a line): no wait spins.
+constexpr auto kReadPause = std::chrono::milliseconds(5);
+constexpr auto kBusyPause = std::chrono::milliseconds(100);
+
+std::chrono::milliseconds answer_limit() {
+  const std::chrono::milliseconds stall(Emb_Writer_StallLimit());
+  return stall < kAnswerLimit ? stall : std::chrono::milliseconds(kAnswerLimit);
+}
+
+bool stop_asked(const structZOR_DEVICE_THREAD_DATA *port) { return port->stop && port->stop->load(); }
+
+// Sleeps for the pause, less when the writing thread is asked to stop;
+// false when it is.
+bool pause(const structZOR_DEVICE_THREAD_DATA *port, std::chrono::milliseconds ms) {
+  const auto until = std::chrono::steady_clock::now() + ms;
+  while (std::chrono::steady_clock::now() < until) {
+    if (stop_asked(port)) return false;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        until - std::chrono::steady_clock::now(), std::chrono::milliseconds(5)));
+  }
+  return !stop_asked(port);
+}
+
+// -1 with errno set: the writer reports the reason.
+int fail(int error) {
+  errno = error;
+  return -1;
+}
 
 zqwxVelloc *shared(const structZOR_DEVICE_THREAD_DATA *port) {
   return port->state == EMB_PORT_TYPEWRITER ? static_cast<zqwxVelloc *>(port->typewriter) : nullptr;
@@ -36,26 +69,36 @@ int write_frame(Emb_Job__struct *job, const std::string &frame) {
   return Emb_Job_Write(job, frame.data(), static_cast<int>(frame.size()), 0);
 }
 
+// The connection took a command it cannot send: the device has gone. What
+// is queued would go out on the next device plugged in, long after the job.
+int not_connected(Emb_Job__struct *job, zqwxVelloc *v) {
+  v->Queue().Clear();
+  return Emb_Job_SetErrorReason(job, "zqemb_driver_ebt", __LINE__, ENODEV, "the typewriter \"%s\" is not connected",
+                                job->configuration ? job->configuration->PortName : "");
+}
+
 // One line fed: an empty line of the connection, or an empty emboss frame.
 int feed_line(Emb_Job__struct *job) {
-  if (zqwxVelloc *v = shared(&job->port)) return v->Emboss("", 0) ? 0 : -1;
+  if (zqwxVelloc *v = shared(&job->port)) return v->Emboss("", 0) ? 0 : not_connected(job, v);
   return write_frame(job, Emb_Typewriter_EmbossFrame(nullptr, 0));
 }
 
 int form_feed(Emb_Job__struct *job) {
-  if (zqwxVelloc *v = shared(&job->port)) return v->FormFeed() ? 0 : -1;
+  if (zqwxVelloc *v = shared(&job->port)) return v->FormFeed() ? 0 : not_connected(job, v);
   return Emb_Job_Write(job, kEmbTypewriterFormFeed, sizeof kEmbTypewriterFormFeed, 0);
 }
 
-// The next byte the device sends: 0 and the byte, -1 when reading fails or
-// nothing comes within the limit.
+// The next byte the device sends: 0 and the byte; -1 with errno EIO when
+// reading fails, ETIMEDOUT when nothing comes within the limit, ECANCELED
+// when the writing thread is asked to stop.
 int read_byte(structZOR_DEVICE_THREAD_DATA *port, unsigned char *byte) {
-  const auto until = std::chrono::steady_clock::now() + kAnswerLimit;
+  const auto until = std::chrono::steady_clock::now() + answer_limit();
   for (;;) {
     const int n = Emb_FtdiRead(port, byte, 1);
-    if (n < 0) return -1;
+    if (n < 0) return fail(EIO);
     if (n == 1) return 0;
-    if (std::chrono::steady_clock::now() > until) return -1;
+    if (std::chrono::steady_clock::now() > until) return fail(ETIMEDOUT);
+    if (!pause(port, kReadPause)) return fail(ECANCELED);
   }
 }
 
@@ -129,7 +172,7 @@ extern "C" int Emb_Typewriter_SendLine(Emb_Job__struct *job, const char *cells, 
     std::string text(static_cast<size_t>(std::max(job->leftMargin, 0)), ' ');
     text.append(cells ? cells : "", static_cast<size_t>(length));
     while (!text.empty() && isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    v->Emboss(text.c_str(), static_cast<int>(text.size()));
+    if (!v->Emboss(text.c_str(), static_cast<int>(text.size()))) return not_connected(job, v);
     return 0;
   }
   return write_frame(job, Emb_Typewriter_EmbossFrame(cells, length));
@@ -158,19 +201,26 @@ extern "C" int Emb_Typewriter_ClosePage(Emb_Job__struct *job) {
 extern "C" int Emb_Typewriter_PreSend(structZOR_DEVICE_THREAD_DATA *port) {
   assert(port);
   if (port->state == EMB_PORT_TYPEWRITER) return 0;
+  // A device that stays busy for the port's stall limit has failed, as a
+  // port that takes no byte has.
+  const auto busyUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(Emb_Writer_StallLimit());
   for (;;) {
-    const auto until = std::chrono::steady_clock::now() + kAnswerLimit;
+    const auto until = std::chrono::steady_clock::now() + answer_limit();
     for (;;) {
       const int n = Emb_FtdiWriteOnce(port, reinterpret_cast<const unsigned char *>(kEmbTypewriterStatus),
                                       sizeof kEmbTypewriterStatus);
-      if (n < 0) return -1;
+      if (n < 0) return fail(EIO);
       if (n == static_cast<int>(sizeof kEmbTypewriterStatus)) break;
-      if (std::chrono::steady_clock::now() > until) return -1;
+      if (std::chrono::steady_clock::now() > until) return fail(ETIMEDOUT);
+      if (!pause(port, kReadPause)) return fail(ECANCELED);
     }
     unsigned char answer = 0, status[2] = {0, 0};
-    if (read_byte(port, &answer) != 0 || answer != EMB_TYPEWRITER_ACK) return -1;
+    if (read_byte(port, &answer) != 0) return -1;
+    if (answer != EMB_TYPEWRITER_ACK) return fail(EPROTO);
     if (read_byte(port, &status[0]) != 0 || read_byte(port, &status[1]) != 0) return -1;
     if (status[0] == 0 && status[1] == 0) return 0;  // ready
+    if (std::chrono::steady_clock::now() > busyUntil) return fail(EBUSY);
+    if (!pause(port, kBusyPause)) return fail(ECANCELED);
   }
 }
 
@@ -181,6 +231,41 @@ extern "C" int Emb_Typewriter_PostSend(structZOR_DEVICE_THREAD_DATA *port) {
     unsigned char byte = 0;
     if (read_byte(port, &byte) != 0) return -1;
     if (byte == EMB_TYPEWRITER_ACK) return 0;
-    if (byte == EMB_TYPEWRITER_NAK) return -1;
+    if (byte == EMB_TYPEWRITER_NAK) return fail(EPROTO);
   }
+}
+
+int Emb_Typewriter_Finish(Emb_Job__struct *job, bool keep) {
+  assert(job);
+  zqwxVelloc *v = shared(&job->port);
+  if (!v) return 0;
+  zqwxVellocCommandList &queue = v->Queue();
+  // A cancelled or failed job leaves nothing behind to emboss.
+  if (!keep) {
+    queue.Clear();
+    return 0;
+  }
+  const std::chrono::milliseconds stall(Emb_Writer_StallLimit());
+  size_t left = queue.Count();
+  auto progress = std::chrono::steady_clock::now();
+  while (left > 0) {
+    if (Emb_Job_IsCancelled(job)) {
+      queue.Clear();
+      return 0;
+    }
+    if (!v->Handle()) return not_connected(job, v);
+    if (std::chrono::steady_clock::now() - progress > stall) {
+      queue.Clear();
+      const bool seconds = stall.count() % 1000 == 0;
+      return Emb_Job_SetErrorReason(job, "zqemb_driver_ebt", __LINE__, EBUSY,
+                                    "the typewriter \"%s\" took no line for %d %s", job->configuration->PortName,
+                                    static_cast<int>(seconds ? stall.count() / 1000 : stall.count()),
+                                    seconds ? "seconds" : "milliseconds");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const size_t now = queue.Count();
+    if (now < left) progress = std::chrono::steady_clock::now();
+    left = now;
+  }
+  return 0;
 }

@@ -43,6 +43,14 @@ std::string Emb_Typewriter_EmbossFrame(const char *cells, int length);
 extern const char kEmbTypewriterFormFeed[3];
 extern const char kEmbTypewriterStatus[3];
 
+// At the end of a job on the registered connection: waits until the
+// connection's queue has gone out, asking the job's cancel test as it
+// waits. A cancel, a failed job (keep false), a device that has gone or a
+// queue that takes no line for the port's stall limit clears the queue, so
+// nothing more is embossed; the last two fail with their reason. 0 on
+// other ports.
+int Emb_Typewriter_Finish(Emb_Job__struct *job, bool keep);
+
 extern "C" {
 // For the direct device: 38400 baud, 8 data bits, one stop bit, no parity;
 // -1 without the device or when a setting fails. 0 for other ports.

@@ -116,11 +116,14 @@ extern "C" int Emb_Generic_OpenPage(Emb_Job__struct *job, int pageKind) {
     if (!job->progressCallback(job, job->callbackData, EMB_PROGRESS_NEW_SHEET)) job->cancelled = 1;
   }
   const bool sides = job->interpoint && interpoint_setup(job);
-  // A graphics page on an Enabling embosser goes out one-sided; its
-  // ClosePage turns interpoint on again.
-  job->graphicsPageFlag = sides && !is_braillo(job) && job->pageKind >= 2 && is_enabling(job);
+  // A graphics page on an Enabling embosser goes out one-sided, by its own
+  // codes: only where the configuration lets us send codes, and turned back
+  // at this page's own end (not the next page's, which would go out
+  // one-sided too).
   job->pageKind = pageKind;
-  if (sides && !is_braillo(job) && pageKind >= 2 && is_enabling(job)) {
+  job->graphicsPageFlag = sides && !is_braillo(job) && pageKind >= 2 && is_enabling(job) &&
+                          c->defaults.ETCAllowEscapeCodes;
+  if (job->graphicsPageFlag) {
     if (int rc = Emb_JobWriteSequence(job, "<esc>iA<esc>S@", 0)) return rc;
   }
   if (!is_thiel_advanced(job)) {
@@ -242,7 +245,10 @@ extern "C" int Emb_Generic_ClosePage(Emb_Job__struct *job) {
     if (job->pagesInCopy == last && (rc = Emb_JobWriteSequence(job, "<esc>4", 0))) return rc;
   }
   const bool sides = interpoint_setup(job);
-  if (!(job->interpoint && sides && strcmp(driver(job), kBraillo) != 0 && job->pageKind >= 2)) {
+  // An Enabling graphics page ends with its page end like any other: without
+  // it the next page's lines would run onto it.
+  if (!(job->interpoint && sides && strcmp(driver(job), kBraillo) != 0 && job->pageKind >= 2) ||
+      is_enabling(job)) {
     if ((rc = Emb_Job_Write_EOP(job))) return rc;
   }
   if (job->interpoint) {

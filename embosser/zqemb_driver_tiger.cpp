@@ -6,9 +6,11 @@
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/font.h>
+#include <wx/fontenum.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -171,6 +173,16 @@ int Emb_Tiger_OnJobOpened(Emb_Job__struct *job) {
     else if (job->topMargin == 1 && t->extra_top < 25) t->extra_top = 25;
   }
   if (read_setting("ink_vshift", &v)) t->ink_vshift = static_cast<int>(v);
+  // The machine embosses the text drawn in its braille face; in a face that
+  // is not there the toolkit draws another one, and print letters would be
+  // embossed as pictures of dots.
+  if (!wxFontEnumerator::IsValidFacename(braille_face)) {
+    const wxCharBuffer name = braille_face.utf8_str();
+    return Emb_Job_SetErrorReason(job, kUnit, __LINE__, ENOENT,
+                                  "the braille font \"%s\" of the Tiger embosser is not installed; install it, or "
+                                  "name an installed braille font as braille_font_name in the Tiger settings",
+                                  name.data());
+  }
   t->braille = new wxFont(wxFontInfo(static_cast<int>(braille_size / 10)).FaceName(braille_face));
   t->ink = new wxFont(wxFontInfo(static_cast<int>(ink_size / 10)).FaceName(ink_face));
   if (!t->braille->IsOk() || !t->ink->IsOk()) {

@@ -40,15 +40,23 @@ int Emb_InkPage_OnJobClosed(Emb_Job__struct *job, const embInkPageShape &shape) 
   return braille ? braille : ink;
 }
 
-int Emb_InkPage_OpenPage(Emb_Job__struct *job, const embInkPageShape &shape) {
+int Emb_InkPage_OpenPage(Emb_Job__struct *job, const embInkPageShape &shape, bool topMargin) {
   assert(job && job->configuration);
   if (int rc = Emb_ClearBraillePage(*braille_page(job), shape.rows, shape.cells)) return rc;
   if (int rc = Emb_ClearInterlinePage(*ink_page(job), shape.rows, shape.cells)) return rc;
-  for (int i = 0; i < job->topMargin - job->configuration->TopProg; i++) {
-    if (int rc = Emb_Job_Write_EOL(job)) return rc;
+  if (topMargin) {
+    if (int rc = Emb_InkPage_WriteTopMargin(job)) return rc;
   }
   job->pagesInCopy++;
   job->linesOnPage = 0;
+  return 0;
+}
+
+int Emb_InkPage_WriteTopMargin(Emb_Job__struct *job) {
+  assert(job && job->configuration);
+  for (int i = 0; i < job->topMargin - job->configuration->TopProg; i++) {
+    if (int rc = Emb_Job_Write_EOL(job)) return rc;
+  }
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // texts, graphics switching, the character map and page buffers.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
@@ -48,7 +49,17 @@ struct structZOR_DEVICE_THREAD_DATA {
   void *typewriter;          // state 8, not owned
   std::string *temporary;    // state 6: the temporary file written in place of target; owned
   std::string *target;       // state 6: the file it becomes at the port's close; owned
+  // The writing thread's stop request, while one runs: the family's waits
+  // on a device end as soon as it is set (a cancel, a failed port).
+  const std::atomic<bool> *stop;
 };
+
+// The most copies one job embosses: a count beyond it is a slip of the
+// keyboard, not a request (nine thousand copies of a braille volume).
+enum { EMB_JOB_MAX_COPIES = 9999 };
+// The largest page count of lines, cells or margin a job takes: far above
+// any paper, far below a count that would write without end.
+enum { EMB_JOB_MAX_EXTENT = 1000 };
 
 // Contexts of the progress callback.
 enum {

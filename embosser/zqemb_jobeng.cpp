@@ -103,6 +103,21 @@ int lost_bytes(Emb_Job__struct *job, int line, int err) {
   char name[EMB_CONFIG_PATH_SIZE];
   Emb_Job_PassPortName(job, name, sizeof name);
   const int stall = Emb_Writer_StallLimit();
+  if (job->port.state == EMB_PORT_FTDI || job->port.state == EMB_PORT_TYPEWRITER) {
+    // The typewriter's own answers: busy, silent, refused.
+    const bool seconds = stall % 1000 == 0;
+    const int amount = seconds ? stall / 1000 : stall;
+    const char *unit = seconds ? "seconds" : "milliseconds";
+    if (err == EBUSY)
+      return Emb_Job_SetErrorReason(job, kUnit, line, err, "the typewriter \"%s\" stayed busy for %d %s",
+                                    name, amount, unit);
+    if (err == ETIMEDOUT)
+      return Emb_Job_SetErrorReason(job, kUnit, line, err, "the typewriter \"%s\" did not answer", name);
+    if (err == EPROTO)
+      return Emb_Job_SetErrorReason(job, kUnit, line, err, "the typewriter \"%s\" refused a line", name);
+    if (err == ENODEV)
+      return Emb_Job_SetErrorReason(job, kUnit, line, err, "the typewriter \"%s\" is not connected", name);
+  }
   if (err == ETIMEDOUT && stall % 1000 == 0)
     return Emb_Job_SetErrorReason(job, kUnit, line, err,
                                   "the embosser's port \"%s\" took no data for %d seconds", name,
@@ -262,6 +277,33 @@ extern "C" int Emb_Job_OpenEx(Emb_Job__struct **pjob, Emb_Configuration__struct 
     job->interpoint = c->Interpoint ? dim->Interpoint : 0;
     job->storedEscapes = nullptr;  // made on the first stored sequence
     if (ink_passes(job) && (rc = Emb_InkPrePass_OnJobOpening(job)) != 0) EMB_FAIL(job, rc);
+  }
+  // Values no page can hold would make the job write line ends or blanks
+  // by the million: they are refused, with what they are.
+  std::string outside;
+  if (rc == 0) {
+    Emb_Configuration__struct fitted = *c;
+    Emb_Configuration_FitMargins(&fitted, &outside, false);
+    auto page = [&](const char *key, int32_t value) {
+      if (value >= 0 && value <= EMB_JOB_MAX_EXTENT) return;
+      if (!outside.empty()) outside += "; ";
+      outside += std::string(key) + "=" + std::to_string(value) + " is outside 0 to " +
+                 std::to_string(EMB_JOB_MAX_EXTENT);
+    };
+    page("TopMargin", dim->TopMargin);
+    page("BindingMargin", dim->BindingMargin);
+    page("LinesPerPage", dim->LinesPerPage);
+    page("CharsPerLine", dim->CharsPerLine);
+    if (!outside.empty()) {
+      Emb_Job_SetErrorReason(job, kUnit, __LINE__, EINVAL, "the embosser settings are out of range: %s",
+                             outside.c_str());
+      rc = -1;
+    }
+  }
+  if (rc == 0 && (copies < 1 || copies > EMB_JOB_MAX_COPIES)) {
+    Emb_Job_SetErrorReason(job, kUnit, __LINE__, EINVAL, "the number of copies %d is outside 1 to %d", copies,
+                           static_cast<int>(EMB_JOB_MAX_COPIES));
+    rc = -1;
   }
   if (rc == 0 && !find_driver_map(c))  // no family of that name
     rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, -1, "the embosser model's driver \"%s\" is not known",

@@ -338,7 +338,9 @@ int zqemb_graphics_command(Emb_Job__struct *job, int kind) {
     } else if (kind <= 1 && job->graphicsMode >= 2) {
       rc = Emb_Job_Write(job, "\x1b]", 2, 0);
     }
-  } else if (m && (m->VPGraphics || m->ETMediumResGraphics)) {
+  } else if (m && (m->VPGraphics || m->ETMediumResGraphics || m->ETHighResGraphics)) {
+    // A model of the fine grid alone is offered its pictures too: it must
+    // enter graphics mode for them like the others.
     if (m->VPGraphics && strcmp(m->Driver, "Emb_MountbattenEmbosserDriver") == 0)
       rc = Emb_Job_Write(job, "{GF}", 4, 0);
     else if (kind == 8 && m->ETHighResGraphics)

@@ -450,7 +450,9 @@ int Emb_Job_ClosePort(Emb_Job__struct *job, bool keep) {
   int rc = 0;
   switch (port.state) {
     case EMB_PORT_NONE:
+      break;
     case EMB_PORT_TYPEWRITER:
+      if (Emb_Typewriter_Finish(job, keep) != 0) rc = -1;
       break;
     case EMB_PORT_SERIAL:
     case EMB_PORT_FILE:

@@ -57,7 +57,8 @@ struct embWritingThreadRequest {
 
 class embWritingThread {
  public:
-  explicit embWritingThread(Emb_Job__struct *job) : m_job(job) {}
+  explicit embWritingThread(Emb_Job__struct *job) : m_job(job) { job->port.stop = &m_abort; }
+  ~embWritingThread() { m_job->port.stop = nullptr; }
 
   void Entry() {
     for (bool stop = false; !stop;) {
@@ -96,9 +97,19 @@ class embWritingThread {
           err = errno ? errno : EIO;
         break;
       case EMB_PORT_FTDI:
-        if (port.PreSend && port.PreSend(&port) != 0) break;
-        Emb_FtdiWrite(m_job, bytes.data(), static_cast<int>(bytes.size()));
-        if (port.PostSend) port.PostSend(&port);
+        // The family's waits say why they failed in errno; a line the
+        // device never took or refused is lost, and so is the job.
+        errno = 0;
+        if (port.PreSend && port.PreSend(&port) != 0) {
+          err = errno ? errno : EIO;
+          break;
+        }
+        if (!Emb_FtdiWrite(m_job, bytes.data(), static_cast<int>(bytes.size()))) {
+          err = EIO;
+          break;
+        }
+        errno = 0;
+        if (port.PostSend && port.PostSend(&port) != 0) err = errno ? errno : EIO;
         break;
       default:
         break;  // no byte port: the request is dropped

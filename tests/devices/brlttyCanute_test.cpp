@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/devices/canute_display.h"
@@ -246,21 +249,76 @@ TEST_F(Open, APseudoTerminalIsSetUpAndTheDisplayQueried) {
   EXPECT_EQ(asked[3], Bytes{11});
 }
 
-TEST_F(Open, ASilentDisplayGivesLengthErrorsWithinTheTimeOut) {
-  canutetest::Pty pty;
-  canutetest::FakeDisplay display(pty.master);
-  display.silent = true;
+// Whatever does not answer the first query as the display does is left as
+// it was found: one request, no more, and its line settings given back.
+TEST_F(Open, APortThatDoesNotAnswerAsTheDisplayIsLeftAlone) {
+  struct Case {
+    const char *name;
+    Bytes answer;  // sent back for every request; empty: silent
+  } cases[] = {
+      {"silent", {}},
+      {"a modem's text", {'O', 'K', '\r', '\n'}},
+      {"a frame of another command", canutetest::Frame({0x05, 0x28, 0x00})},
+      {"a frame with a wrong CRC", {0x7E, 0x00, 0x28, 0x00, 0x12, 0x34, 0x7E}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    canutetest::Pty pty;
+    struct termios before;
+    ASSERT_EQ(0, tcgetattr(pty.slave, &before));
+    std::thread answerer([&] {
+      // Reads the request, answers the case's bytes once.
+      uint8_t buf[64];
+      struct pollfd p = {pty.master, POLLIN, 0};
+      if (poll(&p, 1, 5000) > 0 && read(pty.master, buf, sizeof buf) > 0 && !c.answer.empty())
+        EXPECT_EQ(write(pty.master, c.answer.data(), c.answer.size()), (ssize_t)c.answer.size());
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(canuteDeviceOpen(&device_, pty.name));
+    answerer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "bounded";
+    EXPECT_TRUE(device_.unanswered);
+    EXPECT_FALSE(canuteDeviceIsOpened(&device_));
+    EXPECT_TRUE(result_.errors.empty()) << "no error per request";
+    EXPECT_TRUE(result_.packets.empty());
+    // Only the one request went out.
+    uint8_t rest[64];
+    struct pollfd p = {pty.master, POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 0), 0) << "nothing after the first request";
+    (void)rest;
+    struct termios after;
+    ASSERT_EQ(0, tcgetattr(pty.slave, &after));
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+  }
+}
+
+// A far side that keeps sending without ever ending its frame cannot hold
+// the reader past the answer's bound.
+TEST_F(Wire, AnAnswerThatNeverEndsIsCutOff) {
+  std::atomic<bool> stop{false};
+  std::thread chatter([&] {
+    const uint8_t junk[16] = {0x7E, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41,
+                              0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41};
+    bool first = true;
+    while (!stop) {
+      ssize_t w = write(ends_[1], first ? junk : junk + 1, first ? 16 : 15);
+      (void)w;
+      first = false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  CanutePacket p;
+  canutePacketInit(&p, "COMMAND_POLL", 13);
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(canuteDeviceOpen(&device_, pty.name));
+  EXPECT_FALSE(canutePacketRead(&device_, &p));
   const auto took = std::chrono::steady_clock::now() - start;
-  // Four queries of a tenth of a second each; the bound only says "ended".
-  EXPECT_LT(took, std::chrono::seconds(30));
-  EXPECT_EQ(result_.errors, (std::vector<int>{2, 2, 2, 2}));
-  EXPECT_EQ(device_.nCharacters, 0);
-  EXPECT_EQ(device_.nRows, 0);
-  ASSERT_NE(device_.firmware, nullptr);
-  EXPECT_STREQ(device_.firmware, "");
-  EXPECT_FALSE(device_.hungUp);
+  stop = true;
+  chatter.join();
+  EXPECT_LT(took, std::chrono::milliseconds(canuteReadTimeoutMs + CANUTE_ANSWER_EXTRA_MS + 2000));
+  EXPECT_EQ(result_.errors, std::vector<int>{3}) << "99 bytes kept, no good CRC";
 }
 
 TEST_F(Open, AListeningSocketAtThePathIsTheDisplay) {
@@ -317,7 +375,7 @@ TEST_F(Open, TheHangUpOfThePseudoTerminalIsSeen) {
 
 // ---- Finding the display ----
 
-TEST(FindPort, TheFirstAcmDeviceElseTheSocketInTheUsersOwnFolder) {
+TEST(FindPort, PortsOfTheDisplaysIdentityThenTheSocketInTheUsersOwnFolder) {
   zqtest::TempDir dir;
   const std::string sys = dir.file("sys"), dev = dir.file("dev");
   mkdir(sys.c_str(), 0700);
@@ -340,12 +398,20 @@ TEST(FindPort, TheFirstAcmDeviceElseTheSocketInTheUsersOwnFolder) {
   EXPECT_EQ(canuteDeviceFindPortIn(0, sys, dev), "");
   chmod(folder.c_str(), 0700);
 
-  // A serial port of another kind is not the display; an ACM device is.
-  for (const char *name : {"ttyS0", "ttyUSB0", "ttyACM3", "ttyACM1"}) {
-    mkdir((sys + "/" + name).c_str(), 0700);
-    mkdir((sys + "/" + name + "/device").c_str(), 0700);
-  }
-  EXPECT_EQ(canuteDeviceFindPortIn(0, sys, dev), dev + "/ttyACM1");
+  // Serial ports of other identities, or of none, are never the display:
+  // a modem on ttyACM0, a board on ttyACM1, a legacy port; the display's
+  // identity on a CDC port and behind a USB-serial adapter is.
+  canutetest::AddUsbPort(dir.path(), "ttyACM0", "1546", "01a7");
+  canutetest::AddUsbPort(dir.path(), "ttyACM1", "2341", "8036");
+  mkdir((sys + "/ttyS0").c_str(), 0700);
+  mkdir((sys + "/ttyS0/device").c_str(), 0700);
+  mkdir((sys + "/ttyACM2").c_str(), 0700);
+  mkdir((sys + "/ttyACM2/device").c_str(), 0700);  // no USB device above it
+  canutetest::AddUsbPort(dir.path(), "ttyUSB0", canutetest::kCanuteVendor, canutetest::kCanuteProduct, 2);
+  canutetest::AddUsbPort(dir.path(), "ttyACM4", canutetest::kCanuteVendor, canutetest::kCanuteProduct);
+  EXPECT_EQ(canuteDeviceFindPortsIn(0, sys, dev),
+            (std::vector<std::string>{dev + "/ttyACM4", dev + "/ttyUSB0", folder + "/canute0"}));
+  EXPECT_EQ(canuteDeviceFindPortIn(0, sys, dev), dev + "/ttyACM4");
   close(listener);
   if (old) setenv("TMPDIR", saved.c_str(), 1);
   else unsetenv("TMPDIR");

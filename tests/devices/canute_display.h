@@ -15,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -203,6 +205,32 @@ class FakeDisplay {
   std::vector<Bytes> requests_;
   std::thread thread_;
 };
+
+// The display's USB identity as its sysfs files give it, and another one's.
+inline const char *const kCanuteVendor = "16c0";
+inline const char *const kCanuteProduct = "05e1";
+
+// A serial port name on USB under root, laid out as sysfs has it: the tty
+// class entry root/sys/name whose device is a link to the USB interface
+// root/usb/<name>/1-1/1-1:1.0 (with depth 2, a port folder under it, as a
+// USB-serial adapter has), the ids on the USB device 1-1.
+inline void AddUsbPort(const std::string &root, const std::string &name, const char *vendor,
+                       const char *product, int depth = 1) {
+  const std::string usb = root + "/usb/" + name + "/1-1";
+  std::string device = usb + "/1-1:1.0";
+  if (depth == 2) device += "/" + name;
+  const std::string mk = "mkdir -p '" + device + "' '" + root + "/sys/" + name + "'";
+  ASSERT_EQ(0, std::system(mk.c_str()));
+  auto put = [](const std::string &file, const char *text) {
+    FILE *f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "%s\n", text);
+    std::fclose(f);
+  };
+  put(usb + "/idVendor", vendor);
+  put(usb + "/idProduct", product);
+  ASSERT_EQ(0, symlink(device.c_str(), (root + "/sys/" + name + "/device").c_str()));
+}
 
 // A listening Unix-domain socket at path.
 inline int Listen(const std::string &path) {

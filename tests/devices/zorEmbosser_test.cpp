@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/log.h>
 
 #include <unistd.h>
 
@@ -114,6 +115,40 @@ TEST_F(EmbosserSettings, TheDefaultConfigurationReadsThePackagesOwnGroup) {
     EXPECT_EQ(2, cfg.dim()->TopMargin);
     EXPECT_EQ(25, cfg.dim()->LinesPerPage);   // no form limits for the default
   }
+}
+
+// Stored page settings that no page can hold are named in a warning and
+// fitted; settings in range are read without a word.
+TEST_F(EmbosserSettings, StoredPageSettingsOutOfRangeAreSaidAndFitted) {
+  struct Warnings : wxLog {
+    Warnings() : old(wxLog::SetActiveTarget(this)) {}
+    ~Warnings() override { wxLog::SetActiveTarget(old); }
+    void DoLogRecord(wxLogLevel level, const wxString &text, const wxLogRecordInfo &) override {
+      if (level == wxLOG_Warning) texts.push_back(text.utf8_string());
+    }
+    std::vector<std::string> texts;
+    wxLog *old;
+  } log;
+  gAppSettings.WriteOneA("Embosser", "TopMargin", "2000000000", ZQCNF_USER, "s", 11);
+  gAppSettings.WriteOneA("Embosser", "CharsPerLine", "-4", ZQCNF_USER, "s", 3);
+  {
+    Config cfg(Model("Fix"));
+    EXPECT_EQ(0, ZOREmb_Configuration_Load(&gEmbosserModels, cfg.c, nullptr));
+    wxLog::FlushActive();
+    EXPECT_EQ(std::vector<std::string>{"The page settings of the embosser configuration \"Embosser\" are out of "
+                                       "range (CharsPerLine=-4, TopMargin=2000000000); they are fitted to the "
+                                       "embosser's paper."},
+              log.texts);
+    EXPECT_GE(cfg.dim()->CharsPerLine, 1);
+    EXPECT_LE(cfg.dim()->TopMargin, ZOR_EMB_MAX_LINES);
+  }
+  log.texts.clear();
+  gAppSettings.WriteOneA("Embosser", "TopMargin", "2", ZQCNF_USER, "s", 2);
+  gAppSettings.WriteOneA("Embosser", "CharsPerLine", "30", ZQCNF_USER, "s", 3);
+  Config cfg(Model("Fix"));
+  EXPECT_EQ(0, ZOREmb_Configuration_Load(&gEmbosserModels, cfg.c, nullptr));
+  wxLog::FlushActive();
+  EXPECT_TRUE(log.texts.empty());
 }
 
 TEST_F(EmbosserSettings, SavingWritesTheNineKeysInOrderAndLoadingReadsThemBack) {

@@ -342,6 +342,17 @@ TEST_F(ConfigDialog, MarginRangesAndCorrections) {
   EXPECT_EQ(2, TurnTo(2));
   EXPECT_EQ(3, Work()->LeftProg);
   EXPECT_EQ(2, Work()->TopProg);
+  // A top margin beyond the model's page comes back as its last line.
+  ASSERT_EQ(1, TurnTo(1));
+  Type("ZQEMB_DLG_DEVICE_SETTINGS_EDIT_TOP_MARGIN", "2000000000");
+  EXPECT_EQ(2, TurnTo(2));
+  EXPECT_EQ(Work()->model->AbsMaxLines - 1, Work()->TopProg);
+  EXPECT_EQ(std::to_string(Work()->model->AbsMaxLines - 1),
+            Text("ZQEMB_DLG_DEVICE_SETTINGS_EDIT_TOP_MARGIN")->GetValue().ToStdString());
+  ASSERT_EQ(1, TurnTo(1));
+  Type("ZQEMB_DLG_DEVICE_SETTINGS_EDIT_TOP_MARGIN", "2");
+  EXPECT_EQ(2, TurnTo(2));
+  EXPECT_EQ(2, Work()->TopProg);
 }
 
 TEST_F(ConfigDialog, FirstModelWithoutQueuesTakesTheFileField) {

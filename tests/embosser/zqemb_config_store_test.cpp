@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include <wx/log.h>
 
 #include "tests/embosser/zqemb_fixture.h"
 
@@ -138,6 +141,52 @@ TEST_F(EmbStore, OldRecordsAreUpgraded) {
   EXPECT_EQ(0, c->VersionMinor);
 }
 
+// A value its field cannot hold (a hand-edited or damaged store) is put back
+// to what a reset gives and named in a warning; values in range stay.
+TEST_F(EmbStore, StoredValuesOutOfRangeArePutBackAndSaid) {
+  struct Warnings : wxLog {
+    Warnings() : old(wxLog::SetActiveTarget(this)) {}
+    ~Warnings() override { wxLog::SetActiveTarget(old); }
+    void DoLogRecord(wxLogLevel level, const wxString &text, const wxLogRecordInfo &) override {
+      if (level == wxLOG_Warning) texts.push_back(text.utf8_string());
+    }
+    std::vector<std::string> texts;
+    wxLog *old;
+  } log;
+  struct Case {
+    const char *entries;
+    int right, left, top, spacing;
+    const char *said;  // null: nothing said
+  } cases[] = {
+      {"RightMostProg=300000\nLeftProg=-5\nTopProg=2000000000\nBrailloSpacing=99\n", 42, 0, 0, 16,
+       "The embosser configuration \"Far\" holds values out of range: RightMostProg=300000 is outside 1 to 42; "
+       "42 is used; LeftProg=-5 is outside 0 to 41; 0 is used; TopProg=2000000000 is outside 0 to 25; 0 is used; "
+       "BrailloSpacing=99 is outside 1 to 16; 16 is used."},
+      {"RightMostProg=0\nLeftProg=3\n", 42, 3, 0, 16,
+       "The embosser configuration \"Far\" holds values out of range: RightMostProg=0 is outside 1 to 42; 42 is "
+       "used."},
+      // The left margin is checked against the right-most cell it lies under.
+      {"RightMostProg=30\nLeftProg=30\nTopProg=25\n", 30, 0, 25, 16,
+       "The embosser configuration \"Far\" holds values out of range: LeftProg=30 is outside 0 to 29; 0 is used."},
+      {"RightMostProg=42\nLeftProg=41\nTopProg=25\nBrailloSpacing=1\n", 42, 41, 25, 1, nullptr},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.entries);
+    log.texts.clear();
+    Emb_ConfigList_Delete(defs.set.tag, "Far");
+    WriteGroup(ZQEMB_USER, "Far", std::string("Model=X1\nVersionMajor=2\nVersionMinor=0\n") + k.entries);
+    Config c(&defs.set, 0);
+    ASSERT_EQ(0, Emb_Configuration_Load(&defs.set, c.c, "Far"));
+    EXPECT_EQ(k.right, c->RightMostProg);
+    EXPECT_EQ(k.left, c->LeftProg);
+    EXPECT_EQ(k.top, c->TopProg);
+    EXPECT_EQ(k.spacing, c->BrailloSpacing);
+    wxLog::FlushActive();
+    if (k.said) EXPECT_EQ(std::vector<std::string>{k.said}, log.texts);
+    else EXPECT_TRUE(log.texts.empty());
+  }
+}
+
 TEST_F(EmbStore, ListOverBothStores) {
   long count = -1;
   EXPECT_EQ(-1, Emb_ConfigList_Count(defs.set.tag, &count));
@@ -191,7 +240,7 @@ TEST_F(EmbStore, TextBackIntoTheAllUsersStore) {
   ASSERT_EQ(0, Emb_Configuration_SetString(c.c, EMB_ITEM_Config_Name, "A"));
   ASSERT_EQ(0, Emb_Configuration_SetString(c.c, EMB_ITEM_PortName, "a;b=c"));
   ASSERT_EQ(0, Emb_Configuration_SetInt(c.c, EMB_ITEM_InterlineInkAdjustH, -5));
-  ASSERT_EQ(0, Emb_Configuration_SetInt(c.c, EMB_ITEM_LeftProg, -2));
+  ASSERT_EQ(0, Emb_Configuration_SetInt(c.c, EMB_ITEM_LeftProg, 2));
   c->StoreWhere = ZQEMB_ALL_USERS;
   ASSERT_EQ(0, Emb_Configuration_Save(c.c));
   char *text = nullptr;
@@ -211,7 +260,7 @@ TEST_F(EmbStore, TextBackIntoTheAllUsersStore) {
     ASSERT_EQ(0, Emb_Configuration_Load_Specific(&defs.set, back.c, name, ZQEMB_ALL_USERS)) << name;
     EXPECT_STREQ("a;b=c", back->PortName);
     EXPECT_EQ(-5, back->InterlineInkAdjustH);
-    EXPECT_EQ(-2, back->LeftProg);
+    EXPECT_EQ(2, back->LeftProg);
     EXPECT_EQ(1, Emb_Configuration_Equal(c.c, back.c, EMB_EQUAL_MODEL | EMB_EQUAL_ITEMS)) << name;
   }
 

@@ -122,6 +122,24 @@ TEST_F(EmbConfig, WritesAreClamped) {
   ASSERT_EQ(0, Emb_Configuration_SetInt(c.c, EMB_ITEM_SignatureSheetsMinimum, 1));
   EXPECT_EQ(2, Int(c.c, EMB_ITEM_SignatureSheetsMinimum));
 
+  // The programmed margins stay within the model's page (X1: 42 cells, 26
+  // lines): the nearest value that fits is stored, and the write says so.
+  struct Margin { int item, value; long want; int rc; };
+  const Margin margins[] = {
+      {EMB_ITEM_RightMostProg, 300000, 42, -1}, {EMB_ITEM_RightMostProg, 0, 1, -1},
+      {EMB_ITEM_RightMostProg, 40, 40, 0},      {EMB_ITEM_LeftProg, 40, 39, -1},
+      {EMB_ITEM_LeftProg, -5, 0, -1},           {EMB_ITEM_LeftProg, 39, 39, 0},
+      {EMB_ITEM_TopProg, -2000000000, 0, -1},   {EMB_ITEM_TopProg, 2000000000, 25, -1},
+      {EMB_ITEM_TopProg, 25, 25, 0},
+  };
+  for (const Margin &k : margins) {
+    EXPECT_EQ(k.rc, Emb_Configuration_SetInt(c.c, k.item, k.value)) << k.item << " " << k.value;
+    EXPECT_EQ(k.want, k.item == EMB_ITEM_RightMostProg ? c->RightMostProg
+                      : k.item == EMB_ITEM_LeftProg    ? c->LeftProg
+                                                       : c->TopProg)
+        << k.item << " " << k.value;
+  }
+
   // Read-only and unassigned items refuse a write.
   for (int item : std::initializer_list<int>{EMB_ITEM_VersionMajor, EMB_ITEM_StoreWhere, EMB_ITEM_MaximumLines, 97,
                    EMB_ITEM_VShiftEffective, EMB_ITEM_Name})

@@ -22,7 +22,9 @@ const char kElt[] =
     "\"ET\" { Driver = \"Emb_EnablingEmbosserDriver\" CanDoInterpoint TranSend LabellerROM\n"
     "  ETMediumResGraphics Interline\n"
     "  Form \"11_W\" = 110 x 115; SinglePage; BrailleOnly = 40 x 27; 40 x 25; Interline = 40 x 13; 40 x 12\n"
-    "  Encoding = \"display.cpt\", \"North American English\" }\n";
+    "  Encoding = \"display.cpt\", \"North American English\" }\n"
+    "\"ET Fine\" { Driver = \"Emb_EnablingEmbosserDriver\" ETHighResGraphics\n"
+    "  Form \"11_W\" = 110 x 115; SinglePage; 40 x 27; 40 x 25 }\n";
 
 class Enabling : public ::testing::Test {
  protected:
@@ -110,6 +112,46 @@ TEST_F(Enabling, PicturesRestoreTheForm) {
   const size_t at = bytes.find("PIC");
   ASSERT_NE(std::string::npos, at) << Shown(bytes);
   EXPECT_EQ(Shown("PIC\x1bW@\x1bH@\x1b&@" + kForm + "\x1biAa\r\n\f"), Shown(bytes.substr(at)));
+}
+
+// An interpoint job with a picture page: the picture page goes out one-sided
+// by codes only where codes are allowed, ends with its form feed, and turns
+// interpoint on again at its own end, so the next page is two-sided.
+TEST_F(Enabling, APicturePageOfAnInterpointJobEndsWithItsFormFeed) {
+  struct Case {
+    int codes;
+    std::string pages;  // the bytes from the first page's line on
+  } cases[] = {
+      {1, "\x1biA\x1bS@\x1b" "1pic\r\n\x1b]\f\x1bi@\x1bSAab\r\n\f"},
+      {0, "\x1b" "1pic\r\n\x1b]\fab\r\n\f"},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.codes);
+    FileJob *j = Job(1, k.codes);
+    ASSERT_EQ(0, j->Run(Dim("11_W", 40, 25, 0, 0, 1), 2, [](Emb_Job__struct *job, int page) {
+      if (page == 1) return Emb_Job_SendLine(job, "pic", 3, 2, 0);
+      return SendLines(job, {"AB"});
+    }, 1, [](int page) { return page == 1 ? 2 : 1; }));
+    const std::string bytes = j->Bytes();
+    const size_t at = bytes.find(k.codes ? "\x1biA\x1bS@" : "\x1b" "1pic");
+    ASSERT_NE(std::string::npos, at) << Shown(bytes);
+    EXPECT_EQ(Shown(k.pages), Shown(bytes.substr(at, k.pages.size())));
+    if (!k.codes) {
+      EXPECT_EQ(std::string::npos, bytes.find("\x1bi")) << "no codes: " << Shown(bytes);
+      EXPECT_EQ(std::string::npos, bytes.find("\x1bS")) << Shown(bytes);
+    }
+  }
+}
+
+// A model of the fine grid alone (as the Juliet Pro 60 and its kin are)
+// enters graphics mode for the 1.6 mm pictures it is offered, and leaves it.
+TEST_F(Enabling, AModelOfTheFineGridAloneEntersGraphicsMode) {
+  FileJob j(defs, "ET Fine");
+  ASSERT_EQ(0, j.Run(Dim("11_W", 40, 25), 1, [](Emb_Job__struct *job, int) {
+    if (int rc = Emb_Job_SendLine(job, "pic", 3, 8, 0)) return rc;
+    return SendLines(job, {"AB"});
+  }, 1, [](int) { return 8; }));
+  EXPECT_EQ(Shown("\x1b" "6pic\r\n\x1b]ab\r\n\f"), Shown(j.Bytes()));
 }
 
 TEST_F(Enabling, DummyDot8ByCodePage) {

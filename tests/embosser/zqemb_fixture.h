@@ -17,14 +17,14 @@
 
 namespace zqembtest {
 
-// Definitions from the given "emb.elt" text (and the shipped "display.cpt"),
+// Definitions from the given "emb.elt" text (and the shipped code pages),
 // with both stores in the folder: nothing of the machine's settings takes part.
 class Definitions {
  public:
   explicit Definitions(const std::string &elt) {
     zqtest::WriteFile(dir_.file("emb.elt"), elt);
-    zqtest::WriteFile(dir_.file("display.cpt"),
-                      zqtest::ReadFile(zqtest::ResourcesDir() + "display.cpt"));
+    for (const char *cpt : {"display.cpt", "pumavi.cpt"})
+      zqtest::WriteFile(dir_.file(cpt), zqtest::ReadFile(zqtest::ResourcesDir() + cpt));
     const char *home = getenv("HOME");
     old_home_ = home ? home : "";
     setenv("HOME", dir_.path().c_str(), 1);

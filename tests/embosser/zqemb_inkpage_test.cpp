@@ -110,6 +110,29 @@ TEST_F(InkPage, BmpPaperModesAndSides) {
   EXPECT_EQ(page + "\x0c" + "  cd\r\n" + Rows(21), got);
 }
 
+// The top margin's line ends go out with their own page, after its frame and
+// form feed: written at the page's start they fed the sheet before it.
+TEST_F(InkPage, BmpTopMarginLineEndsFollowTheirPagesFrame) {
+  const std::string page = "ab\r\n" + Rows(21);
+  struct Case {
+    const char *name;
+    int interline;
+    std::string want;
+  } cases[] = {
+      {"BrailleOnly", 0, "\r\n\r\n" + page + "\x0c\r\n\r\n" + page},
+      {"Interline", 1,
+       kBmpSetup11 + "\x02" + kBmpFirstPage + "\r\n\r\nink\r\n\x01" + page + "\x03" + "\x02\x0c" +
+           "\r\n\r\nink\r\n\x01" + page + "\x03"},
+  };
+  int n = 0;
+  for (const Case &k : cases) {
+    Emb_Configuration__struct *c = File("BMP", "top" + std::to_string(++n) + ".prn");
+    const std::string got =
+        Run(c, Dims("11_N", 20, 32, 0, k.interline, 2), {{{"AB"}, {{0, 0, L"ink"}}}, {{"AB"}, {{0, 0, L"ink"}}}});
+    EXPECT_EQ(k.want, got) << k.name << ": " << zqembtest::FirstDifference(k.want, got);
+  }
+}
+
 TEST_F(InkPage, BmpRefusesInterlineOnOtherPaper) {
   Emb_Configuration__struct *c = File("BMP", "twelve.prn");
   Emb_Job__struct *job = nullptr;
@@ -213,7 +236,9 @@ TEST_F(InkPage, FailedLineEndsAreReported) {
     ASSERT_EQ(0, Emb_Job_PassStart(job));
     ASSERT_EQ(0, Emb_Job_OpenCopy(job));
     const Emb_Job_Sink port = job->sink;
-    if (k.top) {
+    // BMP pages write their top margin with the rest of the page, at its
+    // close, so only DotnPrint's page start can fail on a line end.
+    if (k.top && std::string(k.model) == "DotnPrint") {
       job->sink = RefuseLineEnds;
       EXPECT_EQ(-5, Emb_Job_OpenPage(job, 1)) << k.model;
       job->sink = port;

@@ -258,6 +258,44 @@ TEST_F(EmbJob, RefusedOpens) {
   // A model without paper forms says so, not only its code.
   EXPECT_EQ(-1, Open(&job, File("Formless", Out("formless.brf")), 4, Dims()));
   EXPECT_STREQ("the embosser model \"Formless\" has no paper forms [4294967295/0xffffffff]", errText);
+  // Settings no page can hold, written into the record or given as the
+  // job's page, are refused with what they are, before anything is sent:
+  // they would write line ends or blanks by the million.
+  struct Far {
+    void (*set)(Emb_Configuration__struct *, s__zqemb_braille_dim *);
+    const char *text;
+  } far[] = {
+      {[](Emb_Configuration__struct *c, s__zqemb_braille_dim *) { c->RightMostProg = 300000; },
+       "the embosser settings are out of range: RightMostProg=300000 is outside 1 to 42 [22/0x00000016]"},
+      {[](Emb_Configuration__struct *c, s__zqemb_braille_dim *) { c->TopProg = -2000000000; },
+       "the embosser settings are out of range: TopProg=-2000000000 is outside 0 to 25 [22/0x00000016]"},
+      {[](Emb_Configuration__struct *, s__zqemb_braille_dim *d) { d->TopMargin = 2000000000; },
+       "the embosser settings are out of range: TopMargin=2000000000 is outside 0 to 1000 [22/0x00000016]"},
+      {[](Emb_Configuration__struct *, s__zqemb_braille_dim *d) { d->CharsPerLine = -1; },
+       "the embosser settings are out of range: CharsPerLine=-1 is outside 0 to 1000 [22/0x00000016]"},
+  };
+  for (const Far &k : far) {
+    Config *bad = File("Plain", Out("far.brf"));
+    s__zqemb_braille_dim dim = Dims();
+    k.set(bad->c, &dim);
+    errText[0] = '\0';
+    EXPECT_EQ(-1, Emb_Job_OpenEx(&job, bad->c, nullptr, nullptr, "Doc", nullptr, nullptr, &dim, 1, 1, 4, 0, 0, 0,
+                                 0, errFile, sizeof errFile, &errLine, errText, sizeof errText));
+    EXPECT_EQ(nullptr, job);
+    EXPECT_STREQ(k.text, errText);
+    EXPECT_NE(0, access(Out("far.brf").c_str(), F_OK));
+  }
+  // A count of copies no job can mean is refused before anything is sent.
+  for (int copies : {0, -3, EMB_JOB_MAX_COPIES + 1}) {
+    const s__zqemb_braille_dim dim = Dims();
+    EXPECT_EQ(-1, Emb_Job_OpenEx(&job, File("Plain", Out("copies.brf"))->c, nullptr, nullptr, "Doc", nullptr,
+                                 nullptr, &dim, 1, copies, 4, 0, 0, 0, 0, errFile, sizeof errFile, &errLine,
+                                 errText, sizeof errText))
+        << copies;
+    EXPECT_EQ("the number of copies " + std::to_string(copies) + " is outside 1 to 9999 [22/0x00000016]",
+              std::string(errText));
+    EXPECT_NE(0, access(Out("copies.brf").c_str(), F_OK)) << copies;
+  }
   // A family's opened slot that fails fails the pass: interline print on
   // paper the BMP embosser has no layout for.
   ASSERT_EQ(0, Open(&job, File("Bmp", Out("bmp.brf")), 4, Dims(0, 1)));

@@ -258,6 +258,53 @@ TEST_F(Shipped, EnablingAndGeminiModels) {
   }
 }
 
+// Every shipped Enabling model that is offered pictures enters graphics mode
+// for them: the fine grid's code for 1.6 mm pictures, the medium one's else.
+TEST_F(Shipped, EnablingModelsOfferedPicturesEnterGraphicsMode) {
+  int tried = 0;
+  for (const Emb_Model__struct *m : Family("Emb_EnablingEmbosserDriver")) {
+    if (!m->ETHighResGraphics && !m->ETMediumResGraphics) continue;
+    SCOPED_TRACE(m->name);
+    tried++;
+    const int kind = m->ETHighResGraphics ? 8 : 2;
+    zqembtest::FileJob job(defs, m->name);
+    const Emb_Form_Paper__struct *form = m->forms;
+    ASSERT_NE(nullptr, form);
+    ASSERT_EQ(0, job.Run(zqembtest::Dim(form->name, form->suggestedCells, form->suggestedLines), 1,
+                         [&](Emb_Job__struct *j, int) { return Emb_Job_SendLine(j, "pic", 3, kind, 0); }, 1,
+                         [&](int) { return kind; }));
+    const std::string mode = kind == 8 ? "\x1b" "6" : "\x1b" "1";
+    EXPECT_NE(std::string::npos, job.Bytes().find(mode + "pic")) << zqembtest::Shown(job.Bytes());
+  }
+  EXPECT_GE(tried, 4);
+}
+
+// The Ohtsuki's ink mode and the Puma VI's own line end are reached with
+// the shipped definitions alone: an interline page starts the Ohtsuki in
+// its ink mode, and a new Puma VI configuration takes the machine's code
+// page, whose lines end with 0x81.
+TEST_F(Shipped, OhtsukiInkAndPumaLineEndsComeFromTheShippedData) {
+  const Emb_Model__struct &ohtsuki = defs.set.models[defs.Index("Ohtsuki BT-5000")];
+  EXPECT_TRUE(ohtsuki.defaults.Interline);
+  struct Case { int interline; std::string want; } cases[] = {
+      {1, "\x1b" "Bab\r\n\f"},
+      {0, "\x1b" "Oab\r\n\f"},
+  };
+  for (const Case &k : cases) {
+    zqembtest::FileJob job(defs, "Ohtsuki BT-5000");
+    ASSERT_EQ(0, job.Run(zqembtest::Dim("11_W", 40, k.interline ? 12 : 25, 0, 0, 0, k.interline), 1,
+                         [](Emb_Job__struct *j, int) { return zqembtest::SendLines(j, {"AB"}); }));
+    EXPECT_EQ(zqembtest::Shown(k.want), zqembtest::Shown(job.Bytes()));
+  }
+  zqembtest::FileJob puma(defs, "Puma VI");
+  EXPECT_STREQ("pumavi.cpt", puma.c()->CodePageTableFile);
+  EXPECT_STREQ("Puma VI", puma.c()->CodePageTableSection);
+  ASSERT_EQ(0, Emb_Configuration_SetInt(puma.c(), EMB_ITEM_Interpoint, 0));
+  ASSERT_EQ(0, puma.Run(zqembtest::Dim("11_W", 40, 25), 1,
+                        [](Emb_Job__struct *j, int) { return zqembtest::SendLines(j, {"AB", "C"}); }));
+  EXPECT_EQ(zqembtest::Shown("AB\x81" "C\x81\f"), zqembtest::Shown(puma.Bytes()));
+}
+
 TEST_F(Shipped, OtherFamiliesWithDrivers) {
   for (const Emb_Model__struct *m : Family("Emb_TigerEmbosserDriver")) {
     EXPECT_TRUE(m->NoSerial) << m->name << ": a print queue only";

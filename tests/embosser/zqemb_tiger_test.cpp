@@ -4,6 +4,8 @@
 #include "embosser/zqemb_driver_tiger.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/fontenum.h>
 #include <wx/dcsvg.h>
 
 #include <cstring>
@@ -69,12 +71,17 @@ double Ascent(const std::string &face, int points) {
   return h - descent;
 }
 
+const char kFace[] = "DejaVu Sans";
+
 class Tiger : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(0, defs.rc) << "line " << defs.line;
     g_svg = defs.path() + "page.svg";
     Emb_SetPrintServer(&kSvgServer);
+    // An installed face stands for the braille face of the machine, which
+    // this system does not have.
+    Setting("braille_font_name", kFace);
   }
   void TearDown() override { Emb_SetPrintServer(nullptr); }
 
@@ -88,6 +95,11 @@ class Tiger : public ::testing::Test {
   void Setting(const char *key, long value) {
     zqembConfig store(ZQEMB_USER, nullptr, ZQEMB_PLAIN);
     store.Write(wxString("/Tiger/") + key, value);
+    store.Flush();
+  }
+  void Setting(const char *key, const char *value) {
+    zqembConfig store(ZQEMB_USER, nullptr, ZQEMB_PLAIN);
+    store.Write(wxString("/Tiger/") + key, wxString(value));
     store.Flush();
   }
   s__zqemb_braille_dim Dims(int top, int binding, int cells, int interpoint = 0,
@@ -133,8 +145,8 @@ TEST_F(Tiger, DefaultsAndThePlaceOfALine) {
   ASSERT_EQ(0, Emboss(Queue("Tiger Pro"), Dims(1, 2, 40), {{"AB", "CD", "EF"}}, L"ink"));
   const std::vector<Drawn> d = Drawing();
   ASSERT_EQ(4u, d.size());
-  const double ascent = Ascent("Braille36 US", 36);
-  EXPECT_EQ("Braille36 US", d[0].face);
+  const double ascent = Ascent(kFace, 36);
+  EXPECT_EQ(kFace, d[0].face);
   EXPECT_EQ(36, d[0].points);
   EXPECT_EQ("#060708", d[0].colour);
   // Cells 75 and lines 120 pixels: the third line with T 1, L 2 stands at
@@ -152,6 +164,28 @@ TEST_F(Tiger, DefaultsAndThePlaceOfALine) {
   EXPECT_NEAR(10 + 120, d[3].y - Ascent("Times New Roman", 12), 0.01);
 }
 
+// Without its braille face the machine would emboss print letters: the job
+// is refused at its start with the face's name, and nothing is drawn.
+TEST_F(Tiger, ABrailleFaceThatIsNotInstalledRefusesTheJob) {
+  for (const char *face : {"Braille36 US", "No Such Braille Face"}) {
+    SCOPED_TRACE(face);
+    if (wxFontEnumerator::IsValidFacename(face)) continue;  // a machine that has it
+    Setting("braille_font_name", face);
+    Emb_Job__struct *job = nullptr;
+    const s__zqemb_braille_dim dim = Dims(1, 2, 40);
+    char text[400] = "";
+    ASSERT_EQ(0, Emb_Job_OpenEx(&job, Queue("Tiger Pro")->c, nullptr, nullptr, "Doc", nullptr, nullptr, &dim, 1,
+                                1, 4, 0, 0, 0, 0, nullptr, 0, nullptr, nullptr, 0));
+    EXPECT_NE(0, Emb_Job_PassStart(job)) << "the job's start fails";
+    Emb_Job_GetError(job, nullptr, 0, nullptr, text, sizeof text);
+    EXPECT_NE(0, Emb_Job_Close(&job));
+    EXPECT_NE(std::string::npos, std::string(text).find(std::string("the braille font \"") + face +
+                                                        "\" of the Tiger embosser is not installed"))
+        << text;
+    EXPECT_TRUE(Drawing().empty());
+  }
+}
+
 TEST_F(Tiger, SettingsOfTheTigerGroup) {
   Setting("ink_font_size", 125);
   Setting("extra_binding", -30);  // taken as 0
@@ -160,7 +194,7 @@ TEST_F(Tiger, SettingsOfTheTigerGroup) {
   const std::vector<Drawn> d = Drawing();
   ASSERT_EQ(2u, d.size());
   EXPECT_DOUBLE_EQ(150, d[0].x);
-  EXPECT_NEAR(127, d[0].y - Ascent("Braille36 US", 36), 0.01);
+  EXPECT_NEAR(127, d[0].y - Ascent(kFace, 36), 0.01);
   EXPECT_EQ(12, d[1].points);
 }
 
@@ -176,7 +210,7 @@ TEST_F(Tiger, BackPagesAndColumbiaTops) {
   ASSERT_EQ(0, Emboss(Queue("Tiger Columbia"), Dims(0, 0, 40), {{"AB"}}));
   d = Drawing();
   ASSERT_EQ(1u, d.size());
-  EXPECT_NEAR(50, d[0].y - Ascent("Braille36 US", 36), 0.01);  // extra top 50
+  EXPECT_NEAR(50, d[0].y - Ascent(kFace, 36), 0.01);  // extra top 50
 }
 
 TEST_F(Tiger, PicturesThatDoNotDecodeAreLeftOut) {

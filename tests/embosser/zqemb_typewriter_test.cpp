@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <condition_variable>
@@ -33,9 +34,13 @@ const char kElt[] =
 // with an acknowledgement, unless a test queues other answers.
 struct Device {
   static std::string frames;          // everything but the status requests
-  static int statusRequests;
+  static std::atomic<int> statusRequests;
   static std::deque<unsigned char> answers;
   static bool scripted;               // answers come only from the queue
+  // How the device behaves (unscripted): answers, or stays busy, stays
+  // silent, refuses every line, or its line cannot be written.
+  enum Mode { kReady, kBusy, kSilent, kRefusing, kUnwritable };
+  static std::atomic<int> mode;
   static int baud, bits, stop, parity;
   static ftdi_context *Context() { return reinterpret_cast<ftdi_context *>(&baud); }
   static void Reset() {
@@ -43,14 +48,16 @@ struct Device {
     answers.clear();
     statusRequests = 0;
     scripted = false;
+    mode = kReady;
     baud = bits = stop = parity = -1;
   }
   static const Emb_FtdiApi kApi;
 };
 std::string Device::frames;
-int Device::statusRequests;
+std::atomic<int> Device::statusRequests;
 std::deque<unsigned char> Device::answers;
 bool Device::scripted;
+std::atomic<int> Device::mode{Device::kReady};
 int Device::baud, Device::bits, Device::stop, Device::parity;
 const Emb_FtdiApi Device::kApi = {
     [] { return Context(); },
@@ -63,10 +70,13 @@ const Emb_FtdiApi Device::kApi = {
       const std::string bytes(reinterpret_cast<const char *>(b), static_cast<size_t>(n));
       if (bytes == std::string(kEmbTypewriterStatus, 3)) {
         statusRequests++;
-        if (!scripted) answers.insert(answers.end(), {EMB_TYPEWRITER_ACK, 0, 0});
+        if (!scripted && mode == kBusy) answers.insert(answers.end(), {EMB_TYPEWRITER_ACK, 1, 0});
+        else if (!scripted && mode != kSilent) answers.insert(answers.end(), {EMB_TYPEWRITER_ACK, 0, 0});
       } else {
+        if (mode == kUnwritable) return -1;
         frames += bytes;
-        if (!scripted) answers.push_back(EMB_TYPEWRITER_ACK);
+        if (!scripted && mode == kRefusing) answers.push_back(EMB_TYPEWRITER_NAK);
+        else if (!scripted) answers.push_back(EMB_TYPEWRITER_ACK);
       }
       return n;
     },
@@ -89,6 +99,15 @@ const Emb_FtdiApi Device::kApi = {
       return 1;
     },
 };
+
+bool WaitFor(const std::function<bool()> &pred) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return pred();
+}
 
 std::string Frame(const std::string &dots) { return std::string("\x00\x08", 2) + dots + "\xff"; }
 const std::string kEmpty = Frame("");
@@ -159,7 +178,7 @@ TEST_F(Typewriter, FramesOfLinesAndPages) {
     EXPECT_EQ(k.want, got) << k.name << ": " << zqembtest::FirstDifference(k.want, got);
   }
   // Each frame went out after a status request.
-  EXPECT_GT(Device::statusRequests, 0);
+  EXPECT_GT(Device::statusRequests.load(), 0);
   EXPECT_EQ(38400, Device::baud);
   EXPECT_EQ(8, Device::bits);
   EXPECT_EQ(0, Device::stop);    // one stop bit
@@ -194,6 +213,60 @@ TEST_F(Typewriter, StatusAndAnswerWaits) {
   port.state = EMB_PORT_TYPEWRITER;
   EXPECT_EQ(0, Emb_Typewriter_PreSend(&port));
   EXPECT_EQ(0, Emb_Typewriter_PostSend(&port));
+}
+
+// A device that stays busy, stays silent, refuses or cannot be written to
+// ends the job within the port's stall limit with its reason, asking at a
+// pace rather than in a spin; a cancel ends the wait at once and is no error.
+TEST_F(Typewriter, BusySilentAndRefusingDevicesFailTheJobInBoundedTime) {
+  Emb_Writer_SetStallLimit(400);
+  struct Case {
+    const char *name;
+    int mode;
+    const char *reason;  // "" when the job ends well
+  };
+  const Case cases[] = {
+      {"busy", Device::kBusy, "the typewriter \"velloc bt\" stayed busy for 400 milliseconds"},
+      {"silent", Device::kSilent, "the typewriter \"velloc bt\" did not answer"},
+      {"refusing", Device::kRefusing, "the typewriter \"velloc bt\" refused a line"},
+      {"unwritable", Device::kUnwritable, "did not take the data: Input/output error"},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    Device::Reset();
+    Device::mode = k.mode;
+    Emb_Job__struct *job = nullptr;
+    ASSERT_EQ(0, Open(&job, Velloc(), Dims("11_W", 25, 40), 1));
+    const auto start = std::chrono::steady_clock::now();
+    const int rc = zqembtest::Emboss(job, {{{"ab", "cd"}, {}}});
+    char text[512] = "";
+    const int closed = Emb_Job_CloseEx(&job, nullptr, 0, nullptr, text, sizeof text);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(rc != 0 || closed != 0) << "the job failed";
+    EXPECT_NE(std::string(text).find(k.reason), std::string::npos) << text;
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_LT(Device::statusRequests.load(), 50) << "asked at a pace";
+  }
+  Emb_Writer_SetStallLimit(0);
+}
+
+TEST_F(Typewriter, ACancelEndsTheWaitOnABusyDevice) {
+  Device::mode = Device::kBusy;
+  static std::atomic<bool> cancel{false};
+  cancel = false;
+  Emb_Job__struct *job = nullptr;
+  const s__zqemb_braille_dim dim = Dims("11_W", 25, 40);
+  ASSERT_EQ(0, Emb_Job_OpenEx(&job, Velloc(), nullptr, nullptr, "Doc",
+                              [](Emb_Job__struct *, void *, int) { return cancel ? 0 : 1; }, nullptr, &dim, 1,
+                              1, 4, 0, 0, 0, 0, nullptr, 0, nullptr, nullptr, 0));
+  EXPECT_EQ(0, zqembtest::Emboss(job, {{{"ab"}, {}}}));
+  ASSERT_TRUE(WaitFor([] { return Device::statusRequests >= 2; })) << "the device is asked while busy";
+  cancel = true;
+  const auto start = std::chrono::steady_clock::now();
+  char text[512] = "";
+  EXPECT_EQ(0, Emb_Job_CloseEx(&job, nullptr, 0, nullptr, text, sizeof text)) << text;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the stall limit is a minute";
+  EXPECT_TRUE(Device::frames.empty()) << "the busy device was sent no line";
 }
 
 TEST_F(Typewriter, DevicesAndConnection) {
@@ -263,7 +336,8 @@ class Bus : public zqwxFTDI {
       const std::string frame = pending_;
       pending_.clear();
       if (frame == std::string("\x00\x06\xff", 3)) input_.insert(input_.end(), {0x06, 0x01, 0x02});
-      else if (frame == std::string(kEmbTypewriterStatus, 3)) input_.insert(input_.end(), {0x06, 0x00, 0x00});
+      else if (frame == std::string(kEmbTypewriterStatus, 3))
+        input_.insert(input_.end(), {0x06, static_cast<uint8_t>(busy ? 0x01 : 0x00), 0x00});
       else {
         if (frame.size() > 1 && frame[1] == 0x08) embossed.push_back(frame);
         input_.push_back(0x06);
@@ -278,6 +352,7 @@ class Bus : public zqwxFTDI {
     return embossed;
   }
   static constexpr uint32_t kIdentity = 0x0403A6A7;
+  std::atomic<bool> busy{false};  // every status request answered busy
 
  private:
   std::mutex m_;
@@ -323,6 +398,49 @@ TEST_F(Typewriter, RegisteredConnectionTakesTheJob) {
   EXPECT_EQ(0xFFFF, velloc.statusRetryMask.load());
   EXPECT_FALSE(velloc.writeByteByByte.load());
   Emb_Job_Close(&job);
+  Emb_SetGlobalEBTConnection(nullptr);
+  velloc.Stop();
+}
+
+// On the application's connection the job's end waits for the queued lines:
+// a cancel clears the queue so that nothing more is embossed, and a device
+// that takes no line for the stall limit fails the job and is cleared too.
+TEST_F(Typewriter, TheConnectionsQueueIsClearedByACancelAndABusyDevice) {
+  Bus bus;
+  bus.busy = true;
+  zqwxVelloc velloc([](void *, unsigned, uint8_t, unsigned, unsigned, const uint8_t *) {}, nullptr,
+                    Bus::kIdentity, Out("velloc.log"), &bus);
+  ASSERT_TRUE(WaitUntil([&] { return velloc.MatchesDescription("Velloc Typewriter"); }));
+  Emb_SetGlobalEBTConnection(&velloc);
+  Emb_Writer_SetStallLimit(400);
+  static std::atomic<bool> cancel{false};
+  for (const bool cancelling : {true, false}) {
+    SCOPED_TRACE(cancelling ? "cancelled" : "busy");
+    cancel = false;
+    Emb_Job__struct *job = nullptr;
+    const s__zqemb_braille_dim dim = Dims("11_W", 25, 40);
+    ASSERT_EQ(0, Emb_Job_OpenEx(&job, Velloc("velloc typewriter"), nullptr, nullptr, "Doc",
+                                [](Emb_Job__struct *, void *, int) { return cancel ? 0 : 1; }, nullptr, &dim,
+                                1, 1, 4, 0, 0, 0, 0, nullptr, 0, nullptr, nullptr, 0));
+    ASSERT_EQ(EMB_PORT_TYPEWRITER, job->port.state);
+    EXPECT_EQ(0, zqembtest::Emboss(job, {{std::vector<std::string>(10, "ab"), {}}}));
+    EXPECT_GT(velloc.Queue().Count(), 10u) << "queued behind the busy device";
+    cancel = cancelling;
+    char text[512] = "";
+    const int rc = Emb_Job_CloseEx(&job, nullptr, 0, nullptr, text, sizeof text);
+    if (cancelling) {
+      EXPECT_EQ(0, rc) << text;
+    } else {
+      EXPECT_NE(0, rc);
+      EXPECT_NE(std::string(text).find("the typewriter \"velloc typewriter\" took no line for 400 milliseconds"),
+                std::string::npos)
+          << text;
+    }
+    EXPECT_TRUE(velloc.Queue().IsEmpty()) << "nothing left to emboss";
+  }
+  bus.busy = false;
+  EXPECT_TRUE(bus.Embossed().empty());
+  Emb_Writer_SetStallLimit(0);
   Emb_SetGlobalEBTConnection(nullptr);
   velloc.Stop();
 }

@@ -13,7 +13,9 @@
 #include <wx/dynlib.h>
 #include <wx/log.h>
 
+#include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -180,8 +182,9 @@ class LogTexts : public wxLog {
   ~LogTexts() override { wxLog::SetActiveTarget(old_); }
   void DoLogRecord(wxLogLevel level, const wxString &text, const wxLogRecordInfo &) override {
     if (level == wxLOG_Error) errors.push_back(text.utf8_string());
+    if (level == wxLOG_Warning) warnings.push_back(text.utf8_string());
   }
-  std::vector<std::string> errors;
+  std::vector<std::string> errors, warnings;
 
  private:
   wxLog *old_;
@@ -254,23 +257,87 @@ TEST_F(CanuteConnection, AHangUpEndsTheWorkerAndTheNextRowLooksAgain) {
   EXPECT_EQ(display().Lines()[0], LineBytes(3, 0x09));
 }
 
-TEST(CanuteSilent, ASilentDisplayOpensWithNoRowsAndDrawingGoesOn) {
+// A port of the display's identity that does not answer is asked once, told
+// once, and left alone while it stays plugged in; drawing goes on.
+TEST(CanuteSilent, APortThatDoesNotAnswerIsToldOnceAndLeftAlone) {
   Line line;
   line.display->silent = true;
-  canuteReadTimeoutMs = CANUTE_READ_TIMEOUT_MS;  // each silent read ends at the display's own time-out
+  canuteReadTimeoutMs = CANUTE_READ_TIMEOUT_MS;
   LogTexts log;
   canuteConnection c;
   line.Use(c);
+  EXPECT_FALSE(c.AutoConnect());
+  EXPECT_FALSE(c.WorkerRunning());
+  ASSERT_TRUE(WaitUntil([&] { return line.display->Requests().size() == 1; }));
+  for (int row = 0; row < 9; ++row) EXPECT_FALSE(c.AutoConnect()) << "each row drawn looks again";
+  wxLog::FlushActive();
+  EXPECT_EQ(line.display->Requests(), std::vector<Bytes>{Bytes{0}}) << "only the first query, once";
+  ASSERT_EQ(log.warnings.size(), 1u);
+  EXPECT_EQ(log.warnings[0], line.dev + "/ttyACM0 does not answer as a Canute braille display; nothing is sent to it.");
+  EXPECT_TRUE(log.errors.empty());
+
+  // Unplugged and plugged in again, now answering: it is the display.
+  const std::string entry = line.sys + "/ttyACM0";
+  ASSERT_EQ(0, std::system(("mv '" + entry + "' '" + entry + ".away'").c_str()));
+  EXPECT_FALSE(c.AutoConnect());
+  ASSERT_EQ(0, std::system(("mv '" + entry + ".away' '" + entry + "'").c_str()));
+  line.display->silent = false;
+  canuteReadTimeoutMs = 1000;
   EXPECT_TRUE(c.AutoConnect());
-  EXPECT_EQ(c.device.nRows, 0);
-  wxLog::FlushActive();
-  EXPECT_EQ(log.errors, std::vector<std::string>(4, "Canute Error")) << "each query, code not shown";
-  c.QueueRow(Row(0, 0x01));  // dropped: no such row
-  ASSERT_TRUE(line.display->WaitPolls(2)) << "the worker asks on, each request ending";
-  EXPECT_TRUE(line.display->Lines().empty());
+  EXPECT_EQ(c.device.nRows, 9);
   c.Stop();
+}
+
+// A port of another identity is never opened nor written to.
+TEST(CanuteOtherDevice, AModemOnTheFirstAcmPortGetsNoByte) {
+  Line line;
+  zqtest::TempDir other;
+  canutetest::Pty modem;
+  canutetest::AddUsbPort(other.path(), "ttyACM0", "1546", "01a7");
+  mkdir(other.file("dev").c_str(), 0700);
+  ASSERT_EQ(0, symlink(modem.name, other.file("dev/ttyACM0").c_str()));
+  struct termios before;
+  ASSERT_EQ(0, tcgetattr(modem.slave, &before));
+  canuteConnection c;
+  line.Use(c);
+  c.portSysfs = other.file("sys");
+  c.portDev = other.file("dev");
+  LogTexts log;
+  EXPECT_FALSE(c.AutoConnect());
+  EXPECT_FALSE(c.AutoConnect());
+  struct pollfd p = {modem.master, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 200), 0) << "not one byte";
+  struct termios after;
+  ASSERT_EQ(0, tcgetattr(modem.slave, &after));
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(cfgetispeed(&after), cfgetispeed(&before));
   wxLog::FlushActive();
-  EXPECT_GT(log.errors.size(), 4u) << "the worker's errors too";
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.warnings.empty()) << "not a display: nothing to say";
+}
+
+// A display that stops answering gives one error, not one per request, and
+// is let go after a bounded number of turns.
+TEST(CanuteSilent, ADisplayThatFallsSilentIsReportedOnceAndLetGo) {
+  Line line;
+  LogTexts log;
+  canuteConnection c;
+  line.Use(c);
+  c.silentTurnLimit = 4;
+  ASSERT_TRUE(c.AutoConnect());
+  ASSERT_TRUE(line.display->WaitPolls(1));
+  canuteReadTimeoutMs = CANUTE_READ_TIMEOUT_MS;
+  line.display->silent = true;
+  ASSERT_TRUE(WaitUntil([&] { return c.Lost(); })) << "let go";
+  const size_t asked = line.display->Requests().size();
+  wxLog::FlushActive();
+  EXPECT_EQ(log.errors, std::vector<std::string>{"Canute Error"});
+  EXPECT_FALSE(c.AutoConnect()) << "looked for again: the port is asked and refused";
+  c.Stop();
+  EXPECT_EQ(line.display->Requests().size(), asked + 1);
+  wxLog::FlushActive();
+  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.warnings.size(), 1u);
 }
 
 TEST(CanuteMissing, NoDisplayNoRowsAndTheSearchRepeats) {

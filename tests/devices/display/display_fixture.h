@@ -36,8 +36,7 @@ struct Line {
     dev = dir.file("dev");
     mkdir(sys.c_str(), 0700);
     mkdir(dev.c_str(), 0700);
-    mkdir((sys + "/ttyACM0").c_str(), 0700);
-    mkdir((sys + "/ttyACM0/device").c_str(), 0700);
+    canutetest::AddUsbPort(dir.path(), "ttyACM0", canutetest::kCanuteVendor, canutetest::kCanuteProduct);
     EXPECT_EQ(0, symlink(pty.name, (dev + "/ttyACM0").c_str()));
     display.reset(new canutetest::FakeDisplay(pty.master));
     // An answering display is never waited for in vain; a slow machine
