@@ -1,6 +1,7 @@
 // The embosser setup dialog (1032) over the program's configurations or one
 // document's, and the program's form of the library's configuration editor.
 #include "devices/zorEmbosserSetup.h"
+#include "documents/zorEmbosser.h"
 
 #include <wx/string.h>
 #include <wx/window.h>
@@ -87,19 +88,9 @@ zorEmbosserDialog *RecordOf(wxWindow *window) {
 // The set's store tag: the one its configurations are saved under.
 std::string Tag() { return gEmbosserModels.tag; }
 
-long Int(Emb_Configuration__struct *c, int item) {
-  long v = 0;
-  if (!c || Emb_Configuration_GetInt(c, item, &v) != 0) return 0;
-  return v;
-}
+long Int(Emb_Configuration__struct *c, int item) { return zorEmbConfigInt(c, item); }
 
-std::string Text(Emb_Configuration__struct *c, int item, int size) {
-  std::string out(static_cast<size_t>(size), '\0');
-  if (!c || Emb_Configuration_GetString(c, item, &out[0], size, nullptr) != 0) return std::string();
-  out[static_cast<size_t>(size) - 1] = '\0';
-  out.resize(strlen(out.c_str()));
-  return out;
-}
+std::string Text(Emb_Configuration__struct *c, int item, int size) { return zorEmbConfigText(c, item, size); }
 
 std::string NameOf(Emb_Configuration__struct *c) { return Text(c, EMB_ITEM_Config_Name, kNameSize); }
 

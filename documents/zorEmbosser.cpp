@@ -33,19 +33,9 @@ const char kStoreSuffix[] = "\\Embosser";  // named configurations' store
 const char kEltName[] = "emb.elt";
 const char kNoYes[] = "t:no:yes";
 
-long Int(Emb_Configuration__struct *c, int item) {
-  long v = 0;
-  if (!c || Emb_Configuration_GetInt(c, item, &v) != 0) return 0;
-  return v;
-}
+long Int(Emb_Configuration__struct *c, int item) { return zorEmbConfigInt(c, item); }
 
-std::string Text(Emb_Configuration__struct *c, int item, int size) {
-  std::string out(static_cast<size_t>(size), '\0');
-  if (!c || Emb_Configuration_GetString(c, item, &out[0], size, nullptr) != 0) return std::string();
-  out[static_cast<size_t>(size) - 1] = '\0';
-  out.resize(strlen(out.c_str()));
-  return out;
-}
+std::string Text(Emb_Configuration__struct *c, int item, int size) { return zorEmbConfigText(c, item, size); }
 
 // A configuration name names one group of the store. The library refuses
 // names that are paths or climb out of their group; the program's record of
@@ -134,6 +124,20 @@ void WriteStderr(const wchar_t *text) {
 }
 
 }  // namespace
+
+long zorEmbConfigInt(Emb_Configuration__struct *c, int item) {
+  long v = 0;
+  if (!c || Emb_Configuration_GetInt(c, item, &v) != 0) return 0;
+  return v;
+}
+
+std::string zorEmbConfigText(Emb_Configuration__struct *c, int item, int size) {
+  std::string out(static_cast<size_t>(size), '\0');
+  if (!c || Emb_Configuration_GetString(c, item, &out[0], size, nullptr) != 0) return std::string();
+  out[static_cast<size_t>(size) - 1] = '\0';
+  out.resize(strlen(out.c_str()));
+  return out;
+}
 
 ZOR_BRAILLE_DIM *zorEmbosserBrailleDim(Emb_Configuration__struct *configuration) {
   if (!configuration) return nullptr;

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
 
 #include "app/base/zorres_ids.h"
 #include "embosser/zqemb_form.h"
@@ -74,6 +75,11 @@ extern void (*zorEmbosserResizeHook)(zorWindSpecs *document, int linesPerPage, i
 
 // The record of a configuration: null unless its extra area is exactly ours.
 ZOR_BRAILLE_DIM *zorEmbosserBrailleDim(Emb_Configuration__struct *configuration);
+
+// A configuration's number or text item; 0 or empty when it has none (or
+// for no configuration). size bounds the text, its end included.
+long zorEmbConfigInt(Emb_Configuration__struct *c, int item);
+std::string zorEmbConfigText(Emb_Configuration__struct *c, int item, int size);
 
 // A configuration with the 48-byte area: 0; -1 when *configuration is set
 // already or the set is empty (nothing is created).
