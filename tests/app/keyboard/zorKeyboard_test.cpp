@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <memory>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -460,6 +461,36 @@ TEST_F(Keyboard, F10AndMnemonicsOpenMenusAndTypeNothing) {
   frame->Unbind(wxEVT_MENU_OPEN, record);
 }
 
+// Within each menu of the real menu bar no two items share an underlined
+// letter: GTK would step between them instead of choosing one. A label that
+// is only a number (the margin values) can only take one of its digits.
+void ExpectOwnMnemonics(wxMenu *menu, const wxString &path) {
+  std::map<wxChar, wxString> seen;
+  for (wxMenuItem *item : menu->GetMenuItems()) {
+    if (item->IsSeparator()) continue;
+    const wxString label = item->GetItemLabel();
+    if (item->GetSubMenu()) ExpectOwnMnemonics(item->GetSubMenu(), path + " > " + wxMenuItem::GetLabelText(label));
+    wxString plain = wxMenuItem::GetLabelText(label);
+    if (plain.find_first_not_of("0123456789") == wxString::npos) continue;
+    int at = label.Find('&');
+    if (at == wxNOT_FOUND || static_cast<size_t>(at) + 1 >= label.size()) continue;
+    const wxChar key = wxTolower(label[static_cast<size_t>(at) + 1]);
+    auto it = seen.find(key);
+    EXPECT_TRUE(it == seen.end()) << path << ": \"" << plain << "\" and \"" << (it == seen.end() ? "" : it->second)
+                                  << "\" share their underlined letter";
+    seen[key] = plain;
+  }
+}
+
+TEST_F(Keyboard, EachMenusItemsHaveUnderlinedLettersOfTheirOwn) {
+  zorWindSpecs *d = First();
+  ASSERT_NE(d, nullptr);
+  wxMenuBar *bar = FrameOf(d)->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+    ExpectOwnMnemonics(bar->GetMenu(m), wxMenuItem::GetLabelText(bar->GetMenuLabel(m)));
+}
+
 std::vector<std::string> gOpened;   // the help pages handed to the browser
 bool gBrowser = true;               // whether a browser starts
 
@@ -667,15 +698,11 @@ TEST_F(Keyboard, PageNumberFieldsTakeLargeNumbers) {
   ClickInto(d);
   ASSERT_TRUE(TypeUntil(d, "words", "words"));
   Keys().Char(WXK_HOME, wxMOD_CONTROL);
-  // Layout holds two items underlined P: the second is Set Page Number.
   gPress = {"DLG_SET_PAGE", WXK_RETURN, "1234567", "DLG_SET_PAGE_NUMBER", true};
   Keys().Char('l', wxMOD_ALT);
   Settle();
-  Keys().Char('p');
+  Keys().Char('u');   // Set Page N_umber
   Settle();
-  Keys().Char('p');
-  Settle();
-  Keys().Char(WXK_RETURN);
   EXPECT_TRUE(zqtest::PumpUntil([&] { return TextOf(d).find("pv1234567") != std::string::npos; }))
       << TextOf(d) << AllShown();
   EXPECT_TRUE(zqtest::PumpUntil([&] { return Drawn(d).find("1234567") != std::string::npos; }, 5000)) << Drawn(d);
