@@ -11,8 +11,8 @@ class zqwxVelloc;
 extern zqwxVelloc *velloc;
 
 // Creates the device object with "VellocID" and "VellocLog" and registers it
-// with the embosser library. access stands in for the process's FTDI
-// access (tests); null: the process's.
+// with the embosser library. access: the FTDI access to use (a test passes
+// its own device); null, as the program passes, is the process's library.
 void vrelStartup(zqwxFTDI *access = nullptr);
 // Stops the device's reading thread, withdraws the registration and
 // destroys the object.

@@ -29,17 +29,22 @@ class zorWindSpecs;
 class zorWindSpecsBase;
 
 struct zor__doc_hooks {
+  // The members below marked "program: null" are seams for tests only: the
+  // program leaves them empty, and null calls the window layer beneath,
+  // which is the program's behaviour.
+  //
   // The journal: its mode and its output (null: the window layer's, whose
-  // mode is 0, so that nothing is journaled).
+  // mode is 0, so that nothing is journaled). program: null.
   int (*journal_mode)();
   void (*journal_vprintf)(const char *format, va_list args);
 
   // Messages by string id with an optional text argument, and plain texts
-  // (null: xdDisplayError, xdDisplayNote, the error box).
+  // (null: xdDisplayError, xdDisplayNote, the error box). program: null.
   void (*display_error)(int string_id, const char *argument);
   void (*display_note)(int string_id);
   void (*display_error_text)(const char *text);
   // Ends the program with code (null: the window layer's zq_xvt_terminate).
+  // program: null.
   void (*terminate)(int code);
 
   // The window update: change bits of the current event (null: ORed into
@@ -56,9 +61,10 @@ struct zor__doc_hooks {
   void (*end_selection)(zorWindSpecs *document);
 
   // A document window's application data (null: xvt_vobj_get_data).
+  // program: null.
   void *(*window_data)(wxWindow *window);
   // Destroys a window, its handler receiving the destroy event (null:
-  // xvt_vobj_destroy).
+  // xvt_vobj_destroy). program: null.
   void (*destroy_window)(wxWindow *window);
   // Destroys the accessibility helpers of a document (null: none exist).
   void (*destroy_accessibility)(zorWindSpecs *document);

@@ -58,7 +58,8 @@ struct zor__keystroke_hooks {
   // key does (null: nothing).
   void (*route_to)(zorWindSpecs *doc, int position);
   // The margin bell and the terminal beep (null: the sound "margin" and the
-  // window layer's beep).
+  // window layer's beep). The program leaves both null, which is its
+  // behaviour; tests set them to hear the bell.
   void (*margin_bell)();
   void (*beep)();
 };

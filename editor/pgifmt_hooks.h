@@ -9,8 +9,10 @@ struct pgigh;
 struct wordata;
 class zqwxFormatHelper;
 
-// Entry points of the areas that own the later code types; each defaults to
-// its area's own function (editor/pgicw.cpp), and tests may replace one. A
+// Entry points of the areas that own the later code types; each is
+// initialised to its area's own function (editor/pgicw.cpp), which is what
+// the program uses (the start-up check finds them set), and tests may
+// replace one. A
 // code whose entry point is null is recorded as an unknown code (error 1),
 // never passed over in silence.
 struct pgi__fmt_hooks {

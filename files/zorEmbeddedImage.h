@@ -117,7 +117,7 @@ class zorEmbeddedImage : public pgiEmbeddedObject {
   int32_t stored_height = 0;
 };
 
-// The picture that stands in for an image without one: "PlsWait.png" of
+// The picture shown for an image without one: "PlsWait.png" of
 // the resources folder, read once; a black 50 x 30 picture when that cannot
 // be read.
 const wxImage &zorEmbeddedImagePlaceholder();

@@ -119,7 +119,7 @@ bool ReadTrail(ZOR2HTM_ENGINE *e, bool entities, int *value, int *raw, int *used
           return true;
         }
     *raw = static_cast<unsigned char>(e->line[at]);
-    *value = *raw == ',' ? 156 : *raw;  // the comma stands in for the trail 0x9C
+    *value = *raw == ',' ? 156 : *raw;  // a comma is the format's trail 0x9C
     *used = 1;
   }
   return true;
