@@ -17,6 +17,7 @@
 #include "app/base/zorSettings.h"
 #include "app/zorTask.h"
 #include "app/base/zorVersion.h"
+#include "converters/zqwrd_equation.h"
 #include "devices/vrel.h"
 #include "dialogs/select_contractions_dialog.h"
 #include "dialogs/zorGlobalMenuDialogs.h"
@@ -58,6 +59,7 @@
 #include "import/zorExporter.h"
 #include "import/zorExternalExporter.h"
 #include "import/zorFixups.h"
+#include "import/zorImportWiring.h"
 #include "import/zorImporter.h"
 #include "import/zorUDImport.h"
 #include "import/zorUEBImporter.h"
@@ -246,6 +248,7 @@ void zorWireApplication() {
   InstallEmbosserServices();
   InstallReadingHooks();
   zorWireDocuments();
+  zorWireImport();
 }
 
 // ---- Every member of every hook table ----
@@ -414,6 +417,7 @@ std::vector<zorHookSlot> zorHookSlots() {
       ONE(zorMoonFaceAvailable),
       ONE(zorIntlSystemLanguageName),
       ONE(pgi_ref_fill_hook),
+      ONE(zqwrd_mathml_reader),
       ONE_MAY(zorBrailleDisplayWrite, "on only while the braille devices run"),
       ONE_MAY(zorSpellListWriter, "null is the spelling checker's own writer"),
       ONE_MAY(zorSaveFileStageHook, kTestsOnly),

@@ -86,6 +86,9 @@ struct Mtef {
   int version;
   const uint8_t *p, *end;
   std::string out;
+  // The last matrix written: where its start code begins, where its left
+  // and right fences go, and the end of its end code (npos: none yet).
+  size_t matrix_begin = 0, matrix_left = 0, matrix_right = 0, matrix_end = std::string::npos;
 
   bool More() const { return p < end; }
   int Byte() { return p < end ? *p++ : 0; }
@@ -225,12 +228,16 @@ struct Mtef {
       else if (selector == 13) selector = 10;
     }
     switch (selector) {
-      case 1:
+      case 1: {
         out += "(";
+        const size_t inside = out.size();
+        matrix_end = std::string::npos;
         Sub(depth);
-        out += ")";
+        if (SoleMatrix(inside)) FenceMatrix(inside - 1, "(", ")");
+        else out += ")";
         Sub(depth);
         break;
+      }
       case 4: p = end; return;
       case 10:
         if (variation) {
@@ -274,16 +281,63 @@ struct Mtef {
     Rest(depth);
   }
 
+  // The code as Code writes it at offset at of the text.
+  std::string CodeAt(const char *text, size_t at) {
+    std::string kept(out, 0, at);
+    kept.swap(out);
+    Code(text);
+    std::string code = out.substr(at);
+    out.swap(kept);
+    return code;
+  }
+
+  // Whether the text from offset from holds the last matrix and nothing
+  // else but spaces.
+  bool SoleMatrix(size_t from) const {
+    return matrix_end == out.size() && matrix_begin >= from &&
+           out.find_first_not_of(' ', from) >= matrix_begin;
+  }
+
+  // The fence pair around the last matrix goes into its first row, as the
+  // matrices of every other import carry theirs; the fence's own opening
+  // character at offset opening goes.
+  void FenceMatrix(size_t opening, const char *left, const char *right) {
+    out.insert(matrix_right, CodeAt("big", matrix_right) + right);
+    out.insert(matrix_left, CodeAt("big", matrix_left) + left);
+    out.erase(opening, 1);
+    matrix_end = std::string::npos;
+  }
+
+  // A matrix of the table formatter, cell by cell: "htbs;m", the cells of
+  // a row between ">" codes, "<" before each further row, "htbe"; the
+  // first row ends in ">" after its last cell, where a right fence goes.
   void Matrix(int depth) {
     if (!More() || *p != 1) return;
     p++;
     int rows = Byte(), columns = Byte();
-    for (int r = 0; r < rows && More(); r++) {
-      for (int c = 0; c < columns && More(); c++) {
-        if (c) Code(">");
-        Sub(depth);
+    if (rows > 0 && columns > 0) {
+      const size_t begin = out.size();
+      Code("htbs;m");
+      const size_t left = out.size();
+      Code(">");
+      size_t right = out.size();
+      for (int r = 0; r < rows && More(); r++) {
+        if (r) Code("<");
+        for (int c = 0; c < columns && More(); c++) {
+          if (c) Code(">");
+          Sub(depth);
+        }
+        if (r == 0) {
+          Code(">");
+          right = out.size();
+        }
       }
-      Code("l");
+      Code("htbe");
+      // Set after the cells, whose own matrices set them too.
+      matrix_begin = begin;
+      matrix_left = left;
+      matrix_right = right;
+      matrix_end = out.size();
     }
     Rest(depth);
   }
@@ -473,6 +527,35 @@ int zqwrd_equation_parse_all(zqwrd__s_document *doc, const uint8_t *data, size_t
   return n;
 }
 
+int zqwrd_equation_write_mathml(zqwrd__s_document *doc, zqwrd__s_paragraph *description,
+                                const uint8_t *data, size_t length) {
+  std::string coded;
+  if (!doc->conversion || !zqwrd_mathml_reader || !zqwrd_mathml_reader(data, length, &coded)) return 0;
+  // The codes as the reader writes all others: typed out as text when the
+  // conversion asks for that.
+  Mtef m{doc, 0, nullptr, nullptr, {}};
+  for (size_t at = 0; at < coded.size();) {
+    size_t close = coded[at] == '\x1C' ? coded.find('\x1F', at) : std::string::npos;
+    if (close != std::string::npos) {
+      m.Code(coded.substr(at + 1, close - at - 1).c_str());
+      at = close + 1;
+      continue;
+    }
+    size_t next = coded.find('\x1C', at + 1);
+    if (next == std::string::npos) next = coded.size();
+    m.out.append(coded, at, next - at);
+    at = next;
+  }
+  int n = zqwrd_insert_code(doc, "ts");
+  n += zqwrd_insert_string(doc, m.out.c_str(), 1);
+  n += zqwrd_insert_code(doc, "te");
+  if (description) {
+    description->text_length += n;
+    description->content |= 2;
+  }
+  return n;
+}
+
 int zqwrd_equation_write(zqwrd__s_document *doc, zqwrd__s_paragraph *description,
                          const uint8_t *data, size_t length) {
   zqwrd__s_conversion *c = doc->conversion;
@@ -544,9 +627,12 @@ int zqwrd_equation_read(zqwrd__s_document *doc, zqwrd__s_paragraph *description,
           } else {
             const uint8_t *b = reinterpret_cast<const uint8_t *>(bytes.data());
             uint32_t length = old_object ? zqwrd_ulong(b) : zqwrd_ulong(b + 8);
-            if (length > size - header_size) {
+            // The MathML an editor keeps after its own data is read first,
+            // whatever the header says of that data.
+            const bool mathml = zqwrd_equation_write_mathml(doc, description, b + header_size, size - header_size) > 0;
+            if (!mathml && length > size - header_size) {
               rc = 1;
-            } else {
+            } else if (!mathml) {
               const uint8_t *data = b + header_size;
               if (old_object)
                 while (length && data[length - 1] == 0xFF) length--;

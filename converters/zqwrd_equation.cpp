@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+zqwrd_mathml_reader_fn zqwrd_mathml_reader = nullptr;
+
 namespace {
 
 struct Named {

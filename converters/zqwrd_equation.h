@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cwchar>
+#include <string>
 
 struct zqios__s_stream;
 
@@ -53,6 +54,16 @@ void zqwrd_write_equation_note(zqios__s_stream *out, int number);
 // result code; only the last pass writes to out.
 int zqwrd_write_buf_as_equation(const void *data, size_t length, zqios__s_stream *out,
                                 const wchar_t *ignored, int options);
+
+// Reads the MathML that an equation object's native data carries beside the
+// editor's own form: true with the equation's braille mathematics codes in
+// *coded (codes between the bytes 0x1C and 0x1F, text in UTF-8, no codes
+// for the start and end of the mathematics), false when the data holds no
+// MathML that reads. The MathML walk belongs to the import layer, which
+// fills this at start-up; while it is null, objects are read by the
+// editor's own ways only.
+typedef bool (*zqwrd_mathml_reader_fn)(const void *data, size_t length, std::string *coded);
+extern zqwrd_mathml_reader_fn zqwrd_mathml_reader;
 
 // The equation editor's translator folder into buffer[capacity] (cut to fit,
 // always terminated): "/Applications/MathType/Translators" when it exists,

@@ -626,6 +626,73 @@ void ReadEquationObjects(xmlDoc *tree, xmlNode *node, const wxString &packagePat
 
 }  // namespace
 
+namespace {
+
+bool IsToken(xmlNode *node) {
+  return node && IsMath(node) &&
+         (Named(node, "mi") || Named(node, "mn") || Named(node, "mo") || Named(node, "mtext") ||
+          Named(node, "ms"));
+}
+
+// Text of the equation: controls are no text of the document, and the
+// invisible operators (function application, times, separator, plus) are
+// not shown in print either.
+void AppendText(const std::string &text, std::string *out) {
+  for (size_t at = 0; at < text.size(); at++) {
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c == 0xE2 && at + 2 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0x81 &&
+        static_cast<unsigned char>(text[at + 2]) >= 0xA1 && static_cast<unsigned char>(text[at + 2]) <= 0xA4) {
+      at += 2;
+      continue;
+    }
+    *out += c < 0x20 ? ' ' : char(c);
+  }
+}
+
+// A marked tree written out as coded text: code elements and the table
+// codes' processing instructions as codes, every other element by its
+// content.
+void WriteCoded(xmlNode *node, std::string *out) {
+  for (; node; node = node->next) {
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+      std::string text = node->content ? reinterpret_cast<const char *>(node->content) : "";
+      const bool spacing = node->parent && IsMath(node->parent) && Named(node->parent, "mtext");
+      if (!spacing) {
+        size_t from = text.find_first_not_of(" \t\r\n");
+        if (from == std::string::npos) continue;
+        // Spaces inside a token are print's spacing; outside one they are
+        // the layout of the file.
+        if (IsToken(node->parent)) text = text.substr(from, text.find_last_not_of(" \t\r\n") + 1 - from);
+      }
+      AppendText(text, out);
+    } else if (node->type == XML_PI_NODE) {
+      std::string content = node->content ? reinterpret_cast<const char *>(node->content) : "";
+      if (xmlStrEqual(node->name, X("zor")) && content.size() > 2 && content.front() == '$' &&
+          content.back() == '`')
+        *out += "\x1C" + content.substr(1, content.size() - 2) + "\x1F";
+    } else if (node->type == XML_ELEMENT_NODE) {
+      if (node->ns && node->ns->href && xmlStrEqual(node->ns->href, X(ZQXML_MARKED_NS)))
+        *out += "\x1C" + std::string(reinterpret_cast<const char *>(node->name)) + "\x1F";
+      else
+        WriteCoded(node->children, out);
+    }
+  }
+}
+
+}  // namespace
+
+bool zqxmlMathMLEquationCodes(const void *data, size_t length, std::string *coded) {
+  if (!data || !coded) return false;
+  xmlDoc *math = ParseMathML(zqxmlMathMLInEquationData(std::string(static_cast<const char *>(data), length)));
+  if (!math) return false;
+  zqxmlMathMLWalkDoc(math);
+  std::string out;
+  WriteCoded(xmlDocGetRootElement(math), &out);
+  xmlFreeDoc(math);
+  *coded = out;
+  return true;
+}
+
 bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath) {
   xmlNode *root = tree ? xmlDocGetRootElement(tree) : nullptr;
   if (!root || packagePath.empty()) return false;

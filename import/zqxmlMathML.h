@@ -30,6 +30,12 @@ bool zqxmlMathReadEquationObjects(_xmlDoc *tree, const wxString &packagePath);
 // of an element named math (with or without a prefix) to the last end tag of
 // one; "" when there is none.
 std::string zqxmlMathMLInEquationData(const std::string &data);
+// The equation in an equation object's data as coded text: its MathML
+// (found as zqxmlMathMLInEquationData finds it) marked by the walk, with
+// the codes between the bytes 0x1C and 0x1F and the text in UTF-8; white
+// space between the elements and invisible operators go. False, coded
+// untouched, when the data holds no MathML that parses.
+bool zqxmlMathMLEquationCodes(const void *data, size_t length, std::string *coded);
 // A page that is no XML document (HTML) with each math element in it marked
 // as the walk marks a tree, its annotations left out. An element that is no
 // well-formed MathML stays as it was.

@@ -452,8 +452,20 @@ TEST_F(Equations, RecordsOfEachVersion) {
       {kV3 + B({0x01, 0x03, 13, 0, 0}) + Slot3('x') + B({0, 0}), "<sqrts>x<sqrte>"},
       {kV5 + B({1, 0, 3, 0, 10, 1, 0}) + Slot5('x') + Slot5('3') + B({0, 0}), "<ixrts>3<ixrtd>x<ixrte>"},
       {kV5 + B({1, 0, 3, 0, 11, 0, 0}) + Slot5('a') + Slot5('b') + B({0, 0}), "<fs>a<fl>b<fe>"},
+      // A matrix is a matrix table cell by cell; parentheses around it
+      // alone are its fences, in its first row.
       {kV5 + B({1, 0, 5, 0, 1, 2, 2}) + Slot5('a') + Slot5('b') + Slot5('c') + Slot5('d') + B({0, 0}),
-       "a<>>b<l>c<>>d<l>"},
+       "<htbs;m><>>a<>>b<>><<>c<>>d<htbe>"},
+      {kV5 + B({1, 0, 3, 0, 1, 0, 0, 1, 0, 5, 0, 1, 2, 1}) + Slot5('a') + Slot5('c') + B({0, 0, 1, 0, 0, 0, 0}),
+       "<htbs;m><big>(<>>a<>><big>)<<>c<htbe>"},
+      {kV5 + B({1, 0, 3, 0, 1, 0, 0, 1, 0, 2, 0, 0x81, 'k', 0, 5, 0, 1, 1, 1}) + Slot5('a') +
+           B({0, 0, 1, 0, 0, 0, 0}),
+       "(k<htbs;m><>>a<>><htbe>)"},
+      // A matrix in a cell keeps its own cells; its fences are its own.
+      {kV5 + B({1, 0, 5, 0, 1, 1, 2}) + Slot5('a') + B({1, 0, 3, 0, 1, 0, 0, 1, 0, 5, 0, 1, 1, 1}) + Slot5('x') +
+           B({0, 0, 1, 0, 0, 0, 0}) + B({0, 0}),
+       "<htbs;m><>>a<>><htbs;m><big>(<>>x<>><big>)<htbe><>><htbe>"},
+      {kV5 + B({1, 0, 5, 0, 1, 0, 2, 0, 0}), ""},
       {kV5 + B({1, 0, 3, 0, 1, 0, 0}) + Slot5('a') + Slot5('b') + B({0, 0}), "(a)b"},
       // Characters of typeface 150 write nothing; no 16-bit value with option 0x20.
       {kV5 + B({1, 0, 2, 0, 150, 'q', 0, 2, 0x20, 0x81, 2, 0x04, 0x81, 'z', 0, 'y', 0}), "z"},
@@ -530,6 +542,22 @@ TEST(WordCorpus, SavedDocumentsAreTheGeneratorsOwn) {
   word6.word97 = false;
   word6.chs = 256;
   word6.main = {P("a\x8A" "b"), P("second")};
+  // Equation objects: the editor's binary form with a fenced matrix, and
+  // one whose data also carries MathML.
+  WordGen equations;
+  equations.main = {Runs({{U("m "), ""}, {U("\x13 EMBED Equation.DSMT4 "), Special() + Object() + Ole() + Picture(7)},
+                          {U("\x14\x15 n "), ""}, {U("\x13 EMBED Equation.DSMT4 "), Special() + Object() + Ole() + Picture(8)},
+                          {U("\x14\x15\r"), ""}})};
+  zqwrdtest::DocBuilder objects = equations.Builder();
+  {
+    const std::string matrix = kV5 + B({1, 0, 3, 0, 1, 0, 0, 1, 0, 5, 0, 1, 2, 2}) + Slot5('a') + Slot5('b') +
+                               Slot5('c') + Slot5('d') + B({0, 0, 1, 0, 0, 0, 0});
+    std::string header(28, '\0');
+    header[8] = static_cast<char>(matrix.size());
+    objects.objects.push_back({"_7", "Equation Native", header + matrix});
+    objects.objects.push_back({"_8", "Equation Native",
+                               header + matrix + "<math><mtable><mtr><mtd><mi>a</mi></mtd></mtr></mtable></math>"});
+  }
   zqwrdtest::DocBuilder damaged = Notes(1).Builder();
   damaged.raw_keys[ZQWRD_KEY_FTN_TXT] = {0x7FFFFFF0, 0x100};
   const struct {
@@ -543,6 +571,7 @@ TEST(WordCorpus, SavedDocumentsAreTheGeneratorsOwn) {
                {"pictures", Pictured().Build(), 0},
                {"boxes", TextBoxes().Build(), 0},
                {"word6", word6.Build(), 0},
+               {"equation-matrices", objects.Build(), 0},
                {"damaged", damaged.Build(), 3}};
   for (const auto &t : cases) {
     const std::string path = zqtest::DataPath(std::string("converters/zqwrd-convert-fuzz/") + t.name + ".doc");

@@ -16,6 +16,7 @@
 #include "framework/zqwxVemsi.h"
 #include "import/zqflc.h"
 #include "import/zqxmlPackage.h"
+#include "import/zorImportWiring.h"
 #include "import/zorWordImport.h"
 #include "tests/converters/zqwrd_builder.h"
 #include "tests/documents/doc_fixture.h"
@@ -28,6 +29,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -926,6 +928,72 @@ TEST_F(MainRoad, EquationObjectsAreReadFromTheirReadableForms) {
   // The object with no readable form is the document's second equation
   // object: the first, whose own form was read, counts too.
   EXPECT_NE(std::string::npos, coded.find(" C [es~note]Equation 2 could not be read.[ee~note]")) << coded;
+}
+
+}  // namespace
+
+namespace {
+
+// A binary Word document's equation objects are read as a package's are:
+// the MathML the editor keeps in an object's native data through the MathML
+// walk, which the program's wiring lends the Word reader; a matrix of the
+// editor's own binary form, read by the reader where the editor is not at
+// hand, arrives with its cells; an object with neither leaves the note.
+TEST_F(MainRoad, BinaryWordEquationObjectsAreReadFromTheirReadableForms) {
+  zorWireImport();
+  std::string config = tmp.path() + "config/";
+  std::filesystem::create_directories(config + "zindle");
+  zqtest::WriteFile(config + "zindle/PreReleasePackages.conf", "EqnEditor=1\n");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  auto B = [](std::initializer_list<int> bytes) { return zqwrdtest::Bytes(bytes); };
+  auto slot = [&](char c) { return B({1, 0, 2, 0, 0x81, c, 0, 0}); };
+  // The editor's binary form: its header, a line holding parentheses
+  // around a matrix of two rows.
+  const std::string mtef = B({5, 1, 0, 6, 0}) + std::string("DSMT4\0", 6) + B({0}) +
+                           B({1, 0, 3, 0, 1, 0, 0, 1, 0, 5, 0, 1, 2, 1}) + slot('a') + slot('c') +
+                           B({0, 0, 1, 0, 0, 0, 0});
+  auto native = [](const std::string &data, size_t formLength) {
+    std::string header(28, '\0');
+    for (int k = 0; k < 4; k++) header[8 + k] = static_cast<char>(formLength >> (8 * k));
+    return header + data;
+  };
+  const std::string mathml =
+      "<math xmlns=\"http://www.w3.org/1998/Math/MathML\">\n  <mfrac>\n    <mi>a</mi>\n    <mn>2</mn>\n  </mfrac>"
+      "\n  <mo>\xE2\x81\xA2</mo>\n  <mrow><mo>(</mo><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mn>2</mn></mtd></mtr>"
+      "<mtr><mtd><mi>x</mi></mtd><mtd><msup><mi>y</mi><mn>2</mn></msup></mtd></mtr></mtable><mo>)</mo></mrow>\n</math>";
+  const struct {
+    const char *what, *name;
+    std::string data;
+    const char *coded;
+  } cases[] = {
+      {"MathML beside the binary form", "_7", native(mtef + mathml + std::string(4, '\xFF'), mtef.size()),
+       "x [ts][fs]a[fs]2[fe][htbs;m][big]([>]1[>]2[>][big])[<]x[>]y[ps]2[pe][htbe][te] y"},
+      {"the binary form only", "_8", native(mtef, mtef.size()),
+       "[ts][htbs;m][big]([>]a[>][big])[<]c[htbe][te] z"},
+      {"MathML that does not parse, a binary form cut short", "_9",
+       native("<math><mi>a</mi></mat></math>", 64), " z [es~note]Equation 3 could not be read.[ee~note] w"},
+  };
+  zqtest::WordGen gen;
+  const char *between[] = {"x ", " y ", " z ", " w\r"};
+  zqtest::WordPara p;
+  for (int k = 0; k < 3; k++) {
+    p.runs.push_back({zqtest::U(between[k]), ""});
+    p.runs.push_back({zqtest::U("\x13 EMBED Equation.DSMT4 "), zqtest::Special() + zqtest::Object() + zqtest::Ole() +
+                                                           zqtest::Picture(static_cast<uint32_t>(7 + k))});
+    p.runs.push_back({zqtest::U("\x14\x15"), ""});
+  }
+  p.runs.push_back({zqtest::U(between[3]), ""});
+  gen.main = {p};
+  zqwrdtest::DocBuilder doc = gen.Builder();
+  for (const auto &c : cases) doc.objects.push_back({c.name, "Equation Native", c.data});
+  std::string path = File("equations.doc", doc.Build());
+  setenv("ZINDLE_FAKE_EQLINK", "exit", 1);
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string coded = Readable(Import(path, METHOD_IMPORT_WORD, 0, ZOR_WDT_PRINT, map.c_str()));
+  MathTypeShim::Shutdown();
+  unsetenv("ZINDLE_FAKE_EQLINK");
+  unsetenv("XDG_CONFIG_HOME");
+  for (const auto &c : cases) EXPECT_NE(std::string::npos, coded.find(c.coded)) << c.what << "\n" << coded;
 }
 
 }  // namespace

@@ -219,6 +219,32 @@ TEST(MathMLWalk, MathMLInEquationData) {
   for (const auto &c : cases) EXPECT_EQ(c.want, zqxmlMathMLInEquationData(c.data)) << c.what;
 }
 
+// An equation object's MathML as the codes the Word reader writes: the
+// layout of the file and the invisible operators go, print's own spaces and
+// the fences of a matrix stay.
+TEST(MathMLWalk, EquationDataAsCodes) {
+  const std::string bin("\x05\x01\x00<\xFF", 5);
+  const struct {
+    std::string what, data;
+    bool read;
+    std::string want;
+  } cases[] = {
+      {"laid out", bin + "<math>\n  <msqrt>\n    <mi> x </mi>\n  </msqrt>\n</math>", true, "\x1Csqrts\x1Fx\x1Csqrte\x1F"},
+      {"invisible operators", "<math><mi>f</mi><mo>\xE2\x81\xA1</mo><mi>x</mi><mo>\xE2\x81\xA2</mo><mi>y</mi></math>",
+       true, "fxy"},
+      {"a text's spaces", "<math><mi>a</mi><mtext> if </mtext><mi>b</mi></math>", true, "a if b"},
+      {"a matrix", "<math><mo>|</mo><mtable><mtr><mtd><mn>1</mn></mtd></mtr></mtable><mo>|</mo></math>", true,
+       "\x1Chtbs;m\x1F\x1C" "big\x1F|\x1C>\x1F" "1\x1C>\x1F\x1C" "big\x1F|\x1Chtbe\x1F"},
+      {"not well formed", bin + "<math><mi>x</mo></math>", false, "kept"},
+      {"none", bin, false, "kept"},
+  };
+  for (const auto &c : cases) {
+    std::string coded = "kept";
+    EXPECT_EQ(c.read, zqxmlMathMLEquationCodes(c.data.data(), c.data.size(), &coded)) << c.what;
+    EXPECT_EQ(c.want, coded) << c.what;
+  }
+}
+
 // A dissolved element's namespace declarations are declared again around the
 // children that use them, so the tree still writes out as XML of the same
 // meaning.
