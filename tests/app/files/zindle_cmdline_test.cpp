@@ -4,6 +4,7 @@
 #include "tests/embosser/zqemb_filejob.h"
 #include "tests/support/zqtest.h"
 #include "tests/support/zqtest_cups.h"
+#include "tests/support/zqtest_wordgen.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,38 @@ TEST(ZindleCommandLine, AMatrixIsLaidOutRowByRow) {
             "\"<(A/B) X9#B\">\n"
             "\"<#J    Y   \">\n"
             ";'4\n\f");
+}
+
+// A binary Word document whose equation objects carry the editor's MathML
+// beside its own data, through --brf: the fraction and the matrix come out
+// as technical notation, the matrix row by row, with no equation editor.
+TEST(ZindleCommandLine, BinaryWordEquationObjectsAreBrailledFromTheirMathML) {
+  zqtest::TempDir home;
+  const char *formulas[] = {
+      "<math><mfrac><mi>a</mi><mi>b</mi></mfrac></math>",
+      "<math><mrow><mo>(</mo><mtable><mtr><mtd><mn>1</mn></mtd><mtd><mn>2</mn></mtd></mtr>"
+      "<mtr><mtd><mn>3</mn></mtd><mtd><mn>4</mn></mtd></mtr></mtable><mo>)</mo></mrow></math>",
+  };
+  zqtest::WordGen gen;
+  zqtest::WordPara p;
+  p.runs.push_back({zqtest::U("A fraction "), ""});
+  p.runs.push_back({zqtest::U("\x13 EMBED Equation.DSMT4 "),
+                    zqtest::Special() + zqtest::Object() + zqtest::Ole() + zqtest::Picture(1)});
+  p.runs.push_back({zqtest::U("\x14\x15 and a matrix "), ""});
+  p.runs.push_back({zqtest::U("\x13 EMBED Equation.DSMT4 "),
+                    zqtest::Special() + zqtest::Object() + zqtest::Ole() + zqtest::Picture(2)});
+  p.runs.push_back({zqtest::U("\x14\x15.\r"), ""});
+  gen.main = {p};
+  zqwrdtest::DocBuilder doc = gen.Builder();
+  for (int k = 0; k < 2; k++)
+    doc.objects.push_back({"_" + std::to_string(k + 1), "Equation Native", std::string(28, '\0') + formulas[k]});
+  ASSERT_TRUE(zqtest::WriteFile(home.file("equations.doc"), doc.Build()));
+  Result r = Zindle(home, {"--stderr", "--brf=" + home.file("out.brf"), home.file("equations.doc")});
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::string brf = zqtest::ReadFile(home.file("out.brf"));
+  for (const char *want : {";;(A/B)", "\"<#A #B\">\n", "\"<#C #D\">\n"})
+    EXPECT_NE(brf.find(want), std::string::npos) << want << " in\n" << brf;
+  EXPECT_EQ(brf.find("COULD NOT"), std::string::npos) << brf;
 }
 
 TEST(ZindleCommandLine, ANativeDocumentRewrittenWithoutItsEmbosserConfiguration) {
