@@ -556,7 +556,20 @@
   <xsl:template match="m:func" mode="math">
     <mml:mrow><xsl:apply-templates select="m:fName/*" mode="math"/><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow>
   </xsl:template>
-  <xsl:template match="m:box|m:borderBox|m:phant|m:e|m:eqArr" mode="math">
+  <!-- An equation array: one equation to a line, as TeX's aligned
+       equations come; its alignment marks are no text. -->
+  <xsl:template match="m:eqArr" mode="math">
+    <mml:mrow>
+      <xsl:for-each select="m:e">
+        <xsl:if test="position() &gt; 1"><zorml:l xmlns:zorml="urn:zindle:marked-xml"/></xsl:if>
+        <mml:mrow><xsl:apply-templates select="*" mode="math"/></mml:mrow>
+      </xsl:for-each>
+    </mml:mrow>
+  </xsl:template>
+  <xsl:template match="m:r[ancestor::m:eqArr]" mode="math">
+    <xsl:call-template name="math-tokens"><xsl:with-param name="text" select="translate(string(m:t), '&amp;', '')"/></xsl:call-template>
+  </xsl:template>
+  <xsl:template match="m:box|m:borderBox|m:phant|m:e" mode="math">
     <mml:mrow><xsl:apply-templates select="*" mode="math"/></mml:mrow>
   </xsl:template>
   <xsl:template match="m:rPr|m:ctrlPr|m:fPr|m:radPr|m:sSupPr|m:sSubPr|m:sSubSupPr|m:dPr|m:naryPr|m:accPr|m:barPr|m:funcPr|m:limLowPr|m:limUppPr|m:groupChrPr|m:eqArrPr|m:boxPr|w:rPr" mode="math"/>

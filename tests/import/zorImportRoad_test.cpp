@@ -845,6 +845,35 @@ TEST_F(Structure, OfficeMathMatricesArriveWithTheirCellsAndFences) {
                  "Office Math");
 }
 
+// An Office Math equation array arrives one equation to a line, as TeX's
+// aligned equations do, its alignment marks gone and each row's structure
+// kept.
+TEST_F(Structure, OfficeMathEquationArraysArriveRowByRow) {
+  auto run = [](const std::string &t) { return "<m:r><m:t>" + t + "</m:t></m:r>"; };
+  auto row = [](const std::string &inner) { return "<m:e>" + inner + "</m:e>"; };
+  const struct {
+    const char *what;
+    std::string array;
+    const char *coded;
+  } cases[] = {
+      {"two rows aligned at their signs", row(run("x+1&amp;=2")) + row(run("y&amp;=3")), "E x+1=2[l]y=3 F"},
+      {"a row with a script, one alone",
+       row("<m:sSup><m:e>" + run("a") + "</m:e><m:sup>" + run("2") + "</m:sup></m:sSup>" + run("=b")), "E a[ps]2[pe]=b F"},
+      {"three rows", row(run("a")) + row(run("b")) + row(run("c")), "E a[l]b[l]c F"},
+  };
+  for (const auto &c : cases) {
+    WriteZip(tmp.file("eqarr.docx"),
+             {{"word/document.xml",
+               "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+               " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><w:body>"
+               "<w:p><w:r><w:t xml:space=\"preserve\">E </w:t></w:r><m:oMath><m:eqArr><m:eqArrPr/>" + c.array +
+                   "</m:eqArr></m:oMath><w:r><w:t xml:space=\"preserve\"> F</w:t></w:r></w:p></w:body></w:document>"}});
+    std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+    std::string coded = Readable(Import(tmp.file("eqarr.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
+    EXPECT_NE(std::string::npos, coded.find(c.coded)) << c.what << "\n" << coded;
+  }
+}
+
 // In an OpenDocument text a formula is an object of its own, or written
 // inline in the frame; both are read.
 TEST_F(Structure, OpenDocumentMatricesArriveWithTheirCellsAndFences) {
