@@ -123,8 +123,11 @@ const uint32_t threeStacChar314[4][5] = {
 const uint32_t ConDelim[12] = {0,      0xF23A, 0xF23B, 0xF238, 0xF239, 0xF259,
                                0xF25A, 0xF24C, 0xF24E, 0xF24D, 0xF24F, 0};
 
-const uint32_t LatinLatt[16] = {0,      0xF576, 0xF52A, 0xF596, 0xF52A, 0,      0xF054, 0xF035,
-                                0xF52A, 0xF52A, 0,      0xF57F, 0xF56F, 0xF551, 0xEE5B, 0};
+// The Latin letters of TeX's text commands (AE, OE, ae, oe, L and l with
+// stroke, O and o with stroke, sharp s, A with ring) and two signs of their
+// look, each as its own character: 0x92 and 0x91 are the 8-bit AE and ae.
+const uint32_t LatinLatt[16] = {0,      0x92,   0xB282, 0x91,   0xB283, 0,      0xF054, 0xF035,
+                                0xB271, 0xB272, 0,      0xF558, 0xF578, 0xF55F, 0xEE5B, 0};
 
 // 80-114 plain ASCII punctuation; 115 the not prefix.
 const uint32_t Miscellan[120] = {

@@ -132,6 +132,10 @@ const MathCase kMathCases[] = {
      "[ts]a{D+DD36}b{D+DD35}c{D+DD3B}d{D+DD3C}e{D+DD68}f{D+DD67}g[te]"},
     // The letter-like signs of their own group.
     {"LetterLikeSigns", "$a \\nshortmid b \\diameter \\AA$", "[ts]a{D+F054}b{D+F035}{D+EE5B}[te]"},
+    // TeX's Latin letters, in text and in mathematics.
+    {"LatinLetters", "\\AE, \\OE, \\ae, \\oe, \\L, \\l, \\O, \\o, \\ss; $\\ae + \\O$",
+     "{D+0092}, {D+B282}, {D+0091}, {D+B283}, {D+B271}, {D+B272}, {D+F558}, {D+F578}, {D+F55F}; "
+     "[ts]{D+0091}+{D+F558}[te]"},
     {"NegatedStackedRelations",
      "$a \\precneqq b \\succneqq c \\precnapprox d \\succnapprox e \\lnapprox f \\gnapprox g"
      " \\subsetneqq h \\supsetneqq i$",

@@ -752,6 +752,20 @@ TEST_F(Structure, TexTablesArriveAsTableCodes) {
 
 namespace {
 
+// TeX's Latin letters arrive as the letters, in the text and in mathematics.
+TEST_F(Structure, TexLatinLettersArriveAsTheirLetters) {
+  std::string path = File("l.tex", "\\documentclass{article}\n\\begin{document}\n"
+                                   "\\AE, \\OE, \\ae, \\oe, \\L, \\l, \\O, \\o, \\ss; $\\ae+\\O$.\n\\end{document}\n");
+  std::string coded = Readable(Import(path, METHOD_IMPORT_TEX, 0));
+  EXPECT_NE(std::string::npos,
+            coded.find("\u00c6, \u0152, \u00e6, \u0153, \u0141, \u0142, \u00d8, \u00f8, \u00df; [ts]\u00e6+\u00d8[te]"))
+      << coded;
+}
+
+}  // namespace
+
+namespace {
+
 // ---- Matrices in mathematics ----
 
 // Every table of a readable coded text, in order.
