@@ -531,6 +531,8 @@ int zqwrd_equation_write_mathml(zqwrd__s_document *doc, zqwrd__s_paragraph *desc
                                 const uint8_t *data, size_t length) {
   std::string coded;
   if (!doc->conversion || !zqwrd_mathml_reader || !zqwrd_mathml_reader(data, length, &coded)) return 0;
+  // An empty formula says nothing: the editor's own data may say more.
+  if (coded.empty()) return 0;
   // The codes as the reader writes all others: typed out as text when the
   // conversion asks for that.
   Mtef m{doc, 0, nullptr, nullptr, {}};

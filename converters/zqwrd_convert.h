@@ -217,7 +217,8 @@ int zqwrd_equation_write(zqwrd__s_document *doc, zqwrd__s_paragraph *description
                          const uint8_t *data, size_t length);
 // The equation as the MathML that data (an object's whole native data)
 // carries, through zqwrd_mathml_reader, between "ts" and "te": bytes
-// written, 0 when there is no MathML that reads (and nothing is written).
+// written, 0 when there is no MathML that reads or it holds nothing (and
+// nothing is written).
 int zqwrd_equation_write_mathml(zqwrd__s_document *doc, zqwrd__s_paragraph *description,
                                 const uint8_t *data, size_t length);
 // The whole equation data: its header, then every object list.

@@ -1011,7 +1011,7 @@ TEST_F(MainRoad, BinaryWordEquationObjectsAreReadFromTheirReadableForms) {
   } cases[] = {
       {"MathML beside the binary form", "_7", native(mtef + mathml + std::string(4, '\xFF'), mtef.size()),
        "x [ts][fs]a[fs]2[fe][htbs;m][big]([>]1[>]2[>][big])[<]x[>]y[ps]2[pe][htbe][te] y"},
-      {"the binary form only", "_8", native(mtef, mtef.size()),
+      {"the binary form beside an empty formula", "_8", native(mtef + "<math> </math>", mtef.size()),
        "[ts][htbs;m][big]([>]a[>][big])[<]c[htbe][te] z"},
       {"MathML that does not parse, a binary form cut short", "_9",
        native("<math><mi>a</mi></mat></math>", 64), " z [es~note]Equation 3 could not be read.[ee~note] w"},
