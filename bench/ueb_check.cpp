@@ -175,10 +175,12 @@ struct LineFiller {
     return static_cast<unsigned char>(t[offset]);
   }
   // The braille of one word group laid out so that the first line has room
-  // for room cells of it: a filler word of x's stands before it.
+  // for room cells of it on a line of 40 cells (or more, for a long word): a
+  // filler word of x's stands before it.
   std::string Divide(const std::string &braille, int room) {
     int rest = int(braille.size()) - room;
     int width = rest > room + 2 ? rest : room + 2;
+    if (width < 40) width = 40;
     std::string filler(size_t(width - 1 - room), 'x');
     text = filler + " " + braille;
     pgigh *h = pgigin(ReadChar, this, nullptr, this, nullptr, nullptr, table, 0);
