@@ -13,8 +13,9 @@
 // ends: it counts when the formatter divides where the rulebook does. Words
 // divided without a hyphen of their own need English word division, which
 // none of the hyphenation choices offers, and superscripts and subscripts
-// the case file gives as plain digits cannot be met from the print: both
-// are counted apart (they stay in the share over all cases).
+// the case file gives as plain digits, and typeforms its plain print has
+// lost, cannot be met from the print: these are counted apart (they stay in
+// the share over all cases).
 //
 // A line of a case file is the print in UTF-8, a tab, and the braille in
 // lower-case braille ASCII. Files whose name starts with "grade1" are run
@@ -237,11 +238,27 @@ bool LostLevel(const std::string &print, const std::string &want) {
   return false;
 }
 
+// Typeforms the case file cannot hold (its print is plain text): the braille
+// has a typeform indicator (italic, bold, underline, script or
+// transcriber-defined: symbol, word, passage, terminator) the translation
+// lacks.
+bool LostTypeform(const std::string &want, const std::string &got) {
+  static const char *const kIndicators[] = {".1", ".2", ".7", ".'", "^1", "^2", "^7", "^'", "_1", "_2", "_7",
+                                            "_'", "@1", "@2", "@7", "@'"};
+  for (const char *ind : kIndicators) {
+    size_t n = 0, m = 0;
+    for (size_t p = want.find(ind); p != std::string::npos; p = want.find(ind, p + 1)) ++n;
+    for (size_t p = got.find(ind); p != std::string::npos; p = got.find(ind, p + 1)) ++m;
+    if (n > m) return true;
+  }
+  return false;
+}
+
 struct Share {
   int cases = 0, forward = 0, back = 0;
   int ends = 0, ends_met = 0;  // lines broken at a hyphen or dash, and met by the formatter
   int divided = 0;             // words divided without a hyphen of their own
-  int lost = 0;                // superscripts or subscripts lost from the print
+  int lost = 0;                // superscripts, subscripts or typeforms lost from the print
 };
 
 Share Check(const char *path, bool quiet, bool uncontracted) {
@@ -298,9 +315,9 @@ Share Check(const char *path, bool quiet, bool uncontracted) {
                  print.find(" ") == print.rfind(" ") && want.find(' ') == want.rfind(' ')) {
         ++s.divided;
         apart = "word divided at a line end";
-      } else if (LostLevel(print, want)) {
+      } else if (LostLevel(print, want) || LostTypeform(want, got)) {
         ++s.lost;
-        apart = "level lost from the print";
+        apart = "level or typeform lost from the print";
       }
     }
     s.forward += ok;
@@ -341,7 +358,7 @@ int main(int argc, char **argv) {
            100.0 * s.forward / s.cases, s.forward, 100.0 * s.back / s.cases, s.back);
     if (s.ends || s.divided || s.lost)
       printf("  line ends at a hyphen or dash: %d, met by the formatter %d; words divided without a hyphen: %d;"
-             " levels lost from the print: %d\n",
+             " levels or typeforms lost from the print: %d\n",
              s.ends, s.ends_met, s.divided, s.lost);
   }
   return 0;
