@@ -123,6 +123,7 @@ TEST_F(PageLoop, EnglishBrailleDividesAtHyphensAndDashes) {
   const Case cases[] = {
       {"air-3di;n$", 5, "air-", "3di;n$"},               // air-conditioned
       {"_h-5 mood", 3, "_h-", "5 mood"},                 // had-enough mood
+      {"\"f-9-law", 3, "\"f-", "9-law"},                  // father-in-law
       {"\"<9-dep?\">", 6, "\"<9-", "dep?\">"},          // (in-depth)
       {"\\-(-!-way", 5, "\\-(-", "!-way"},               // out-of-the-way
       {",,*-,,l", 4, ",,*-", ",,l"},                     // CHILD-LIKE
