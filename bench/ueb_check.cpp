@@ -6,8 +6,8 @@
 //   bench_ueb_check [-q] [-u] FILE.tsv...
 //
 // Where the rulebook's example breaks a line, its braille holds a space
-// (after a hyphen, before or after a dash) or a hyphen and a space (a word
-// divided). A case whose braille comes out as given but for one such space
+// (after a hyphen, before or after a dash, after a word space) or a hyphen
+// and a space (a word divided). A case whose braille comes out as given but for one such space
 // is laid out by the editor's own page formatter with the dash-and-hyphen
 // hyphenation table, the first line's room ending where the example's line
 // ends: it counts when the formatter divides where the rulebook does. Words
@@ -178,7 +178,8 @@ struct LineFiller {
   // The braille of one word group laid out so that the first line has room
   // for room cells of it on a line of 40 cells (or more, for a long word): a
   // filler word of x's stands before it.
-  std::string Divide(const std::string &braille, int room) {
+  // The lines are joined by sep.
+  std::string Divide(const std::string &braille, int room, const char *sep = " ") {
     int rest = int(braille.size()) - room;
     int width = rest > room + 2 ? rest : room + 2;
     if (width < 40) width = 40;
@@ -213,7 +214,7 @@ struct LineFiller {
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
         if (line.empty()) continue;
-        if (!out.empty()) out += ' ';
+        if (!out.empty()) out += out.size() == filler.size() ? " " : sep;
         out += line;
       }
       pgifin(p);
@@ -256,7 +257,7 @@ bool LostTypeform(const std::string &want, const std::string &got) {
 
 struct Share {
   int cases = 0, forward = 0, back = 0;
-  int ends = 0, ends_met = 0;  // lines broken at a hyphen or dash, and met by the formatter
+  int ends = 0, ends_met = 0;  // lines broken at a hyphen, a dash or a space, and met by the formatter
   int divided = 0;             // words divided without a hyphen of their own
   int lost = 0;                // superscripts, subscripts or typeforms lost from the print
 };
@@ -298,11 +299,15 @@ Share Check(const char *path, bool quiet, bool uncontracted) {
       bool end = false;
       for (size_t k = 1; k + 1 < want.size() && !ok; ++k) {
         if (want[k] != ' ' || want.substr(0, k) + want.substr(k + 1) != got) continue;
-        size_t start = want.rfind(' ', k - 1);
+        // A break between words keeps the word space before it: the line
+        // holds the word before the break, and the next begins with the word
+        // after it.
+        bool between = want[k - 1] == ' ';
+        size_t start = want.rfind(' ', between ? k - 2 : k - 1);
         start = start == std::string::npos ? 0 : start + 1;
         size_t stop = got.find(' ', k);
         std::string group = got.substr(start, (stop == std::string::npos ? got.size() : stop) - start);
-        std::string laid = filler.Divide(group, int(k - start));
+        std::string laid = filler.Divide(group, int(k - start) - (between ? 1 : 0), between ? "  " : " ");
         end = true;
         laid_out = got.substr(0, start) + laid + (stop == std::string::npos ? "" : got.substr(stop));
         ok = laid_out == want;
@@ -310,7 +315,7 @@ Share Check(const char *path, bool quiet, bool uncontracted) {
       if (end) {
         ++s.ends;
         s.ends_met += ok;
-        if (!ok) apart = "line end at a hyphen or dash";
+        if (!ok) apart = "line end at a hyphen, a dash or a space";
       } else if (want.find("- ") != std::string::npos && print.find('-') == std::string::npos &&
                  print.find(" ") == print.rfind(" ") && want.find(' ') == want.rfind(' ')) {
         ++s.divided;
@@ -357,7 +362,7 @@ int main(int argc, char **argv) {
     printf("%s%s: %d cases, braille %.1f%% (%d), read back %.1f%% (%d)\n", p, u ? " (uncontracted)" : "", s.cases,
            100.0 * s.forward / s.cases, s.forward, 100.0 * s.back / s.cases, s.back);
     if (s.ends || s.divided || s.lost)
-      printf("  line ends at a hyphen or dash: %d, met by the formatter %d; words divided without a hyphen: %d;"
+      printf("  line ends at a hyphen, a dash or a space: %d, met by the formatter %d; words divided without a hyphen: %d;"
              " levels or typeforms lost from the print: %d\n",
              s.ends, s.ends_met, s.divided, s.lost);
   }
