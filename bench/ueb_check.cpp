@@ -7,15 +7,15 @@
 //
 // Where the rulebook's example breaks a line, its braille holds a space
 // (after a hyphen, before or after a dash, after a word space) or a hyphen
-// and a space (a word divided). A case whose braille comes out as given but for one such space
-// is laid out by the editor's own page formatter with the dash-and-hyphen
-// hyphenation table, the first line's room ending where the example's line
-// ends: it counts when the formatter divides where the rulebook does. Words
-// divided without a hyphen of their own need English word division, which
-// none of the hyphenation choices offers, and superscripts and subscripts
-// the case file gives as plain digits, and typeforms its plain print has
-// lost, cannot be met from the print: these are counted apart (they stay in
-// the share over all cases).
+// and a space (a word divided). A case whose braille comes out as given but
+// for one such space is laid out by the editor's own page formatter with
+// the dash-and-hyphen hyphenation table, the first line's room ending where
+// the example's line ends: it counts when the formatter divides where the
+// rulebook does. Words (and long numbers) divided without a hyphen of their
+// own need English word division, which none of the hyphenation choices
+// offers; superscripts and subscripts the case file gives as plain digits,
+// and typeforms its plain print has lost, cannot be met from the print.
+// These are counted apart (they stay in the share over all cases).
 //
 // A line of a case file is the print in UTF-8, a tab, and the braille in
 // lower-case braille ASCII. Files whose name starts with "grade1" are run
@@ -255,10 +255,24 @@ bool LostTypeform(const std::string &want, const std::string &got) {
   return false;
 }
 
+// A hyphen of its own, not the second cell of a sign (a modifier's "@-").
+bool Hyphen(const std::string &braille) {
+  for (size_t p = braille.find('-'); p != std::string::npos; p = braille.find('-', p + 1))
+    if (p > 0 && !strchr("@^\"_.;,", braille[p - 1])) return true;
+  return false;
+}
+
+// A number divided between lines: dot 5 ends the first line's part.
+bool NumberDivided(const std::string &want, const std::string &got) {
+  for (size_t k = 1; k + 1 < want.size(); ++k)
+    if (want[k] == ' ' && want[k - 1] == '"' && want.substr(0, k - 1) + want.substr(k + 1) == got) return true;
+  return false;
+}
+
 struct Share {
   int cases = 0, forward = 0, back = 0;
   int ends = 0, ends_met = 0;  // lines broken at a hyphen, a dash or a space, and met by the formatter
-  int divided = 0;             // words divided without a hyphen of their own
+  int divided = 0;             // words or numbers divided without a hyphen of their own
   int lost = 0;                // superscripts, subscripts or typeforms lost from the print
 };
 
@@ -316,10 +330,15 @@ Share Check(const char *path, bool quiet, bool uncontracted) {
         ++s.ends;
         s.ends_met += ok;
         if (!ok) apart = "line end at a hyphen, a dash or a space";
-      } else if (want.find("- ") != std::string::npos && print.find('-') == std::string::npos &&
-                 print.find(" ") == print.rfind(" ") && want.find(' ') == want.rfind(' ')) {
+      } else if ((want.find("- ") != std::string::npos && print.find('-') == std::string::npos &&
+                  print.find(" ") == print.rfind(" ") && want.find(' ') == want.rfind(' ')) ||
+                 (print.find('-') == std::string::npos && got.find('-') == std::string::npos &&
+                  Hyphen(want))) {
         ++s.divided;
         apart = "word divided at a line end";
+      } else if (NumberDivided(want, got)) {
+        ++s.divided;
+        apart = "number divided at a line end";
       } else if (LostLevel(print, want) || LostTypeform(want, got)) {
         ++s.lost;
         apart = "level or typeform lost from the print";
@@ -362,7 +381,7 @@ int main(int argc, char **argv) {
     printf("%s%s: %d cases, braille %.1f%% (%d), read back %.1f%% (%d)\n", p, u ? " (uncontracted)" : "", s.cases,
            100.0 * s.forward / s.cases, s.forward, 100.0 * s.back / s.cases, s.back);
     if (s.ends || s.divided || s.lost)
-      printf("  line ends at a hyphen, a dash or a space: %d, met by the formatter %d; words divided without a hyphen: %d;"
+      printf("  line ends at a hyphen, a dash or a space: %d, met by the formatter %d; words or numbers divided without a hyphen: %d;"
              " levels or typeforms lost from the print: %d\n",
              s.ends, s.ends_met, s.divided, s.lost);
   }
