@@ -5,6 +5,18 @@
 //
 //   bench_ueb_check [-q] [-u] FILE.tsv...
 //
+// Where the rulebook's example breaks a line, its braille holds a space
+// (after a hyphen, before or after a dash, after a word space) or a hyphen
+// and a space (a word divided). A case whose braille comes out as given but
+// for one such space is laid out by the editor's own page formatter with
+// the dash-and-hyphen hyphenation table, the first line's room ending where
+// the example's line ends: it counts when the formatter divides where the
+// rulebook does. Words (and long numbers) divided without a hyphen of their
+// own need English word division, which none of the hyphenation choices
+// offers; superscripts and subscripts the case file gives as plain digits,
+// and typeforms its plain print has lost, cannot be met from the print.
+// These are counted apart (they stay in the share over all cases).
+//
 // A line of a case file is the print in UTF-8, a tab, and the braille in
 // lower-case braille ASCII. Files whose name starts with "grade1" are run
 // through the uncontracted tables, the others through the contracted ones;
@@ -22,7 +34,12 @@
 
 #include "core/zqchi.h"
 #include "core/zqcini.h"
+#include "core/zqerr.h"
 #include "core/zqios.h"
+#include "editor/pgh.h"
+#include "editor/pgi.h"
+#include "editor/pgict.h"
+#include "editor/pgifmt.h"
 #include "engines/zqbte.h"
 
 namespace {
@@ -137,8 +154,126 @@ std::string Unescape(const std::string &s) {
   return r;
 }
 
+// Braille text laid out by the page formatter, its lines joined by spaces.
+struct LineFiller {
+  pghtab *table = nullptr;
+  std::string text;
+  LineFiller() {
+    zqerr__s_report rep;
+    zqerr_report_create(&rep);
+    table = pghini(&rep, "dashyp.hct");
+  }
+  ~LineFiller() { pghfin(table); }
+  LineFiller(const LineFiller &) = delete;
+  LineFiller &operator=(const LineFiller &) = delete;
+  static int ReadChar(void *data, int64_t offset, int64_t *next) {
+    const std::string &t = static_cast<LineFiller *>(data)->text;
+    if (offset < 0 || offset >= static_cast<int64_t>(t.size())) {
+      *next = -1;
+      return ' ';
+    }
+    *next = offset + 1 < static_cast<int64_t>(t.size()) ? offset + 1 : -1;
+    return static_cast<unsigned char>(t[offset]);
+  }
+  // The braille of one word group laid out so that the first line has room
+  // for room cells of it on a line of 40 cells (or more, for a long word): a
+  // filler word of x's stands before it.
+  // The lines are joined by sep.
+  std::string Divide(const std::string &braille, int room, const char *sep = " ") {
+    int rest = int(braille.size()) - room;
+    int width = rest > room + 2 ? rest : room + 2;
+    if (width < 40) width = 40;
+    std::string filler(size_t(width - 1 - room), 'x');
+    text = filler + " " + braille;
+    pgigh *h = pgigin(ReadChar, this, nullptr, this, nullptr, nullptr, table, 0);
+    if (!h) return "";
+    pgigis(h);
+    h->end_space_flag = 1;
+    std::string out;
+    std::vector<pgih *> pages;
+    pgih *cur = pgiini(h, 25, width, 0, 0);
+    pgiins(cur);
+    for (int i = 0; i < 20 && cur; ++i) {
+      pages.push_back(cur);
+      pgih *next = pgiini(h, 25, width, 0, 0);
+      cur->next_state = &next->state;
+      pgifmt(cur);
+      if (cur->last_page) {
+        cur->next_state = nullptr;
+        pgifin(next);
+        break;
+      }
+      cur = next;
+    }
+    for (pgih *p : pages) {
+      for (int r = 0; r < p->rows; ++r) {
+        std::string line;
+        for (int c = 0; c < p->line_len[r]; ++c) {
+          uint32_t ch = p->cells[r][c].ch;
+          line += ch < 256 ? char(ch) : '?';
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.empty()) continue;
+        if (!out.empty()) out += out.size() == filler.size() ? " " : sep;
+        out += line;
+      }
+      pgifin(p);
+    }
+    pgigfi(h);  // the table stays ours
+    pgixc_g.page = nullptr;
+    return out.compare(0, filler.size() + 1, filler + " ") == 0 ? out.substr(filler.size() + 1) : out;
+  }
+};
+
+// Superscripts and subscripts given as plain digits: the braille has a level
+// indicator before a number the print writes on the base line.
+bool LostLevel(const std::string &print, const std::string &want) {
+  for (size_t i = 0; i + 1 < print.size(); ++i) {
+    unsigned char a = print[i], b = print[i + 1];
+    if (a == 0xc2 && (b == 0xb2 || b == 0xb3 || b == 0xb9)) return false;
+    if (a == 0xe2 && i + 2 < print.size() && b == 0x81) return false;
+    if (a == 0xe2 && i + 2 < print.size() && b == 0x82) return false;
+  }
+  for (size_t i = 1; i + 1 < want.size(); ++i)
+    if ((want[i] == '9' || want[i] == '5') && want[i + 1] == '#' && want[i - 1] != ' ') return true;
+  return false;
+}
+
+// Typeforms the case file cannot hold (its print is plain text): the braille
+// has a typeform indicator (italic, bold, underline, script or
+// transcriber-defined: symbol, word, passage, terminator) the translation
+// lacks.
+bool LostTypeform(const std::string &want, const std::string &got) {
+  static const char *const kIndicators[] = {".1", ".2", ".7", ".'", "^1", "^2", "^7", "^'", "_1", "_2", "_7",
+                                            "_'", "@1", "@2", "@7", "@'"};
+  for (const char *ind : kIndicators) {
+    size_t n = 0, m = 0;
+    for (size_t p = want.find(ind); p != std::string::npos; p = want.find(ind, p + 1)) ++n;
+    for (size_t p = got.find(ind); p != std::string::npos; p = got.find(ind, p + 1)) ++m;
+    if (n > m) return true;
+  }
+  return false;
+}
+
+// A hyphen of its own, not the second cell of a sign (a modifier's "@-").
+bool Hyphen(const std::string &braille) {
+  for (size_t p = braille.find('-'); p != std::string::npos; p = braille.find('-', p + 1))
+    if (p > 0 && !strchr("@^\"_.;,", braille[p - 1])) return true;
+  return false;
+}
+
+// A number divided between lines: dot 5 ends the first line's part.
+bool NumberDivided(const std::string &want, const std::string &got) {
+  for (size_t k = 1; k + 1 < want.size(); ++k)
+    if (want[k] == ' ' && want[k - 1] == '"' && want.substr(0, k - 1) + want.substr(k + 1) == got) return true;
+  return false;
+}
+
 struct Share {
   int cases = 0, forward = 0, back = 0;
+  int ends = 0, ends_met = 0;  // lines broken at a hyphen, a dash or a space, and met by the formatter
+  int divided = 0;             // words or numbers divided without a hyphen of their own
+  int lost = 0;                // superscripts, subscripts or typeforms lost from the print
 };
 
 Share Check(const char *path, bool quiet, bool uncontracted) {
@@ -157,6 +292,7 @@ Share Check(const char *path, bool quiet, bool uncontracted) {
     fclose(f);
     return s;
   }
+  LineFiller filler;
   char line[8192];
   int n = 0;
   while (fgets(line, sizeof line, f)) {
@@ -170,9 +306,50 @@ Share Check(const char *path, bool quiet, bool uncontracted) {
     std::string back = Utf8(bw.Run(want));
     ++s.cases;
     bool ok = got == want, rt = back == print;
+    const char *apart = nullptr;
+    std::string laid_out;
+    if (!ok) {
+      // A line break in the example: one space more than the translation.
+      bool end = false;
+      for (size_t k = 1; k + 1 < want.size() && !ok; ++k) {
+        if (want[k] != ' ' || want.substr(0, k) + want.substr(k + 1) != got) continue;
+        // A break between words keeps the word space before it: the line
+        // holds the word before the break, and the next begins with the word
+        // after it.
+        bool between = want[k - 1] == ' ';
+        size_t start = want.rfind(' ', between ? k - 2 : k - 1);
+        start = start == std::string::npos ? 0 : start + 1;
+        size_t stop = got.find(' ', k);
+        std::string group = got.substr(start, (stop == std::string::npos ? got.size() : stop) - start);
+        std::string laid = filler.Divide(group, int(k - start) - (between ? 1 : 0), between ? "  " : " ");
+        end = true;
+        laid_out = got.substr(0, start) + laid + (stop == std::string::npos ? "" : got.substr(stop));
+        ok = laid_out == want;
+      }
+      if (end) {
+        ++s.ends;
+        s.ends_met += ok;
+        if (!ok) apart = "line end at a hyphen, a dash or a space";
+      } else if ((want.find("- ") != std::string::npos && print.find('-') == std::string::npos &&
+                  print.find(" ") == print.rfind(" ") && want.find(' ') == want.rfind(' ')) ||
+                 (print.find('-') == std::string::npos && got.find('-') == std::string::npos &&
+                  Hyphen(want))) {
+        ++s.divided;
+        apart = "word divided at a line end";
+      } else if (NumberDivided(want, got)) {
+        ++s.divided;
+        apart = "number divided at a line end";
+      } else if (LostLevel(print, want) || LostTypeform(want, got)) {
+        ++s.lost;
+        apart = "level or typeform lost from the print";
+      }
+    }
     s.forward += ok;
     s.back += rt;
-    if (!quiet && !ok) printf("%s:%d >\t%s\n\twant\t%s\n\tgot\t%s\n", base, n, print.c_str(), want.c_str(), got.c_str());
+    if (!quiet && !ok)
+      printf("%s:%d >\t%s%s%s\n\twant\t%s\n\tgot\t%s\n", base, n, print.c_str(), apart ? "\t; " : "",
+             apart ? apart : "", want.c_str(), got.c_str());
+    if (!quiet && !ok && !laid_out.empty()) printf("\tlaid\t%s\n", laid_out.c_str());
     if (!quiet && !rt) printf("%s:%d <\t%s\n\tread\t%s\n", base, n, want.c_str(), back.c_str());
   }
   fclose(f);
@@ -194,7 +371,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   zqcsp(ZQ_BENCH_RESOURCES);
-  if (chiini(nullptr) != 0) {
+  if (chiini(nullptr) != 0 || pgicti() != 0) {
     fprintf(stderr, "the character tables do not load\n");
     return 1;
   }
@@ -203,6 +380,10 @@ int main(int argc, char **argv) {
     if (s.cases == 0) continue;
     printf("%s%s: %d cases, braille %.1f%% (%d), read back %.1f%% (%d)\n", p, u ? " (uncontracted)" : "", s.cases,
            100.0 * s.forward / s.cases, s.forward, 100.0 * s.back / s.cases, s.back);
+    if (s.ends || s.divided || s.lost)
+      printf("  line ends at a hyphen, a dash or a space: %d, met by the formatter %d; words or numbers divided without a hyphen: %d;"
+             " levels or typeforms lost from the print: %d\n",
+             s.ends, s.ends_met, s.divided, s.lost);
   }
   return 0;
 }

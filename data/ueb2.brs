@@ -232,10 +232,15 @@ pattern lowtail = lowpunct lowtail | 0xec 0x4d lowtail | 0xec 0x49 lowtail | low
 # last, and the sequences between take no indicator of their own; a comma
 # or semicolon may close each sequence.
 pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "necily" | "undcld" | "unfrly" | "gdbye" | "grtly" | "immly" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "dcl" | "dcv" | "frs" | "gds" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wds" | "wd" | "xf" | "xs" | "yr" | wsl
-pattern g1seq = 0x7f 0x7f g1word | 0x7f g1word | g1word
+# A word spelled out with hyphens, one of whose letters would take the
+# indicator, is such a sequence too (H-o C-h-i M-i-n-h).
+pattern spA = sgl '-' spA | sgl
+pattern spN = ndy '-' spA | sgl '-' spN | sgl '-' ndy
+pattern spN1 = wsl '-' spA | letter '-' spN | letter '-' ndy
+pattern g1seq = spN | 0x7f 0x7f g1word | 0x7f g1word | g1word
 pattern g1sep = ' ' | ',' ' ' | ';' ' '
 pattern g1two = g1seq g1sep g1seq alone
-pattern g1caps = 0x7f g1word g1sep g1two | g1word g1sep g1two
+pattern g1caps = spN1 g1sep g1two | 0x7f g1word g1sep g1two | g1word g1sep g1two
 pattern g1ra = "flife" g1sep g1two | "fmath" g1sep g1two | "cly" g1sep g1two | "fns" g1sep g1two | "fws" g1sep g1two | "gst" g1sep g1two | "lth" g1sep g1two | "bv" g1sep g1two | "cr" g1sep g1two | "fn" g1sep g1two | "fw" g1sep g1two | "lm" g1sep g1two | "lr" g1sep g1two | "lt" g1sep g1two | "lw" g1sep g1two | "b" g1sep g1two | "c" g1sep g1two | "f" g1sep g1two | "g" g1sep g1two | "l" g1sep g1two
 pattern g1rb = "lfold" g1sep g1two | "lly" g1sep g1two | "rls" g1sep g1two | "ls" g1sep g1two | "rl" g1sep g1two | "l" g1sep g1two | g1sep g1two
 pattern g1rc = "olorbl" g1sep g1two | "oncv" g1sep g1two | "hn" g1sep g1two | "d" g1sep g1two | g1sep g1two
@@ -289,8 +294,11 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd !addr
 'x' before g1rx => ";;;" consume 0 set g1p prio 80
 'y' before g1ry => ";;;" consume 0 set g1p prio 80
 'z' before g1rz => ";;;" consume 0 set g1p prio 80
+wsl before '-' spA g1sep g1two => ";;;" consume 0 set g1p prio 91
+aio before '-' spN g1sep g1two => ";;;" consume 0 set g1p prio 91
 defaults
 0x7f 0x7f 0x7f before g1word g1sep g1two if !g1 !g1w !g1p !capbrk !wd !addr => ";;;,,," set g1p clear num capw prio 81
+0x7f before spN1 g1sep g1two if !g1 !g1w !g1p !capbrk !wd !addr => ";;;" consume 0 set g1p prio 91
 0x7f before g1caps if !g1 !g1w !g1p !capbrk !wd !addr => ";;;" consume 0 set g1p prio 81
 ' ' before g1seq alone if g1p => ' ' clear num wd nsp g1w capw capbrk capone numsp prio 80
 ' ' 0x19 if g1p => ",';' " clear g1p num wd nsp g1w capw capbrk capone numsp prio 81

@@ -18,7 +18,7 @@
 //   LINE  CONTENT
 //   1     "-hinit 1"
 //   2     hy_mode, 0 to 3
-//   3     two characters: the dash
+//   3     two characters: the dash; two more: a second dash
 //   4     one character: the hyphen
 //   5     min_word, 2 or more
 //   6-8   integers 1 or more: dash_min - 1, min_before + 1, min_prefix + 1
@@ -47,9 +47,15 @@ int read_table(zqtbl__s_lintbl *t, zqerr__s_report *report, pghtab *h) {
   char line[300];
   int rc, v;
   if ((rc = pgilt_read_int(t, report, 0, 3, &h->hy_mode))) return rc;
-  if ((rc = pgilt_read_line(t, report, line, 3))) return rc;
+  if ((rc = pgilt_read_line(t, report, line, 5))) return rc;
   h->dash_first = static_cast<unsigned char>(line[0]);
   h->dash_second = static_cast<unsigned char>(line[1]);
+  // The line may name a second dash after the first (UEB writes ",-" where
+  // print and other codes write "--").
+  if (line[1] && line[2] && line[3]) {
+    h->dash_first2 = static_cast<unsigned char>(line[2]);
+    h->dash_second2 = static_cast<unsigned char>(line[3]);
+  }
   if ((rc = pgilt_read_line(t, report, line, 2))) return rc;
   h->hyphen_char = static_cast<unsigned char>(line[0]);
   if ((rc = pgilt_read_int(t, report, 2, INT_MAX, &h->min_word))) return rc;
@@ -144,9 +150,11 @@ int pghyp(pghtab *ht, int from, int room, int width) {
     // 2. Dash pairs: after the dash, or before it when only that fits.
     int lo = ht->dash_min > 2 ? ht->dash_min : 2;
     for (int l = wl; l >= lo; --l) {
-      if (w.cells[l - 2].ch != static_cast<unsigned>(ht->dash_first) ||
-          w.cells[l - 1].ch != static_cast<unsigned>(ht->dash_second))
-        continue;
+      unsigned a = w.cells[l - 2].ch, b = w.cells[l - 1].ch;
+      bool dash = (a == static_cast<unsigned>(ht->dash_first) && b == static_cast<unsigned>(ht->dash_second)) ||
+                  (ht->dash_first2 && a == static_cast<unsigned>(ht->dash_first2) &&
+                   b == static_cast<unsigned>(ht->dash_second2));
+      if (!dash) continue;
       if (fits(l, false) && l < wl && l > found) {
         found = l;
         insert = false;
@@ -227,6 +235,8 @@ int pghyp(pghtab *ht, int from, int room, int width) {
     for (int p = (from + room - 1 < wl - 1 ? from + room - 1 : wl - 1); p >= from + 1; --p) {
       unsigned c = w.cells[p - 1].ch;
       if (c < 128 && c && std::strchr(kNoBreakAfter, static_cast<int>(c))) continue;
+      // An inserted hyphen right before the word's own would double it.
+      if (w.cells[p].ch == static_cast<unsigned>(ht ? ht->hyphen_char : '-')) continue;
       found = p;
       insert = true;
       hyphen_offset = PGI_NO_SOURCE;

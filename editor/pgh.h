@@ -18,6 +18,8 @@ struct pghtab {
   int hy_mode;           // 0 marks only, 1 also dashes, 2 also hyphens, 3 also the automaton
   int dash_first;        // the two characters of a dash
   int dash_second;
+  int dash_first2;       // a second dash, 0 for none (a braille code whose
+  int dash_second2;      // dash differs from the print one)
   int hyphen_char;       // inserted at a division; also an existing hyphen
   int min_word;          // least word length for the table's rules
   int dash_min;          // least cells before a dash division

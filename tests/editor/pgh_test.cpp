@@ -153,6 +153,28 @@ TEST_F(Hyphenation, DashPairs) {
   EXPECT_EQ(6, pghyp(t, 0, 7, 40));  // only the part before the dash fits
 }
 
+// English braille writes its dash as dots 6, 36 (",-"); both shipped dash
+// tables know it beside the print dash.
+TEST_F(Hyphenation, TheBrailleDashDividesLikeThePrintOne) {
+  for (const char *name : {"dash.hct", "dashyp.hct"}) {
+    pghtab *t = Load(name);
+    ASSERT_NE(nullptr, t) << name;
+    SetWord("alw,-except");
+    EXPECT_EQ(5, pghyp(t, 0, 6, 40)) << name;  // after the dash
+    SetWord("alw,-except");
+    EXPECT_EQ(3, pghyp(t, 0, 3, 40)) << name;  // before it
+    EXPECT_EQ("alw,-except", Cells()) << name;
+  }
+}
+
+// A word wider than the line is never given a second hyphen beside its own.
+TEST_F(Hyphenation, WidthRuleDoesNotDoubleAHyphen) {
+  pghtab *t = Load("dashyp.hct");
+  SetWord("\"f-9-law");
+  int r = pghyp(t, 0, 3, 5);
+  EXPECT_EQ(std::string::npos, Cells().find("--")) << Cells() << " " << r;
+}
+
 TEST_F(Hyphenation, LongWordSkipsTheRules) {
   pghtab *t = Load("dashyp.hct");
   std::string w;

@@ -11,6 +11,8 @@
 
 #include "core/zqchi.h"
 #include "core/zqcini.h"
+#include "core/zqerr.h"
+#include "editor/pgh.h"
 #include "editor/pgi.h"
 #include "editor/pgict.h"
 #include "editor/pgipb.h"
@@ -101,6 +103,43 @@ std::string Words(int n) {
     s += kWords[i % 13];
   }
   return s;
+}
+
+// Contracted English braille on 40-cell lines with the dash-and-hyphen
+// table: where the line's room ends inside a hyphenated word or at a dash,
+// the line is divided after the hyphen, and before or after the dash,
+// as the rules of the code divide it (no hyphen is added).
+TEST_F(PageLoop, EnglishBrailleDividesAtHyphensAndDashes) {
+  zqerr__s_report rep;
+  zqerr_report_create(&rep);
+  pghtab *table = pghini(&rep, "dashyp.hct");
+  ASSERT_NE(nullptr, table);
+  handle->hyph_table = table;
+  struct Case {
+    const char *braille;  // the word group (no code marks)
+    int room;             // cells of it that the first line has room for
+    const char *first, *second;
+  };
+  const Case cases[] = {
+      {"air-3di;n$", 5, "air-", "3di;n$"},               // air-conditioned
+      {"_h-5 mood", 3, "_h-", "5 mood"},                 // had-enough mood
+      {"\"f-9-law", 3, "\"f-", "9-law"},                  // father-in-law
+      {"\"<9-dep?\">", 6, "\"<9-", "dep?\">"},          // (in-depth)
+      {"\\-(-!-way", 5, "\\-(-", "!-way"},               // out-of-the-way
+      {",,*-,,l", 4, ",,*-", ",,l"},                     // CHILD-LIKE
+      {"alw,-except", 3, "alw", ",-except"},             // always, a dash, except
+      {"alw,-except", 6, "alw,-", "except"},
+      {"his,-my \"n", 4, "his", ",-my \"n"},              // his, a dash, my name
+  };
+  for (const Case &c : cases) {
+    std::string filler(size_t(cells - 1 - c.room), 'x');
+    Format(filler + " " + c.braille);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(filler + " " + c.first, Line(pages[0], 0)) << c.braille;
+    EXPECT_EQ(c.second, Line(pages[0], 1)) << c.braille;
+  }
+  handle->hyph_table = nullptr;
+  pghfin(table);
 }
 
 TEST_F(PageLoop, EmptyDocumentIsOnePageEndingTheDocument) {
