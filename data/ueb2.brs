@@ -225,6 +225,24 @@ pattern lowend = ' ' | 0xff | 0x1c | 0x1f | 0x19 lowend
 class lowpunct ',' ';' ':' '.' '!' '?' '"' '\''
 pattern lowtail = lowpunct lowtail | 0xec 0x4d lowtail | 0xec 0x49 lowtail | lowpunct lowend | 0xec 0x4d lowend | 0xec 0x49 lowend
 
+# ---- Letter sequences that are not English ----
+# A consonant before "lj" (Dobrljin) is no English
+# sequence: the word keeps its letters, and the grade 1 word indicator goes
+# before it where a contraction would otherwise stand in it.
+class nlcons cons except 'l'
+pattern g2grp = "and" | "for" | "of" | "the" | "with" | "ch" | "gh" | "sh" | "th" | "wh" | "ed" | "er" | "ou" | "ow" | "ar" \
+              | "st" | "ing" | "en" | "in" | "ea"
+pattern ljthen = nlcons "lj" | letter ljthen
+pattern ljg2 = nlcons "lj" g2gain | letter ljg2
+pattern g2lj = g2grp ljthen | letter g2lj
+pattern nonengl = ljg2 | g2lj
+defaults if !wd !g1 !g1w !g1p !g1n
+letter before nonengl => ";;" consume 0 set g1w prio 85
+0x7f before letter nonengl => ";;" consume 0 set g1w prio 85
+"lj" before g2gain => ";;" consume 0 set g1w prio 85
+0x7f before "lj" g2gain => ";;" consume 0 set g1w prio 85
+defaults
+
 # ---- The grade 1 passage ----
 # Where three or more symbols-sequences in a row would each need the grade 1
 # indicator (single letters, letters-sequences that spell a shortform), the
@@ -908,7 +926,8 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "littler" before salone => "llr"
 "littlest" before salone => "ll/"
 "muchness" before salone => "m*;s"
-"necessarily" before salone => "necily"
+# The spoken "must a" (must have) keeps the shortform.
+"musta" before salone => "m/a"
 "unnecessary" before salone => "unnec"
 "unpaid" before salone => "unpd"
 "repaid" before salone => "repd"
@@ -992,7 +1011,6 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "belittled" before salone => "2ll$"
 "belittles" before salone => "2lls"
 "inasmuch" before salone => "9asm*"
-"unnecessarily" before salone => "unnecily"
 "underpaid" before salone => "\"upd"
 "quicklime" before salone => "qklime"
 "quickstep" before salone => "qk/ep"
@@ -1035,6 +1053,8 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "blind" before swcons => "bl"
 "friend" before swcons => "fr"
 "good" before swcons => "gd"
+# "below" at the start of a compound (belowdecks, belowstairs).
+"below" before swrest => "2l"
 "bl" before consny => ";bl"
 0x7f "bl" before consny => ";,bl"
 0x7f 0x7f "bl" before consny => ";,,bl" set capw
@@ -1343,6 +1363,8 @@ class consnn cons except 'n'
 "foothold" => "foothold"
 "mishap" => "mishap"
 "react" => "react"
+# The rulebook writes "reactor" with "ea" (r1ctor), unlike reaction.
+"reactor" => "r1ctor"
 "fathead" => "fath1d"
 "boathouse" => "boath\\se"
 "courthouse" => "c\\rth\\se"
@@ -1362,13 +1384,14 @@ class consnn cons except 'n'
 "doghouse" => "dogh\\se"
 "pigheaded" => "pigh1d$"
 "coed" => "coed"
+# The Welsh "Coed" of place names is one syllable (Betws-y-Coed ,co$).
+0x7f "coed" before alone => ",co$"
 "reassure" => "reassure"
 "reapply" => "reapply"
 "reappear" => "reappe>"
 "readjust" => "readju/"
 "reagent" => "reag5t"
 "reaction" => "reac;n"
-"reactor" => "reactor"
 # A prefix "re" before a base that begins with "a" (reawaken, reaffirm,
 # realign): "ea" would bridge the two.
 class nevn 0x01-0xff except 'n'
@@ -1414,6 +1437,18 @@ pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "ppro
 "gashouse" => "gash\\se"
 "bighead" => "bigh1d"
 "bighorn" => "bighorn"
+# More compounds and prefixes whose boundary a contraction would bridge
+# (pains-taking, moth-eaten, ge-anticline, di-sulphide, des-habille).
+"painstak" => "pa9stak"
+"motheat" => "mo?1t"
+"geanti" => "geanti"
+"disul" => "disul"
+"deshab" => "deshab"
+# "con" and "be" only where they are the first syllable: not in the one
+# syllable of conch, nor in Ber-e-a.
+"conch" before alone | 's' alone | "es" alone => "con*"
+"berea" before alone => "b]ea"
+"kron" before 'e' => "kron"
 defaults
 
 # "ever" only where the stress falls on its first "e": not before a final
@@ -1453,6 +1488,11 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "onent" => "on5t"
 "then" before "ce" => "?" consume 2 prio 1
 "theast" => "?1/"
+# "day" before a vowel, whose y begins the next syllable (Da-yan, Da-yak).
+"day" before vowel => 'd' consume 1 prio 1
+# "wherever" is "wher-" and "ever", "where'er" "wher-" and "e'er": the e
+# belongs to the second part, which keeps its own contraction.
+"where" before "ver" | '\'' | 0xec 0x49 => ":]" consume 4 prio 1
 # "th" and "tion" rather than "st" where they meet (Esther, asthma, bastion).
 class nota letter except 'a'
 "st" before "hm" | 'h' 'e' nota | "ion" => 's' consume 1 prio 1
@@ -1467,6 +1507,15 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "nament" => "na;t"
 "timent" => "ti;t"
 "thered" => "!r$"
+# "one" where o and n fall in different syllables (col-o-nel, Don-e-gal),
+# "time" in Mor-ti-mer, "name" in Viet-nam-ese, "ever" in Mon-te-ver-di.
+"onel" before alone | 's' alone => "onel"
+"oneg" before vowel => "oneg"
+"ortimer" => "ortim]"
+"namese" => "namese"
+"everdi" => "ev]di"
+# "ity" across "it" and "you" (do-it-yourself).
+"ityou" => "ity\\"
 # A final silent "e" ends the first word of a compound: no contraction
 # joins it to the word after (anteroom, stateroom, bottleneck, toenail,
 # filename, rename, wiseacre, hideaway, giveaway; seaway keeps its "ea").
@@ -1476,6 +1525,8 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "ename" before aend | 's' aend | 'd' aend => "e\"n"
 "eacre" => "eacre"
 "eaway" => "eaway"
+"geade" before alone | 's' alone => "geade"
+"meade" before alone | 's' alone => "meade"
 # Nor does one join the last letters of the first word to the second
 # (tea-room, flea-ridden, kettle-drum, two-fold, styro-foam, inso-far,
 # Stalin-grad).
