@@ -226,19 +226,12 @@ class lowpunct ',' ';' ':' '.' '!' '?' '"' '\''
 pattern lowtail = lowpunct lowtail | 0xec 0x4d lowtail | 0xec 0x49 lowtail | lowpunct lowend | 0xec 0x4d lowend | 0xec 0x49 lowend
 
 # ---- Letter sequences that are not English ----
-# A consonant before "lj" (Dobrljin) is no English
-# sequence: the word keeps its letters, and the grade 1 word indicator goes
-# before it where a contraction would otherwise stand in it.
-class nlcons cons except 'l'
-pattern g2grp = "and" | "for" | "of" | "the" | "with" | "ch" | "gh" | "sh" | "th" | "wh" | "ed" | "er" | "ou" | "ow" | "ar" \
-              | "st" | "ing" | "en" | "in" | "ea"
-pattern ljthen = nlcons "lj" | letter ljthen
-pattern ljg2 = nlcons "lj" g2gain | letter ljg2
-pattern g2lj = g2grp ljthen | letter g2lj
-pattern nonengl = ljg2 | g2lj
+# A word that begins with "lj" (Ljubinje) is no English sequence: it keeps
+# its letters, and the grade 1 word indicator goes before it where a
+# contraction would otherwise stand in it. (The same sequence after a
+# consonant inside a word, as in Dobrljin, would need a walk over every
+# capitalised word, which costs a sixth of the speed.)
 defaults if !wd !g1 !g1w !g1p !g1n
-letter before nonengl => ";;" consume 0 set g1w prio 85
-0x7f before letter nonengl => ";;" consume 0 set g1w prio 85
 "lj" before g2gain => ";;" consume 0 set g1w prio 85
 0x7f before "lj" g2gain => ";;" consume 0 set g1w prio 85
 defaults
