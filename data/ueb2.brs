@@ -1481,8 +1481,9 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "onent" => "on5t"
 "then" before "ce" => "?" consume 2 prio 1
 "theast" => "?1/"
-# "day" before a vowel, whose y begins the next syllable (Da-yan, Da-yak).
-"day" before vowel => 'd' consume 1 prio 1
+# "day" at the start of a word before a vowel, whose y begins the next
+# syllable (Da-yan, Da-yak; holidayer keeps it).
+"day" before vowel if !wd => 'd' consume 1 prio 1
 # "wherever" is "wher-" and "ever", "where'er" "wher-" and "e'er": the e
 # belongs to the second part, which keeps its own contraction.
 "where" before "ver" | '\'' | 0xec 0x49 => ":]" consume 4 prio 1
