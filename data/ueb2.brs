@@ -1482,11 +1482,12 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "then" before "ce" => "?" consume 2 prio 1
 "theast" => "?1/"
 # "day" at the start of a word before a vowel, whose y begins the next
-# syllable (Da-yan, Da-yak; holidayer keeps it).
-"day" before vowel if !wd => 'd' consume 1 prio 1
+# syllable (Da-yan, Da-yak; holidayer and Daye keep it).
+class dayv "aiou"
+"day" before dayv if !wd => 'd' consume 1 prio 1
 # "wherever" is "wher-" and "ever", "where'er" "wher-" and "e'er": the e
 # belongs to the second part, which keeps its own contraction.
-"where" before "ver" | '\'' | 0xec 0x49 => ":]" consume 4 prio 1
+"where" before "ver" | '\'' "er" | 0xec 0x49 "er" => ":]" consume 4 prio 1
 # "th" and "tion" rather than "st" where they meet (Esther, asthma, bastion).
 class nota letter except 'a'
 "st" before "hm" | 'h' 'e' nota | "ion" => 's' consume 1 prio 1
