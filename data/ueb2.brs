@@ -1268,6 +1268,13 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
               | "sm" vowel | "sp" vowel | "sl" vowel | "in'" | "in" 0xec 0x49
 "be" before besyl => "2"
 "con" before cons => "3"
+# Before r and a vowel the first syllable is "ber" (Ber-e-a, ber-et,
+# Ber-ing, Ber-e-nice), except where be- is a prefix (be-rate, be-reave,
+# be-reft).
+"ber" before vowel => "b]"
+"berat" => "2rat"
+"bereav" => "2r1v"
+"bereft" => "2reft"
 # "dis" is the first syllable before a vowel too (disallow, disobey, disease).
 "dis" before letter => "4"
 # Words whose "be", "dis" or "con" is no syllable of its own, or is one
@@ -1437,10 +1444,10 @@ pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "ppro
 "geanti" => "geanti"
 "disul" => "disul"
 "deshab" => "deshab"
-# "con" and "be" only where they are the first syllable: not in the one
-# syllable of conch, nor in Ber-e-a.
+# "con" only where it is the first syllable: not in the one syllable of
+# conch and conk (the abbreviations cont, cons and Conn keep it).
 "conch" before alone | 's' alone | "es" alone => "con*"
-"berea" before alone => "b]ea"
+"conk" before alone | 's' alone | "ed" alone => "conk"
 "kron" before 'e' => "kron"
 defaults
 
