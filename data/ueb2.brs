@@ -1510,11 +1510,15 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "timent" => "ti;t"
 "thered" => "!r$"
 # "one" where o and n fall in different syllables (col-o-nel, Don-e-gal),
-# "time" in Mor-ti-mer, "name" in Viet-nam-ese, "ever" in Mon-te-ver-di.
+# "time" in Mor-ti-mer, "ever" in Mon-te-ver-di, and neither "one" nor
+# "name" across the suffixes -ese and -esia (Viet-nam-ese, Can-ton-ese,
+# In-do-ne-sia).
 "onel" before alone | 's' alone => "onel"
 "oneg" before vowel => "oneg"
 "ortimer" => "ortim]"
 "namese" => "namese"
+"onese" before alone | 's' alone => "onese"
+"ones" before "ia" => "ones"
 "everdi" => "ev]di"
 # "ity" across "it" and "you" (do-it-yourself).
 "ityou" => "ity\\"
