@@ -1468,8 +1468,10 @@ defaults
 # li-on-ess, Boone; Ione keeps it) or
 # before a vowel after "oner" (on-er-ous), and "ness" rather than "one"
 # in "-oness" (baroness); "ever" after the "ie" of believe and thieve;
-# "here" before d or r (ad-her-ed, her-ed-ity);
-# "under" after a (laun-der); "had" before e (Ha-des); "some" before
+# "here" before d or r and in her-e-sy, her-e-tic and Her-e-ford
+# (ad-her-ed, her-ed-ity); "under" after a (laun-der); "had" before e
+# (Ha-des) and at the start of a word before another vowel (Ha-dar);
+# "time" in -ti-me-ter (al-tim-e-ter; timetable keeps it); "some" before
 # "-tr" and "-ter" (iso-met-ric, gas-om-eter) and a final "-ed"
 # (blos-somed); "part"
 # in "parthen-" (Par-the-non), "one" in "-onent" (com-po-nent), "the" in
@@ -1479,9 +1481,11 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "oness" before alone => "o;s"
 "oner" before vowel => "on]"
 "iever" => "iev]"
-"here" before 'd' | 'r' => 'h' consume 1 prio 1
+"here" before 'd' | 'r' | "sy" | "sie" | "tic" | "ford" => 'h' consume 1 prio 1
 "aunder" => "aund]"
 "hade" => 'h' consume 1
+"had" before vowel if !wd => 'h' consume 1 prio 1
+"timet" before 'e' | 'r' => "timet"
 "somet" before 'r' | "er" => "somet"
 "somed" before alone => "som$"
 "part" before "hen" => 'p' consume 1 prio 1
