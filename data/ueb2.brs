@@ -1437,6 +1437,7 @@ pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "ppro
 "gashouse" => "gash\\se"
 "bighead" => "bigh1d"
 "bighorn" => "bighorn"
+"warthog" => "w>thog"
 # More compounds and prefixes whose boundary a contraction would bridge
 # (pains-taking, moth-eaten, ge-anticline, di-sulphide, des-habille).
 "painstak" => "pa9stak"
@@ -1537,6 +1538,16 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "eaway" => "eaway"
 "geade" before alone | 's' alone => "geade"
 "meade" before alone | 's' alone => "meade"
+# (comedown, tumbledown, turtledove, nosedive, daredevil, Doubleday,
+# hedgerow, horseradish, spareribs)
+"edown" => "ed[n"
+"edove" => "edove"
+"edive" => "edive"
+"edevil" => "edevil"
+"eday" => "e\"d"
+"erow" => "er["
+"eradish" => "eradi%"
+"eribs" => "eribs"
 # Nor does one join the last letters of the first word to the second
 # (tea-room, flea-ridden, kettle-drum, two-fold, styro-foam, inso-far,
 # Stalin-grad).
@@ -1547,6 +1558,11 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "ofoam" => "ofoam"
 "sofar" => "sof>"
 "ingrad" => "9grad"
+# (adult-hood, pilot-house, pot-holder, bung-hole, wart-hog)
+"thood" => "thood"
+"thouse" => "th\\se"
+"othold" => "othold"
+"ghole" => "ghole"
 defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "seaway" => "s1way"
 defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
