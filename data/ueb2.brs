@@ -1438,6 +1438,7 @@ pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "ppro
 "bighead" => "bigh1d"
 "bighorn" => "bighorn"
 "warthog" => "w>thog"
+"dumbbell" => "dumbbell"
 # More compounds and prefixes whose boundary a contraction would bridge
 # (pains-taking, moth-eaten, ge-anticline, di-sulphide, des-habille).
 "painstak" => "pa9stak"
@@ -1558,8 +1559,9 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "ofoam" => "ofoam"
 "sofar" => "sof>"
 "ingrad" => "9grad"
-# (adult-hood, pilot-house, pot-holder, bung-hole, wart-hog)
+# (adult-hood, pilot-house, pot-holder, pot-head, bung-hole)
 "thood" => "thood"
+"thead" => "th1d"
 "thouse" => "th\\se"
 "othold" => "othold"
 "ghole" => "ghole"
