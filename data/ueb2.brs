@@ -1440,11 +1440,13 @@ pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "ppro
 "warthog" => "w>thog"
 "dumbbell" => "dumbbell"
 # More compounds and prefixes whose boundary a contraction would bridge
-# (pains-taking, moth-eaten, ge-anticline, di-sulphide, des-habille).
+# (pains-taking, moth-eaten, ge-anticline, di-sulphide, di-saccharide,
+# des-habille).
 "painstak" => "pa9stak"
 "motheat" => "mo?1t"
 "geanti" => "geanti"
 "disul" => "disul"
+"disacch" => "disac*"
 "deshab" => "deshab"
 # "con" only where it is the first syllable: not in the one syllable of
 # conch and conk (the abbreviations cont, cons and Conn keep it).
