@@ -225,6 +225,17 @@ pattern lowend = ' ' | 0xff | 0x1c | 0x1f | 0x19 lowend
 class lowpunct ',' ';' ':' '.' '!' '?' '"' '\''
 pattern lowtail = lowpunct lowtail | 0xec 0x4d lowtail | 0xec 0x49 lowtail | lowpunct lowend | 0xec 0x4d lowend | 0xec 0x49 lowend
 
+# ---- Letter sequences that are not English ----
+# A word that begins with "lj" (Ljubinje) is no English sequence: it keeps
+# its letters, and the grade 1 word indicator goes before it where a
+# contraction would otherwise stand in it. (The same sequence after a
+# consonant inside a word, as in Dobrljin, would need a walk over every
+# capitalised word, which costs a sixth of the speed.)
+defaults if !wd !g1 !g1w !g1p !g1n
+"lj" before g2gain => ";;" consume 0 set g1w prio 85
+0x7f before "lj" g2gain => ";;" consume 0 set g1w prio 85
+defaults
+
 # ---- The grade 1 passage ----
 # Where three or more symbols-sequences in a row would each need the grade 1
 # indicator (single letters, letters-sequences that spell a shortform), the
@@ -916,7 +927,8 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "littler" before salone => "llr"
 "littlest" before salone => "ll/"
 "muchness" before salone => "m*;s"
-"necessarily" before salone => "necily"
+# The spoken "must a" (must have) keeps the shortform.
+"musta" before salone => "m/a"
 "unnecessary" before salone => "unnec"
 "unpaid" before salone => "unpd"
 "repaid" before salone => "repd"
@@ -1000,7 +1012,6 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "belittled" before salone => "2ll$"
 "belittles" before salone => "2lls"
 "inasmuch" before salone => "9asm*"
-"unnecessarily" before salone => "unnecily"
 "underpaid" before salone => "\"upd"
 "quicklime" before salone => "qklime"
 "quickstep" before salone => "qk/ep"
@@ -1043,6 +1054,8 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "blind" before swcons => "bl"
 "friend" before swcons => "fr"
 "good" before swcons => "gd"
+# "below" at the start of a compound (belowdecks, belowstairs).
+"below" before swrest => "2l"
 "bl" before consny => ";bl"
 0x7f "bl" before consny => ";,bl"
 0x7f 0x7f "bl" before consny => ";,,bl" set capw
@@ -1263,6 +1276,13 @@ pattern besyl = cons vowel | "ing" | "tr" vowel | "stow" | "stir" | "str" vowel 
               | "sm" vowel | "sp" vowel | "sl" vowel | "in'" | "in" 0xec 0x49
 "be" before besyl => "2"
 "con" before cons => "3"
+# Before r and a vowel the first syllable is "ber" (Ber-e-a, ber-et,
+# Ber-ing, Ber-e-nice), except where be- is a prefix (be-rate, be-reave,
+# be-reft).
+"ber" before vowel => "b]"
+"berat" => "2rat"
+"bereav" => "2r1v"
+"bereft" => "2reft"
 # "dis" is the first syllable before a vowel too (disallow, disobey, disease).
 "dis" before letter => "4"
 # Words whose "be", "dis" or "con" is no syllable of its own, or is one
@@ -1351,6 +1371,8 @@ class consnn cons except 'n'
 "foothold" => "foothold"
 "mishap" => "mishap"
 "react" => "react"
+# The rulebook writes "reactor" with "ea" (r1ctor), unlike reaction.
+"reactor" => "r1ctor"
 "fathead" => "fath1d"
 "boathouse" => "boath\\se"
 "courthouse" => "c\\rth\\se"
@@ -1370,13 +1392,14 @@ class consnn cons except 'n'
 "doghouse" => "dogh\\se"
 "pigheaded" => "pigh1d$"
 "coed" => "coed"
+# The Welsh "Coed" of place names is one syllable (Betws-y-Coed ,co$).
+0x7f "coed" before alone => ",co$"
 "reassure" => "reassure"
 "reapply" => "reapply"
 "reappear" => "reappe>"
 "readjust" => "readju/"
 "reagent" => "reag5t"
 "reaction" => "reac;n"
-"reactor" => "reactor"
 # A prefix "re" before a base that begins with "a" (reawaken, reaffirm,
 # realign): "ea" would bridge the two.
 class nevn 0x01-0xff except 'n'
@@ -1422,6 +1445,22 @@ pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "ppro
 "gashouse" => "gash\\se"
 "bighead" => "bigh1d"
 "bighorn" => "bighorn"
+"warthog" => "w>thog"
+"dumbbell" => "dumbbell"
+# More compounds and prefixes whose boundary a contraction would bridge
+# (pains-taking, moth-eaten, ge-anticline, di-sulphide, di-saccharide,
+# des-habille).
+"painstak" => "pa9stak"
+"motheat" => "mo?1t"
+"geanti" => "geanti"
+"disul" => "disul"
+"disacch" => "disac*"
+"deshab" => "deshab"
+# "con" only where it is the first syllable: not in the one syllable of
+# conch and conk (the abbreviations cont, cons and Conn keep it).
+"conch" before alone | 's' alone | "es" alone => "con*"
+"conk" before alone | 's' alone | "ed" alone => "conk"
+"kron" before 'e' => "kron"
 defaults
 
 # "ever" only where the stress falls on its first "e": not before a final
@@ -1441,8 +1480,10 @@ defaults
 # li-on-ess, Boone; Ione keeps it) or
 # before a vowel after "oner" (on-er-ous), and "ness" rather than "one"
 # in "-oness" (baroness); "ever" after the "ie" of believe and thieve;
-# "here" before d or r (ad-her-ed, her-ed-ity);
-# "under" after a (laun-der); "had" before e (Ha-des); "some" before
+# "here" before d or r and in her-e-sy, her-e-tic and Her-e-ford
+# (ad-her-ed, her-ed-ity); "under" after a (laun-der); "had" before e
+# (Ha-des) and at the start of a word before another vowel (Ha-dar);
+# "time" in -ti-me-ter (al-tim-e-ter; timetable keeps it); "some" before
 # "-tr" and "-ter" (iso-met-ric, gas-om-eter) and a final "-ed"
 # (blos-somed); "part"
 # in "parthen-" (Par-the-non), "one" in "-onent" (com-po-nent), "the" in
@@ -1452,15 +1493,24 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "oness" before alone => "o;s"
 "oner" before vowel => "on]"
 "iever" => "iev]"
-"here" before 'd' | 'r' => 'h' consume 1 prio 1
+"here" before 'd' | 'r' | "sy" | "sie" | "tic" | "ford" => 'h' consume 1 prio 1
 "aunder" => "aund]"
 "hade" => 'h' consume 1
+"had" before vowel if !wd => 'h' consume 1 prio 1
+"timet" before 'e' | 'r' => "timet"
 "somet" before 'r' | "er" => "somet"
 "somed" before alone => "som$"
 "part" before "hen" => 'p' consume 1 prio 1
 "onent" => "on5t"
 "then" before "ce" => "?" consume 2 prio 1
 "theast" => "?1/"
+# "day" at the start of a word before a vowel, whose y begins the next
+# syllable (Da-yan, Da-yak; holidayer and Daye keep it).
+class dayv "aiou"
+"day" before dayv if !wd => 'd' consume 1 prio 1
+# "wherever" is "wher-" and "ever", "where'er" "wher-" and "e'er": the e
+# belongs to the second part, which keeps its own contraction.
+"where" before "ver" | '\'' "er" | 0xec 0x49 "er" => ":]" consume 4 prio 1
 # "th" and "tion" rather than "st" where they meet (Esther, asthma, bastion).
 class nota letter except 'a'
 "st" before "hm" | 'h' 'e' nota | "ion" => 's' consume 1 prio 1
@@ -1475,6 +1525,19 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "nament" => "na;t"
 "timent" => "ti;t"
 "thered" => "!r$"
+# "one" where o and n fall in different syllables (col-o-nel, Don-e-gal),
+# "time" in Mor-ti-mer, "ever" in Mon-te-ver-di, and neither "one" nor
+# "name" across the suffixes -ese and -esia (Viet-nam-ese, Can-ton-ese,
+# In-do-ne-sia).
+"onel" before alone | 's' alone => "onel"
+"oneg" before vowel => "oneg"
+"ortimer" => "ortim]"
+"namese" => "namese"
+"onese" before alone | 's' alone => "onese"
+"ones" before "ia" => "ones"
+"everdi" => "ev]di"
+# "ity" across "it" and "you" (do-it-yourself).
+"ityou" => "ity\\"
 # A final silent "e" ends the first word of a compound: no contraction
 # joins it to the word after (anteroom, stateroom, bottleneck, toenail,
 # filename, rename, wiseacre, hideaway, giveaway; seaway keeps its "ea").
@@ -1484,6 +1547,18 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "ename" before aend | 's' aend | 'd' aend => "e\"n"
 "eacre" => "eacre"
 "eaway" => "eaway"
+"geade" before alone | 's' alone => "geade"
+"meade" before alone | 's' alone => "meade"
+# (comedown, tumbledown, turtledove, nosedive, daredevil, Doubleday,
+# hedgerow, horseradish, spareribs)
+"edown" => "ed[n"
+"edove" => "edove"
+"edive" => "edive"
+"edevil" => "edevil"
+"eday" => "e\"d"
+"erow" => "er["
+"eradish" => "eradi%"
+"eribs" => "eribs"
 # Nor does one join the last letters of the first word to the second
 # (tea-room, flea-ridden, kettle-drum, two-fold, styro-foam, inso-far,
 # Stalin-grad).
@@ -1494,6 +1569,12 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 "ofoam" => "ofoam"
 "sofar" => "sof>"
 "ingrad" => "9grad"
+# (adult-hood, pilot-house, pot-holder, pot-head, bung-hole)
+"thood" => "thood"
+"thead" => "th1d"
+"thouse" => "th\\se"
+"othold" => "othold"
+"ghole" => "ghole"
 defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "seaway" => "s1way"
 defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl

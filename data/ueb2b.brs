@@ -230,6 +230,7 @@ defaults if !wd !g1s !g1w !g1p !num
 "llr" before wordcont if !nows => nothing consume 0 set nows prio 27
 "ll/" before wordcont if !nows => nothing consume 0 set nows prio 27
 "m*;s" before wordcont if !nows => nothing consume 0 set nows prio 29
+"m/a" before wordcont if !nows => nothing consume 0 set nows prio 29
 "necily" before wordcont if !nows => nothing consume 0 set nows prio 33
 "unnec" before wordcont if !nows => nothing consume 0 set nows prio 31
 "unpd" before wordcont if !nows => nothing consume 0 set nows prio 29
@@ -646,6 +647,8 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "bl" before bconsny => "blind" prio 31 clear nows
 "fr" before bconsny => "friend" prio 31 clear nows
 "gd" before bconsny => "good" prio 31 clear nows
+# "bel" and these letters spell no word: the compounds of "below".
+"2l" before ("decks" | "/airs" | "gr.d") balone => "below" prio 31 clear nows
 defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "2fr$" before "n't" => "befriended" prio 30 clear nows
 "2fr$" if !nows => "befriended" prio 28 clear nows
@@ -684,6 +687,7 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "ll/" if !nows => "littlest" prio 26 clear nows
 "m*;s" before "n't" => "muchness" prio 30 clear nows
 "m*;s" if !nows => "muchness" prio 28 clear nows
+"m/a" if !nows => "musta" prio 28 clear nows
 "necily" before "n't" => "necessarily" prio 34 clear nows
 "necily" if !nows => "necessarily" prio 32 clear nows
 "unnec" before "n't" => "unnecessary" prio 32 clear nows
