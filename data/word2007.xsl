@@ -305,13 +305,32 @@
           <xsl:with-param name="tf" select="concat(substring('c', 1, number(boolean(tf:ftss()))), substring('1', 1, number(boolean(tf:fts1()))), substring('2', 1, number(boolean(tf:fts2()))), substring('3', 1, number(boolean(tf:fts3()))), substring('4', 1, number(boolean(tf:fts4()))), substring('5', 1, number(boolean(tf:fts5()))))"/>
         </xsl:call-template>
       </xsl:when>
-      <xsl:otherwise><xsl:call-template name="run-parts"/></xsl:otherwise>
+      <xsl:when test="w:rPr"><xsl:call-template name="run-parts"/></xsl:when>
+      <!-- Most runs have no properties: their codes have no attributes. -->
+      <xsl:otherwise>
+        <xsl:for-each select="*">
+          <xsl:choose>
+            <xsl:when test="self::w:t"><text><xsl:value-of select="."/></text></xsl:when>
+            <xsl:when test="self::w:tab or self::w:br or self::w:cr or self::w:noBreakHyphen or self::w:softHyphen or self::w:sym or self::w:footnoteReference or self::w:endnoteReference or self::w:lastRenderedPageBreak">
+              <text><xsl:apply-templates select="." mode="content"/></text>
+            </xsl:when>
+            <xsl:otherwise><xsl:apply-templates select="."/></xsl:otherwise>
+          </xsl:choose>
+        </xsl:for-each>
+      </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
   <xsl:template name="run-parts">
     <xsl:param name="tf" select="''"/>
     <xsl:variable name="rPr" select="w:rPr"/>
+    <!-- The letters as the template "letters" makes them, once for the run
+         instead of once for each of its codes. -->
+    <xsl:variable name="bOff" select="boolean($rPr/w:b[@w:val='0' or @w:val='false' or @w:val='off'])"/>
+    <xsl:variable name="iOff" select="boolean($rPr/w:i[@w:val='0' or @w:val='false' or @w:val='off'])"/>
+    <xsl:variable name="uOff" select="boolean($rPr/w:u[@w:val='none' or @w:val='0' or @w:val='false'])"/>
+    <xsl:variable name="set" select="concat(substring('b', 1, number($rPr/w:b and not($bOff) and $ignore_bold!='true')), substring('i', 1, number($rPr/w:i and not($iOff) and $ignore_italics!='true')), substring('u', 1, number($rPr/w:u and not($uOff) and $ignore_underline!='true')), $tf)"/>
+    <xsl:variable name="reset" select="concat(substring('b', 1, number($bOff)), substring('i', 1, number($iOff)), substring('u', 1, number($uOff)))"/>
     <xsl:variable name="font" select="$rPr/w:rFonts/@w:ascii | $rPr/w:rFonts[not(@w:ascii)]/@w:hAnsi"/>
     <xsl:for-each select="*[not(self::w:rPr)]">
       <xsl:choose>
@@ -319,22 +338,18 @@
              that run combining keeps them with their formatting. -->
         <xsl:when test="self::w:t or self::w:tab or self::w:br or self::w:cr or self::w:noBreakHyphen or self::w:softHyphen or self::w:sym or self::w:footnoteReference or self::w:endnoteReference or self::w:lastRenderedPageBreak">
           <text>
-            <xsl:if test="$rPr or $tf">
-              <xsl:if test="$rPr/w:rStyle/@w:val"><xsl:attribute name="class"><xsl:value-of select="$rPr/w:rStyle/@w:val"/></xsl:attribute></xsl:if>
-              <xsl:call-template name="letters">
-                <xsl:with-param name="rPr" select="$rPr"/>
-                <xsl:with-param name="extra" select="$tf"/>
-              </xsl:call-template>
-              <xsl:if test="$font">
-                <xsl:attribute name="font">
-                  <xsl:choose>
-                    <xsl:when test="contains(translate($font, $upper, $lower), 'braille') or contains(translate($font, $upper, $lower), 'pipcell')"><xsl:value-of select="translate($font, $upper, $lower)"/></xsl:when>
-                    <xsl:otherwise><xsl:value-of select="$font"/></xsl:otherwise>
-                  </xsl:choose>
-                </xsl:attribute>
-              </xsl:if>
-              <xsl:if test="$ignore_lang!='true' and $rPr/w:lang/@w:val"><xsl:attribute name="lng"><xsl:value-of select="$rPr/w:lang/@w:val"/></xsl:attribute></xsl:if>
+            <xsl:if test="$rPr/w:rStyle/@w:val"><xsl:attribute name="class"><xsl:value-of select="$rPr/w:rStyle/@w:val"/></xsl:attribute></xsl:if>
+            <xsl:if test="$set"><xsl:attribute name="attribset"><xsl:value-of select="$set"/></xsl:attribute></xsl:if>
+            <xsl:if test="$reset"><xsl:attribute name="attribreset"><xsl:value-of select="$reset"/></xsl:attribute></xsl:if>
+            <xsl:if test="$font">
+              <xsl:attribute name="font">
+                <xsl:choose>
+                  <xsl:when test="contains(translate($font, $upper, $lower), 'braille') or contains(translate($font, $upper, $lower), 'pipcell')"><xsl:value-of select="translate($font, $upper, $lower)"/></xsl:when>
+                  <xsl:otherwise><xsl:value-of select="$font"/></xsl:otherwise>
+                </xsl:choose>
+              </xsl:attribute>
             </xsl:if>
+            <xsl:if test="$ignore_lang!='true' and $rPr/w:lang/@w:val"><xsl:attribute name="lng"><xsl:value-of select="$rPr/w:lang/@w:val"/></xsl:attribute></xsl:if>
             <xsl:choose>
               <xsl:when test="self::w:t"><xsl:value-of select="."/></xsl:when>
               <xsl:otherwise><xsl:apply-templates select="." mode="content"/></xsl:otherwise>
