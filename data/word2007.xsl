@@ -385,7 +385,9 @@
   <xsl:template match="w:footnoteReference|w:endnoteReference" mode="content">
     <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
     <xsl:variable name="id" select="@w:id"/>
-    <xsl:variable name="number" select="count(preceding::w:footnoteReference[$foot] | preceding::w:endnoteReference[not($foot)]) + 1"/>
+    <!-- The notes are numbered in the order of their marks, footnotes and
+         endnotes apart: one walk of the document for all of them. -->
+    <xsl:variable name="number" select="zx:ordinal(.)"/>
     <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
     <xsl:value-of select="$number"/>
     <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
@@ -415,8 +417,7 @@
   <xsl:template match="w:footnoteReference|w:endnoteReference" mode="deferred">
     <xsl:param name="notes"/>
     <xsl:variable name="id" select="@w:id"/>
-    <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
-    <xsl:variable name="number" select="count(preceding::w:footnoteReference[$foot] | preceding::w:endnoteReference[not($foot)]) + 1"/>
+    <xsl:variable name="number" select="zx:ordinal(.)"/>
     <note>
       <text><xsl:value-of select="$number"/><xsl:text> </xsl:text></text>
       <xsl:for-each select="$notes[@w:id=$id]/w:p">
