@@ -88,6 +88,8 @@
   <xsl:variable name="endnoteRefs" select="boolean(//w:endnoteReference)"/>
   <xsl:variable name="footnotes" select="document('word/footnotes.xml')/w:footnotes"/>
   <xsl:variable name="endnotes" select="document('word/endnotes.xml')/w:endnotes"/>
+  <xsl:key name="footnote" match="/w:footnotes/w:footnote" use="@w:id"/>
+  <xsl:key name="endnote" match="/w:endnotes/w:endnote" use="@w:id"/>
 
   <!-- ===== Typeform rules: each is a test on the run being read ===== -->
 
@@ -190,14 +192,10 @@
           <xsl:apply-templates select="*[not(self::w:pPr)]"/>
         </p>
         <xsl:if test="$defer_footnotes='true' and $footnoteRefs">
-          <xsl:apply-templates select=".//w:footnoteReference" mode="deferred">
-            <xsl:with-param name="notes" select="$footnotes/w:footnote"/>
-          </xsl:apply-templates>
+          <xsl:apply-templates select=".//w:footnoteReference" mode="deferred"/>
         </xsl:if>
         <xsl:if test="$defer_endnotes='true' and $endnoteRefs">
-          <xsl:apply-templates select=".//w:endnoteReference" mode="deferred">
-            <xsl:with-param name="notes" select="$endnotes/w:endnote"/>
-          </xsl:apply-templates>
+          <xsl:apply-templates select=".//w:endnoteReference" mode="deferred"/>
         </xsl:if>
       </xsl:otherwise>
     </xsl:choose>
@@ -395,9 +393,11 @@
     <xsl:if test="$embed">
       <xsl:variable name="style"><xsl:choose><xsl:when test="$foot">FootnoteEmbed</xsl:when><xsl:otherwise>EndnoteEmbed</xsl:otherwise></xsl:choose></xsl:variable>
       <xsl:processing-instruction name="zor">$es~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
-      <xsl:for-each select="($footnotes/w:footnote[$foot and @w:id=$id] | $endnotes/w:endnote[not($foot) and @w:id=$id])/w:p">
-        <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
-        <xsl:apply-templates select="*[not(self::w:pPr)]" mode="note-runs"/>
+      <xsl:for-each select="$footnotes[$foot] | $endnotes[not($foot)]">
+        <xsl:for-each select="key('footnote', $id)[$foot]/w:p | key('endnote', $id)[not($foot)]/w:p">
+          <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
+          <xsl:apply-templates select="*[not(self::w:pPr)]" mode="note-runs"/>
+        </xsl:for-each>
       </xsl:for-each>
       <xsl:processing-instruction name="zor">$ee~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
     </xsl:if>
@@ -415,15 +415,18 @@
 
   <!-- A deferred note: its paragraphs after the paragraph that refers to it. -->
   <xsl:template match="w:footnoteReference|w:endnoteReference" mode="deferred">
-    <xsl:param name="notes"/>
     <xsl:variable name="id" select="@w:id"/>
+    <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
     <xsl:variable name="number" select="zx:ordinal(.)"/>
     <note>
       <text><xsl:value-of select="$number"/><xsl:text> </xsl:text></text>
-      <xsl:for-each select="$notes[@w:id=$id]/w:p">
-        <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
-        <xsl:for-each select="w:r|w:hyperlink/w:r">
-          <xsl:if test="not(w:footnoteRef or w:endnoteRef)"><xsl:call-template name="run"/></xsl:if>
+      <!-- The keys are looked up in the notes' own part. -->
+      <xsl:for-each select="$footnotes[$foot] | $endnotes[not($foot)]">
+        <xsl:for-each select="key('footnote', $id)[$foot]/w:p | key('endnote', $id)[not($foot)]/w:p">
+          <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
+          <xsl:for-each select="w:r|w:hyperlink/w:r">
+            <xsl:if test="not(w:footnoteRef or w:endnoteRef)"><xsl:call-template name="run"/></xsl:if>
+          </xsl:for-each>
         </xsl:for-each>
       </xsl:for-each>
     </note>
