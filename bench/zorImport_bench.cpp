@@ -1,6 +1,7 @@
 // A 500-page Word package (about 1 MB of text, made by the import tests'
 // fixture script) through the shipped recipe "imp-docx.txt": pages per
-// second, and each step's share of the time.
+// second, and each step's share of the time; then the same with a footnote
+// on every page, since notes are numbered across the whole document.
 #include "import/zorImporter.h"
 
 #include "core/zqcini.h"
@@ -40,22 +41,23 @@ class TimingProvider : public zqxmlTransformParamsProvider {
   std::map<std::string, long> times;  // milliseconds by step
 };
 
-std::string MakeDocument() {
-  static std::string path;
+std::string MakeDocument(bool notes) {
+  static std::string paths[2];
+  std::string &path = paths[notes];
   if (!path.empty()) return path;
   char folder[] = "/tmp/zorImport_bench_XXXXXX";
   if (!mkdtemp(folder)) return path;
   std::string python = wxFileName::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
   std::string command = python + " '" ZQ_BENCH_SOURCE "tests/import/make_import_fixtures.py' '" + folder +
-                        "' --pages " + std::to_string(kPages);
+                        "' --pages " + std::to_string(kPages) + (notes ? " --notes" : "");
   if (std::system(command.c_str()) == 0) path = std::string(folder) + "/large.docx";
   return path;
 }
 
-void BM_ImportWordPackage(benchmark::State &state) {
+void ImportWordPackage(benchmark::State &state, bool notes) {
   static wxInitializer toolkit;  // the temporary folders ask the toolkit
   zqcsp(ZQ_BENCH_RESOURCES);
-  std::string path = MakeDocument();
+  std::string path = MakeDocument(notes);
   if (path.empty()) {
     state.SkipWithError("the fixture script could not make the document");
     return;
@@ -88,6 +90,10 @@ void BM_ImportWordPackage(benchmark::State &state) {
   for (const auto &t : total)
     if (all > 0) std::printf("  %-24s %5.1f%%\n", t.first.c_str(), 100.0 * double(t.second) / double(all));
 }
+void BM_ImportWordPackage(benchmark::State &state) { ImportWordPackage(state, false); }
 BENCHMARK(BM_ImportWordPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportWordPackageWithNotes(benchmark::State &state) { ImportWordPackage(state, true); }
+BENCHMARK(BM_ImportWordPackageWithNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

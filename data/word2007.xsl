@@ -81,8 +81,15 @@
   <xsl:variable name="lower" select="'abcdefghijklmnopqrstuvwxyz'"/>
   <xsl:variable name="styles" select="document('word/styles.xml')/w:styles"/>
   <xsl:key name="style" match="w:style" use="@w:styleId"/>
+  <!-- What most documents lack, looked for once instead of in every
+       paragraph or run. -->
+  <xsl:variable name="fields" select="boolean(//w:fldChar)"/>
+  <xsl:variable name="footnoteRefs" select="boolean(//w:footnoteReference)"/>
+  <xsl:variable name="endnoteRefs" select="boolean(//w:endnoteReference)"/>
   <xsl:variable name="footnotes" select="document('word/footnotes.xml')/w:footnotes"/>
   <xsl:variable name="endnotes" select="document('word/endnotes.xml')/w:endnotes"/>
+  <xsl:key name="footnote" match="/w:footnotes/w:footnote" use="@w:id"/>
+  <xsl:key name="endnote" match="/w:endnotes/w:endnote" use="@w:id"/>
 
   <!-- ===== Typeform rules: each is a test on the run being read ===== -->
 
@@ -138,7 +145,8 @@
 
   <!-- The attribute letters of run properties as attribset and attribreset.
        An on/off property is on when present without a value or with a true
-       value, and off when it says so. -->
+       value, and off when it says so. Strings throughout: a variable with
+       content would build a tree for every run. -->
   <xsl:template name="letters">
     <xsl:param name="rPr"/>
     <xsl:param name="extra" select="''"/>
@@ -148,17 +156,10 @@
     <xsl:variable name="bOff" select="$b/@w:val='0' or $b/@w:val='false' or $b/@w:val='off'"/>
     <xsl:variable name="iOff" select="$i/@w:val='0' or $i/@w:val='false' or $i/@w:val='off'"/>
     <xsl:variable name="uOff" select="$u/@w:val='none' or $u/@w:val='0' or $u/@w:val='false'"/>
-    <xsl:variable name="set">
-      <xsl:if test="$b and not($bOff) and $ignore_bold!='true'">b</xsl:if>
-      <xsl:if test="$i and not($iOff) and $ignore_italics!='true'">i</xsl:if>
-      <xsl:if test="$u and not($uOff) and $ignore_underline!='true'">u</xsl:if>
-      <xsl:value-of select="$extra"/>
-    </xsl:variable>
-    <xsl:if test="string($set)"><xsl:attribute name="attribset"><xsl:value-of select="$set"/></xsl:attribute></xsl:if>
+    <xsl:variable name="set" select="concat(substring('b', 1, number($b and not($bOff) and $ignore_bold!='true')), substring('i', 1, number($i and not($iOff) and $ignore_italics!='true')), substring('u', 1, number($u and not($uOff) and $ignore_underline!='true')), $extra)"/>
+    <xsl:if test="$set"><xsl:attribute name="attribset"><xsl:value-of select="$set"/></xsl:attribute></xsl:if>
     <xsl:if test="$bOff or $iOff or $uOff">
-      <xsl:attribute name="attribreset">
-        <xsl:if test="$bOff">b</xsl:if><xsl:if test="$iOff">i</xsl:if><xsl:if test="$uOff">u</xsl:if>
-      </xsl:attribute>
+      <xsl:attribute name="attribreset"><xsl:value-of select="concat(substring('b', 1, number($bOff)), substring('i', 1, number($iOff)), substring('u', 1, number($uOff)))"/></xsl:attribute>
     </xsl:if>
   </xsl:template>
 
@@ -168,7 +169,7 @@
     <xsl:message>progress w:p</xsl:message>
     <xsl:variable name="style" select="w:pPr/w:pStyle/@w:val"/>
     <!-- A picture with its text, or a text box, is text too. -->
-    <xsl:variable name="hasText" select="boolean(.//w:t[string-length(.) &gt; 0] or .//w:tab or .//m:oMath or .//w:object or .//w:br or .//wp:docPr[string-length(@descr) &gt; 0] or .//w:txbxContent)"/>
+    <xsl:variable name="hasText" select="boolean(w:r/w:t[string-length(.) &gt; 0] or .//w:t[string-length(.) &gt; 0] or .//w:tab or .//m:oMath or .//w:object or .//w:br or .//wp:docPr[string-length(@descr) &gt; 0] or .//w:txbxContent)"/>
     <!-- A page break alone in the paragraph's first run is moved before it
          by the step after run combining. -->
     <xsl:choose>
@@ -190,15 +191,11 @@
           </xsl:choose>
           <xsl:apply-templates select="*[not(self::w:pPr)]"/>
         </p>
-        <xsl:if test="$defer_footnotes='true'">
-          <xsl:apply-templates select=".//w:footnoteReference" mode="deferred">
-            <xsl:with-param name="notes" select="$footnotes/w:footnote"/>
-          </xsl:apply-templates>
+        <xsl:if test="$defer_footnotes='true' and $footnoteRefs">
+          <xsl:apply-templates select=".//w:footnoteReference" mode="deferred"/>
         </xsl:if>
-        <xsl:if test="$defer_endnotes='true'">
-          <xsl:apply-templates select=".//w:endnoteReference" mode="deferred">
-            <xsl:with-param name="notes" select="$endnotes/w:endnote"/>
-          </xsl:apply-templates>
+        <xsl:if test="$defer_endnotes='true' and $endnoteRefs">
+          <xsl:apply-templates select=".//w:endnoteReference" mode="deferred"/>
         </xsl:if>
       </xsl:otherwise>
     </xsl:choose>
@@ -276,51 +273,72 @@
     </xsl:choose>
   </xsl:template>
 
-  <!-- The state of the complex field a run stands in: "instr" between its
-       begin and separate marks, "result" between separate and end. -->
-  <xsl:template name="field-part">
-    <xsl:variable name="mark" select="preceding-sibling::w:r[w:fldChar][1]/w:fldChar/@w:fldCharType"/>
-    <xsl:choose>
-      <xsl:when test="$mark='begin'">instr</xsl:when>
-      <xsl:when test="$mark='separate'">result</xsl:when>
-    </xsl:choose>
-  </xsl:template>
-
   <xsl:template match="w:r">
-    <!-- Field marks are rare: runs look back for them only in paragraphs
-         that have some. -->
-    <xsl:variable name="part"><xsl:if test="../w:r/w:fldChar"><xsl:call-template name="field-part"/></xsl:if></xsl:variable>
     <xsl:choose>
-      <xsl:when test="w:fldChar or w:instrText or $part='instr'"/>
-      <xsl:when test="$part='result' and contains(concat(' ', normalize-space(preceding-sibling::w:r[w:instrText][1]/w:instrText), ' '), ' PAGE ')">
-        <text><zor:pageNumStart><xsl:value-of select="w:t"/></zor:pageNumStart></text>
-      </xsl:when>
-      <xsl:otherwise><xsl:call-template name="run"/></xsl:otherwise>
+      <xsl:when test="w:fldChar or w:instrText"/>
+      <!-- Field marks are rare: runs look back for them only in paragraphs
+           that have some. -->
+      <xsl:when test="not($fields and ../w:r/w:fldChar)"><xsl:call-template name="run"/></xsl:when>
+      <xsl:otherwise>
+        <!-- The state of the complex field the run stands in: its code
+             between the begin and separate marks, its result between
+             separate and end. -->
+        <xsl:variable name="mark" select="preceding-sibling::w:r[w:fldChar][1]/w:fldChar/@w:fldCharType"/>
+        <xsl:choose>
+          <xsl:when test="$mark='begin'"/>
+          <xsl:when test="$mark='separate' and contains(concat(' ', normalize-space(preceding-sibling::w:r[w:instrText][1]/w:instrText), ' '), ' PAGE ')">
+            <text><zor:pageNumStart><xsl:value-of select="w:t"/></zor:pageNumStart></text>
+          </xsl:when>
+          <xsl:otherwise><xsl:call-template name="run"/></xsl:otherwise>
+        </xsl:choose>
+      </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
   <xsl:template name="run">
-    <xsl:variable name="font" select="w:rPr/w:rFonts/@w:ascii | w:rPr/w:rFonts[not(@w:ascii)]/@w:hAnsi"/>
-    <!-- The rules are tested only when there are any: each is a call. -->
-    <xsl:variable name="tf"><xsl:if test="$typeforms='true'">
-      <xsl:if test="tf:ftss()">c</xsl:if>
-      <xsl:if test="tf:fts1()">1</xsl:if>
-      <xsl:if test="tf:fts2()">2</xsl:if>
-      <xsl:if test="tf:fts3()">3</xsl:if>
-      <xsl:if test="tf:fts4()">4</xsl:if>
-      <xsl:if test="tf:fts5()">5</xsl:if>
-    </xsl:if></xsl:variable>
+    <xsl:choose>
+      <!-- The rules are tested only when there are any: each is a call. -->
+      <xsl:when test="$typeforms='true'">
+        <xsl:call-template name="run-parts">
+          <xsl:with-param name="tf" select="concat(substring('c', 1, number(boolean(tf:ftss()))), substring('1', 1, number(boolean(tf:fts1()))), substring('2', 1, number(boolean(tf:fts2()))), substring('3', 1, number(boolean(tf:fts3()))), substring('4', 1, number(boolean(tf:fts4()))), substring('5', 1, number(boolean(tf:fts5()))))"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:when test="w:rPr"><xsl:call-template name="run-parts"/></xsl:when>
+      <!-- Most runs have no properties: their codes have no attributes. -->
+      <xsl:otherwise>
+        <xsl:for-each select="*">
+          <xsl:choose>
+            <xsl:when test="self::w:t"><text><xsl:value-of select="."/></text></xsl:when>
+            <xsl:when test="self::w:tab or self::w:br or self::w:cr or self::w:noBreakHyphen or self::w:softHyphen or self::w:sym or self::w:footnoteReference or self::w:endnoteReference or self::w:lastRenderedPageBreak">
+              <text><xsl:apply-templates select="." mode="content"/></text>
+            </xsl:when>
+            <xsl:otherwise><xsl:apply-templates select="."/></xsl:otherwise>
+          </xsl:choose>
+        </xsl:for-each>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="run-parts">
+    <xsl:param name="tf" select="''"/>
+    <xsl:variable name="rPr" select="w:rPr"/>
+    <!-- The letters as the template "letters" makes them, once for the run
+         instead of once for each of its codes. -->
+    <xsl:variable name="bOff" select="boolean($rPr/w:b[@w:val='0' or @w:val='false' or @w:val='off'])"/>
+    <xsl:variable name="iOff" select="boolean($rPr/w:i[@w:val='0' or @w:val='false' or @w:val='off'])"/>
+    <xsl:variable name="uOff" select="boolean($rPr/w:u[@w:val='none' or @w:val='0' or @w:val='false'])"/>
+    <xsl:variable name="set" select="concat(substring('b', 1, number($rPr/w:b and not($bOff) and $ignore_bold!='true')), substring('i', 1, number($rPr/w:i and not($iOff) and $ignore_italics!='true')), substring('u', 1, number($rPr/w:u and not($uOff) and $ignore_underline!='true')), $tf)"/>
+    <xsl:variable name="reset" select="concat(substring('b', 1, number($bOff)), substring('i', 1, number($iOff)), substring('u', 1, number($uOff)))"/>
+    <xsl:variable name="font" select="$rPr/w:rFonts/@w:ascii | $rPr/w:rFonts[not(@w:ascii)]/@w:hAnsi"/>
     <xsl:for-each select="*[not(self::w:rPr)]">
       <xsl:choose>
         <!-- Elements that are runs' own codes stay in the run's element, so
              that run combining keeps them with their formatting. -->
         <xsl:when test="self::w:t or self::w:tab or self::w:br or self::w:cr or self::w:noBreakHyphen or self::w:softHyphen or self::w:sym or self::w:footnoteReference or self::w:endnoteReference or self::w:lastRenderedPageBreak">
           <text>
-            <xsl:if test="../w:rPr/w:rStyle/@w:val"><xsl:attribute name="class"><xsl:value-of select="../w:rPr/w:rStyle/@w:val"/></xsl:attribute></xsl:if>
-            <xsl:call-template name="letters">
-              <xsl:with-param name="rPr" select="../w:rPr"/>
-              <xsl:with-param name="extra" select="$tf"/>
-            </xsl:call-template>
+            <xsl:if test="$rPr/w:rStyle/@w:val"><xsl:attribute name="class"><xsl:value-of select="$rPr/w:rStyle/@w:val"/></xsl:attribute></xsl:if>
+            <xsl:if test="$set"><xsl:attribute name="attribset"><xsl:value-of select="$set"/></xsl:attribute></xsl:if>
+            <xsl:if test="$reset"><xsl:attribute name="attribreset"><xsl:value-of select="$reset"/></xsl:attribute></xsl:if>
             <xsl:if test="$font">
               <xsl:attribute name="font">
                 <xsl:choose>
@@ -329,8 +347,11 @@
                 </xsl:choose>
               </xsl:attribute>
             </xsl:if>
-            <xsl:if test="$ignore_lang!='true' and ../w:rPr/w:lang/@w:val"><xsl:attribute name="lng"><xsl:value-of select="../w:rPr/w:lang/@w:val"/></xsl:attribute></xsl:if>
-            <xsl:apply-templates select="." mode="content"/>
+            <xsl:if test="$ignore_lang!='true' and $rPr/w:lang/@w:val"><xsl:attribute name="lng"><xsl:value-of select="$rPr/w:lang/@w:val"/></xsl:attribute></xsl:if>
+            <xsl:choose>
+              <xsl:when test="self::w:t"><xsl:value-of select="."/></xsl:when>
+              <xsl:otherwise><xsl:apply-templates select="." mode="content"/></xsl:otherwise>
+            </xsl:choose>
           </text>
         </xsl:when>
         <xsl:otherwise><xsl:apply-templates select="."/></xsl:otherwise>
@@ -362,7 +383,9 @@
   <xsl:template match="w:footnoteReference|w:endnoteReference" mode="content">
     <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
     <xsl:variable name="id" select="@w:id"/>
-    <xsl:variable name="number" select="count(preceding::w:footnoteReference[$foot] | preceding::w:endnoteReference[not($foot)]) + 1"/>
+    <!-- The notes are numbered in the order of their marks, footnotes and
+         endnotes apart: one walk of the document for all of them. -->
+    <xsl:variable name="number" select="zx:ordinal(.)"/>
     <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
     <xsl:value-of select="$number"/>
     <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
@@ -370,9 +393,11 @@
     <xsl:if test="$embed">
       <xsl:variable name="style"><xsl:choose><xsl:when test="$foot">FootnoteEmbed</xsl:when><xsl:otherwise>EndnoteEmbed</xsl:otherwise></xsl:choose></xsl:variable>
       <xsl:processing-instruction name="zor">$es~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
-      <xsl:for-each select="($footnotes/w:footnote[$foot and @w:id=$id] | $endnotes/w:endnote[not($foot) and @w:id=$id])/w:p">
-        <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
-        <xsl:apply-templates select="*[not(self::w:pPr)]" mode="note-runs"/>
+      <xsl:for-each select="$footnotes[$foot] | $endnotes[not($foot)]">
+        <xsl:for-each select="key('footnote', $id)[$foot]/w:p | key('endnote', $id)[not($foot)]/w:p">
+          <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
+          <xsl:apply-templates select="*[not(self::w:pPr)]" mode="note-runs"/>
+        </xsl:for-each>
       </xsl:for-each>
       <xsl:processing-instruction name="zor">$ee~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
     </xsl:if>
@@ -390,16 +415,18 @@
 
   <!-- A deferred note: its paragraphs after the paragraph that refers to it. -->
   <xsl:template match="w:footnoteReference|w:endnoteReference" mode="deferred">
-    <xsl:param name="notes"/>
     <xsl:variable name="id" select="@w:id"/>
     <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
-    <xsl:variable name="number" select="count(preceding::w:footnoteReference[$foot] | preceding::w:endnoteReference[not($foot)]) + 1"/>
+    <xsl:variable name="number" select="zx:ordinal(.)"/>
     <note>
       <text><xsl:value-of select="$number"/><xsl:text> </xsl:text></text>
-      <xsl:for-each select="$notes[@w:id=$id]/w:p">
-        <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
-        <xsl:for-each select="w:r|w:hyperlink/w:r">
-          <xsl:if test="not(w:footnoteRef or w:endnoteRef)"><xsl:call-template name="run"/></xsl:if>
+      <!-- The keys are looked up in the notes' own part. -->
+      <xsl:for-each select="$footnotes[$foot] | $endnotes[not($foot)]">
+        <xsl:for-each select="key('footnote', $id)[$foot]/w:p | key('endnote', $id)[not($foot)]/w:p">
+          <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
+          <xsl:for-each select="w:r|w:hyperlink/w:r">
+            <xsl:if test="not(w:footnoteRef or w:endnoteRef)"><xsl:call-template name="run"/></xsl:if>
+          </xsl:for-each>
         </xsl:for-each>
       </xsl:for-each>
     </note>

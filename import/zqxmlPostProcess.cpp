@@ -19,12 +19,15 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -151,6 +154,54 @@ class Writer {
   size_t used;
 };
 
+// The records of a style map that can match a tag, by element and class:
+// every tag would otherwise be compared with every record. A record with
+// an element or a class is filed under them as strcasecmp compares them;
+// a record that continues a class is looked at for every tag, as the
+// first test of the scan looks at it.
+class RecordIndex {
+ public:
+  explicit RecordIndex(const zqxmlStyleMap &map) {
+    for (const zorXMLStyleMap *r = map.GetHead(); r; r = r->next) {
+      int i = int(records.size());
+      records.push_back(r);
+      if (r->continueClass[0]) always.push_back(i);
+      else filed[Key(r->element, r->klass)].push_back(i);
+    }
+  }
+  // The records, in the map's order, that the tag's element and class may
+  // match; the caller applies all of a record's tests.
+  void Candidates(const char *element, const char *klass, std::vector<const zorXMLStyleMap *> &out) {
+    picked.assign(always.begin(), always.end());
+    Add(Key(element, klass));
+    Add(Key(element, ""));
+    Add(Key("", klass));
+    Add(Key("", ""));
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    out.clear();
+    for (int i : picked) out.push_back(records[size_t(i)]);
+  }
+
+ private:
+  static std::string Key(const char *element, const char *klass) {
+    std::string key;
+    for (const char *c = element; *c; c++) key += char(tolower((unsigned char)*c));
+    key += '\n';  // no name holds a line end
+    for (const char *c = klass; *c; c++) key += char(tolower((unsigned char)*c));
+    return key;
+  }
+  void Add(const std::string &key) {
+    auto found = filed.find(key);
+    if (found != filed.end()) picked.insert(picked.end(), found->second.begin(), found->second.end());
+  }
+
+  std::vector<const zorXMLStyleMap *> records;
+  std::vector<int> always;
+  std::unordered_map<std::string, std::vector<int>> filed;
+  std::vector<int> picked;
+};
+
 const zqwxVemsi &Vemsi() {
   static zqwxVemsi *conv = new zqwxVemsi(0, false, nullptr);  // lives to the end
   return *conv;
@@ -164,7 +215,7 @@ class PostProcessor {
                 int pageNumbers, int internalPageNumbers)
       : package(package), params(params), wordImport(wordImport), map(map), out(out),
         tolerant(tolerant), packagePath(packagePath ? packagePath : L""), failure(failure),
-        texPath(texPath), internalPageNumbers(internalPageNumbers), pageMode(pageNumbers) {}
+        texPath(texPath), internalPageNumbers(internalPageNumbers), index(map), pageMode(pageNumbers) {}
 
   void Run(const char *bytes, size_t length);
 
@@ -199,6 +250,8 @@ class PostProcessor {
   // Past the text up to the next "<" and the tag there.
   void SkipToNextTag(size_t from);
   bool AllowHl(const char *style) const;
+  // The package's display name for a class, asked once for each class.
+  void Canonicalize(char (&klass)[ZQXML_SM_NAME]);
   void ProcessingInstruction(const Tag &tag);
   void PageNumber(const Tag &tag, int type);
   void PageIndicator(const Tag &tag);
@@ -227,6 +280,9 @@ class PostProcessor {
   const wchar_t *texPath;
   int internalPageNumbers;
   int equations = 0;  // equation objects met, for the notes that name them
+  RecordIndex index;
+  std::vector<const zorXMLStyleMap *> candidates;
+  std::unordered_map<std::string, std::string> canonical;  // class -> display name or itself
 
   const char *buf = nullptr;
   size_t end = 0, cur = 0;
@@ -445,6 +501,16 @@ void PostProcessor::HandleTag(const Tag &tag) {
   else Opening(tag, closed);
 }
 
+void PostProcessor::Canonicalize(char (&klass)[ZQXML_SM_NAME]) {
+  auto found = canonical.find(klass);
+  if (found == canonical.end()) {
+    std::string name = klass;
+    package->GetPackageStyleMap().CanonicalizeStyleName(klass, sizeof klass);
+    found = canonical.emplace(name, klass).first;
+  }
+  CopyCut(klass, found->second.c_str(), sizeof klass);
+}
+
 bool PostProcessor::AllowHl(const char *style) const {
   return !params || params->AllowHlCodes(wxString::FromUTF8(style));
 }
@@ -453,12 +519,13 @@ void PostProcessor::Opening(const Tag &tag, bool closed) {
   if (depth >= ZQXML_PP_STACK) return Special(tag, closed);
   char klass[ZQXML_SM_NAME];
   Attr(tag, "class", klass, sizeof klass);
-  if (package) package->GetPackageStyleMap().CanonicalizeStyleName(klass, sizeof klass);
+  if (package) Canonicalize(klass);
   bool pi = tag.form == kPI;
 
   const zorXMLStyleMap *record = nullptr;
   bool continuation = false;
-  for (const zorXMLStyleMap *r = map.GetHead(); r; r = r->next) {
+  index.Candidates(tag.name, klass, candidates);
+  for (const zorXMLStyleMap *r : candidates) {
     if (r->continueClass[0] && !strcmp(r->continueClass, klass)) {
       record = r;
       continuation = true;

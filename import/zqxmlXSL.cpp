@@ -1,5 +1,6 @@
 // The stylesheet step, its document loader, error texts and profile, the
-// "wordrel" extension function, and stylesheet runs outside a transformer.
+// "wordrel" and "ordinal" extension functions, and stylesheet runs outside a
+// transformer.
 #include "import/zqxmlXSL.h"
 
 #include "import/zqxmlDoc.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,46 @@ void CountElements(xmlNode *node, const std::string &prefix, const std::string &
   }
 }
 
+bool SameName(const xmlNode *a, const xmlNode *b) {
+  if (!xmlStrEqual(a->name, b->name)) return false;
+  const xmlChar *ha = a->ns ? a->ns->href : nullptr, *hb = b->ns ? b->ns->href : nullptr;
+  return ha == hb || (ha && hb && xmlStrEqual(ha, hb));
+}
+
+// Numbers every element named as like is, in document order from first (the
+// first node at the top of its tree): one more than the elements of that
+// name before it that are not its ancestors, which is what the preceding
+// axis holds of them.
+void NumberElements(const xmlNode *first, const xmlNode *like,
+                    std::unordered_map<const xmlNode *, int> &numbers) {
+  int seen = 0, open = 0;
+  // Iterative, so that a deeply nested document cannot exhaust the stack;
+  // path says of each open element whether it has that name.
+  std::vector<bool> path;
+  for (const xmlNode *node = first; node;) {
+    bool same = node->type == XML_ELEMENT_NODE && SameName(node, like);
+    if (same) numbers[node] = ++seen - open;
+    if (node->type == XML_ELEMENT_NODE && node->children) {
+      path.push_back(same);
+      open += same;
+      node = node->children;
+      continue;
+    }
+    while (!node->next && !path.empty()) {
+      node = node->parent;
+      open -= path.back();
+      path.pop_back();
+    }
+    node = node->next;
+  }
+}
+
+const xmlNode *FirstOfTree(const xmlNode *node) {
+  while (node->parent && node->parent->type == XML_ELEMENT_NODE) node = node->parent;
+  while (node->prev) node = node->prev;
+  return node;
+}
+
 }  // namespace
 
 // ---- zqxmlContextPrivateDataImpl ----
@@ -99,6 +141,8 @@ void zqxmlXSLExtension::Register() {
   xsltRegisterExtModule(ExtNs(), &zqxmlXSLExtension::initFunc, &zqxmlXSLExtension::shutdownFunc);
   xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar *>("wordrel"), ExtNs(),
                                 &zqxmlXSLExtension::wordrel);
+  xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar *>("ordinal"), ExtNs(),
+                                &zqxmlXSLExtension::ordinal);
 }
 
 void *zqxmlXSLExtension::initFunc(_xsltTransformContext *, const unsigned char *) {
@@ -126,6 +170,57 @@ void zqxmlXSLExtension::wordrel(_xmlXPathParserContext *ctxt, int argumentCount)
       tctxt ? static_cast<zqxmlXSLExtension *>(xsltGetExtData(tctxt, ExtNs())) : nullptr;
   xmlNode *node = ext ? ext->FindRel(tctxt, key) : nullptr;
   valuePush(ctxt, xmlXPathNewNodeSet(node));
+}
+
+void zqxmlXSLExtension::ordinal(_xmlXPathParserContext *ctxt, int argumentCount) {
+  if (argumentCount != 1) {
+    xmlXPathSetArityError(ctxt);
+    return;
+  }
+  if (!ctxt->value || ctxt->value->type != XPATH_NODESET) {
+    xmlXPathSetTypeError(ctxt);
+    return;
+  }
+  xmlNodeSetPtr nodes = xmlXPathPopNodeSet(ctxt);
+  if (ctxt->error) {
+    xmlXPathFreeNodeSet(nodes);
+    return;
+  }
+  xmlNode *first = nullptr;
+  if (nodes && nodes->nodeNr > 0) {
+    // The set's first node in document order, as XPath takes it.
+    xmlXPathNodeSetSort(nodes);
+    first = nodes->nodeTab[0];
+  }
+  xmlXPathFreeNodeSet(nodes);
+  xsltTransformContextPtr tctxt = xsltXPathGetTransformContext(ctxt);
+  zqxmlXSLExtension *ext =
+      tctxt ? static_cast<zqxmlXSLExtension *>(xsltGetExtData(tctxt, ExtNs())) : nullptr;
+  int number = ext ? ext->Ordinal(first) : OrdinalByWalk(first);
+  valuePush(ctxt, xmlXPathNewFloat(number));
+}
+
+int zqxmlXSLExtension::Ordinal(_xmlNode *node) {
+  if (!node || node->type != XML_ELEMENT_NODE) return 0;
+  char doc[32];
+  snprintf(doc, sizeof doc, "%p", static_cast<void *>(node->doc));
+  std::string key = std::string(doc) + ' ' + (node->ns && node->ns->href ? (const char *)node->ns->href : "") +
+                    ' ' + (const char *)node->name;
+  std::unique_ptr<Numbers> &numbers = ordinals[key];
+  if (!numbers) {
+    numbers.reset(new Numbers);
+    NumberElements(FirstOfTree(node), node, *numbers);
+  }
+  auto found = numbers->find(node);
+  return found == numbers->end() ? 0 : found->second;
+}
+
+int zqxmlXSLExtension::OrdinalByWalk(_xmlNode *node) {
+  if (!node || node->type != XML_ELEMENT_NODE) return 0;
+  Numbers numbers;
+  NumberElements(FirstOfTree(node), node, numbers);
+  auto found = numbers.find(node);
+  return found == numbers.end() ? 0 : found->second;
 }
 
 _xmlNode *zqxmlXSLExtension::FindRel(_xsltTransformContext *context, const wxString &id) {

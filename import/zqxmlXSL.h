@@ -1,6 +1,7 @@
 // The stylesheet step: an XSL stylesheet run over the document's tree, with
-// document() served from the package and the "wordrel" extension function
-// that resolves relationship identifiers of a word-processor package.
+// document() served from the package, the "wordrel" extension function that
+// resolves relationship identifiers of a word-processor package, and
+// "ordinal", which numbers elements without a walk back for each.
 #pragma once
 
 #include "import/zqxmlTransformer.h"
@@ -8,7 +9,9 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 struct _xmlDict;
 struct _xmlDoc;
@@ -51,11 +54,23 @@ class zqxmlXSLExtension {
   static void wordrel(_xmlXPathParserContext *context, int argumentCount);
   _xmlNode *FindRel(_xsltTransformContext *context, const wxString &id);
   void LoadRels(zqxmlPackageLoader &loader);
+  // ordinal(nodes): for the first node, an element, the count that
+  // count(preceding::name) + 1 gives for its own name, without walking back
+  // from every node: its document is numbered for that name once. 0 for an
+  // empty set or a node that is no element.
+  static void ordinal(_xmlXPathParserContext *context, int argumentCount);
+  int Ordinal(_xmlNode *node);
+  // The same without a transform's memory: one walk for each call.
+  static int OrdinalByWalk(_xmlNode *node);
 
  private:
+  using Numbers = std::unordered_map<const _xmlNode *, int>;
   _xmlDoc *rels;  // owned; null until needed or when missing
   bool relsLoaded;
   std::map<wxString, _xmlNode *> byId;  // nodes of rels
+  // The numbers of the elements of one name in one document, by document,
+  // namespace and name.
+  std::map<std::string, std::unique_ptr<Numbers>> ordinals;
 };
 
 class zqxmlTransformerXSLStep : public zqxmlTransformerStep {

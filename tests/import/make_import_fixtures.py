@@ -8,7 +8,8 @@ package's XML here. Each document holds the same small set of features:
 a heading, a paragraph with bold and italic runs and non-ASCII letters, a
 numbered list, a note, a hyperlink, a page break, a tab and an equation.
 
-  make_import_fixtures.py FOLDER [--pages N]   (N: a large document of N pages)
+  make_import_fixtures.py FOLDER [--pages N [--notes]]
+      (N: a large document of N pages; --notes: with a footnote on each page)
 """
 import sys, os, zipfile, io, re
 
@@ -32,7 +33,7 @@ def rewrite_zip(path, changes):
         for n, data in out:
             z.writestr(n, data)
 
-def make_docx(path, pages=0):
+def make_docx(path, pages=0, notes=False):
     import docx
     from docx.enum.text import WD_BREAK
     d = docx.Document()
@@ -55,6 +56,8 @@ def make_docx(path, pages=0):
         d.add_heading('Chapter %d' % (n + 1), level=2)
         for k in range(12):
             q = d.add_paragraph('This is paragraph %d of page %d, with some ' % (k + 1, n + 1))
+            if notes and k == 0:
+                q.add_run('PAGENOTE_HERE')
             q.add_run('emphasised').italic = True
             q.add_run(' words and a longer sentence that fills the line with ordinary English text.')
     d.save(path)
@@ -71,6 +74,9 @@ def make_docx(path, pages=0):
                 '<m:f><m:num><m:r><m:t>1</m:t></m:r></m:num><m:den><m:sSup><m:e><m:r><m:t>y</m:t></m:r></m:e>'
                 '<m:sup><m:r><m:t>2</m:t></m:r></m:sup></m:sSup></m:den></m:f></m:oMath></m:oMathPara>')
         s = re.sub(r'<w:r>(?:(?!<w:r>).)*?EQUATION_HERE</w:t></w:r>', omml, s)
+        ids = iter(range(2, pages + 2))
+        s = re.sub(r'<w:r>(?:(?!<w:r>).)*?PAGENOTE_HERE</w:t></w:r>',
+                   lambda m: '<w:r><w:rPr><w:rStyle w:val="FootnoteReference"/></w:rPr><w:footnoteReference w:id="%d"/></w:r>' % next(ids), s)
         if 'xmlns:m=' not in s:
             s = s.replace('<w:document ', '<w:document xmlns:m="%s" ' % M, 1)
         return s.encode('utf-8')
@@ -81,7 +87,11 @@ def make_docx(path, pages=0):
                  '<w:footnote w:id="1"><w:p><w:pPr><w:pStyle w:val="FootnoteText"/></w:pPr>'
                  '<w:r><w:rPr><w:rStyle w:val="FootnoteReference"/></w:rPr><w:footnoteRef/></w:r>'
                  '<w:r><w:t xml:space="preserve"> A note with \u00e9t\u00e9.</w:t></w:r></w:p></w:footnote>'
-                 '</w:footnotes>') % W
+                 '%s</w:footnotes>') % (W, ''.join(
+                     '<w:footnote w:id="%d"><w:p><w:pPr><w:pStyle w:val="FootnoteText"/></w:pPr>'
+                     '<w:r><w:rPr><w:rStyle w:val="FootnoteReference"/></w:rPr><w:footnoteRef/></w:r>'
+                     '<w:r><w:t xml:space="preserve"> The note of page %d.</w:t></w:r></w:p></w:footnote>' % (n + 2, n + 1)
+                     for n in range(pages if notes else 0)))
     def rels(data):
         s = data.decode('utf-8')
         add = ('<Relationship Id="rIdLink1" Type="%s/hyperlink" Target="http://example.org/page" TargetMode="External"/>'
@@ -176,7 +186,7 @@ def main():
     pages = int(sys.argv[sys.argv.index('--pages') + 1]) if '--pages' in sys.argv else 0
     os.makedirs(folder, exist_ok=True)
     if pages:
-        make_docx(os.path.join(folder, 'large.docx'), pages)
+        make_docx(os.path.join(folder, 'large.docx'), pages, '--notes' in sys.argv)
         return
     make_docx(os.path.join(folder, 'features.docx'))
     make_odt(os.path.join(folder, 'features.odt'))

@@ -1,5 +1,6 @@
-// The stylesheet step: documents from the package, "wordrel", error texts,
-// profiles, reloads, safety of a running stylesheet, and zqxml_convert.
+// The stylesheet step: documents from the package, "wordrel", "ordinal",
+// error texts, profiles, reloads, safety of a running stylesheet, and
+// zqxml_convert.
 #include "import/zqxmlXSL.h"
 
 #include "import_fixture.h"
@@ -135,6 +136,65 @@ TEST_F(XSLTest, WordrelTakesExactlyOneArgument) {
   bool ok = true;
   EXPECT_EQ(Run("<r><xsl:value-of select='count(z:wordrel())'/></r>", package, &ok), "");
   EXPECT_FALSE(ok);
+}
+
+// The numbers ordinal gives are those of count(preceding::name) + 1, which
+// the stylesheet works out beside them for every element: names apart,
+// namespaces apart, an element inside one of its own name, and the elements
+// of a second document.
+TEST_F(XSLTest, OrdinalNumbersElementsAsThePrecedingAxisCountsThem) {
+  const char doc[] =
+      "<w:document xmlns:w='urn:w' xmlns:v='urn:v'><w:body>"
+      "<w:p><w:r><w:ref/><w:t>a</w:t></w:r><v:ref/><w:r><w:ref/></w:r></w:p>"
+      "<w:ref><w:ref/><w:p><w:ref/></w:p></w:ref>"
+      "<w:p><v:ref/><w:r><w:ref/></w:r></w:p></w:body></w:document>";
+  const char notes[] = "<w:notes xmlns:w='urn:w'><w:ref/><w:x><w:ref/></w:x></w:notes>";
+  std::string path = tmp.file("ordinal.docx");
+  WriteZip(path, {{"word/document.xml", doc}, {"word/footnotes.xml", notes}});
+  MessagePackage package(path);
+  bool ok = false;
+  std::string out = Run(
+      "<r><xsl:for-each select=\"//* | document('word/footnotes.xml')//*\">"
+      "<xsl:variable name='by-axis' select='count(preceding::*[local-name() = local-name(current()) and "
+      "namespace-uri() = namespace-uri(current())]) + 1'/>"
+      "<xsl:if test='z:ordinal(.) != $by-axis'>[<xsl:value-of select='name()'/>: "
+      "<xsl:value-of select='z:ordinal(.)'/> for <xsl:value-of select='$by-axis'/>]</xsl:if></xsl:for-each>"
+      "<refs><xsl:for-each select='//w:ref'><xsl:value-of select='z:ordinal(.)'/>,</xsl:for-each>"
+      "<xsl:for-each select=\"document('word/footnotes.xml')//w:ref\">"
+      "<xsl:value-of select='z:ordinal(.)'/>,</xsl:for-each></refs>"
+      "<v><xsl:for-each select='//v:ref'><xsl:value-of select='z:ordinal(.)'/>,</xsl:for-each></v>"
+      "<first><xsl:value-of select='z:ordinal(//w:p)'/></first>"
+      "<none><xsl:value-of select='z:ordinal(//w:nothing)'/>,"
+      "<xsl:value-of select='z:ordinal(//w:t/text())'/></none></r>",
+      package, &ok, nullptr, "xmlns:v='urn:v'");
+  EXPECT_TRUE(ok);
+  // The outer w:ref of the body is no preceding node of the two inside it.
+  EXPECT_NE(out.find("><refs>1,2,3,3,4,6,1,2,</refs><v>1,2,</v><first>1</first><none>0,0</none></r>"),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(XSLTest, OrdinalTakesOneNodeSet) {
+  MessagePackage package(Package());
+  for (const char *call : {"z:ordinal()", "z:ordinal(//w:t, //w:t)", "z:ordinal('w:t')"}) {
+    bool ok = true;
+    EXPECT_EQ(Run(std::string("<r><xsl:value-of select=\"") + call + "\"/></r>", package, &ok), "") << call;
+    EXPECT_FALSE(ok) << call;
+  }
+  // Outside a transform the document is walked for the call.
+  xmlDoc *doc = zqxml_parse_memory("<a><b/><c><b/></c><b/></a>", 26, 0);
+  ASSERT_NE(doc, nullptr);
+  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+  const xmlChar *ns = (const xmlChar *)ZQXML_XSL_EXT_NS;
+  xmlXPathRegisterNs(ctx, (const xmlChar *)"z", ns);
+  xmlXPathRegisterFuncNS(ctx, (const xmlChar *)"ordinal", ns, &zqxmlXSLExtension::ordinal);
+  xmlXPathObjectPtr last = xmlXPathEvalExpression((const xmlChar *)"z:ordinal((//b)[last()])", ctx);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->type, XPATH_NUMBER);
+  EXPECT_EQ(last->floatval, 3);
+  xmlXPathFreeObject(last);
+  xmlXPathFreeContext(ctx);
+  xmlFreeDoc(doc);
 }
 
 TEST_F(XSLTest, MessagesReachTheProgressWithoutTheirLineFeed) {
