@@ -57,23 +57,28 @@ std::string Cells(const std::string &braille) {
   return r;
 }
 
+// back: what the braille reads back as where that is not the codes: a
+// superscript or subscript number in the literary rules' form comes back as
+// the print character, a spaced comparison sign spaced.
 struct Case {
   const char *tex, *contracted, *uncontracted;
+  const char *back = nullptr, *back_uncontracted = nullptr;
 };
 
 const Case kCases[] = {
     {"$\\frac{a}{b}$", ";;(a/b)", "(a/b)"},
     {"$\\frac{\\frac{a}{b}}{c}$", ";;,((a/b),/c,)", ",((a/b),/c,)"},
-    {"$\\sqrt{x+1}$", ";;%x\"6#a+", "%x\"6#a+"},
+    {"$\\sqrt{x+1}$", ";%x\"6#a+", "%x\"6#a+"},
     {"$\\sqrt[3]{y}$", ";;%9#cy+", "%9#cy+"},
     {"$\\sqrt[n+1]{x}$", ";;%9<n\"6#a>x+", "%9<n\"6#a>x+"},
     {"$\\sum_{i=1}^{n} i^2$", ";;,.s5<i\"7#a>9ni9#b", ",.s5<i\"7#a>9ni9#b"},
-    {"$x_1$, $x_2$", ";;x5#a1 ;;x5#b", "x5#a1 x5#b"},
-    {"$e^{i\\pi}+1=0$", ";;e9<i.p>\"6#a\"7#j", "e9<i.p>\"6#a\"7#j"},
+    {"$x_1$, $x_2$", "x;5#a1 x;5#b", "x5#a1 x5#b", "x\xED" "1\x1Cidle~its\x1F, \x1Cidle~ite\x1Fx\xED" "2"},
+    {"$e^{i\\pi}+1=0$", ";;e9<i.p>\"6#a \"7 #j", "e9<i.p>\"6#a \"7 #j", "e\x1Cps\x1Fi\xE2p\x1Cpe\x1F+1 = 0",
+     "e\x1Cps\x1Fi\xE2p\x1Cpe\x1F+1 = 0"},
     {"$e^{x^2}$", ";;e9<x9#b>", "e9<x9#b>"},
-    {"$x^{-1}$", ";;x9\"-#a", "x9\"-#a"},
+    {"$x^{-1}$", "x;9\"-#a", "x9\"-#a"},
     {"$\\int_0^1 x^2 dx$", ";;!5#j9#ax9#b;dx", "!5#j9#ax9#b;dx"},
-    {"$\\sin^2 x$", ";;;sin9#b x;'", "sin9#b x"},
+    {"$\\sin^2 x$", "sin;9#b ;x", "sin9#b x", "sin\xF5" "2 x"},
     {"the sum $\\frac{a}{b}$ of the rest", "! sum ;;(a/b) ( ! re/", "the sum (a/b) of the rest"},
 };
 
@@ -89,8 +94,8 @@ TEST(TexMathInBraille, EachConstructAsTheGuidelinesGiveItAndBack) {
     std::string contracted = Flat(ueb2.Run(codes)), uncontracted = Flat(ueb1.Run(codes));
     EXPECT_EQ(c.contracted, Cells(contracted)) << c.tex;
     EXPECT_EQ(c.uncontracted, Cells(uncontracted)) << c.tex;
-    EXPECT_EQ(Expected(codes), Flat(ueb2b.Run(contracted))) << c.tex;
-    EXPECT_EQ(Expected(codes), Flat(ueb1b.Run(uncontracted))) << c.tex;
+    EXPECT_EQ(c.back ? c.back : Expected(codes), Flat(ueb2b.Run(contracted))) << c.tex;
+    EXPECT_EQ(c.back_uncontracted ? c.back_uncontracted : Expected(codes), Flat(ueb1b.Run(uncontracted))) << c.tex;
   }
 }
 

@@ -125,10 +125,10 @@ TEST(ZindleCommandLine, ExportsWriteTheirGoldenFilesAndLeaveNoWindow) {
 TEST(ZindleCommandLine, EquationsAreBrailledAsTechnicalNotation) {
   const std::vector<std::string> shared = {
       ",A FRAC;N ;;(A/B) & A ROOT",   // a general fraction
-      ";;%X\"6#A+4",                   // a square root
+      "\n;%X\"6#A+4",                  // a square root: the symbol indicator
       ",CUBE ROOT ;;%9#CY+1 SUM",     // a root with an index
-      ";;X5#A1X5#B",                  // subscripts
-      ";;E9<I.P>\"6#A\"7#J4",          // a grouped superscript
+      "X;5#A1X5#B",                   // subscripts (one needs the symbol indicator)
+      ";;E9<I.P>\"6#A \"7 #J4",        // a grouped superscript, a spaced comparison
       ";;,((A/B),/C,)4",              // a complex fraction
   };
   const struct {
