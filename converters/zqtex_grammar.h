@@ -17,6 +17,7 @@
 #include "converters/zqtex_node.h"
 
 #include <cstdint>
+#include <string>
 #include <cstdio>
 
 struct zqios__s_stream;
@@ -123,6 +124,7 @@ class Grammar {
   int IsLaTeXFile(zqios__s_stream *stream);
   uint16_t LoadSrcPara(int stopAtEndOfDocument, uint64_t lastLine);
   static bool ReadLine(char *buffer, int size, zqios__s_stream *stream);
+  std::string LiteralLine(const char *line);
   void SetSrcBA(ByteArray &bytes);
   void ClearInputBuffer(uint64_t offset);
   const char *GetSrcPtr(uint64_t offset) const;
@@ -181,6 +183,7 @@ class Grammar {
   int latex_ = 0;
   int preamble_ = 0;
   int documentEnded_ = 0;         // "\end{document}" seen: nothing more loads
+  int inVerbatim_ = 0;            // inside a verbatim environment across lines
   uint64_t expansions_ = 0;       // since the source was set
   uint64_t expansionGrowth_ = 0;  // bytes the expansions added since then
   uint64_t paramTokens_ = 0;      // tokens read as macro parameters since then

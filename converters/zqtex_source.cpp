@@ -42,6 +42,7 @@ void Grammar::SetSrcFile(zqios__s_stream *stream) {
   lineCounter_ = 0;
   preamble_ = 0;
   documentEnded_ = 0;
+  inVerbatim_ = 0;
   expansions_ = 0;
   expansionGrowth_ = 0;
   paramTokens_ = 0;
@@ -60,6 +61,7 @@ void Grammar::SetSrcBA(ByteArray &bytes) {
   end_ = 0;
   preamble_ = 0;
   documentEnded_ = 0;
+  inVerbatim_ = 0;
   expansions_ = 0;
   expansionGrowth_ = 0;
   paramTokens_ = 0;
@@ -158,6 +160,92 @@ bool Grammar::ReadLine(char *buffer, int size, zqios__s_stream *stream) {
   return any;
 }
 
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+void AppendLiteral(std::string &out, unsigned char c) {
+  char u[9];
+  snprintf(u, sizeof u, "\\U{%04X}", unsigned(c));
+  out += u;
+}
+
+// Copies the text of [p, end) so that none of its characters can open
+// mathematics, a comment or a group: each TeX special becomes its \U{XXXX}
+// form, which the grammar reads as the character itself.
+void AppendVerbatim(std::string &out, const char *p, const char *end, bool spaces) {
+  for (; p < end; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '\\' && end - p >= 8 && p[1] == 'U' && p[2] == '{' && p[7] == '}') {
+      out.append(p, 8);   // a character the line reader has already coded
+      p += 7;
+    } else if (strchr("\\$%&#_{}~^", c) || (spaces && c == ' ')) {
+      AppendLiteral(out, c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+}
+
+}  // namespace
+
+// A line as the grammar is to read it: the text of \verb<d>...<d> and the
+// lines of a verbatim environment stand as they are typed, so that a dollar,
+// a percent sign or a brace inside them neither starts mathematics nor cuts
+// the line (which made the whole file fail to parse).
+std::string Grammar::LiteralLine(const char *line) {
+  std::string out;
+  const char *p = line;
+  const char *end = line + strlen(line);
+  if (inVerbatim_) {
+    const char *close = strstr(p, "\\end{verbatim}");
+    if (!close) {
+      AppendVerbatim(out, p, end, true);
+      return out;
+    }
+    AppendVerbatim(out, p, close, true);
+    p = close;
+    inVerbatim_ = 0;
+  }
+  while (p < end) {
+    if (*p == '%') {   // the rest is a comment
+      out.append(p, size_t(end - p));
+      break;
+    }
+    if (*p != '\\') {
+      out += *p++;
+      continue;
+    }
+    if (strncmp(p, "\\begin{verbatim}", 16) == 0) {
+      out.append(p, 16);
+      p += 16;
+      const char *close = strstr(p, "\\end{verbatim}");
+      if (!close) {
+        inVerbatim_ = 1;
+        AppendVerbatim(out, p, end, true);
+        break;
+      }
+      AppendVerbatim(out, p, close, true);
+      p = close;
+      continue;
+    }
+    if (strncmp(p, "\\verb", 5) == 0 && !IsAsciiLetter(p[5])) {
+      const char *d = p + 5;
+      if (*d == '*') d++;
+      // LaTeX takes any character but a letter or a space as the delimiter.
+      const char *close = *d && *d != ' ' && !IsAsciiLetter(*d) ? strchr(d + 1, *d) : nullptr;
+      if (close) {
+        AppendVerbatim(out, d + 1, close, d > p + 5);
+        p = close + 1;
+        continue;
+      }
+    }
+    out += *p++;   // a control sequence's backslash and the character after it
+    if (p < end) out += *p++;
+  }
+  return out;
+}
+
 int Grammar::IsLaTeXFile(zqios__s_stream *stream) {
   char line[512];
   uint64_t n = 0;
@@ -185,14 +273,15 @@ int Grammar::IsLaTeXFile(zqios__s_stream *stream) {
 uint16_t Grammar::LoadSrcPara(int stopAtEndOfDocument, uint64_t lastLine) {
   if (!stream_ || documentEnded_) return 0;
   ByteArray gathered(4096);
-  char line[512];
+  char raw[512];
   uint16_t read = 0;
   bool any = false, prevNeedsSep = false;
-  while (ReadLine(line, sizeof line, stream_)) {
+  while (ReadLine(raw, sizeof raw, stream_)) {
     lineCounter_++;
     read++;
-    size_t n = strlen(line);
-    if (stopAtEndOfDocument && strncmp(line, "\\end{document}", 14) == 0) {
+    std::string line = LiteralLine(raw);
+    size_t n = line.size();
+    if (stopAtEndOfDocument && strncmp(raw, "\\end{document}", 14) == 0) {
       documentEnded_ = 1;
       break;
     }
@@ -213,7 +302,7 @@ uint16_t Grammar::LoadSrcPara(int stopAtEndOfDocument, uint64_t lastLine) {
         break;
       }
     }
-    line[n] = '\0';
+    line.resize(n);
     size_t m = n;
     while (m > 0 && static_cast<unsigned char>(line[m - 1]) <= 32) {
       if (line[m - 1] == ' ' && m >= 2 && line[m - 2] == '\\') break;   // "\ " stays
@@ -221,12 +310,12 @@ uint16_t Grammar::LoadSrcPara(int stopAtEndOfDocument, uint64_t lastLine) {
     }
     const bool trimmed = m < n;
     n = m;
-    line[n] = '\0';
+    line.resize(n);
     const bool needsSep = trimmed || !cut;
     if (!commentOnly) AddLineRecord(end_ + gathered.GetByteCount(), lineCounter_);
     if (n > 0) {
-      const char *text = line;
-      if (!any && n >= 12 && strncmp(line, "TCIformat{", 10) == 0) {
+      const char *text = line.c_str();
+      if (!any && n >= 12 && strncmp(text, "TCIformat{", 10) == 0) {
         text += 12;
         n -= 12;
       }

@@ -427,3 +427,26 @@ TEST_F(TexMath, TheEquationScrubTablesLoadAndRewrite) {
 }
 
 }  // namespace
+
+// Verbatim text is typed as it stands: a dollar, percent sign, brace or
+// backslash in it is that character, not mathematics, a comment or a group;
+// before, one such character made the whole file fail to parse.
+TEST_F(TexMath, VerbatimTextKeepsItsCharacters) {
+  const struct {
+    const char *tex, *want;
+  } cases[] = {
+      {"write \\verb!$e = mc^2$! here", "write $e = mc^2$ here"},
+      {"\\emph{Escaped \\verb!$!: x.}", "[fts~i]Escaped $: x.[fte~i]"},
+      {"a \\verb|\\cmd{}| b % a comment \\verb!$!", "a \\cmd{} b"},
+      {"a \\verb*|x y| b", "a x y b"},
+      {"a \\verb", "a "},
+      {"\\begin{verbatim}\nif (a$b) { x%2; }\n\\end{verbatim}\nthen $x$",
+       "[es~latex-verbatim]if (a$b) { x%2; } [ee~latex-verbatim]then [ts]x[te]"},
+      {"\\begin{verbatim} one $ line \\end{verbatim} and $y$",
+       "[es~latex-verbatim] one $ line [ee~latex-verbatim]and [ts]y[te]"},
+  };
+  for (const auto &c : cases) {
+    std::string doc = std::string("\\documentclass{article}\n\\begin{document}\n") + c.tex + "\n\\end{document}\n";
+    EXPECT_EQ(c.want, Body(doc)) << c.tex;
+  }
+}
