@@ -356,6 +356,18 @@ TEST(ZindleCommandLine, AnUnattendedRunMapsNoWindow) {
   EXPECT_GT(mapped, 0) << "a start without an action shows its windows";
 }
 
+// The print system and the libraries it brings are loaded when something is
+// printed or embossed, not by a run that writes a file (the loader names
+// every library it maps under LD_DEBUG=files).
+TEST(ZindleCommandLine, ARunThatPrintsNothingNeverLoadsThePrintSystem) {
+  zqtest::TempDir home;
+  Result r = Zindle(home, {"--stderr", "--brf=" + home.file("out"), Fixture("plain.txt")}, {"LD_DEBUG=files"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(r.out.find("file=libwx_gtk3u_core"), std::string::npos) << "the loader named the libraries";
+  EXPECT_EQ(r.out.find("file=libcups"), std::string::npos);
+  ExpectGolden("plain.expected.brf", zqtest::ReadFile(home.file("out")));
+}
+
 // Without a display the program cannot run: a run that asked for output
 // fails instead of ending as if it had written it.
 TEST(ZindleCommandLine, WithoutADisplayTheRunFails) {
