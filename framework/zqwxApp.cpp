@@ -210,10 +210,12 @@ bool zqwxApp::OnInit(bool readVersion) {
     }
   }
 
-  // Locale and catalogues; their failures are silent.
+  // Locale and catalogues; their failures are silent. The toolkit's own
+  // catalogue is added below, through the loader that reads the catalogue
+  // folders once: the locale's stock loader would read them all first.
   {
     bool logging = wxLog::EnableLogging(false);
-    m_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    m_locale.Init(wxLANGUAGE_DEFAULT, 0);
     wxLog::EnableLogging(logging);
   }
   wxMBConv *conv = wxConvCurrent;
@@ -225,6 +227,11 @@ bool zqwxApp::OnInit(bool readVersion) {
   wxString base = GetAppName().BeforeFirst(' ').Lower();
   wxTranslations *t = wxTranslations::Get();
   UseCatalogueListCache(t);
+  {
+    bool logging = wxLog::EnableLogging(false);
+    t->AddStdCatalog();
+    wxLog::EnableLogging(logging);
+  }
   t->AddCatalog(base);
   t->AddCatalog(base + "fixed");
   if (base != "zor") t->AddCatalog("zor");
