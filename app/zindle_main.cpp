@@ -2,6 +2,7 @@
 #include "app/zorApp.h"
 #include "dialogs/zorJoinDialogs.h"
 #include "app/zorCommandLine.h"
+#include "framework/zqwxUnseenTheme.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -24,6 +25,10 @@ int main(int argc, char **argv) {
   }
   std::vector<const wchar_t *> wide;
   for (const wxString &a : args) wide.push_back(a.wc_str());
-  if (zorCommandLineRunsUnattended(wide.data(), argc)) setenv("NO_AT_BRIDGE", "1", 0);
+  // Nor does it draw: the toolkit reads no theme for its hidden windows.
+  if (zorCommandLineRunsUnattended(wide.data(), argc)) {
+    setenv("NO_AT_BRIDGE", "1", 0);
+    zqwxUseUnseenTheme();
+  }
   return zorExitCode(wxEntry(argc, argv));
 }

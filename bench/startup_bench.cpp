@@ -2,8 +2,9 @@
 // first document window shown on the display, and a one-line text file and
 // a 500-page Word package through the command line to braille-ready files.
 // Each run gets a configuration folder of its own, made by one earlier run,
-// so that every timed run reads the same settings. Needs an X server in
-// DISPLAY.
+// so that every timed run reads the same settings. The command-line runs
+// also report their mean processor time (cpu_ms), which the machine's load
+// moves far less than the wall time. Needs an X server in DISPLAY.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,11 +52,22 @@ pid_t Start(const std::vector<std::string> &args, const std::string &home) {
   _exit(127);
 }
 
-int Wait(pid_t pid) {
+// The child's exit status; its processor time (user and system, seconds)
+// added to *cpu: on a shared machine the wall time follows the load, the
+// processor time the run's own work.
+int Wait(pid_t pid, double *cpu = nullptr) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0) {
   }
+  if (cpu)
+    *cpu += usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The mean processor time of a run, in milliseconds, beside the wall time.
+void ReportProcessorTime(benchmark::State &state, double cpu) {
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // Whether a viewable window below top is named with prefix.
@@ -137,12 +150,14 @@ void BM_OneLineTextFileToBrailleReady(benchmark::State &state) {
   const std::vector<std::string> run = {kProgram, "--stderr", "--prompt:stop", "--brf=" + folder.path + "/out.brf",
                                         folder.path + "/line.txt"};
   Wait(Start(run, home));
+  double cpu = 0;
   for (auto _ : state) {
-    if (Wait(Start(run, home)) != 0) {
+    if (Wait(Start(run, home), &cpu) != 0) {
       state.SkipWithError("the run failed");
       break;
     }
   }
+  ReportProcessorTime(state, cpu);
 }
 BENCHMARK(BM_OneLineTextFileToBrailleReady)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
@@ -166,12 +181,14 @@ void BM_WordPackageToBrailleReady(benchmark::State &state) {
   const std::vector<std::string> run = {kProgram, "--stderr", "--prompt:stop", "--brf=" + folder.path + "/out.brf",
                                         folder.path + "/large.docx"};
   Wait(Start(run, home));
+  double cpu = 0;
   for (auto _ : state) {
-    if (Wait(Start(run, home)) != 0) {
+    if (Wait(Start(run, home), &cpu) != 0) {
       state.SkipWithError("the run failed");
       break;
     }
   }
+  ReportProcessorTime(state, cpu);
 }
 BENCHMARK(BM_WordPackageToBrailleReady)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -164,13 +164,17 @@ int MakeWindows(zorWindSpecs *d) {
     gAppSettings.ReadIntA("Display", "CharWidth", &width, ZQCNF_USER, 0);
     xvt_vobj_set_attr(d->m_DrawingWindow, 15, width);
   }
-  if (zor_open_hooks.status_bar_create) {
+  // A run that shows no window has no one to read the status bar or the
+  // translated line: the frame is left without them, as when the shell
+  // installs neither.
+  const bool seen = !zqwxXVTMDIdwin::IsUnseen();
+  if (seen && zor_open_hooks.status_bar_create) {
     zorStatusField fields[6];
     int n = zorDocStatusFields(globalSettings.view.ShowOffsetOnStatus != 0, d->m_SixKeyEntry, fields);
     d->m_StatusBar = zor_open_hooks.status_bar_create(d, frame, fields, n);
     if (!d->m_StatusBar) return ERRSTR_WINDOW_FAILED;
   }
-  if (zor_open_hooks.tlwin_create) {
+  if (seen && zor_open_hooks.tlwin_create) {
     d->m_TranslatedLineWindow = zor_open_hooks.tlwin_create(d, d->m_ShowTranslatedLine);
     if (!d->m_TranslatedLineWindow) return ERRSTR_WINDOW_FAILED;
   }

@@ -41,7 +41,10 @@ bool HoldsResources(const wxString &folder) {
   if (!dir.Open(folder)) return false;
   wxString name;
   const int flags = wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN;
-  return dir.GetFirst(&name, "*.mo", flags) || dir.GetFirst(&name, "*.xrc", flags);
+  // One reading of the folder for both kinds.
+  for (bool more = dir.GetFirst(&name, wxEmptyString, flags); more; more = dir.GetNext(&name))
+    if (name.EndsWith(".mo") || name.EndsWith(".xrc")) return true;
+  return false;
 }
 
 // The installed languages' folder names in their numbered order. The listing
@@ -66,9 +69,9 @@ std::vector<wxString> InstalledFolders() {
 
 wxString CodeOf(const wxString &folder) { return folder.BeforeFirst('.'); }
 
-bool Installed(const wxString &code) {
+bool InstalledIn(const std::vector<wxString> &folders, const wxString &code) {
   if (code.empty()) return false;
-  for (const wxString &f : InstalledFolders())
+  for (const wxString &f : folders)
     if (CodeOf(f) == code) return true;
   return false;
 }
@@ -164,13 +167,15 @@ void zorIntlReadDescription(const std::string &bytes, wxString *key, wxString *n
 }
 
 wxString zorIntlGetCurrentLanguageISO() {
+  // One listing of the resources folder serves every candidate.
+  const std::vector<wxString> folders = InstalledFolders();
   wxString code = StoredUserLanguage();
-  if (Installed(code)) return code;
+  if (InstalledIn(folders, code)) return code;
   code = zorIntlSystemLanguageName();
   if (code.empty()) code = "en";
-  if (Installed(code)) return code;
+  if (InstalledIn(folders, code)) return code;
   code = code.BeforeFirst('_');
-  return Installed(code) ? code : wxString("en");
+  return InstalledIn(folders, code) ? code : wxString("en");
 }
 
 s_zq_slistr_sl_def *zorIntlBuildSortedLanguageList() {

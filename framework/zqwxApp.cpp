@@ -80,15 +80,34 @@ class CatalogueIndexLoader : public wxFileTranslationsLoader {
     if (!m_read) Read();
     wxArrayString langs;
     const std::string file = std::string(domain.utf8_str()) + ".mo";
-    for (const Language &l : m_languages)
-      if (std::find(l.catalogues.begin(), l.catalogues.end(), file) != l.catalogues.end()) langs.push_back(l.name);
+    for (const Language &l : m_languages) {
+      bool found = false;
+      for (const Catalogue &c : l.catalogues)
+        if (!found && c.name == file) found = c.IsFile();
+      if (found) langs.push_back(l.name);
+    }
     return langs;
   }
 
  private:
+  // A "DOMAIN.mo" entry of a language folder. Whether a symbolic link leads
+  // to a regular file is asked when its domain is: the system's locale
+  // folders hold many links to catalogues no one here asks for.
+  struct Catalogue {
+    std::string name;
+    std::string folder;      // for a link or an entry of unknown type
+    mutable int known = 1;   // 1 a regular file, 0 not, -1 not asked yet
+    bool IsFile() const {
+      if (known < 0) {
+        struct stat st;
+        known = stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+      }
+      return known == 1;
+    }
+  };
   struct Language {
     wxString name;
-    std::vector<std::string> catalogues;   // "DOMAIN.mo"
+    std::vector<Catalogue> catalogues;
   };
 
   static wxArrayString Folders() {
@@ -105,19 +124,18 @@ class CatalogueIndexLoader : public wxFileTranslationsLoader {
     return paths;
   }
 
-  // The regular files named *.mo in folder, symbolic links followed.
-  static void ReadCatalogues(const std::string &folder, std::vector<std::string> *out) {
+  // The entries named *.mo in folder that are or may be regular files.
+  static void ReadCatalogues(const std::string &folder, std::vector<Catalogue> *out) {
     DIR *dir = opendir(folder.c_str());
     if (!dir) return;
     while (const dirent *e = readdir(dir)) {
       std::string name = e->d_name;
       if (name.size() < 4 || name.compare(name.size() - 3, 3, ".mo") != 0) continue;
-      bool file = e->d_type == DT_REG;
-      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-        struct stat st;
-        file = stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+      if (e->d_type == DT_REG) {
+        out->push_back({std::move(name), std::string(), 1});
+      } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+        out->push_back({std::move(name), folder, -1});
       }
-      if (file) out->push_back(name);
     }
     closedir(dir);
   }
@@ -210,10 +228,12 @@ bool zqwxApp::OnInit(bool readVersion) {
     }
   }
 
-  // Locale and catalogues; their failures are silent.
+  // Locale and catalogues; their failures are silent. The toolkit's own
+  // catalogue is added below, through the loader that reads the catalogue
+  // folders once: the locale's stock loader would read them all first.
   {
     bool logging = wxLog::EnableLogging(false);
-    m_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
+    m_locale.Init(wxLANGUAGE_DEFAULT, 0);
     wxLog::EnableLogging(logging);
   }
   wxMBConv *conv = wxConvCurrent;
@@ -225,6 +245,11 @@ bool zqwxApp::OnInit(bool readVersion) {
   wxString base = GetAppName().BeforeFirst(' ').Lower();
   wxTranslations *t = wxTranslations::Get();
   UseCatalogueListCache(t);
+  {
+    bool logging = wxLog::EnableLogging(false);
+    t->AddStdCatalog();
+    wxLog::EnableLogging(logging);
+  }
   t->AddCatalog(base);
   t->AddCatalog(base + "fixed");
   if (base != "zor") t->AddCatalog("zor");

@@ -14,17 +14,23 @@
 
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <fontconfig/fontconfig.h>
 
 bool zqwxMacInstallFont(const wxString &fontFileName) {
   wxString path = zqwxMacBundle(0).GetResourceFullPath("AppFonts", fontFileName);
   if (path.empty() || !wxFileName::FileExists(path)) return false;
-  wxLogNull quiet;   // fails quietly: the program goes on without the font
-  if (!wxFont::AddPrivateFont(path)) return false;
-  // The toolkit hands Pango the same font configuration again for every
-  // font after the first, which Pango takes as no change: its list of
-  // families would never show the later fonts.
+  // Into the font configuration Pango's font map already reads, as the
+  // process's own fonts. The toolkit's way of adding a font reads the whole
+  // system configuration again into a second one, a good part of start-up.
   PangoFontMap *map = pango_cairo_font_map_get_default();
-  if (map && PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+  if (!map || !PANGO_IS_FC_FONT_MAP(map)) return false;
+  FcConfig *config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(map));
+  if (!config) config = FcConfigGetCurrent();
+  const wxScopedCharBuffer name = path.fn_str();
+  if (!config || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(name.data()))) return false;
+  // Pango keeps its list of families until told that the configuration
+  // changed: without this it would never show the new font.
+  pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
   return true;
 }
 

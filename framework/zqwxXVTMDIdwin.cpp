@@ -35,8 +35,10 @@ zqwxXVTMDIdwin::zqwxXVTMDIdwin(zqwxXVTTaskWin *parent, int id, const wxString &t
 }
 
 // The last document frame to go shows the task frame, so that its menus stay
-// reachable; not while the program tears the task window down.
+// reachable; not while the program tears the task window down, nor in a run
+// that shows no window.
 zqwxXVTMDIdwin::~zqwxXVTMDIdwin() {
+  if (ms_unseen) return;
   auto *task = dynamic_cast<zqwxXVTTaskWin *>(GetParent());
   zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
   if (!task || !app || app->m_taskWin != task || task->IsBeingDeleted() || wxPendingDelete.Member(task)) return;

@@ -4,6 +4,7 @@
 
 #include "framework/zqwxApp.h"
 #include "framework/zqwxCodesTextCtrl.h"
+#include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxXVTMaps.h"
 
 #include <wx/window.h>
@@ -74,7 +75,11 @@ void xvt_scr_beep() { wxBell(); }
 
 wxWindow *xvt_scr_get_focus_topwin() { return zqwxCocoaFindMainWindow(); }
 
-void xvt_scr_set_busy_cursor() { wxBeginBusyCursor(); }
+// A run that shows no window has no pointer to change: making the watch
+// cursor would read the cursor theme from disk for nothing.
+void xvt_scr_set_busy_cursor() {
+  if (!zqwxXVTMDIdwin::IsUnseen()) wxBeginBusyCursor();
+}
 
 void zq_xvt_reset_busy_cursor() {
   while (wxIsBusy()) wxEndBusyCursor();

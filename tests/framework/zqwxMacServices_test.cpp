@@ -127,6 +127,36 @@ TEST(Fonts, InstallingWritesNothingIntoHome) {
   EXPECT_TRUE(found.empty()) << found.front();
 }
 
+// A run that shows no window gives the toolkit an empty theme: its widgets
+// get none of the desktop theme's spacing. A theme the user names stands,
+// and a start without the empty theme keeps the desktop's.
+TEST(Theme, TheUnseenThemeIsEmptyAndGivesWayToTheUsers) {
+  const struct {
+    const char *name;
+    const char *env;
+    const char *mode;
+    const char *theme;
+    bool padded;
+  } kCases[] = {
+      {"a run that shows no window", "env -u GTK_THEME", "unseen", "ZindleUnseen", false},
+      {"a start that shows its windows", "env -u GTK_THEME", "seen", "-", true},
+      {"the user's own theme", "env GTK_THEME=Adwaita", "unseen", "Adwaita", true},
+  };
+  for (const auto &c : kCases) {
+    std::string cmd = std::string(c.env) + " '" + ZQ_THEME_PROBE_PATH + "' " + c.mode + " 2>&1";
+    FILE *p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char theme[100] = "";
+    int left = -1, right = -1, top = -1, bottom = -1;
+    int fields = fscanf(p, "%99s %d %d %d %d", theme, &left, &right, &top, &bottom);
+    int st = pclose(p);
+    ASSERT_EQ(fields, 5) << c.name;
+    EXPECT_EQ(WEXITSTATUS(st), 0) << c.name;
+    EXPECT_STREQ(theme, c.theme) << c.name;
+    EXPECT_EQ(left + right + top + bottom > 0, c.padded) << c.name << ": " << left << " " << right << " " << top << " " << bottom;
+  }
+}
+
 bool SameImage(const wxIcon &a, const wxIcon &b) {
   if (!a.IsOk() || !b.IsOk()) return false;
   wxBitmap ba, bb;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -285,6 +288,117 @@ TEST(ZindleCommandLine, AGoodUnattendedRunIsSilent) {
     EXPECT_EQ(r.out, "") << (stderrSwitch ? "with --stderr" : "without it");
     ExpectGolden("plain.expected.brf", zqtest::ReadFile(home.file("out")));
   }
+}
+
+// A display of its own, so that every window mapped on it is the run's.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fd[2];
+    if (pipe(fd) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fd[0]);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(fd[1]).c_str(), "-nolisten", "tcp", "-screen", "0",
+             "1024x768x24", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(fd[1]);
+    std::string number;
+    char c;
+    pollfd p{fd[0], POLLIN, 0};
+    while (poll(&p, 1, 30000) > 0 && read(fd[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fd[0]);
+    if (number.empty()) return;
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+    if (display_) XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+  }
+  ~PrivateDisplay() {
+    if (display_) XCloseDisplay(display_);
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool ok() const { return display_ != nullptr; }
+  std::string env() const { return "DISPLAY=" + name_; }
+  // The top-level windows mapped since the last call.
+  int Mapped() {
+    XSync(display_, False);
+    int mapped = 0;
+    while (XPending(display_)) {
+      XEvent e;
+      XNextEvent(display_, &e);
+      if (e.type == MapNotify) mapped++;
+    }
+    return mapped;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+  Display *display_ = nullptr;
+};
+
+// A run that puts files through an action shows nothing, from its start to
+// its end: not a document, not the task frame once the last document goes.
+TEST(ZindleCommandLine, AnUnattendedRunMapsNoWindow) {
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+  const struct {
+    const char *name;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      {"a plain-text file", {"plain.txt"}},
+      {"a print document translated first", {"print.zqp"}},
+      {"two files in one run", {"plain.txt", "braille.zqb"}},
+  };
+  for (const auto &c : kCases) {
+    zqtest::TempDir home;
+    std::vector<std::string> args = {"--stderr", "--brf=" + home.file("out")};
+    for (const std::string &input : c.inputs) args.push_back(Fixture(input));
+    Result r = Zindle(home, args, {display.env()});
+    EXPECT_EQ(r.code, 0) << c.name << "\n" << r.out;
+    EXPECT_EQ(display.Mapped(), 0) << c.name;
+  }
+  // The same display shows the windows of a start without an action.
+  zqtest::TempDir home;
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+    setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
+    putenv(const_cast<char *>(strdup(display.env().c_str())));
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(ZQ_ZINDLE_PATH, ZQ_ZINDLE_PATH, static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  int mapped = 0;
+  for (int i = 0; i < 3000 && mapped == 0; i++) {
+    mapped = display.Mapped();
+    if (!mapped) poll(nullptr, 0, 10);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_GT(mapped, 0) << "a start without an action shows its windows";
+}
+
+// The print system and the libraries it brings are loaded when something is
+// printed or embossed, not by a run that writes a file (the loader names
+// every library it maps under LD_DEBUG=files).
+TEST(ZindleCommandLine, ARunThatPrintsNothingNeverLoadsThePrintSystem) {
+  zqtest::TempDir home;
+  Result r = Zindle(home, {"--stderr", "--brf=" + home.file("out"), Fixture("plain.txt")}, {"LD_DEBUG=files"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  ASSERT_NE(r.out.find("file=libwx_gtk3u_core"), std::string::npos) << "the loader named the libraries";
+  EXPECT_EQ(r.out.find("file=libcups"), std::string::npos);
+  ExpectGolden("plain.expected.brf", zqtest::ReadFile(home.file("out")));
 }
 
 // Without a display the program cannot run: a run that asked for output
