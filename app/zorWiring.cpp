@@ -269,36 +269,25 @@ constexpr bool PointersOnly(size_t n) {
   return sizeof(T) == n * sizeof(void *);
 }
 
-const char kDefault[] = "null is the window layer's own behaviour";
 const char kTestsOnly[] = "a test's observer of a step; the program has none";
 
 }  // namespace
 
 std::vector<zorHookSlot> zorHookSlots() {
-  static_assert(PointersOnly<zor__doc_hooks>(25), "a member of zor_doc_hooks has no row below");
+  static_assert(PointersOnly<zor__doc_hooks>(15), "a member of zor_doc_hooks has no row below");
   static_assert(PointersOnly<zor__open_hooks>(45), "a member of zor_open_hooks has no row below");
   static_assert(PointersOnly<zor__display_hooks>(14), "a member of zor_display_hooks has no row below");
-  static_assert(PointersOnly<zor__keystroke_hooks>(6), "a member of zor_keystroke_hooks has no row below");
+  static_assert(PointersOnly<zor__keystroke_hooks>(4), "a member of zor_keystroke_hooks has no row below");
   static_assert(PointersOnly<zorSaveHooks>(3), "a member of gSaveHooks has no row below");
   static_assert(PointersOnly<zorSettingsHooks>(3), "a member of gSettingsHooks has no row below");
   static_assert(PointersOnly<pgi__fmt_hooks>(15), "a member of pgi_fmt_hooks has no row below");
   static_assert(PointersOnly<zorTactileViewCalls>(3), "a member of gTactileView has no row below");
   return {
-      MAY(zor_doc_hooks, journal_mode, kDefault),
-      MAY(zor_doc_hooks, journal_vprintf, kDefault),
-      MAY(zor_doc_hooks, display_error, kDefault),
-      MAY(zor_doc_hooks, display_note, kDefault),
-      MAY(zor_doc_hooks, display_error_text, kDefault),
-      MAY(zor_doc_hooks, terminate, kDefault),
       MUST(zor_doc_hooks, set_change_flag),
       MUST(zor_doc_hooks, update_window),
-      MAY(zor_doc_hooks, invalidate_at_offset, "null is the editor model's own invalidation"),
       MUST(zor_doc_hooks, start_selection),
       MUST(zor_doc_hooks, end_selection),
-      MAY(zor_doc_hooks, window_data, kDefault),
-      MAY(zor_doc_hooks, destroy_window, kDefault),
       MUST(zor_doc_hooks, destroy_accessibility),
-      MAY(zor_doc_hooks, destroy_print_record, kDefault),
       MUST(zor_doc_hooks, delete_embedded_file),
       MUST(zor_doc_hooks, save_panic_copy),
       MUST(zor_doc_hooks, closed_autosave),
@@ -375,8 +364,6 @@ std::vector<zorHookSlot> zorHookSlots() {
       MUST(zor_keystroke_hooks, style_prompt),
       MUST(zor_keystroke_hooks, character_prompt),
       MUST(zor_keystroke_hooks, route_to),
-      MAY(zor_keystroke_hooks, margin_bell, "null is the sound \"margin\""),
-      MAY(zor_keystroke_hooks, beep, kDefault),
 
       MUST(gSaveHooks, exportFile),
       MUST(gSaveHooks, runExternalExporter),
@@ -386,6 +373,9 @@ std::vector<zorHookSlot> zorHookSlots() {
       MUST(gSettingsHooks, clearRecentFiles),
       MUST(gSettingsHooks, crossCheckDefaultTemplate),
 
+      // The page loop's calls into the editor's own formatters: set by the
+      // editor itself when the program loads (editor/pgicw.cpp), never
+      // here; the check confirms that none has been emptied.
       MUST(pgi_fmt_hooks, major_context_start),
       MUST(pgi_fmt_hooks, major_context_end),
       MUST(pgi_fmt_hooks, major_context_active),
@@ -419,7 +409,6 @@ std::vector<zorHookSlot> zorHookSlots() {
       ONE(pgi_ref_fill_hook),
       ONE(zqwrd_mathml_reader),
       ONE_MAY(zorBrailleDisplayWrite, "on only while the braille devices run"),
-      ONE_MAY(zorSpellListWriter, "null is the spelling checker's own writer"),
       ONE_MAY(zorSaveFileStageHook, kTestsOnly),
       ONE_MAY(zorAutoSaveStageHook, kTestsOnly),
       ONE_MAY(zorExportPassHook, kTestsOnly),

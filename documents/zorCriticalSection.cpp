@@ -76,8 +76,7 @@ zorCriticalSectionLocker::~zorCriticalSectionLocker() {
 
 static zorWindSpecs *window_document(wxWindow *window) {
   if (!window) return nullptr;
-  void *data = zor_doc_hooks.window_data ? zor_doc_hooks.window_data(window)
-                                         : reinterpret_cast<void *>(xvt_vobj_get_data(window));
+  void *data = reinterpret_cast<void *>(xvt_vobj_get_data(window));
   return static_cast<zorWindSpecs *>(data);
 }
 

@@ -77,13 +77,11 @@ namespace {
 
 void show_text(const char *text) {
   wxString shown = wxGetTranslation(text);
-  if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(shown.utf8_str());
-  else zq_xvt_dm_post_formatted_error(shown.wc_str());
+  zq_xvt_dm_post_formatted_error(shown.wc_str());
 }
 
 void end_program() {
-  if (zor_doc_hooks.terminate) zor_doc_hooks.terminate(1);
-  else zq_xvt_terminate(1);
+  zq_xvt_terminate(1);
 }
 
 void journal_positions(const zorWindSpecs *d) {
@@ -177,8 +175,7 @@ void zorWindSpecs::AddEBWDebugCallbacks(bool enable) {
 void zorWindSpecs::EBWLog(ebwh *, void *, const char *format, ...) {
   va_list args;
   va_start(args, format);
-  if (zor_doc_hooks.journal_vprintf) zor_doc_hooks.journal_vprintf(format, args);
-  else zq_xvtwin_journal_vprintf(format, args);
+  zq_xvtwin_journal_vprintf(format, args);
   va_end(args);
 }
 

@@ -120,8 +120,7 @@ void zorShowCreateError(int rc, zorWindSpecs *document, const wchar_t *styleMap,
         message.Message(rc, "line=%d file=%s description=%s", line, styleMap ? styleMap : L"",
                         description ? description : L"");
       }
-      if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(message.utf8_str());
-      else zq_xvt_dm_post_formatted_error(message.wc_str());
+      zq_xvt_dm_post_formatted_error(message.wc_str());
       return;
     }
     default: {

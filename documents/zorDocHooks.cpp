@@ -9,13 +9,12 @@ zor__doc_hooks zor_doc_hooks = {};
 zor__open_hooks zor_open_hooks = {};
 
 int zorJournalMode() {
-  return zor_doc_hooks.journal_mode ? zor_doc_hooks.journal_mode() : zq_xvtwin_journal_mode(0);
+  return zq_xvtwin_journal_mode(0);
 }
 
 void zorJournal(const char *format, ...) {
   va_list args;
   va_start(args, format);
-  if (zor_doc_hooks.journal_vprintf) zor_doc_hooks.journal_vprintf(format, args);
-  else zq_xvtwin_journal_vprintf(format, args);
+  zq_xvtwin_journal_vprintf(format, args);
   va_end(args);
 }

@@ -1,8 +1,7 @@
 
 #include "app/base/zorres_ids.h"
 // Entry points through which the document record reaches the areas that own
-// the program's windows, messages, journal, table catalogue and contents
-// styles. Each is null until its area installs it; what the record does
+// the program's windows, table catalogue and contents styles. Each is null until its area installs it; what the record does
 // without one is said beside it, and is never a silent loss of the request
 // where a user would expect to see something.
 #pragma once
@@ -29,47 +28,18 @@ class zorWindSpecs;
 class zorWindSpecsBase;
 
 struct zor__doc_hooks {
-  // The members below marked "program: null" are seams for tests only: the
-  // program leaves them empty, and null calls the window layer beneath,
-  // which is the program's behaviour.
-  //
-  // The journal: its mode and its output (null: the window layer's, whose
-  // mode is 0, so that nothing is journaled). program: null.
-  int (*journal_mode)();
-  void (*journal_vprintf)(const char *format, va_list args);
-
-  // Messages by string id with an optional text argument, and plain texts
-  // (null: xdDisplayError, xdDisplayNote, the error box). program: null.
-  void (*display_error)(int string_id, const char *argument);
-  void (*display_note)(int string_id);
-  void (*display_error_text)(const char *text);
-  // Ends the program with code (null: the window layer's zq_xvt_terminate).
-  // program: null.
-  void (*terminate)(int code);
-
   // The window update: change bits of the current event (null: ORed into
   // m_PendingChanges, accepted) and the update that the event ends with
   // (null: none).
   int (*set_change_flag)(zorWindSpecs *document, int bits);
   void (*update_window)(zorWindSpecs *document);
-  // Formatting is invalid from offset on (null: the editor model's own
-  // invalidation when the document has one).
-  void (*invalidate_at_offset)(zorWindSpecs *document, int64_t offset);
   // Starts a selection at the caret, and ends any selection (null: the
   // record's selection fields only).
   void (*start_selection)(zorWindSpecs *document);
   void (*end_selection)(zorWindSpecs *document);
 
-  // A document window's application data (null: xvt_vobj_get_data).
-  // program: null.
-  void *(*window_data)(wxWindow *window);
-  // Destroys a window, its handler receiving the destroy event (null:
-  // xvt_vobj_destroy). program: null.
-  void (*destroy_window)(wxWindow *window);
   // Destroys the accessibility helpers of a document (null: none exist).
   void (*destroy_accessibility)(zorWindSpecs *document);
-  // Destroys a print record (null: xvt_print_destroy).
-  void (*destroy_print_record)(PRINT_RCD *record);
   // Deletes embedded file id of a document and removes it from the array
   // (null: the array is freed, nothing on disk is touched).
   void (*delete_embedded_file)(zorWindSpecsBase *document, int32_t id);
@@ -259,6 +229,6 @@ using zorres::ERRSTR_CANNOT_PROCESS_HELPER_FILE;
 using zorres::ERRSTR_TEMPLATE_OPEN_FAILED;
 using zorres::NOTE_TABLES_UPDATED;
 
-// The journal, through the hooks: its mode, and printf-style output.
+// The journal of the window layer: its mode, and printf-style output.
 int zorJournalMode();
 void zorJournal(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -66,8 +66,7 @@ int FirstFreeTempNumber() {
 
 void ShowPlainText(const char *text) {
   wxString shown = wxGetTranslation(text);
-  if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(shown.utf8_str());
-  else zq_xvt_dm_post_formatted_error(shown.wc_str());
+  zq_xvt_dm_post_formatted_error(shown.wc_str());
 }
 
 int RunExternalImporter(int number, const FILE_SPEC *file, int index) {

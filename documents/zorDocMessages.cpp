@@ -7,7 +7,6 @@
 #include "framework/zqwxXVTMessages.h"
 
 void zorDocShowError(int id, const char *argument) {
-  if (zor_doc_hooks.display_error) return zor_doc_hooks.display_error(id, argument);
   // The message texts take their arguments as wide strings.
   wxString wide = wxString::FromUTF8(argument ? argument : "");
   xdDisplayError(id, static_cast<const wchar_t *>(wide.wc_str()));

@@ -62,8 +62,7 @@ const char *zorChooseHyphenTable(const zorWindSpecs *d) {
 }
 
 void zorSetHyphenTable(wxWindow *window, zorHyphenTable choice) {
-  void *data = zor_doc_hooks.window_data ? zor_doc_hooks.window_data(window)
-                                          : reinterpret_cast<void *>(xvt_vobj_get_data(window));
+  void *data = reinterpret_cast<void *>(xvt_vobj_get_data(window));
   auto *d = static_cast<zorWindSpecs *>(data);
   if (!d) return;
   if (choice >= ZOR_HYPHEN_NONE && choice <= ZOR_HYPHEN_FRENCH_1103) {

@@ -58,12 +58,10 @@ unsigned CharBefore(const zorWindSpecs *doc, int64_t offset, int64_t *start) {
 void zorFindShowError(int id) { zorDocShowError(id); }
 
 void zorFindShowErrorNumber(int id, long number) {
-  if (zor_doc_hooks.display_error) return zor_doc_hooks.display_error(id, std::to_string(number).c_str());
   xdDisplayError(id, static_cast<int>(number));
 }
 
 void zorFindShowNote(int id) {
-  if (zor_doc_hooks.display_note) return zor_doc_hooks.display_note(id);
   xdDisplayNote(id);
 }
 

@@ -65,13 +65,11 @@ void ShiftRule(zorWindSpecs *doc, const s_char &key) {
 void UpdateWindow(zorWindSpecs *doc) { zorUpdateDocWindow(doc); }
 
 void Beep() {
-  if (zor_keystroke_hooks.beep) zor_keystroke_hooks.beep();
-  else xvt_scr_beep();
+  xvt_scr_beep();
 }
 
 void ShowError(int string_id) {
-  if (zor_doc_hooks.display_error) zor_doc_hooks.display_error(string_id, nullptr);
-  else xdDisplayError(string_id);
+  xdDisplayError(string_id);
 }
 
 // Rows of text the drawing window shows; the page's rows without a window.
@@ -405,8 +403,9 @@ void insert_char(zorWindSpecs *doc, int byte) {
   doeh *m = Model(doc);
   int bell = globalSettings.view.BellPosition;
   if (doc->m_Kind == ZOR_WDT_BRAILLE && bell > 0 && m->cursor.column + 1 == m->cellsPerLine - bell) {
-    if (zor_keystroke_hooks.margin_bell) zor_keystroke_hooks.margin_bell();
-    else zqwxSound("margin").Play();
+    // Where the "margin" sound cannot play (no sound device) the display's
+    // bell rings, so that the bell is never lost.
+    if (!zqwxSound("margin").Play()) xvt_scr_beep();
   }
   const bool wasEmpty = doc->m_UndoHead == nullptr;
   ebwmca(Buffer(doc), m->cursor.offset);

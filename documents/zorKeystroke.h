@@ -57,11 +57,6 @@ struct zor__keystroke_hooks {
   // Routes the document's accessible view to a cell, as a display's routing
   // key does (null: nothing).
   void (*route_to)(zorWindSpecs *doc, int position);
-  // The margin bell and the terminal beep (null: the sound "margin" and the
-  // window layer's beep). The program leaves both null, which is its
-  // behaviour; tests set them to hear the bell.
-  void (*margin_bell)();
-  void (*beep)();
 };
 extern zor__keystroke_hooks zor_keystroke_hooks;
 

@@ -27,8 +27,7 @@ const char kNoFontInformation[] = "Unable to retrieve font information.";
 
 void ShowNoFontInformation() {
   wxString shown = wxGetTranslation(kNoFontInformation);
-  if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(shown.utf8_str());
-  else zq_xvt_dm_post_formatted_error(shown.wc_str());
+  zq_xvt_dm_post_formatted_error(shown.wc_str());
 }
 
 // The spacing of a font id at 5 points in the measure window, the window's

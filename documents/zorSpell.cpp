@@ -29,7 +29,6 @@
 #include "framework/zqwxXVTWin.h"
 
 lwe *lwe_handle = nullptr;
-int (*zorSpellListWriter)(lwe *handle, FILE *file) = nullptr;
 
 namespace {
 
@@ -76,7 +75,7 @@ void WriteUserList() {
     wxLogWarning("The spelling list %s was not written: %s", path, strerror(e));
     return;
   }
-  int rc = zorSpellListWriter ? zorSpellListWriter(lwe_handle, file) : lweodb(lwe_handle, file);
+  int rc = lweodb(lwe_handle, file);
   int e = rc != 0 ? EIO : 0;
   if (rc == 0 && (fflush(file) != 0 || ferror(file) || fsync(fd) != 0)) rc = 1, e = errno;
   if (fclose(file) != 0 && rc == 0) rc = 1, e = errno;

@@ -71,6 +71,3 @@ void zorSetupReplacementSLIST(s_zq_slistr_sl_def *list);
 // program ends); 0 adds nothing.
 void zorAddToDictionary(const char *word, int mark);
 
-// Writes the user's list into an open file: 0 on success. Tests put a
-// failing writer in its place; null is the checker's own writer.
-extern int (*zorSpellListWriter)(lwe *handle, FILE *file);

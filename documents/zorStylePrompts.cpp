@@ -35,13 +35,11 @@ bool HasSelection(zorWindSpecs *doc) {
 }
 
 void ShowError(int id) {
-  if (zor_doc_hooks.display_error) zor_doc_hooks.display_error(id, nullptr);
-  else xdDisplayError(id);
+  xdDisplayError(id);
 }
 
 void ShowText(const char *text) {
-  if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(text);
-  else zq_xvt_dm_post_formatted_error(wxString(text, wxConvLibc).wc_str());
+  zq_xvt_dm_post_formatted_error(wxString(text, wxConvLibc).wc_str());
 }
 
 bool IsLead(int byte) { return byte > 0 && byte <= 0xFF && (_vemsi[byte].flags & ZQCHI_LEAD) != 0; }

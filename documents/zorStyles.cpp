@@ -400,6 +400,5 @@ void zorRebuildStyleLookupCounts(zorWindSpecs *doc) {
 }
 
 void zorStyleBeep() {
-  if (zor_keystroke_hooks.beep) zor_keystroke_hooks.beep();
-  else xvt_scr_beep();
+  xvt_scr_beep();
 }

@@ -242,8 +242,7 @@ void zorTableProperties(zorWindSpecs *doc) {
   if (!doc) return;
   ZOR_TABLE_DLG_AD record(doc);
   if (record.startCodes || record.endCodes) {
-    if (zor_doc_hooks.display_error_text) zor_doc_hooks.display_error_text(zorTableBoundaryMessage);
-    else xvt_dm_post_error("%s", zorTableBoundaryMessage);
+    xvt_dm_post_error("%s", zorTableBoundaryMessage);
     return;
   }
   EnsureHandlers();

@@ -167,8 +167,7 @@ void apply(Undoing &u, ZOR_UNDO_INFO *e) {
 void finish(Undoing &u, int64_t caret, int64_t anchor) {
   zorWindSpecs *d = u.d;
   if (u.lowest >= 0) {
-    if (zor_doc_hooks.invalidate_at_offset) zor_doc_hooks.invalidate_at_offset(d, u.lowest);
-    else if (d->m_Editor) doeInvalidatePGIInfo(d->m_Editor, u.lowest);
+    if (d->m_Editor) doeInvalidatePGIInfo(d->m_Editor, u.lowest);
   }
   if (caret != anchor) {
     zorDocSetCaret(d, anchor);
@@ -228,8 +227,7 @@ void zorUndoChainStart(zorWindSpecs *d, char typing, const char *label, ...) {
     if (label) {
       va_list args;
       va_start(args, label);
-      if (zor_doc_hooks.journal_vprintf) zor_doc_hooks.journal_vprintf(label, args);
-      else zq_xvtwin_journal_vprintf(label, args);
+      zq_xvtwin_journal_vprintf(label, args);
       va_end(args);
     }
     zorJournal("\n");

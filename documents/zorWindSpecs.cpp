@@ -68,8 +68,7 @@ zorWindSpecsBase::zorWindSpecsBase(const FILE_SPEC *file_spec, doc_open_method m
 
 zorWindSpecsBase::~zorWindSpecsBase() {
   if (m_PrintRecord) {
-    if (zor_doc_hooks.destroy_print_record) zor_doc_hooks.destroy_print_record(m_PrintRecord);
-    else xvt_print_destroy(m_PrintRecord);
+    xvt_print_destroy(m_PrintRecord);
     m_PrintRecord = nullptr;
   }
   if (m_EmbosserConfiguration) {
@@ -186,8 +185,7 @@ zorWindSpecs::~zorWindSpecs() {
   if (m_MainWindow) {
     wxWindow *w = m_MainWindow;
     m_MainWindow = nullptr;
-    if (zor_doc_hooks.destroy_window) zor_doc_hooks.destroy_window(w);
-    else xvt_vobj_destroy(w);
+    xvt_vobj_destroy(w);
   }
   if (m_Editor) doedcf(m_Editor);
   m_Editor = nullptr;

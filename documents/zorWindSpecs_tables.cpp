@@ -68,15 +68,13 @@ void set_name(char *name, const std::string &value) {
 }
 
 void show_error(int id, const char *argument) {
-  if (zor_doc_hooks.display_error) return zor_doc_hooks.display_error(id, argument);
   // The message texts take their arguments as wide strings.
   wxString wide = wxString::FromUTF8(argument ? argument : "");
   xdDisplayError(id, static_cast<const wchar_t *>(wide.wc_str()));
 }
 
 void show_note(int id) {
-  if (zor_doc_hooks.display_note) zor_doc_hooks.display_note(id);
-  else xdDisplayNote(id);
+  xdDisplayNote(id);
 }
 
 // A 10-byte section descriptor: tag, then the data's offset and size, big-endian.

@@ -1,6 +1,8 @@
-// Entry points through which the page loop reaches the areas that own the
-// later code types. Kept apart from editor/pgifmt.h so that code which must
-// not see the name pgifmt (the tests' fixture namespace) can install them.
+// The page loop's calls into the editor's own formatters of the later code
+// types: major format contexts (pgimfc_fmt.cpp), deferred text (pgidt.cpp)
+// and tables (pgitab.cpp). Kept apart from editor/pgifmt.h so that code
+// which must not see the name pgifmt (the tests' fixture namespace) can
+// reach them.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +11,12 @@ struct pgigh;
 struct wordata;
 class zqwxFormatHelper;
 
-// Entry points of the areas that own the later code types; each is
-// initialised to its area's own function (editor/pgicw.cpp), which is what
-// the program uses (the start-up check finds them set), and tests may
-// replace one. A
-// code whose entry point is null is recorded as an unknown code (error 1),
-// never passed over in silence.
+// Initialised with those functions (editor/pgicw.cpp), which is all the
+// program ever uses: no upward call goes through here and nothing installs
+// them at start-up (its check only confirms that none has been emptied).
+// Tests replace a member to give the loop an answer the formatters give
+// only in rare layouts. A code whose entry point is null is recorded as an
+// unknown code (error 1), never passed over in silence.
 struct pgi__fmt_hooks {
   // Major format contexts (types 177, 178): 0 go on, 1 end the page after
   // the code, 2 before it, 4 format the page again.

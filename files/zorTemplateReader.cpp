@@ -97,8 +97,7 @@ bool read_configuration_name(FILE *file, const unsigned char *block, char name[Z
 
 void destroy_print_record(zorWindSpecsBase *doc) {
   if (!doc->m_PrintRecord) return;
-  if (zor_doc_hooks.destroy_print_record) zor_doc_hooks.destroy_print_record(doc->m_PrintRecord);
-  else xvt_print_destroy(doc->m_PrintRecord);
+  xvt_print_destroy(doc->m_PrintRecord);
   doc->m_PrintRecord = nullptr;
 }
 

@@ -44,10 +44,10 @@ zqwxSound::zqwxSound(const wxString &name) {
 
 zqwxSound::~zqwxSound() = default;
 
-void zqwxSound::Play() {
-  if (!sound) return;
+bool zqwxSound::Play() {
+  if (!sound) return false;
   wxLogNull quiet;   // no sound device: nothing plays
-  sound->Play(wxSOUND_ASYNC);
+  return sound->Play(wxSOUND_ASYNC);
 }
 
 // The badge has no counterpart on Linux desktops.

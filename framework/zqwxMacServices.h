@@ -18,12 +18,13 @@ class wxSound;
 bool zqwxMacInstallFont(const wxString &fontFileName);
 
 // A named sound: the resources folder's "sounds/<name>.wav". An unknown
-// name, or a machine without sound, plays nothing and fails nothing.
+// name, or a machine without sound, plays nothing and fails nothing; Play
+// says whether the sound started.
 class zqwxSound : public wxObject {
  public:
   explicit zqwxSound(const wxString &name);
   ~zqwxSound() override;
-  void Play();
+  bool Play();
   bool IsOk() const { return sound != nullptr; }
 
  private:

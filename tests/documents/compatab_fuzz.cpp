@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include <wx/log.h>
+
 #include "core/zqcini.h"
-#include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs.h"
 #include "tests/support/zqfuzz.h"
 
@@ -14,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const char *dir = zqfuzz::ExitFolder("/tmp/zqfuzz-compatab-");
   static bool ready = [] {
     zqcsp(dir);
-    zor_doc_hooks.display_error = [](int, const char *) {};
-    zor_doc_hooks.display_note = [](int) {};
+    // The table check's messages go to the log, which no one reads here.
+    wxLog::EnableLogging(false);
     return true;
   }();
   (void)ready;

@@ -1,18 +1,24 @@
-// Documents over a text in a paged file, and a journal that the tests read.
+// Documents over a text in a paged file, and the messages the window layer
+// gives while a test runs.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
+#include <wx/log.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorWindSpecs.h"
+#include "framework/zqwxXVTMaps.h"
 
 namespace doctest {
 
@@ -43,60 +49,44 @@ inline std::string Text(zorWindSpecs *d) {
   return s;
 }
 
-// The journal on (mode 1, or mode | 0x10) for a test's lifetime; its text,
-// the messages shown and the program's end are kept.
-struct JournalSink {
-  static std::string &Log() {
-    static std::string s;
-    return s;
-  }
-  static int &Mode() {
-    static int m = 1;
-    return m;
-  }
+// The messages that the window layer gives by string number while it lives
+// (its error and note messages, which it logs), each as "error TEXT;" or
+// "note TEXT;". Without the program's string table a number's text is the
+// number itself; texts gives some numbers a text of the test's own for its
+// lifetime, such as "2387 %s" to see the argument.
+class MessageSink : public wxLog {
+ public:
   static std::string &Shown() {
     static std::string s;
     return s;
   }
-  static int &Terminated() {
-    static int t = 0;
-    return t;
-  }
-  zor__doc_hooks saved;
-  explicit JournalSink(int mode = 1) {
-    saved = zor_doc_hooks;
-    Log().clear();
+  explicit MessageSink(std::initializer_list<std::pair<int, const char *>> texts = {})
+      : old_(wxLog::SetActiveTarget(this)) {
     Shown().clear();
-    Terminated() = 0;
-    Mode() = mode;
-    zor_doc_hooks.journal_mode = [] { return Mode(); };
-    zor_doc_hooks.journal_vprintf = [](const char *format, va_list args) {
-      char buf[4096];
-      std::vsnprintf(buf, sizeof buf, format, args);
-      Log() += buf;
-    };
-    zor_doc_hooks.display_error_text = [](const char *text) { Shown() += text; };
-    zor_doc_hooks.terminate = [](int code) { Terminated() = code; };
+    for (const auto &t : texts) {
+      auto it = gZQWXXVTStrings.find(t.first);
+      saved_.emplace_back(t.first, it == gZQWXXVTStrings.end() ? wxString() : it->second);
+      zqwxXVTRegisterString(t.first, t.second);
+    }
   }
-  ~JournalSink() { zor_doc_hooks = saved; }
-};
+  ~MessageSink() override {
+    wxLog::SetActiveTarget(old_);
+    for (const auto &t : saved_) {
+      if (t.second.empty()) gZQWXXVTStrings.erase(t.first);
+      else gZQWXXVTStrings[t.first] = t.second;
+    }
+  }
 
-// The messages shown by string id, for a test's lifetime.
-struct MessageSink {
-  static std::string &Shown() {
-    static std::string s;
-    return s;
+ protected:
+  void DoLogRecord(wxLogLevel, const wxString &msg, const wxLogRecordInfo &info) override {
+    const std::string function = info.func ? info.func : "";
+    if (function == "xdDisplayError") Shown() += "error " + msg.utf8_string() + ";";
+    else if (function == "xdDisplayNote") Shown() += "note " + msg.utf8_string() + ";";
   }
-  zor__doc_hooks saved;
-  MessageSink() {
-    saved = zor_doc_hooks;
-    Shown().clear();
-    zor_doc_hooks.display_error = [](int id, const char *arg) {
-      Shown() += "error " + std::to_string(id) + (arg ? std::string(" ") + arg : "") + ";";
-    };
-    zor_doc_hooks.display_note = [](int id) { Shown() += "note " + std::to_string(id) + ";"; };
-  }
-  ~MessageSink() { zor_doc_hooks = saved; }
+
+ private:
+  wxLog *old_;
+  std::vector<std::pair<int, wxString>> saved_;
 };
 
 }  // namespace doctest

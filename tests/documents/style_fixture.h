@@ -16,6 +16,7 @@
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/edit_fixture.h"
 #include "tests/support/zqtest.h"
+#include "tests/support/zqtest_bell.h"
 
 namespace styletest {
 
@@ -40,20 +41,11 @@ inline zorWindSpecs *NewStyledDocument(const std::string &text, bool codes = tru
   return d;
 }
 
-// Counts the beeps while it lives.
+// Counts the beeps the display rings while it lives.
 struct BeepCounter {
-  static int &Count() {
-    static int n = 0;
-    return n;
-  }
-  zor__keystroke_hooks saved;
-  BeepCounter() {
-    saved = zor_keystroke_hooks;
-    Count() = 0;
-    zor_keystroke_hooks.beep = [] { ++Count(); };
-  }
-  ~BeepCounter() { zor_keystroke_hooks = saved; }
-  int beeps() const { return Count(); }
+  zqtest::BellCounter bells;
+  BeepCounter() { EXPECT_TRUE(bells.ok()) << "no display to ring"; }
+  int beeps() { return bells.Count(); }
 };
 
 }  // namespace styletest

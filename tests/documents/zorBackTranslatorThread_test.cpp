@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +34,6 @@ class WxEnvironment : public ::testing::Environment {
 const auto *const kWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 zorWindSpecs *gDocument = nullptr;
-// Stands for the document's frame: the event contexts find the document
-// through the window-data hook and never touch the window itself.
-wxWindow *const kFrame = reinterpret_cast<wxWindow *>(&gDocument);
 
 class Workers : public ::testing::Test {
  protected:
@@ -45,8 +43,6 @@ class Workers : public ::testing::Test {
     ASSERT_EQ(0, zqcsp(search ? search : zqtest::ResourcesDir().c_str()));
     ASSERT_EQ(0, chiini(nullptr));
     pgicti();
-    saved_ = zor_doc_hooks;
-    zor_doc_hooks.window_data = [](wxWindow *w) -> void * { return w == kFrame ? gDocument : nullptr; };
     std::string text;
     for (int i = 0; i < 80; ++i) text += "\x1Cp\x1F! cat sat on ! mat";
     zorMainThreadEventContext creating(nullptr);
@@ -63,7 +59,9 @@ class Workers : public ::testing::Test {
     ASSERT_NE(d_->m_Editor, nullptr);
     d_->m_CodesView = true;
     doe_view_codes(d_->m_Editor);
-    d_->m_MainWindow = kFrame;
+    // The event contexts find the document through its frame's data.
+    frame_.SetClientData(d_);
+    d_->m_MainWindow = &frame_;
     wxAppConsole::GetInstance()->Bind(wxEVT_THREAD, &zorBackTranslator::HandleEvent, 0);
   }
   void TearDown() override {
@@ -75,7 +73,7 @@ class Workers : public ::testing::Test {
       doctest::Release(d_);
     }
     gDocument = nullptr;
-    zor_doc_hooks = saved_;
+    frame_.SetClientData(nullptr);
   }
   // The main thread's event loop until every translator has completed.
   void Settle() {
@@ -85,12 +83,14 @@ class Workers : public ::testing::Test {
     }
   }
   zorWindSpecs *d_ = nullptr;
-  zor__doc_hooks saved_;
+  // Stands for the document's frame: never shown, and never destroyed
+  // through the document, whose frame pointer is cleared first.
+  wxWindow frame_;
 };
 
 TEST_F(Workers, EditsAndStylesWhileTranslatorsRun) {
   for (int i = 0; i < 40; ++i) {
-    zorMainThreadEventContext event(kFrame);
+    zorMainThreadEventContext event(&frame_);
     ASSERT_TRUE(d_->m_Section.m_HeldByMainThread.load());
     doeUpdateToLoc(d_->m_Editor, 500 + 7 * i);
     doe_insert_char(d_->m_Editor, 'a');
@@ -101,7 +101,7 @@ TEST_F(Workers, EditsAndStylesWhileTranslatorsRun) {
   EXPECT_EQ(d_->m_BackTranslationCount, 0);
   EXPECT_EQ(zorBackTranslator::Live(), 0);
   // The line shown is the caret's line as the text now reads.
-  zorMainThreadEventContext event(kFrame);
+  zorMainThreadEventContext event(&frame_);
   zorCodedViewBackTranslator t(d_->m_Section, d_, nullptr, zorBackTranslator::kCallerThread);
   ASSERT_TRUE(t.GoTo(d_->m_Editor->cursor, true));
   char line[sizeof d_->m_TranslatedLine] = "";
@@ -112,7 +112,7 @@ TEST_F(Workers, EditsAndStylesWhileTranslatorsRun) {
 
 TEST_F(Workers, AClosedDocumentGoesWithItsLastTranslator) {
   {
-    zorMainThreadEventContext event(kFrame);
+    zorMainThreadEventContext event(&frame_);
     for (int i = 0; i < 5; ++i) zorBackTranslateCaretLine(d_, 1);
     zorWindSpecs *closing = d_;
     d_->m_MainWindow = nullptr;  // its frame is gone

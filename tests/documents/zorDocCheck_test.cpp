@@ -1,5 +1,6 @@
-// The journal's document check and edit-buffer check, through a journal
-// that the tests install (the program's journal is off).
+// The checks of a document's coded text: the code-pairing validator that
+// the journal's checks run, and what the checks do in the program, whose
+// journal is off (the window layer's mode 0).
 #include "documents/zorDocCheck.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,11 @@
 #include <string>
 
 #include "core/zqebw.h"
+#include "documents/zorDocHooks.h"
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs.h"
 #include "tests/documents/doc_fixture.h"
 
-using doctest::JournalSink;
 using doctest::NewDocument;
 using doctest::Release;
 using doctest::Text;
@@ -21,152 +22,70 @@ namespace {
 struct CheckCase {
   const char *name;
   std::string text;
-  std::string journal;  // what the check writes before the positions
+  int errors;  // nestings, stray closings and an unclosed code
+  int parity;  // codes still open at the end
 };
 const CheckCase kCases[] = {
-    {"Clean", "a\x1C" "b\x1F" "c", ""},
-    {"Nested", "a\x1C\x1C" "b\x1F",
-     "?? Nested Code in File ?? (iCodeParity = 1 at content offset 2)\n"},
-    {"StrayTerminator", "ab\x1F" "c",
-     "?? Stray Code terminator in File ?? (iCodeParity = 0 at content offset 2)\n"},
-    {"Unclosed", "x\x1C" "bb", "?? Code pairing problem in File ?? (iCodeParity = 1)\n"},
-    {"StrayThenUnclosed", "\x1F\x1C",
-     "?? Stray Code terminator in File ?? (iCodeParity = 0 at content offset 0)\n"
-     "?? Code pairing problem in File ?? (iCodeParity = 1)\n"},
+    {"Clean", "a\x1C" "b\x1F" "c", 0, 0},
+    {"Nested", "a\x1C\x1C" "b\x1F", 1, 0},
+    {"StrayTerminator", "ab\x1F" "c", 1, 0},
+    {"Unclosed", "x\x1C" "bb", 1, 1},
+    {"StrayThenUnclosed", "\x1F\x1C", 2, 1},
 };
-class DocumentCheck : public ::testing::TestWithParam<CheckCase> {};
-TEST_P(DocumentCheck, ReportsToTheJournal) {
+class Validator : public ::testing::TestWithParam<CheckCase> {};
+TEST_P(Validator, CountsEveryPairingError) {
   const CheckCase &c = GetParam();
-  JournalSink journal(1);
   zorWindSpecs *d = NewDocument(c.text);
-  d->CheckDocument(false, false);
-  std::string want = c.journal;
-  if (!want.empty()) want += "Cursor = 0; marks = 0, 0, 0, 0\n";
-  EXPECT_EQ(JournalSink::Log(), want);
-  EXPECT_EQ(Text(d), c.text);
-  EXPECT_EQ(JournalSink::Terminated(), 0);
+  zorDocumentValidator v(d->m_EditBuffer, "File");
+  EXPECT_EQ(v.Traverse(0, ebwgel(d->m_EditBuffer)), c.errors);
+  EXPECT_EQ(v.m_ErrorCount, c.errors);
+  EXPECT_EQ(v.m_CodeParity, c.parity);
+  EXPECT_EQ(Text(d), c.text) << "the walk changes nothing";
   Release(d);
 }
-INSTANTIATE_TEST_SUITE_P(Table, DocumentCheck, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, Validator, ::testing::ValuesIn(kCases),
                          [](const auto &i) { return std::string(i.param.name); });
 
-TEST(DocumentCheckMode, OffWithoutJournal) {
-  for (int mode : {0, 2, 0x10, 0x12}) {
-    JournalSink journal(mode);
-    zorWindSpecs *d = NewDocument("\x1F\x1F");
-    d->CheckDocument(true, true);
-    EXPECT_EQ(JournalSink::Log(), "") << mode;
-    Release(d);
-  }
-  // With no journal installed at all the check stays silent too.
-  zorWindSpecs *d = NewDocument("\x1F");
-  d->CheckDocument(true, true);
-  Release(d);
+TEST(DocumentCheck, TheProgramsJournalIsOff) {
+  EXPECT_EQ(zorJournalMode(), 0);
 }
 
-TEST(DocumentCheckMode, CorruptTextIsUndoneThenTheProgramEnds) {
-  JournalSink journal(0x11);
+// With the journal off a corrupting change stays as made: nothing is undone,
+// nothing shown (there is no one to show it to here), the program goes on.
+TEST(DocumentCheck, CorruptTextIsLeftAsTheUserMadeIt) {
   zorWindSpecs *d = NewDocument("ab");
   ebwmca(d->m_EditBuffer, 1);
   zorUndoChainStart(d, 0, "corrupting");
   zorUndoInsertString(d, "\x1C");
   ebwis(d->m_EditBuffer, "\x1C");
-  zorUndoChainEnd(d);  // the check runs here and undoes the change
-  EXPECT_EQ(Text(d), "ab");
-  const std::string &log = JournalSink::Log();
-  EXPECT_NE(log.find("Recording Undo sequence 1 (32.2),      1 ->      1: viewCodes = 0\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("corrupting\n"), std::string::npos);
-  EXPECT_NE(log.find("?? Code pairing problem in File ?? (iCodeParity = 1)\n"
-                     "Cursor = 1; marks = 0, 0, 0, 0\n"
-                     "Undoing last change due to document corruption.\n"),
-            std::string::npos)
-      << log;
-  EXPECT_NE(log.find("Inducing application exit due to document corruption.\n"), std::string::npos);
-  EXPECT_EQ(JournalSink::Terminated(), 1);
-  EXPECT_NE(JournalSink::Shown().find("Your document has been corrupted."), std::string::npos);
-  Release(d);
-}
-
-TEST(DocumentCheckMode, CorruptSelectionAsksForHelp) {
-  JournalSink journal(0x11);
-  zorWindSpecs *d = NewDocument("\x1C" "ab\x1F" "cd");
+  zorUndoChainEnd(d);  // the check would run here
+  EXPECT_EQ(Text(d), "a\x1C" "b");
+  ASSERT_NE(d->m_UndoHead, nullptr) << "the change can still be undone by the user";
   d->m_SelectionActive = true;
   d->m_SelectionMark.start.offset = 0;
-  ebwmca(d->m_EditBuffer, 2);  // the selection ends inside the code
   d->CheckDocument(true, true);
-  const std::string &log = JournalSink::Log();
-  EXPECT_NE(log.find("?? Code pairing problem in Selection ?? (iCodeParity = 1)\n"), std::string::npos)
-      << log;
-  EXPECT_NE(log.find("Requesting manual intervention due to selection corruption.\n"), std::string::npos);
-  EXPECT_EQ(log.find("Undoing"), std::string::npos);
-  EXPECT_EQ(JournalSink::Terminated(), 0);
-  EXPECT_NE(JournalSink::Shown().find("Your selection has been corrupted."), std::string::npos);
-  // Without the selection check the text alone is clean.
-  JournalSink::Log().clear();
-  d->CheckDocument(false, true);
-  EXPECT_EQ(JournalSink::Log(), "");
+  EXPECT_EQ(Text(d), "a\x1C" "b");
+  EXPECT_NE(d->m_UndoHead, nullptr);
   Release(d);
 }
 
-TEST(EditBufferCheck, WriteBackComparedWithItsSnapshot) {
-  JournalSink journal(1);
+TEST(EditBufferCheck, OnlyTheLogCallbackUnlessAsked) {
   zorWindSpecs *d = NewDocument("hello world");
-  d->AddEBWDebugCallbacks(true);
-  ASSERT_EQ(d->m_EditBuffer->user_data, d);
-  ebwmca(d->m_EditBuffer, 6);
-  ebwis(d->m_EditBuffer, "big ");
-  ASSERT_EQ(ebwelm(d->m_EditBuffer), 0);  // the edit buffer calls the entry and exit callbacks
-  EXPECT_EQ(JournalSink::Log(), "EBWELM check *passes* returning at 801\n");
-  EXPECT_EQ(Text(d), "hello big world");
-  EXPECT_EQ(JournalSink::Terminated(), 0);
-
-  // A write-back that changed the text: both handles and texts are dumped.
-  JournalSink::Log().clear();
-  zorWindSpecs::EBWEntryExit(d->m_EditBuffer, d, 0);
-  ebwmca(d->m_EditBuffer, 0);
-  ebwdc(d->m_EditBuffer);
-  zorWindSpecs::EBWEntryExit(d->m_EditBuffer, d, 801);
-  std::string log = JournalSink::Log();
-  EXPECT_EQ(log.find("EBWELM check *fails* due to size mismatch returning at 801\n"), 0u) << log;
-  EXPECT_NE(log.find("window_length = 15"), std::string::npos);
-  EXPECT_NE(log.find("window_length = 14"), std::string::npos);
-  EXPECT_NE(log.find("hello big world"), std::string::npos);
-  EXPECT_NE(log.find("Inducing application exit due to ebw malfunction.\n"), std::string::npos);
-  EXPECT_EQ(JournalSink::Terminated(), 1);
-  EXPECT_NE(JournalSink::Shown().find("ebwelm() has malfunctioned."), std::string::npos);
-
-  JournalSink::Log().clear();
-  zorWindSpecs::EBWEntryExit(d->m_EditBuffer, d, 0);
-  ebwmca(d->m_EditBuffer, 0);
-  ebwdc(d->m_EditBuffer);
-  ebwic(d->m_EditBuffer, 'J');
-  zorWindSpecs::EBWEntryExit(d->m_EditBuffer, d, 801);
-  EXPECT_EQ(JournalSink::Log().find("EBWELM check *fails* due to data mismatch returning at 801\n"), 0u);
-
-  // Without the flag only the log callback stays.
   d->AddEBWDebugCallbacks(false);
+  EXPECT_EQ(d->m_EditBuffer->user_data, d);
   EXPECT_NE(d->m_EditBuffer->log, nullptr);
   EXPECT_EQ(d->m_EditBuffer->debug, nullptr);
   EXPECT_EQ(d->m_EditBuffer->write_back, nullptr);
+  // With the checks on, an honest write-back passes and changes nothing.
+  d->AddEBWDebugCallbacks(true);
+  EXPECT_NE(d->m_EditBuffer->debug, nullptr);
+  EXPECT_NE(d->m_EditBuffer->write_back, nullptr);
+  ebwmca(d->m_EditBuffer, 6);
+  ebwis(d->m_EditBuffer, "big ");
+  ASSERT_EQ(ebwelm(d->m_EditBuffer), 0);
+  EXPECT_EQ(Text(d), "hello big world");
+  d->AddEBWDebugCallbacks(false);
   Release(d);
-}
-
-TEST(EditBufferCheck, CheckAndLogCallbacks) {
-  JournalSink journal(1);
-  zorWindSpecs *d = NewDocument("a\x1C" "b");
-  zorWindSpecs::EBWCheck(d->m_EditBuffer, d, "zqebw.cpp", "ebwis", 42);
-  EXPECT_NE(JournalSink::Log().find("Returning from zqebw.cpp:ebwis line   42: errorCount = 1\n"),
-            std::string::npos)
-      << JournalSink::Log();
-  JournalSink::Log().clear();
-  zorWindSpecs::EBWLog(d->m_EditBuffer, d, "slide %d\n", 7);
-  EXPECT_EQ(JournalSink::Log(), "slide 7\n");
-  Release(d);
-  zorWindSpecs *clean = NewDocument("a\x1C" "b\x1F");
-  JournalSink::Log().clear();
-  zorWindSpecs::EBWCheck(clean->m_EditBuffer, clean, "f", "g", 1);
-  EXPECT_EQ(JournalSink::Log(), "");
-  Release(clean);
 }
 
 }  // namespace

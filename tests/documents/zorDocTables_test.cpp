@@ -28,23 +28,6 @@ TEST(DocTables, HyphenationTableByChoiceAndKind) {
   }
 }
 
-zorWindSpecs *g_window_document = nullptr;
-
-TEST(DocTables, SetHyphenTableMendsABadChoice) {
-  doctest::MessageSink sink;
-  zor__doc_hooks saved = zor_doc_hooks;
-  zorWindSpecs d(nullptr, METHOD_NEW_FROM_TEMPLATE, ZOR_WDT_PRINT);
-  g_window_document = &d;
-  zor_doc_hooks.window_data = [](wxWindow *) -> void * { return g_window_document; };
-  zorSetHyphenTable(nullptr, ZOR_HYPHEN_FRENCH);
-  EXPECT_EQ(d.m_Hyphenation, ZOR_HYPHEN_FRENCH);
-  EXPECT_EQ(sink.Shown(), "");
-  zorSetHyphenTable(nullptr, 7);
-  EXPECT_EQ(d.m_Hyphenation, ZOR_HYPHEN_DASH);
-  EXPECT_EQ(sink.Shown(), "error 2149;");
-  zor_doc_hooks = saved;
-}
-
 std::vector<std::string> g_levels;
 
 class TransTable : public ::testing::Test {

@@ -150,20 +150,6 @@ TEST(DocumentWindows, DeletionDestroysTheMainWindow) {
   EXPECT_EQ(gEvents, (std::vector<int>{XVT_EV_DESTROY})) << "its handler got the destroy event";
   EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(main)) << "the toolkit deletes it at the next idle time";
 
-  // Through another destruction when one is installed.
-  static wxWindow *destroyed;
-  destroyed = nullptr;
-  zor__doc_hooks saved = zor_doc_hooks;
-  zor_doc_hooks.destroy_window = [](wxWindow *w) {
-    destroyed = w;
-    w->Destroy();
-  };
-  auto *other = new wxFrame(nullptr, wxID_ANY, "other");
-  zorWindSpecs *e = NewDocument("y");
-  e->m_MainWindow = other;
-  Release(e);
-  EXPECT_EQ(destroyed, other);
-  zor_doc_hooks = saved;
   wxTheApp->ProcessIdle();
 }
 

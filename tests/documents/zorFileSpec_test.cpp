@@ -65,7 +65,7 @@ TEST(FileSpec, SpecFromFullPath) {
 }
 
 TEST(FileSpec, OpenShowsWhatFailed) {
-  doctest::MessageSink sink;
+  doctest::MessageSink sink{{2387, "2387 %s"}};
   zqtest::TempDir dir;
   FILE_SPEC empty{};
   EXPECT_EQ(open_from_fs(&empty, "rb"), nullptr);

@@ -192,7 +192,7 @@ TEST_F(TextWithCodes, ByteOrderMarkKeepsBlanksAndConvertsCharacters) {
 }
 
 TEST_F(TextWithCodes, InvalidUtf8FailsNamingTheFile) {
-  doctest::MessageSink sink;
+  doctest::MessageSink sink{{2387, "2387 %s"}};
   opentest::MemoryTemplateReader reader("TEMPLATE");
   const std::string bytes = "\xEF\xBB\xBF" "ok \xC3\x28 more";
   zorWindSpecs *d = Document(bytes);
@@ -206,7 +206,7 @@ TEST_F(TextWithCodes, InvalidUtf8FailsNamingTheFile) {
 }
 
 TEST_F(TextWithCodes, FailuresOfTemplateAndFile) {
-  doctest::MessageSink sink;
+  doctest::MessageSink sink{{2387, "2387 %s"}};
   opentest::MemoryTemplateReader reader;
   reader.missing_ = "[gone]";
   zorWindSpecs *d = Document("x");

@@ -7,9 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <wx/log.h>
+
 #include "core/zqebw.h"
 #include "core/zqedc.h"
-#include "documents/zorDocHooks.h"
 #include "documents/zorFileSpec.h"
 #include "documents/zorWindSpecs.h"
 #include "tests/support/zqfuzz.h"
@@ -17,7 +18,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static zqfuzz::Scratch scratch;
   if (scratch.path.empty()) return 0;
-  zor_doc_hooks.display_error = [](int, const char *) {};
+  // The reader's messages go to the log, which no one reads here.
+  wxLog::EnableLogging(false);
   std::string path = scratch.path + "in.txt";
   FILE *f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;

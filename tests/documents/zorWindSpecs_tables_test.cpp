@@ -33,7 +33,7 @@ const char kFixture[] =
 class Compat : public ::testing::Test {
  protected:
   zqtest::TempDir dir;
-  MessageSink messages;
+  MessageSink messages{{2187, "2187 %s"}};
   void SetUp() override { ASSERT_EQ(0, zqcsp(dir.path().c_str())); }
   void TearDown() override { zqcsp(zqtest::ResourcesDir().c_str()); }
   void Write(const std::string &content) { ASSERT_TRUE(zqtest::WriteFile(dir.file("compatab.txt"), content)); }

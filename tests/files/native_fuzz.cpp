@@ -26,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     setenv("TMPDIR", dir, 1);
     pidini(&namer, "zor");
     zor_doc_hooks.temp_namer = &namer;
-    zor_doc_hooks.display_error = [](int, const char *) {};
     zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
     wxLog::EnableLogging(false);
     return true;

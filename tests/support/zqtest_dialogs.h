@@ -1,12 +1,14 @@
 // Helpers of the dialog tests: a modal-dialog hook that answers every dialog
-// shown modally (and counts them), the children of a window by kind, the
-// texts logged while a test runs, and a click as the toolkit delivers it.
+// shown modally (and counts them), one that answers the message boxes and
+// keeps their texts, the children of a window by kind, the texts logged
+// while a test runs, and a click as the toolkit delivers it.
 #pragma once
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
@@ -36,6 +38,31 @@ class DialogCatcher : public wxModalDialogHook {
 
  private:
   std::function<int(wxDialog *)> m_answer;
+};
+
+// While it lives, every message box the program shows is answered as a user
+// would (OK, or Yes for a question) and its text kept; other dialogs go on
+// to the hooks registered before it, or are shown.
+class BoxCatcher : public wxModalDialogHook {
+ public:
+  BoxCatcher() { Register(); }
+  ~BoxCatcher() override { Unregister(); }
+  std::vector<std::string> texts;
+  // Every text, one a line.
+  std::string All() const {
+    std::string all;
+    for (const std::string &t : texts) all += t + "\n";
+    return all;
+  }
+
+ protected:
+  int Enter(wxDialog *dialog) override {
+    auto *box = dynamic_cast<wxMessageDialogBase *>(dialog);
+    if (!box) return wxID_NONE;
+    texts.push_back(box->GetMessage().utf8_string());
+    return box->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
+  }
+  void Exit(wxDialog *) override {}
 };
 
 // The direct children of w that are of kind T, in window order.

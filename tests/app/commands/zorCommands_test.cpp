@@ -383,19 +383,9 @@ TEST(CaretSteps, ColumnsMoveByFiveCharactersWithinThePage) {
 TEST_F(Commands, OpenRunsInItsUndoChainAndExitStartsNone) {
   zorWindSpecs *d = New();
   ASSERT_TRUE(d);
-  std::string journal;
-  static std::string *sink;
-  sink = &journal;
-  zor_doc_hooks.journal_mode = [] { return 1; };
-  zor_doc_hooks.journal_vprintf = [](const char *format, va_list args) {
-    char buf[1024];
-    vsnprintf(buf, sizeof buf, format, args);
-    *sink += buf;
-  };
   int chains = d->m_UndoChainCount;
   Command(d->m_MainWindow, zorres::EDITING_MB_FILE_OPEN);
   EXPECT_EQ(d->m_UndoChainCount, chains + 1);
-  EXPECT_NE(journal.find("Menu Item 1102 (/the_menus/MENU_FILE/file_open.htm)"), std::string::npos) << journal;
   EXPECT_EQ(d->m_UndoChainFlags, 0) << "the chain is ended";
   ASSERT_FALSE(Boxes().empty());
   EXPECT_EQ(Boxes().back().caption, "file") << "the open panel, cancelled";

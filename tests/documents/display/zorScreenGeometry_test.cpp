@@ -16,6 +16,7 @@
 #include "documents/zorFont.h"
 #include "editor/doe.h"
 #include "tests/documents/display/display_fixture.h"
+#include "tests/support/zqtest_dialogs.h"
 
 namespace {
 
@@ -67,17 +68,14 @@ TEST_F(DisplayDocs, RowsOnScreenAndAZeroLineHeight) {
 }
 
 TEST_F(DisplayDocs, FontMeasuresAndTheirFallback) {
-  std::string shown;
-  static std::string *sink = nullptr;
-  sink = &shown;
-  zor_doc_hooks.display_error_text = [](const char *text) { *sink += std::string(text) + ";"; };
+  zqtest::BoxCatcher boxes;
   EXPECT_EQ(get_il_sp(999), 10);
   EXPECT_EQ(get_ch_sp(999), 6);
-  EXPECT_EQ(shown, "Unable to retrieve font information.;Unable to retrieve font information.;");
-  shown.clear();
+  EXPECT_EQ(boxes.All(), "Unable to retrieve font information.\nUnable to retrieve font information.\n");
+  boxes.texts.clear();
   EXPECT_GT(get_il_sp(1201), 0);
   EXPECT_GT(get_ch_sp(1202), 0);
-  EXPECT_EQ(shown, "") << "a font that exists shows nothing";
+  EXPECT_EQ(boxes.All(), "") << "a font that exists shows nothing";
 
   int rows = zorMaxWindowRows();
   EXPECT_GT(rows, 1);

@@ -49,7 +49,7 @@ TEST_P(Searches, FindThenFindAgain) {
   int64_t before = Caret(d);
   zorFindAgain(d);
   EXPECT_EQ(Caret(d), c.again < 0 ? before : c.again);
-  EXPECT_EQ(Messages().find("error 2391") != std::string::npos, c.again < 0) << Messages();
+  EXPECT_EQ(Messages().find("error The text was not found again.;") != std::string::npos, c.again < 0) << Messages();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Searches, ::testing::ValuesIn(kSearches),
@@ -74,7 +74,7 @@ TEST_F(Find, DecliningToWrapLeavesTheCaretAndSaysNotFound) {
   zorCallFindDialog(d);
   EXPECT_EQ(TimesShown(Text(ERRSTR_SEARCH_WRAP_TO_TOP)), 1);
   EXPECT_EQ(Caret(d), 5);
-  EXPECT_EQ(Messages(), "error 2393;");
+  EXPECT_EQ(Messages(), "error The text was not found.;");
 }
 
 TEST_F(Find, BegunAtTheTopNeverAsksToWrap) {
@@ -83,7 +83,7 @@ TEST_F(Find, BegunAtTheTopNeverAsksToWrap) {
   zorCallFindDialog(d);
   EXPECT_TRUE(shown_.empty());
   EXPECT_EQ(Caret(d), 0);
-  EXPECT_EQ(Messages(), "error 2393;");
+  EXPECT_EQ(Messages(), "error The text was not found.;");
 }
 
 TEST_F(Find, WrappedWithoutAMatchPutsTheCaretBack) {
@@ -94,7 +94,7 @@ TEST_F(Find, WrappedWithoutAMatchPutsTheCaretBack) {
   zorCallFindDialog(d);
   EXPECT_EQ(TimesShown(Text(ERRSTR_SEARCH_WRAP_TO_TOP)), 1);
   EXPECT_EQ(Caret(d), 2);
-  EXPECT_EQ(Messages(), "error 2393;");
+  EXPECT_EQ(Messages(), "error The text was not found.;");
 }
 
 TEST_F(Find, BackwardAtTheStartAsksToWrapToTheBottom) {
@@ -163,7 +163,7 @@ TEST_F(Find, WithoutTheDialogTheErrorIsShown) {
   zorWindSpecs *d = Doc("x");
   zorSetCodeDialogHandler(DLG_FIND, nullptr);
   zorCallFindDialog(d);
-  EXPECT_EQ(Messages(), "error 2297;");
+  EXPECT_EQ(Messages(), "error The dialog could not be shown.;");
 }
 
 // Matches that cannot be selected are passed over one after another: a

@@ -118,7 +118,7 @@ TEST_F(Goto, AMissingPrintPageIsReportedWithItsNumber) {
   SetCaret(d, 4);
   GoWith(23, 1, 1, true);
   zorGotoDialog(d);
-  EXPECT_EQ(Messages(), "error 2441 23;");
+  EXPECT_EQ(Messages(), "error Print page 23 was not found.;");
   EXPECT_EQ(Caret(d), 4);
 }
 

@@ -77,7 +77,7 @@ TEST_F(Find, TheCountFollowsEveryReplaceAlsoWithNone) {
   EXPECT_EQ(TimesShown(Text(ERRSTR_REPLACE_COUNT, 3)), 1);
   ReplaceWith(Core("zz"), "b", "A");
   zorCallReplaceDialog(d);
-  EXPECT_EQ(Messages(), "error 2393;");
+  EXPECT_EQ(Messages(), "error The text was not found.;");
   EXPECT_EQ(TimesShown(Text(ERRSTR_REPLACE_COUNT, 0)), 1);
 }
 

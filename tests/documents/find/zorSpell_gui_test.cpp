@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include <cstdlib>
 #include <string>
@@ -35,7 +37,6 @@ class Spell : public Find {
   }
   void TearDown() override {
     zorWrapupLWE();
-    zorSpellListWriter = nullptr;
     setenv("XDG_DATA_HOME", old_data_.c_str(), 1);
     Find::TearDown();
   }
@@ -134,7 +135,7 @@ TEST_F(Spell, WithASelectionTheCheckStopsAtItsEndAndSelectsItAgain) {
   zorWindSpecs *d = Doc("the house thier");
   Select(d, 0, 9);
   zorSpellOptionsDlg(d);
-  EXPECT_EQ(Messages(), "note 2361;");
+  EXPECT_EQ(Messages(), "note The end of the selection was reached.;");
   EXPECT_TRUE(d->m_SelectionActive);
   EXPECT_EQ(Anchor(d), 0);
   EXPECT_EQ(Caret(d), 9);
@@ -154,7 +155,7 @@ TEST_F(Spell, TheDialogGetsTheRunAndItsEndShowsTheNote) {
   EXPECT_EQ(seen.scope, SPELL_SEARCH_TO_END);
   EXPECT_EQ(seen.start, 2);
   EXPECT_EQ(seen.end, 11);
-  EXPECT_EQ(Messages(), "note 2359;");
+  EXPECT_EQ(Messages(), "note The end of the document was reached.;");
   EXPECT_EQ(Caret(d), 2) << "the caret goes back";
 }
 
@@ -164,7 +165,8 @@ TEST_F(Spell, WithoutACheckerBothCommandsSaySo) {
   zorSpellOptionsDlg(d);
   char word[ZOR_SPELL_WORD];
   EXPECT_EQ(zorFindNextMisspelling(d, 0, 5, word, sizeof word), 0);
-  EXPECT_EQ(Messages(), "error 2543;error 2543;");
+  EXPECT_EQ(Messages(), "error Spell checking is not available: the spelling checker could not be started.;"
+            "error Spell checking is not available: the spelling checker could not be started.;");
 }
 
 TEST_F(Spell, StartingGivesTwoWithoutTheMainList) {
@@ -226,11 +228,16 @@ TEST_F(Spell, AFailedWriteKeepsTheOldListAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(zqtest::WriteFile(ListFile(), "keepme\n-rejectme\n"));
   ASSERT_EQ(zorInitLWE(), ZOR_LWE_OPEN);
   zorAddToDictionary("qwzxy", '+');
-  zorSpellListWriter = [](lwe *, FILE *file) {
-    fputs("kee", file);  // cut short, as by a full disk
-    return 1;
-  };
+  // A disk that is full after three bytes: the checker's own write fails.
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit full = saved;
+  full.rlim_cur = 3;
+  void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
   zorWrapupLWE();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, handler);
   EXPECT_EQ(zqtest::ReadFile(ListFile()), "keepme\n-rejectme\n");
   EXPECT_EQ(FolderNames().size(), 1u);
 }

@@ -127,13 +127,13 @@ TEST_F(CreateDocument, FailuresLeaveNothing) {
   EXPECT_EQ(zorCreateDocument(nullptr, 0, L"gone", nullptr, METHOD_NEW_FROM_TEMPLATE, 0, nullptr,
                               ZOR_WDT_PRINT, false),
             nullptr);
-  EXPECT_EQ(sink.Shown(), "error 2765 ;");
+  EXPECT_EQ(sink.Shown(), "error The template could not be opened.;");
   EXPECT_EQ(open_docs_first, nullptr);
 
   sink.Shown().clear();
   Windows::FailLine() = true;
   EXPECT_EQ(New(), nullptr);
-  EXPECT_EQ(sink.Shown(), "error 2879 ;");
+  EXPECT_EQ(sink.Shown(), "error The document window could not be created.;");
   EXPECT_EQ(open_docs_first, nullptr) << "the record and its frame are gone";
   zorDestroyDocument(nullptr);
 }

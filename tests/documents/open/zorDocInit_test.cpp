@@ -27,6 +27,7 @@
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/open/open_docs_fixture.h"
 #include "tests/documents/open_fixture.h"
+#include "tests/support/zqtest_dialogs.h"
 #include "tests/support/zqtest.h"
 
 namespace {
@@ -118,11 +119,11 @@ TEST_F(DocInit, OutOfMemoryInAnImportEndsOnlyThatImport) {
 }
 
 TEST_F(DocInit, ExternalConvertersDoNotRunHereAndLeaveNoFile) {
-  doctest::JournalSink sink;
+  zqtest::BoxCatcher boxes;
   zqtest::WriteFile(dir_.file("a.xyz"), "x");
   zorWindSpecs *d;
   EXPECT_EQ(Make(&d, METHOD_EXTERNAL_IMPORTER, "a.xyz"), -1);
-  EXPECT_EQ(sink.Shown(), "External converter code has not been written for this platform");
+  EXPECT_EQ(boxes.All(), "External converter code has not been written for this platform\n");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(Name(d), "a.zqp");
   zorDestroyDocument(d);

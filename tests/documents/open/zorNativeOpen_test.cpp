@@ -84,7 +84,7 @@ TEST_F(NativeOpen, ByTypeWithoutTheDialogAndThenTheDialogWhenOpen) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(g_imports, 0) << "a native document needs no import dialog";
   EXPECT_EQ(zorCheckFileTypeAndOpen(&fs, 0, nullptr, false), nullptr);
-  EXPECT_NE(sink.Shown().find("error 2377 ;"), std::string::npos) << sink.Shown();
+  EXPECT_NE(sink.Shown().find("error This document is already open in another window.;"), std::string::npos) << sink.Shown();
   EXPECT_EQ(g_imports, 1) << "the dialog follows the refusal";
 }
 

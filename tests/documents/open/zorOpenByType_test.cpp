@@ -211,11 +211,14 @@ TEST_F(OpenByType, WithoutDialogNeitherDialogNorCheck) {
   doctest::MessageSink sink;
   FILE_SPEC rtf = File("a.rtf", "RTF");
   EXPECT_EQ(zorCheckFileTypeAndOpen(&rtf, 1, nullptr, false), nullptr);
-  EXPECT_EQ(sink.Shown(), "error 2841 ;") << "the unsupported kind is reported";
+  EXPECT_EQ(sink.Shown(), "error This file is in Rich Text Format, which cannot be imported. Save it as a Word document (.docx) "
+                         "and open that.;") << "the unsupported kind is reported";
   FILE_SPEC missing{};
   fs_from_fullname(&missing, wxString(dir_.file("gone.txt")).wc_str());
   EXPECT_EQ(zorCheckFileTypeAndOpen(&missing, 0, nullptr, false), nullptr);
-  EXPECT_NE(sink.Shown().find("error 2387 " + dir_.file("gone.txt")), std::string::npos);
+  EXPECT_NE(sink.Shown().find("error The file " + dir_.file("gone.txt") + " could not be opened or read."),
+            std::string::npos)
+      << sink.Shown();
   EXPECT_EQ(Dialogs::Imports(), 0);
   EXPECT_EQ(Dialogs::Checks(), 0);
 }

@@ -43,7 +43,7 @@ TEST_F(StyleMaps, FullNames) {
   EXPECT_EQ(Full(&d, L"unknown", 0), Map("zor.mws"));
   EXPECT_EQ(sink.Shown(), "");
   EXPECT_EQ(Full(&d, L"unknown", 1), Map("zor.mws"));
-  EXPECT_EQ(sink.Shown(), "error 2919 unknown;");
+  EXPECT_EQ(sink.Shown(), "error The Word document could not be imported: unknown;");
   d.AddStyle("word:mws", "mymap", "", 0);
   EXPECT_EQ(Full(&d, nullptr, 1), Map("mymap.mws"));
 }

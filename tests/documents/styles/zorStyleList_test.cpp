@@ -26,7 +26,7 @@ TEST_F(StyleList, RemovingTheLastStyleIsRefused) {
   doctest::MessageSink messages;
   for (const char *n : {"a", "b", "c", "d"}) EXPECT_EQ(1, zorRemoveStyle(d, n, 0));
   EXPECT_EQ(0, zorRemoveStyle(d, "e", 0));
-  EXPECT_EQ("error 2137;", messages.Shown());
+  EXPECT_EQ("error A document must keep at least one style.;", messages.Shown());
   EXPECT_EQ(std::vector<std::string>{"e"}, Names(d));
   EXPECT_EQ(0, zorRemoveStyle(d, "nosuch", 0));
 }
@@ -51,7 +51,7 @@ TEST_F(StyleList, TheQuestionsDecideAndANegativeAnswerChangesNothing) {
     int added, removed;
     const char *shown;
   };
-  const Case kCases[] = {{1, 1, 1, ""}, {2, 0, 1, ""}, {77, 0, 0, "error 1038;"}};
+  const Case kCases[] = {{1, 1, 1, ""}, {2, 0, 1, ""}, {77, 0, 0, "error Saving gave an answer that was not expected. The document stays open.;"}};
   for (const Case &c : kCases) {
     zorWindSpecs *d = FiveStyles();
     int undo = UndoEntries(d);
@@ -74,7 +74,7 @@ TEST_F(StyleList, TheQuestionsDecideAndANegativeAnswerChangesNothing) {
       EXPECT_EQ(c.removed, zorRemoveStyle(d, "a", ZOR_STYLE_ASK | ZOR_STYLE_UNDO));
     }
     EXPECT_EQ(c.button == 1 ? "<none>" : "\x1Cs-a\x1F", Start(d, "a")) << c.button;
-    EXPECT_EQ(std::string(c.shown) + (c.button == 77 ? "error 1038;" : ""), messages.Shown());
+    EXPECT_EQ(std::string(c.shown) + (c.button == 77 ? "error Saving gave an answer that was not expected. The document stays open.;" : ""), messages.Shown());
     zorDestroyDocument(d);
   }
 }
@@ -198,7 +198,7 @@ TEST_F(StyleList, ACodesFieldWithLettersIsRefusedSelectedAndFocused) {
   EXPECT_EQ("", messages.Shown());
   text->ChangeValue("abc");
   EXPECT_EQ(1, zorCheckStyleCodesForText(&dialog, 4322, "\x1Cp\x1F" "abc", 2135));
-  EXPECT_EQ("error 2135;", messages.Shown());
+  EXPECT_EQ("error The style could not be added.;", messages.Shown());
   long from = -1, to = -1;
   text->GetSelection(&from, &to);
   EXPECT_EQ(0, from);
@@ -278,7 +278,7 @@ TEST_F(StyleList, TheSequencesSayWhenADialogCannotBeMade) {
   zorAddStyleDlg(d);
   zorModifyStyleDlg(d);
   zorRenameStyleDlg(d, "a");
-  EXPECT_EQ("error 2297;error 2297;error 2297;", messages.Shown());
+  EXPECT_EQ("error The dialog could not be shown.;error The dialog could not be shown.;error The dialog could not be shown.;", messages.Shown());
   EXPECT_EQ(5u, Names(d).size());
 }
 

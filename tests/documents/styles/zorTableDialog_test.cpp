@@ -167,11 +167,11 @@ TEST_F(TableDialog, ASelectionAcrossATableBoundaryChangesNothing) {
   ZOR_TABLE_DLG_AD record(d);
   EXPECT_EQ(1, record.startCodes);
   EXPECT_EQ(0, record.endCodes);
-  doctest::JournalSink sink;
   zqtest::DialogCatcher catcher([](wxDialog *) { return static_cast<int>(wxID_OK); });
+  zqtest::BoxCatcher boxes;  // asked first: the table dialog alone would reach the catcher
   zorTableProperties(d);
-  EXPECT_EQ(0, catcher.shown);
-  EXPECT_EQ(zorTableBoundaryMessage, doctest::JournalSink::Shown());
+  EXPECT_EQ(0, catcher.shown) << "no table dialog";
+  EXPECT_EQ(std::string(zorTableBoundaryMessage) + "\n", boxes.All());
   EXPECT_EQ(text, Text(d));
 }
 

@@ -100,14 +100,14 @@ TEST_F(TemplateCommands, ABadNameOrAFailedWriteLosesNothing) {
   doctest::MessageSink messages;
   zorTemplate bad = Record(d, L"../escape", 2);
   EXPECT_NE(0, zorCreateTemplate(&bad));
-  EXPECT_EQ("error 2375;", messages.Shown());
+  EXPECT_EQ("error The name cannot be used as a file name.;", messages.Shown());
   EXPECT_FALSE(fs::exists(home_.data() + "zindle/escape.zqt"));
   // A folder in the template's place cannot be replaced: it stays.
   fs::create_directories(UserTemplate("Busy"));
   ASSERT_TRUE(zqtest::WriteFile(UserTemplate("Busy") + "/inside", "kept"));
   zorTemplate busy = Record(d, L"Busy", ZOR_TEMPLATE_TEXT_FLAGS);
   EXPECT_EQ(-1, zorCreateTemplate(&busy));
-  EXPECT_EQ("error 2375;error 2775;", messages.Shown());
+  EXPECT_EQ("error The name cannot be used as a file name.;error The template could not be written.;", messages.Shown());
   EXPECT_EQ("kept", zqtest::ReadFile(UserTemplate("Busy") + "/inside"));
 }
 
@@ -120,7 +120,7 @@ TEST_F(TemplateCommands, TheStandardAndTextbookTemplatesAreNeverRemoved) {
   }
   EXPECT_EQ(0, answers.asked) << "refused before any question";
   std::string six;
-  for (int i = 0; i < 6; ++i) six += "error 2675;";
+  for (int i = 0; i < 6; ++i) six += "error The standard and the textbook templates cannot be deleted.;";
   EXPECT_EQ(six, messages.Shown());
 }
 
@@ -158,7 +158,7 @@ TEST_F(TemplateCommands, HidingSkipsTheDefaultAndShowingRemoves) {
   EXPECT_EQ("", messages.Shown());
   select({2});
   zorHideOrShowTemplates(&dialog, 4330, 1);
-  EXPECT_EQ("error 2183;", messages.Shown());
+  EXPECT_EQ("error The default template cannot be hidden. Choose another default template first.;", messages.Shown());
   EXPECT_EQ((std::vector<std::string>{"Alpha", "Beta"}), Hidden());
   select({0, 1});
   EXPECT_EQ(1, zorAllSelectedTemplatesHidden(&dialog, 4330));
