@@ -1,9 +1,11 @@
 
 #include "app/base/zorres_ids.h"
-// Entry points through which the document record reaches the areas that own
-// the program's windows, table catalogue and contents styles. Each is null until its area installs it; what the record does
-// without one is said beside it, and is never a silent loss of the request
-// where a user would expect to see something.
+// Entry points through which the document record reaches the areas above
+// it that own the program's windows, saving, table catalogue and contents
+// styles; its messages, journal and windows it gives straight to the window
+// layer beneath. Each is null until its area installs it; what the record
+// does without one is said beside it, and is never a silent loss of the
+// request where a user would expect to see something.
 #pragma once
 
 #include <cstdarg>
