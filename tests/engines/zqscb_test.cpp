@@ -126,6 +126,50 @@ TEST(Scrub, LongestFindStringAndReplacement) {
   EXPECT_EQ(ZQSCB_E_REPLONG, longrep.rc);
 }
 
+// A text many times the engine's read block: find strings that straddle a
+// block's end, the longest find string at the very end of the input (and
+// one byte short of it), and line ends mapped across a block's end.
+TEST(Scrub, LongTextReadInBlocks) {
+  auto replaceAll = [](std::string text, const std::string &from, const std::string &to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string unit = "ab<tag>xyzabc def\r\n ";  // 23 bytes: every offset meets a block end
+  std::string text;
+  while (text.size() < 300000) text += unit;
+  const std::string longest(ZQSCB_TEXT_MAX, 'q');
+  text.insert(65536 - 100, longest);
+  text.insert(131072 - 4000, longest.substr(1) + "!");
+  {
+    Scrub s("abc~X~\n<tag>~[T]~\n" + longest + "~Q~\n");
+    ASSERT_EQ(0, s.rc);
+    std::string want = replaceAll(replaceAll(text, "abc", "X"), "<tag>", "[T]");
+    want = replaceAll(want, longest, "Q");
+    EXPECT_EQ(want + "Q", s.run(text + longest));
+    EXPECT_EQ(want + longest.substr(1), s.run(text + longest.substr(1)));
+  }
+  {
+    Scrub s("|258~;~\nabc~X~\n");
+    ASSERT_EQ(0, s.rc);
+    std::string want = replaceAll(replaceAll(text, "abc", "X"), "\r\n", ";");
+    EXPECT_EQ(want, s.run(text));
+  }
+  {
+    // Text between the brackets is kept (state 2); outside it is dropped (-1).
+    Scrub s("<~~-1~2~\n>~~2~-1~\n");
+    ASSERT_EQ(0, s.rc);
+    ASSERT_EQ(0, zqscb_engine_set_initial_state(&s.e, -1));
+    std::string want;
+    bool inside = false;
+    for (char c : text) {
+      if (c == (inside ? '>' : '<')) inside = !inside;
+      else if (inside) want += c;
+    }
+    EXPECT_EQ(want, s.run(text));
+  }
+}
+
 TEST(Scrub, LifeCycleCodes) {
   zqerr__s_report rep;
   zqerr_report_create(&rep);
