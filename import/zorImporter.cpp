@@ -203,13 +203,15 @@ zorSourceFile::~zorSourceFile() {}
 
 bool zorSourceFile::OnProgressMessage(void *privateData, const wxString &text) {
   wxString rest;
-  if (!text.StartsWith("progress ", &rest)) {
+  // Wide literals: a narrow one is converted by the locale at each of the
+  // document's paragraphs.
+  if (!text.StartsWith(L"progress ", &rest)) {
     collected += text + "\n";
     return false;
   }
   if (rest.Find(':') == wxNOT_FOUND) {
-    if (rest == "suspend") counting = false;
-    else if (rest == "resume") counting = true;
+    if (rest == L"suspend") counting = false;
+    else if (rest == L"resume") counting = true;
     return true;
   }
   if (!counted) {
