@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/zqcini.h"
@@ -168,6 +170,41 @@ TEST(Scrub, LongTextReadInBlocks) {
     }
     EXPECT_EQ(want, s.run(text));
   }
+}
+
+// An input that comes a byte a read (a pipe, a slow reader): a rule whose
+// first byte is the last one read so far still meets its second, wherever
+// the look-ahead ends.
+TEST(Scrub, InputArrivingAByteAtATime) {
+  struct Trickle {
+    std::string text;
+    size_t at = 0;
+    static int Read(void *buffer, zqerr__s_report *, size_t count, size_t *got, void *handle) {
+      auto *t = static_cast<Trickle *>(handle);
+      size_t n = std::min<size_t>(count ? 1 : 0, t->text.size() - t->at);
+      memcpy(buffer, t->text.data() + t->at, n);
+      t->at += n;
+      *got = n;
+      return 0;
+    }
+  };
+  std::string text, want;
+  for (size_t length = ZQSCB_TEXT_MAX - 8; length < ZQSCB_TEXT_MAX + 8; ++length) {
+    text += std::string(length, 'x') + "y";
+    want += std::string(length - 1, 'x') + "Z";
+  }
+  Scrub s("xy~Z~\n");
+  ASSERT_EQ(0, s.rc);
+  Trickle trickle{text};
+  zqios__s_stream in;
+  zqios_stream_create(&in, nullptr);
+  zqios_stream_activate(&in, &trickle, nullptr, nullptr, &Trickle::Read, nullptr, nullptr, nullptr);
+  Out out;
+  EXPECT_EQ(0, zqscb_engine_process(&s.e, &out.s, &in));
+  zqios_stream_destroy(&in);
+  std::string got = out.str();
+  auto differ = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
+  EXPECT_TRUE(got == want) << "first difference at byte " << (differ.first - want.begin());
 }
 
 TEST(Scrub, LifeCycleCodes) {
