@@ -1,16 +1,22 @@
 // Post-processing of a large marked-XML document: paragraphs with mapped
 // styles and character runs, numeric references, tabs, list numbers and
-// spreadsheet cells, into a growing buffer.
+// spreadsheet cells, into a growing buffer; then the passes after it over
+// the same text: the Word recipe's scrub tables and the Unicode map.
 #include "import/zqxmlPackage.h"
 #include "import/zqxmlPostProcess.h"
 #include "import/zqxmlStyleMap.h"
 
+#include "core/zqcini.h"
+#include "core/zqerr.h"
 #include "core/zqios.h"
+#include "engines/unimap.h"
+#include "engines/zqscb.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,5 +69,64 @@ void BM_PostProcess(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
 }
 BENCHMARK(BM_PostProcess)->Arg(1000)->Arg(10000);
+
+// One pass of text through an engine, from a buffer into a growing one.
+template <typename Pass>
+void RunPass(benchmark::State &state, std::string &input, Pass pass) {
+  for (auto _ : state) {
+    zqios__s_stream in, out;
+    zqios_stream_create(&in, nullptr);
+    zqios_stream_create(&out, nullptr);
+    zqios_stream_activate_buf(&in, ZQIOS_READ_BINARY, &input[0], input.size());
+    zqios_stream_activate_autobuf(&out, ZQIOS_WRITE_BINARY, 1 << 20, 1 << 20);
+    pass(&out, &in);
+    benchmark::DoNotOptimize(out.written);
+    zqios_stream_destroy(&out);
+    zqios_stream_destroy(&in);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
+}
+
+// The shipped tables the Word recipe runs after post-processing whatever the
+// document holds, each a pass of its own.
+void BM_ScrubTables(benchmark::State &state) {
+  zqcsp(ZQ_BENCH_RESOURCES);
+  std::string input = Document(10000);
+  static const char *const kTables[] = {"xmlcodes.sbt", "xmltags.sbt", "xmlent.sbt", "wrdcodes.sbt",
+                                        "han2zor.sbt", "dashinf.sbt", "amspco.sbt"};
+  zqerr__s_report report;
+  zqerr_report_create(&report);
+  std::vector<zqscb__s_engine> engines(sizeof kTables / sizeof *kTables);
+  for (size_t k = 0; k < engines.size(); ++k) {
+    zqscb_engine_create(&engines[k], &report);
+    if (zqscb_engine_activate_tablename(&engines[k], kTables[k]) != 0) {
+      state.SkipWithError(kTables[k]);
+      return;
+    }
+  }
+  RunPass(state, input, [&](zqios__s_stream *out, zqios__s_stream *in) {
+    for (auto &e : engines) {
+      zqios_stream_rewind(in, ZQIOS_READ_BINARY);
+      zqscb_engine_process(&e, out, in);
+    }
+  });
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()) * int64_t(engines.size()));
+  for (auto &e : engines) zqscb_engine_destroy(&e);
+}
+BENCHMARK(BM_ScrubTables)->Unit(benchmark::kMillisecond);
+
+void BM_UnicodeMap(benchmark::State &state) {
+  unimapEngineImpl engine(ZQ_BENCH_RESOURCES "UniMap/");
+  engine.LoadFiles();
+  if (!engine.IsOk()) {
+    state.SkipWithError("the Unicode maps did not load");
+    return;
+  }
+  std::string input = Document(10000);
+  RunPass(state, input, [&](zqios__s_stream *out, zqios__s_stream *in) {
+    engine.Process(out, in, UNIMAP_HAN_NONE, false, false);
+  });
+}
+BENCHMARK(BM_UnicodeMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

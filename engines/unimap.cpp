@@ -48,17 +48,29 @@ class unimapInputState {
     Fill();
     return count_ > 0;
   }
+  // The code point Take would give; only after More said there is one.
+  long Peek() const { return ring_[read_]; }
 
  private:
+  // The input's bytes, read in blocks: the pass reads it to its end.
+  int Byte() {
+    if (at_ == held_) {
+      at_ = 0;
+      held_ = zqios_stream_read(bytes_, 1, sizeof bytes_, input_);
+      if (held_ == 0) return -1;
+    }
+    return bytes_[at_++];
+  }
   // UTF-8 as it comes: the lead byte says how many bytes follow, their low
   // six bits are added without a check, and a short read ends the input.
   long Read() {
-    int lead = zqios_stream_getc(input_);
+    int lead = Byte();
     if (lead < 0) return -1;
+    if (lead < 0x80) return lead;
     int trailing = zqutf_trailing(static_cast<unsigned char>(lead));
     uint64_t v = static_cast<unsigned char>(lead);
     for (int i = 0; i < trailing; ++i) {
-      int c = zqios_stream_getc(input_);
+      int c = Byte();
       if (c < 0) return -1;
       v = (v << 6) + static_cast<unsigned char>(c);
     }
@@ -80,6 +92,8 @@ class unimapInputState {
   int read_ = 0;
   int count_ = 0;
   bool ended_ = false;
+  unsigned char bytes_[4096];
+  size_t at_ = 0, held_ = 0;
 };
 
 // ---- Sets ----
@@ -101,7 +115,10 @@ void unimapSet::SetCompound(const std::vector<unsigned long> &key, const char *t
   for (size_t i = 0;; ++i) {
     if (!*node) node->reset(new unimapCompoundBase);
     if (i + 1 == key.size()) break;
-    node = &(*node)->next[key[i + 1]];
+    unimapCompoundBase &at = **node;
+    at.lowest = std::min(at.lowest, key[i + 1]);
+    at.highest = std::max(at.highest, key[i + 1]);
+    node = &at.next[key[i + 1]];
   }
   (*node)->text = text;
 }
@@ -117,6 +134,8 @@ const char *unimapSet::Lookup(unsigned long cp, unimapInputState *input) const {
     for (;;) {
       if (node->text) found = node->text, matched = taken;
       if (!input || taken >= UNIMAP_AHEAD || !input->More()) break;
+      unsigned long ahead = static_cast<unsigned long>(input->Peek());
+      if (ahead < node->lowest || ahead > node->highest) break;
       long next = input->Take();
       ++taken;
       auto it = node->next.find(static_cast<unsigned long>(next));
@@ -449,7 +468,8 @@ class unimapParaContent {
       pending_ = 0;
       text_ += Opening(current_);
     }
-    text_.append(bytes, n);
+    if (n == 1) text_.push_back(*bytes);
+    else text_.append(bytes, n);
   }
   void SetContext(int n) {
     if (n == current_) return;
@@ -507,6 +527,9 @@ void unimapEngineImpl::Process(zqios__s_stream *output, zqios__s_stream *input, 
     if (c > 31) {
       if (const char *text = PassLookup(static_cast<unsigned long>(c), &in, fontOf(c), han)) {
         para.Append(text, strlen(text));
+      } else if (c < 0x80) {
+        char byte = static_cast<char>(c);
+        para.Append(&byte, 1);
       } else {
         unsigned char utf8[6];
         int n = zqutf_encode(static_cast<uint32_t>(c), utf8);

@@ -40,7 +40,7 @@ enum UNIMAP_HAN {
 enum {
   UNIMAP_LAST = 0x1FFFF,    // no code point above this carries a mapping
   UNIMAP_PAGES = 512,       // pages of 256 code points up to UNIMAP_LAST
-  UNIMAP_RING = 100,        // look-ahead of a pass
+  UNIMAP_RING = 128,        // look-ahead of a pass (a power of two: cheap to wrap)
   UNIMAP_AHEAD = 50,        // code points held before each one is taken
 };
 
@@ -66,6 +66,10 @@ class unimapInputState;
 struct unimapCompoundBase {
   std::unordered_map<unsigned long, std::unique_ptr<unimapCompoundBase>> next;
   const char *text = nullptr;  // into a table buffer; null: no sequence ends here
+  // The least and greatest code point of next: nearly every letter begins a
+  // sequence (a letter and its combining marks), and the code point after it
+  // is seldom a mark, so the range answers before the map is asked.
+  unsigned long lowest = ~0ul, highest = 0;
 };
 
 struct unimapCodePage {

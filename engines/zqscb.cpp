@@ -237,38 +237,67 @@ void load_deferred(zqscb__s_engine *e, int state) {
   e->deferred[state - 1].name[0] = 0;
 }
 
-// The look-ahead: up to ZQSCB_TEXT_MAX characters from the input, -1 after
-// the last.
-struct Ring {
-  int *slot;
-  int head;      // index of the current character
-  int count;     // characters held, the -1 included
-  bool ended;    // -1 is held
-  zqios__s_stream *input;
+// The look-ahead: the input read in blocks, at least ZQSCB_TEXT_MAX bytes
+// ahead of the current one while the input lasts. Mapped line ends are read
+// a character at a time, since a CR and an LF may pair across two blocks.
+struct Input {
+  enum { kBlock = 1 << 16, kCapacity = kBlock + ZQSCB_TEXT_MAX };
+  unsigned char *bytes;
+  size_t pos;    // the current byte
+  size_t end;    // one past the last byte held
+  bool ended;    // nothing more to read
+  zqios__s_stream *stream;
   bool mapped;
-  int at(int k) const { return slot[(head + k) % ZQSCB_TEXT_MAX]; }
-  void fill() {
-    while (!ended && count < ZQSCB_TEXT_MAX) {
-      int c = mapped ? zqios_stream_gcmt(input) : zqios_stream_getc(input);
-      slot[(head + count++) % ZQSCB_TEXT_MAX] = c < 0 ? -1 : c;
-      if (c < 0) ended = true;
+  size_t held() const { return end - pos; }
+  // Reads until n bytes are held or the input has ended.
+  void need(size_t n) {
+    if (held() >= n || ended) return;
+    if (pos > 0) {
+      memmove(bytes, bytes + pos, held());
+      end -= pos;
+      pos = 0;
     }
-  }
-  void consume(int n) {
-    head = (head + n) % ZQSCB_TEXT_MAX;
-    count -= n;
-    fill();
+    while (!ended && end < n) {
+      if (mapped) {
+        while (end < size_t(kCapacity)) {
+          int c = zqios_stream_gcmt(stream);
+          if (c < 0) {
+            ended = true;
+            break;
+          }
+          bytes[end++] = static_cast<unsigned char>(c);
+        }
+      } else {
+        size_t got = zqios_stream_read(bytes + end, 1, kCapacity - end, stream);
+        if (got == 0) ended = true;
+        end += got;
+      }
+    }
   }
 };
 
-void write_text(zqscb__s_engine *e, zqios__s_stream *out, const unsigned char *p, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (e->map_writing)
-      zqios_stream_pcmt(p[i], out);
-    else
-      zqios_stream_putc(p[i], out);
+// The output, written in blocks.
+struct Output {
+  enum { kBlock = 1 << 16 };
+  unsigned char *bytes;
+  size_t n;
+  zqios__s_stream *stream;
+  void flush() {
+    if (n) zqios_stream_write(bytes, 1, n, stream);
+    n = 0;
   }
-}
+  void put(const unsigned char *p, size_t count) {
+    if (n + count > size_t(kBlock)) {
+      flush();
+      if (count > size_t(kBlock)) {
+        zqios_stream_write(p, 1, count, stream);
+        return;
+      }
+    }
+    memcpy(bytes + n, p, count);
+    n += count;
+  }
+};
 
 void enter(zqscb__s_engine *e, int new_state) {
   if (new_state != 0 && new_state != e->state) {
@@ -277,8 +306,8 @@ void enter(zqscb__s_engine *e, int new_state) {
   }
 }
 
-void apply(zqscb__s_engine *e, const zqscb__s_rule *r, zqios__s_stream *out) {
-  write_text(e, out, r->replacement(), r->rep_len);
+void apply(zqscb__s_engine *e, const zqscb__s_rule *r, Output *out) {
+  if (r->rep_len) out->put(r->replacement(), size_t(r->rep_len));
   if (r->push == ')') {
     if (e->saved > 0) e->state = e->stack[--e->saved];
   } else if (r->push == '(') {
@@ -365,47 +394,71 @@ int zqscb_engine_set_initial_state(zqscb__s_engine *e, int state) {
 int zqscb_engine_process(zqscb__s_engine *e, zqios__s_stream *out, zqios__s_stream *in) {
   assert(e && out && in);
   if (!e->active) return fail(e, ZQSCB_E_INACTIVE);
-  Ring ring{};
-  ring.slot = static_cast<int *>(malloc(ZQSCB_TEXT_MAX * sizeof(int)));
-  if (!ring.slot) return fail(e, ZQSCB_E_NOMEM);
-  ring.input = in;
-  ring.mapped = e->map_reading != 0;
-  ring.fill();
+  Input input{};
+  input.bytes = static_cast<unsigned char *>(malloc(Input::kCapacity));
+  Output output{};
+  output.bytes = static_cast<unsigned char *>(malloc(Output::kBlock));
+  if (!input.bytes || !output.bytes) {
+    free(input.bytes);
+    free(output.bytes);
+    return fail(e, ZQSCB_E_NOMEM);
+  }
+  input.stream = in;
+  input.mapped = e->map_reading != 0;
+  output.stream = out;
+  input.need(ZQSCB_TEXT_MAX);
 
   e->applied = 0;
   e->saved = 0;
   e->state = e->initial_state;
   load_deferred(e, e->state);
-  if (const zqscb__s_rule *start = e->buckets[kStartBucket]) apply(e, start, out);
+  if (const zqscb__s_rule *start = e->buckets[kStartBucket]) apply(e, start, &output);
 
-  for (int c; (c = ring.at(0)) >= 0;) {
+  zqscb__s_rule *const *buckets = e->buckets;
+  while (input.held() > 0) {
+    const unsigned char *here = input.bytes + input.pos;
+    int c = here[0];
+    if (!buckets[c]) {
+      // Most bytes begin no rule: the run of them up to the next byte that
+      // may is copied whole (or dropped whole in a negative state).
+      size_t run = 1, held = input.held();
+      while (run < held && !buckets[here[run]]) ++run;
+      if (e->state > 0) output.put(here, run);
+      input.pos += run;
+      input.need(ZQSCB_TEXT_MAX);
+      continue;
+    }
     const zqscb__s_rule *hit = nullptr;
-    for (const zqscb__s_rule *r = e->buckets[c]; r && !hit; r = r->next) {
+    for (const zqscb__s_rule *r = buckets[c]; r; r = r->next) {
       if (r->state != 0 && r->state != e->state) continue;
-      if (r->find_len > ring.count) continue;
-      int k = 1;
-      while (k < r->find_len && ring.at(k) == r->rest()[k - 1]) ++k;
-      if (k == r->find_len) hit = r;
+      if (size_t(r->find_len) > input.held()) continue;
+      if (r->find_len == 1 || memcmp(here + 1, r->rest(), size_t(r->find_len - 1)) == 0) {
+        hit = r;
+        break;
+      }
     }
     if (hit) {
-      ring.consume(hit->find_len);
-      apply(e, hit, out);
+      input.pos += size_t(hit->find_len);
+      input.need(ZQSCB_TEXT_MAX);
+      apply(e, hit, &output);
       ++e->applied;
+      // A table read on entering the new state may have filled buckets.
+      buckets = e->buckets;
     } else {
-      if (e->state > 0) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        write_text(e, out, &byte, 1);
-      }
-      ring.consume(1);
+      if (e->state > 0) output.put(here, 1);
+      ++input.pos;
+      input.need(ZQSCB_TEXT_MAX);
     }
   }
   for (const zqscb__s_rule *r = e->buckets[kEndBucket]; r; r = r->next) {
     if (r->state == 0 || r->state == e->state) {
-      write_text(e, out, r->replacement(), r->rep_len);
+      if (r->rep_len) output.put(r->replacement(), size_t(r->rep_len));
       break;
     }
   }
-  free(ring.slot);
+  output.flush();
+  free(input.bytes);
+  free(output.bytes);
   return 0;
 }
 

@@ -85,6 +85,11 @@ wxString zorDecodeUTF8Leniently(const char *bytes, size_t length) {
   size_t i = 0;
   while (i < length) {
     unsigned c = p[i];
+    if (c < 0x80) {
+      text.push_back(wchar_t(c));
+      ++i;
+      continue;
+    }
     size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
     unsigned v = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
     bool ok = n > 0 && i + n <= length;
@@ -943,10 +948,20 @@ bool vemsiTransformStep::Apply(zqxmlPackage &, wxCharBuffer &out, const wxCharBu
     out = wxCharBuffer(size_t(0));
     return true;
   }
-  size_t n = conv.FromWChar(nullptr, 0, text.wc_str(), text.length());
-  if (n == wxCONV_FAILED) return false;
-  wxCharBuffer bytes(n);
-  if (conv.FromWChar(bytes.data(), n, text.wc_str(), text.length()) == wxCONV_FAILED) return false;
+  // Nearly every character gives one or two bytes: one pass into a buffer of
+  // that room, and a measuring pass first only for a text that needs more.
+  const wchar_t *wide = text.wc_str();
+  size_t room = 2 * text.length() + 16;
+  wxCharBuffer bytes(room);
+  if (!bytes.data()) return false;
+  size_t n = conv.FromWChar(bytes.data(), room, wide, text.length());
+  if (n == wxCONV_FAILED) {
+    n = conv.FromWChar(nullptr, 0, wide, text.length());
+    if (n == wxCONV_FAILED) return false;
+    bytes = wxCharBuffer(n);
+    if (conv.FromWChar(bytes.data(), n, wide, text.length()) == wxCONV_FAILED) return false;
+  }
+  bytes.shrink(n);
   out = bytes;
   return true;
 }

@@ -169,6 +169,7 @@ zorSourceFile::zorSourceFile(const wxString &path, unsigned progressTotal, wxFil
       caption(caption),
       progressTotal(progressTotal),
       interval(0),
+      counted(false),
       counting(true),
       messageCounter(0),
       modifierMask(0) {
@@ -202,16 +203,21 @@ zorSourceFile::~zorSourceFile() {}
 
 bool zorSourceFile::OnProgressMessage(void *privateData, const wxString &text) {
   wxString rest;
-  if (!text.StartsWith("progress ", &rest)) {
+  // Wide literals: a narrow one is converted by the locale at each of the
+  // document's paragraphs.
+  if (!text.StartsWith(L"progress ", &rest)) {
     collected += text + "\n";
     return false;
   }
   if (rest.Find(':') == wxNOT_FOUND) {
-    if (rest == "suspend") counting = false;
-    else if (rest == "resume") counting = true;
+    if (rest == L"suspend") counting = false;
+    else if (rest == L"resume") counting = true;
     return true;
   }
-  if (interval == 0) {
+  if (!counted) {
+    // A short document tallies every message: its interval stays 0, and
+    // counting again at each message would walk the tree once a paragraph.
+    counted = true;
     zqxmlContextPrivateData *context = static_cast<zqxmlContextPrivateData *>(privateData);
     int count = context ? context->CountDocNodes(rest.BeforeFirst(':'), rest.AfterFirst(':')) : 0;
     interval = unsigned(count > 0 ? count : 0) / 100;

@@ -125,7 +125,8 @@ class zorSourceFile : public zqxmlPackage {
  private:
   wxString caption;                // of the progress dialog
   unsigned progressTotal;          // the importer's GetProgressTotal
-  unsigned interval;               // messages per tally; 0 until counted
+  unsigned interval;               // messages per tally; 0: every message
+  bool counted;                    // interval known: the tree is walked once
   std::unique_ptr<wxGenericProgressDialog> dialog;  // made on demand
   bool counting;
   unsigned messageCounter;

@@ -200,8 +200,16 @@ int zqxml_process_hyperlinks(zqios__s_stream *out, zqios__s_stream *in, int acti
   // collected: its address and text are not lost.
   if (target != kOutside) writeLink();
 
-  size_t outLength = 0;
-  wxCharBuffer bytes = Vemsi().cWC2MB(output.c_str(), output.size(), &outLength);
-  if (bytes.data() && outLength && out) zqios_stream_write(bytes.data(), 1, outLength, out);
+  // Every character gives one or two bytes: one pass into a buffer of that
+  // room, instead of a measuring pass over the whole document first.
+  std::vector<char> bytes(2 * output.size() + 16);
+  size_t outLength = Vemsi().FromWChar(bytes.data(), bytes.size(), output.c_str(), output.size());
+  if (outLength == wxCONV_FAILED) {
+    outLength = 0;
+    wxCharBuffer measured = Vemsi().cWC2MB(output.c_str(), output.size(), &outLength);
+    if (measured.data() && outLength && out) zqios_stream_write(measured.data(), 1, outLength, out);
+    return 0;
+  }
+  if (outLength && out) zqios_stream_write(bytes.data(), 1, outLength, out);
   return 0;
 }

@@ -806,9 +806,11 @@ void PostProcessor::ProcessingInstruction(const Tag &tag) {
   size_t lead = 0;
   while (lead < wide.length() && wxIsspace(wide[lead])) lead++;
   wide.erase(0, lead);
-  wide.Replace("&quot;", "\"");
-  wide.Replace("$", wxString(wxUniChar(0x1C)));
-  wide.Replace("`", wxString(wxUniChar(0x1F)));
+  // Wide literals: a narrow one goes through the locale's conversion at
+  // every call, and a long document has thousands of these.
+  wide.Replace(L"&quot;", L"\"");
+  wide.Replace(L"$", wxString(wxUniChar(0x1C)));
+  wide.Replace(L"`", wxString(wxUniChar(0x1F)));
   Flush();
   size_t length = 0;
   wxCharBuffer bytes = Vemsi().cWC2MB(wide.wc_str(), wide.length(), &length);

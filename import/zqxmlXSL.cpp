@@ -41,6 +41,74 @@ zqxmlContextPrivateDataImpl *PrivateData(void *context) {
   return ctxt ? static_cast<zqxmlContextPrivateDataImpl *>(ctxt->_private) : nullptr;
 }
 
+// The engine strips blank text itself with two hash lookups of namespace
+// names for every element of every document; a stylesheet that strips in
+// every element but a few (xsl:strip-space elements="*" and some
+// xsl:preserve-space) has its blanks stripped here instead, by the local
+// names first. False, and nothing kept, for other rules.
+bool ReadStripRules(xsltStylesheetPtr sheet, zqxmlContextPrivateDataImpl &data) {
+  if (!sheet || sheet->stripAll != 1 || !sheet->stripSpaces || sheet->imports) return false;
+  struct Scan {
+    std::vector<zqxmlContextPrivateDataImpl::Kept> kept;
+    bool simple = true;
+  } scan;
+  xmlHashScanFull(sheet->stripSpaces,
+                  [](void *payload, void *context, const xmlChar *name, const xmlChar *uri,
+                     const xmlChar *) {
+                    auto *scan = static_cast<Scan *>(context);
+                    const char *value = static_cast<const char *>(payload);
+                    if (!name || xmlStrEqual(name, BAD_CAST "*") || !value ||
+                        strcmp(value, "preserve") != 0) {
+                      scan->simple = false;
+                      return;
+                    }
+                    scan->kept.push_back({(const char *)name, uri ? (const char *)uri : "", uri != nullptr});
+                  },
+                  &scan);
+  if (!scan.simple) return false;
+  data.keepBlanks = std::move(scan.kept);
+  data.stripBlanks = true;
+  return true;
+}
+
+bool KeepsBlanks(const xmlNode *element, const zqxmlContextPrivateDataImpl &data) {
+  for (const auto &k : data.keepBlanks) {
+    if (strcmp(k.name.c_str(), (const char *)element->name) != 0) continue;
+    bool hasUri = element->ns && element->ns->href;
+    if (hasUri != k.hasUri) continue;
+    if (!hasUri || k.uri == (const char *)element->ns->href) return true;
+  }
+  return false;
+}
+
+bool IsBlank(const xmlChar *text) {
+  for (; text && *text; ++text)
+    if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+  return true;
+}
+
+// What the engine does for the stripping rules: every element of the tree
+// under root, in document order, loses its text children that are blank.
+void StripBlanks(xmlNode *root, const zqxmlContextPrivateDataImpl &data) {
+  for (xmlNode *node = root; node;) {
+    if (node->type == XML_ELEMENT_NODE && node->children && !KeepsBlanks(node, data)) {
+      for (xmlNode *child = node->children, *next; child; child = next) {
+        next = child->next;
+        if (child->type == XML_TEXT_NODE && IsBlank(child->content)) {
+          xmlUnlinkNode(child);
+          xmlFreeNode(child);
+        }
+      }
+    }
+    if (node->children && node->type != XML_ENTITY_REF_NODE) {
+      node = node->children;
+      continue;
+    }
+    while (node && node != root && !node->next) node = node->parent;
+    node = node && node != root ? node->next : nullptr;
+  }
+}
+
 // The formatted text, at most 400 bytes; false for texts that are ignored.
 bool FormatText(char (&text)[400], const char *format, va_list args) {
   if (!format || strcmp(format, "\n") == 0) return false;
@@ -346,11 +414,22 @@ _xmlDoc *zqxmlTransformerXSLStep::ApplyStylesheet(_xsltStylesheet *sheet, zqxmlP
   ctxt->traceCode = &noTrace;
   zqxmlContextPrivateDataImpl data(package, source);
   ctxt->_private = &data;
+  // The engine's own stripping is switched off for this run only: the
+  // compiled stylesheet keeps its rules.
+  xmlHashTablePtr stripRules = sheet->stripSpaces;
+  int stripAll = sheet->stripAll;
+  if (ReadStripRules(sheet, data)) {
+    StripBlanks(xmlDocGetRootElement(source), data);
+    sheet->stripSpaces = nullptr;
+    sheet->stripAll = 0;
+  }
   xsltSetLoaderFunc(&Loader);
   xsltSetTransformErrorFunc(ctxt, ctxt, &zqxmlTransformerXSLStep::OnErrorXSL);
   xsltSetGenericErrorFunc(ctxt, &zqxmlTransformerXSLStep::OnErrorXSL);
   xsltSetGenericDebugFunc(ctxt, &zqxmlTransformerXSLStep::OnDebugXSL);
   xmlDoc *result = xsltApplyStylesheetUser(sheet, source, params, nullptr, nullptr, ctxt);
+  sheet->stripSpaces = stripRules;
+  sheet->stripAll = stripAll;
   if (profileDoc) *profileDoc = xsltGetProfileInformation(ctxt);
   xsltSetLoaderFunc(nullptr);
   xsltSetGenericErrorFunc(nullptr, nullptr);
@@ -379,7 +458,9 @@ _xmlDoc *zqxmlTransformerXSLStep::LoadDocCallback(const unsigned char *uri, _xml
     if (!folder.empty())
       for (size_t at; (at = part.find(folder)) != std::string::npos;) part.erase(at, folder.size());
   }
-  return data->loader->Load(part.c_str(), false);
+  xmlDoc *doc = data->loader->Load(part.c_str(), false);
+  if (doc && data->stripBlanks) StripBlanks(xmlDocGetRootElement(doc), *data);
+  return doc;
 }
 
 void zqxmlTransformerXSLStep::OnErrorXSL(void *context, const char *format, ...) {

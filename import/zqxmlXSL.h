@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct _xmlDict;
 struct _xmlDoc;
@@ -39,6 +40,15 @@ class zqxmlContextPrivateDataImpl : public zqxmlContextPrivateData {
   zqxmlPackage *package;       // not owned; null serves no documents
   zqxmlPackageLoader *loader;  // owned; null without a package
   _xmlDoc *source;             // not owned
+  // Blank text the transform strips itself from every document it reads:
+  // from the children of every element but those named here (local name,
+  // namespace; "" and false for an element without one).
+  bool stripBlanks = false;
+  struct Kept {
+    std::string name, uri;
+    bool hasUri;
+  };
+  std::vector<Kept> keepBlanks;
 };
 
 // The extension data of one transform.

@@ -119,6 +119,33 @@ TEST_F(Unimap, SequenceBeforeSingle) {
   EXPECT_STREQ("a", e->Lookup(0x41));            // no look-ahead: the single text
 }
 
+// The code point after a sequence's first one: below, inside and above the
+// range of the marks that may follow it, a key or not; and a text longer
+// than the engine's read block, with characters of every length across it.
+TEST_F(Unimap, SequencesAmongOtherCodePointsOfALongText) {
+  Table("seq.txt", "U+0065,U+0301: [e1]\nU+0065,U+0308: [e8]\nU+0065,U+0301,U+0302: [e12]\n");
+  auto e = Load();
+  struct { const char *input, *want; } cases[] = {
+      {"e" "\xCC\x80", "e" "\xCC\x80"},                          // U+0300: below the range
+      {"e" "\xCC\x81", "\x1C" "e1" "\x1F"},                      // the lowest key
+      {"e" "\xCC\x82", "e" "\xCC\x82"},                          // inside, no key
+      {"e" "\xCC\x88", "\x1C" "e8" "\x1F"},                      // the highest key
+      {"e" "\xCC\x89", "e" "\xCC\x89"},                          // above the range
+      {"e" "\xCC\x81\xCC\x82", "\x1C" "e12" "\x1F"},             // three long
+      {"e" "\xCC\x81\xCC\x83", "\x1C" "e1" "\x1F" "\xCC\x83"},   // stopped short
+      {"ee", "ee"},
+      {"e", "e"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(c.want, Map(*e, c.input)) << c.input;
+  std::string text, want;
+  const std::string unit = "x\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "e\xCC\x81 ";  // 1, 2, 3, 4 bytes
+  while (text.size() < 20000) {
+    text += unit;
+    want += "x\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" "\x1C" "e1" "\x1F ";
+  }
+  EXPECT_EQ(want, Map(*e, text));
+}
+
 TEST_F(Unimap, HanTablesAndTheirOrder) {
   Table("han.txt", "HAN: Mandarin\nU+4E2D: zhong\n");
   Table("late.txt", "U+0041: a\nHAN: Korean\nU+4E2D: jung\n");

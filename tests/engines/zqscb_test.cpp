@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/zqcini.h"
@@ -124,6 +126,85 @@ TEST(Scrub, LongestFindStringAndReplacement) {
   EXPECT_EQ(ZQSCB_E_FINDLONG, longfind.rc);
   Scrub longrep("x~" + rep + "b~\n");
   EXPECT_EQ(ZQSCB_E_REPLONG, longrep.rc);
+}
+
+// A text many times the engine's read block: find strings that straddle a
+// block's end, the longest find string at the very end of the input (and
+// one byte short of it), and line ends mapped across a block's end.
+TEST(Scrub, LongTextReadInBlocks) {
+  auto replaceAll = [](std::string text, const std::string &from, const std::string &to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string unit = "ab<tag>xyzabc def\r\n ";  // 23 bytes: every offset meets a block end
+  std::string text;
+  while (text.size() < 300000) text += unit;
+  const std::string longest(ZQSCB_TEXT_MAX, 'q');
+  text.insert(65536 - 100, longest);
+  text.insert(131072 - 4000, longest.substr(1) + "!");
+  {
+    Scrub s("abc~X~\n<tag>~[T]~\n" + longest + "~Q~\n");
+    ASSERT_EQ(0, s.rc);
+    std::string want = replaceAll(replaceAll(text, "abc", "X"), "<tag>", "[T]");
+    want = replaceAll(want, longest, "Q");
+    EXPECT_EQ(want + "Q", s.run(text + longest));
+    EXPECT_EQ(want + longest.substr(1), s.run(text + longest.substr(1)));
+  }
+  {
+    Scrub s("|258~;~\nabc~X~\n");
+    ASSERT_EQ(0, s.rc);
+    std::string want = replaceAll(replaceAll(text, "abc", "X"), "\r\n", ";");
+    EXPECT_EQ(want, s.run(text));
+  }
+  {
+    // Text between the brackets is kept (state 2); outside it is dropped (-1).
+    Scrub s("<~~-1~2~\n>~~2~-1~\n");
+    ASSERT_EQ(0, s.rc);
+    ASSERT_EQ(0, zqscb_engine_set_initial_state(&s.e, -1));
+    std::string want;
+    bool inside = false;
+    for (char c : text) {
+      if (c == (inside ? '>' : '<')) inside = !inside;
+      else if (inside) want += c;
+    }
+    EXPECT_EQ(want, s.run(text));
+  }
+}
+
+// An input that comes a byte a read (a pipe, a slow reader): a rule whose
+// first byte is the last one read so far still meets its second, wherever
+// the look-ahead ends.
+TEST(Scrub, InputArrivingAByteAtATime) {
+  struct Trickle {
+    std::string text;
+    size_t at = 0;
+    static int Read(void *buffer, zqerr__s_report *, size_t count, size_t *got, void *handle) {
+      auto *t = static_cast<Trickle *>(handle);
+      size_t n = std::min<size_t>(count ? 1 : 0, t->text.size() - t->at);
+      memcpy(buffer, t->text.data() + t->at, n);
+      t->at += n;
+      *got = n;
+      return 0;
+    }
+  };
+  std::string text, want;
+  for (size_t length = ZQSCB_TEXT_MAX - 8; length < ZQSCB_TEXT_MAX + 8; ++length) {
+    text += std::string(length, 'x') + "y";
+    want += std::string(length - 1, 'x') + "Z";
+  }
+  Scrub s("xy~Z~\n");
+  ASSERT_EQ(0, s.rc);
+  Trickle trickle{text};
+  zqios__s_stream in;
+  zqios_stream_create(&in, nullptr);
+  zqios_stream_activate(&in, &trickle, nullptr, nullptr, &Trickle::Read, nullptr, nullptr, nullptr);
+  Out out;
+  EXPECT_EQ(0, zqscb_engine_process(&s.e, &out.s, &in));
+  zqios_stream_destroy(&in);
+  std::string got = out.str();
+  auto differ = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
+  EXPECT_TRUE(got == want) << "first difference at byte " << (differ.first - want.begin());
 }
 
 TEST(Scrub, LifeCycleCodes) {

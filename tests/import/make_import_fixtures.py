@@ -57,7 +57,7 @@ def make_docx(path, pages=0, notes=False):
         for k in range(12):
             q = d.add_paragraph('This is paragraph %d of page %d, with some ' % (k + 1, n + 1))
             if notes and k == 0:
-                q.add_run('PAGENOTE_HERE')
+                q.add_run('PAGEFOOT_HERE')
             q.add_run('emphasised').italic = True
             q.add_run(' words and a longer sentence that fills the line with ordinary English text.')
     d.save(path)
@@ -75,7 +75,7 @@ def make_docx(path, pages=0, notes=False):
                 '<m:sup><m:r><m:t>2</m:t></m:r></m:sup></m:sSup></m:den></m:f></m:oMath></m:oMathPara>')
         s = re.sub(r'<w:r>(?:(?!<w:r>).)*?EQUATION_HERE</w:t></w:r>', omml, s)
         ids = iter(range(2, pages + 2))
-        s = re.sub(r'<w:r>(?:(?!<w:r>).)*?PAGENOTE_HERE</w:t></w:r>',
+        s = re.sub(r'<w:r>(?:(?!<w:r>).)*?PAGEFOOT_HERE</w:t></w:r>',
                    lambda m: '<w:r><w:rPr><w:rStyle w:val="FootnoteReference"/></w:rPr><w:footnoteReference w:id="%d"/></w:r>' % next(ids), s)
         if 'xmlns:m=' not in s:
             s = s.replace('<w:document ', '<w:document xmlns:m="%s" ' % M, 1)

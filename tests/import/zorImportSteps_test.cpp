@@ -179,6 +179,20 @@ TEST_F(ImportSteps, UnknownCharactersBySetting) {
   }
 }
 
+// A text of characters the conversion cannot map, each written as its code:
+// the vemsi text is far longer than the UTF-8 it came from.
+TEST_F(ImportSteps, VemsiTextLongerThanItsSource) {
+  zorImporter importer("", ZOR_WDT_PRINT, false, -1);
+  auto *step = dynamic_cast<vemsiTransformStep *>(Built(importer, "utf8vemsi"));
+  ASSERT_TRUE(step);
+  globalSettings.importOptions.UnknownCharacters = 2;
+  for (int count : {1, 3, 40}) {
+    std::string text = "a", want = "a";
+    for (int k = 0; k < count; ++k) text += "\xEE\x80\x80", want += "{U+E000}";
+    EXPECT_EQ(Vemsi(want + "b"), Run(*step, text + "b")) << count;
+  }
+}
+
 TEST_F(ImportSteps, ReverseKeepsCodesWhole) {
   zorImporter importer("", ZOR_WDT_PRINT, false, -1);
   auto *step = dynamic_cast<reverseTransformStep *>(Built(importer, "revvemsi"));

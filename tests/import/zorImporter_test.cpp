@@ -10,6 +10,7 @@
 #include "import/zorImportSteps.h"
 #include "import/zqxmlDoc.h"
 #include "import/zqxmlTransformerSteps.h"
+#include "import/zqxmlXSL.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/import/import_fixture.h"
 
@@ -278,6 +279,29 @@ TEST_F(ImportJobs, StylesheetMessagesAndProgress) {
   EXPECT_FALSE(source.OnProgressMessage(nullptr, "second"));
   EXPECT_EQ("Unknown element w:foo\nsecond\n", source.GetCollectedMessages());
   EXPECT_EQ(nullptr, source.GetProgressDialog());  // no main loop runs here
+}
+
+// The stylesheet sends one progress message a paragraph; the paragraphs are
+// counted once whatever their number, or a short document walks its tree
+// again at every message.
+TEST_F(ImportJobs, ProgressCountsTheParagraphsOnce) {
+  struct Counter : zqxmlContextPrivateData {
+    int CountDocNodes(const wxString &prefix, const wxString &name) override {
+      ++calls;
+      EXPECT_EQ("w", prefix);
+      EXPECT_EQ("p", name);
+      return paragraphs;
+    }
+    int paragraphs = 0, calls = 0;
+  };
+  for (int paragraphs : {0, 1, 99, 100, 250}) {
+    zorSourceFile source(wxString(), 10);
+    Counter context;
+    context.paragraphs = paragraphs;
+    for (int k = 0; k < paragraphs + 2; ++k)
+      EXPECT_TRUE(source.OnProgressMessage(&context, "progress w:p"));
+    EXPECT_EQ(1, context.calls) << paragraphs << " paragraphs";
+  }
 }
 
 TEST_F(ImportJobs, FontTriggersFromTheWordSettings) {

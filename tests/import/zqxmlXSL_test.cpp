@@ -338,6 +338,46 @@ TEST_F(XSLTest, WritingFilesIsRefused) {
   EXPECT_NE(access((target + "2").c_str(), F_OK), 0);
 }
 
+// Blank text is stripped as the stylesheet's strip-space and preserve-space
+// rules say, in the main part and in a part read with document(), at every
+// run of the same compiled stylesheet.
+TEST_F(XSLTest, BlankTextStrippedByTheStylesheetsRules) {
+  std::string path = tmp.file("blanks.docx");
+  WriteZip(path, {{"word/document.xml",
+                   "<w:document xmlns:w='urn:w' xmlns:o='urn:o'><w:body>\n  <w:p> <w:t> a </w:t>"
+                   "<w:t>\t</w:t> <o:t> </o:t><t> </t><u>\r\n</u><w:t/></w:p>\n</w:body></w:document>"},
+                  {"word/footnotes.xml", "<w:footnotes xmlns:w='urn:w'>\n <w:t> </w:t> <w:x> </w:x></w:footnotes>"}});
+  const std::string list =
+      "<xsl:template match='/'><out><xsl:for-each select='//text()'>[<xsl:value-of select='.'/>]</xsl:for-each>|"
+      "<xsl:for-each select=\"document('word/footnotes.xml')//text()\">[<xsl:value-of select='.'/>]"
+      "</xsl:for-each></out></xsl:template>";
+  struct {
+    const char *rules, *want;
+  } cases[] = {
+      {"<xsl:strip-space elements='*'/><xsl:preserve-space elements='w:t t'/>",
+       "<out>[ a ][\t][ ]|[ ]</out>"},
+      {"<xsl:strip-space elements='*'/>", "<out>[ a ]|</out>"},
+      {"<xsl:strip-space elements='w:p w:footnotes'/>",
+       "<out>[\n  ][ a ][\t][ ][ ][\n][\n]|[ ][ ]</out>"},
+      {"", "<out>[\n  ][ ][ a ][\t][ ][ ][ ][\n][\n]|[\n ][ ][ ][ ]</out>"},
+  };
+  for (const auto &c : cases) {
+    File("blanks.xsl", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
+                       " xmlns:w='urn:w' exclude-result-prefixes='w'>" + std::string(c.rules) + list + "</xsl:stylesheet>");
+    zqxmlTransformerXSLStep step("blanks.xsl");
+    zqxmlTransformer transformer("");
+    ASSERT_TRUE(step.Load(transformer));
+    for (int run = 0; run < 2; ++run) {
+      MessagePackage package(path);
+      zqxmlPackageLoader loader(package);
+      zqxmlDocImpl doc(provider, loader.Load("word/document.xml"));
+      ASSERT_TRUE(step.Apply(package, doc, provider, nullptr));
+      std::string out = Str(doc.GetCharData());
+      EXPECT_NE(out.find(c.want), std::string::npos) << c.rules << " run " << run << ": " << out;
+    }
+  }
+}
+
 TEST_F(XSLTest, CountDocNodesByPrefixAndName) {
   xmlDoc *doc = zqxml_parse_memory(
       "<w:a xmlns:w='urn:w' xmlns:m='urn:m'><w:p/><w:p><m:p/><p/><w:p/></w:p></w:a>", 76, 0);
