@@ -242,7 +242,7 @@ defaults
 # passage indicator goes before the first and the terminator after the
 # last, and the sequences between take no indicator of their own; a comma
 # or semicolon may close each sequence.
-pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "necily" | "undcld" | "unfrly" | "gdbye" | "grtly" | "immly" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "dcl" | "dcv" | "frs" | "gds" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wds" | "wd" | "xf" | "xs" | "yr" | wsl
+pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "undcld" | "unfrly" | "gdbye" | "grtly" | "immly" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "dcl" | "dcv" | "frs" | "gds" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wds" | "wd" | "xf" | "xs" | "yr" | wsl
 # A word spelled out with hyphens, one of whose letters would take the
 # indicator, is such a sequence too (H-o C-h-i M-i-n-h).
 pattern spA = sgl '-' spA | sgl
@@ -399,7 +399,6 @@ wsl before alone => ';' ',' @copy consume 0 set capone prio 61
 "immly" before alone | 0x19 | '\'' 0x19 => ";,,immly" set capw prio 61
 "lrs" before alone | 0x19 | '\'' 0x19 => ";,,lrs" set capw prio 61
 "llr" before alone | 0x19 | '\'' 0x19 => ";,,llr" set capw prio 61
-"necily" before alone | 0x19 | '\'' 0x19 => ";,,necily" set capw prio 61
 "unnec" before alone | 0x19 | '\'' 0x19 => ";,,unnec" set capw prio 61
 "unpd" before alone | 0x19 | '\'' 0x19 => ";,,unpd" set capw prio 61
 "repd" before alone | 0x19 | '\'' 0x19 => ";,,repd" set capw prio 61
@@ -674,9 +673,6 @@ wsl before alone => ';' @copy consume 0 prio 5
 "llr" before alone => ";llr"
 0x7f "llr" before alone => ";,llr"
 0x7f 0x7f "llr" before alone | 0x19 | '\'' 0x19 => ";,,llr" set capw
-"necily" before alone => ";necily"
-0x7f "necily" before alone => ";,necily"
-0x7f 0x7f "necily" before alone | 0x19 | '\'' 0x19 => ";,,necily" set capw
 "unnec" before alone => ";unnec"
 0x7f "unnec" before alone => ";,unnec"
 0x7f 0x7f "unnec" before alone | 0x19 | '\'' 0x19 => ";,,unnec" set capw

@@ -231,7 +231,6 @@ defaults if !wd !g1s !g1w !g1p !num
 "ll/" before wordcont if !nows => nothing consume 0 set nows prio 27
 "m*;s" before wordcont if !nows => nothing consume 0 set nows prio 29
 "m/a" before wordcont if !nows => nothing consume 0 set nows prio 29
-"necily" before wordcont if !nows => nothing consume 0 set nows prio 33
 "unnec" before wordcont if !nows => nothing consume 0 set nows prio 31
 "unpd" before wordcont if !nows => nothing consume 0 set nows prio 29
 "repd" before wordcont if !nows => nothing consume 0 set nows prio 29
@@ -315,7 +314,6 @@ defaults if !wd !g1s !g1w !g1p !num
 "2ll$" before wordcont if !nows => nothing consume 0 set nows prio 29
 "2lls" before wordcont if !nows => nothing consume 0 set nows prio 29
 "9asm*" before wordcont if !nows => nothing consume 0 set nows prio 31
-"unnecily" before wordcont if !nows => nothing consume 0 set nows prio 37
 "\"upd" before wordcont if !nows => nothing consume 0 set nows prio 29
 "qklime" before wordcont if !nows => nothing consume 0 set nows prio 33
 "qk/ep" before wordcont if !nows => nothing consume 0 set nows prio 31
@@ -688,8 +686,6 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "m*;s" before "n't" => "muchness" prio 30 clear nows
 "m*;s" if !nows => "muchness" prio 28 clear nows
 "m/a" if !nows => "musta" prio 28 clear nows
-"necily" before "n't" => "necessarily" prio 34 clear nows
-"necily" if !nows => "necessarily" prio 32 clear nows
 "unnec" before "n't" => "unnecessary" prio 32 clear nows
 "unnec" if !nows => "unnecessary" prio 30 clear nows
 "unpd" before "n't" => "unpaid" prio 30 clear nows
@@ -796,7 +792,6 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "2ll$" if !nows => "belittled" prio 28 clear nows
 "2lls" if !nows => "belittles" prio 28 clear nows
 "9asm*" if !nows => "inasmuch" prio 30 clear nows
-"unnecily" if !nows => "unnecessarily" prio 36 clear nows
 "\"upd" if !nows => "underpaid" prio 28 clear nows
 "qklime" if !nows => "quicklime" prio 32 clear nows
 "qk/ep" if !nows => "quickstep" prio 30 clear nows
