@@ -37,7 +37,7 @@ defaults
 # a letter a..j, which needs an indicator anyway, the grade 1 terminator
 # ends the mode instead (2009finances #bjji;'f9.es).
 state g1n
-class g1nend ' ' '-' '/' 0xff 0x1c
+class g1nend ' ' 0x1e '-' '/' 0xff 0x1c
 digit if !num !g1n !incode !g1 => nothing consume 0 set g1n prio 99
 '.' before digit if !num !wd !g1n !incode !g1 => nothing consume 0 set g1n prio 99
 g1nend if g1n => nothing consume 0 clear g1n prio 99
@@ -204,7 +204,7 @@ letter before g2seg tailc3 if g1h => nothing consume 0 set g1no prio 87
 letter before mseg '-' c3 if g1h => ";;" consume 0 set g1w prio 85
 defaults
 '-' before letter letter if g1st => "-;'" clear g1w g1st wd nsp prio 90
-class g1noend '-' ' ' 0xff
+class g1noend '-' ' ' 0x1e 0xff
 g1noend if g1no => nothing consume 0 clear g1no prio 99
 g1noend if g1h => nothing consume 0 clear g1h prio 99
 g1noend if g1hx => nothing consume 0 clear g1hx prio 99

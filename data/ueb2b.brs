@@ -17,7 +17,7 @@ include "uebmb2.inc"
 # (a space, a hyphen, a dash, a slash or the grade 1 terminator ends it):
 # dots 35 or 26 before a number there are level indicators (#dm9#b).
 state g1n
-class g1nend ' ' '-' 0xff 0x1c
+class g1nend ' ' 0x1e '-' 0xff 0x1c
 '#' if !g1n !incode => nothing consume 0 set g1n prio 99
 g1nend if g1n => nothing consume 0 clear g1n prio 99
 ";'" if g1n => nothing consume 0 clear g1n prio 99
@@ -30,7 +30,7 @@ g1nend if g1n => nothing consume 0 clear g1n prio 99
 # cell that is closing punctuation here.
 # Lower cells count as punctuation only where a space or more punctuation
 # follows them; a hyphen joins words that each stand alone.
-class bsp ' ' 0xff 0x1c 0x1f
+class bsp ' ' 0x1e 0xff 0x1c 0x1f
 class bpunct '1' '2' '3' '4' '6' '8' '0'
 class bend bsp '-'
 pattern closer = "\">" | ".>" | "_>" | ",0" | ",-" | ",'" | ".'" | "^'" | "_'" | "@'"
