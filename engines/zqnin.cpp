@@ -373,6 +373,16 @@ bool single_capital(const zqnin__s_reading &r, const zqnin__s_word &w) {
   return letters == 1;
 }
 
+// Whether the capitals from i on are initials among small letters (AFofL):
+// their run is followed by small letters and then a capital again, so each
+// capital takes its own indicator rather than the word indicator.
+bool initials_among_small(const zqnin__s_reading &r, const zqnin__s_word &w, int i) {
+  while (i < w.len && is_upper(r.store[w.pos + i])) ++i;
+  if (i >= w.len || !is_lower(r.store[w.pos + i])) return false;
+  while (i < w.len && is_lower(r.store[w.pos + i])) ++i;
+  return i < w.len && is_upper(r.store[w.pos + i]);
+}
+
 // Indicators before a text word: emphasis, then a capital passage.
 void before_text_word(zqnin__s_engine *e) {
   zqnin__s_reading &r = e->r;
@@ -449,7 +459,7 @@ int word_char(zqnin__s_engine *e, zqnin__s_word &w) {
         r.cap_state = 0;
       }
     } else if (is_upper(c)) {
-      if (is_upper(next)) {
+      if (is_upper(next) && !initials_among_small(r, w, i)) {
         queue(r, e->cap_indicator);
         queue(r, e->cap_indicator);
         r.cap_state = 1;
