@@ -1072,8 +1072,18 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 0x7f 0x7f "qk" before letter => ";,,qk" set capw
 defaults
 
+# ---- Words shown in syllables ----
+# The input table marks a word shown in syllables (but-ton, al-be-it): its
+# parts are syllables of one word, not words, so they take no alphabetic or
+# lower wordsign; groupsigns and strong wordsigns the whole word would use
+# stay (not-)-/&-9g, *-i%-ly).
+state syl
+defaults
+0x0e 's' 0x0f => nothing set syl prio 99
+0x0e "/s" 0x0f => nothing clear syl prio 99
+
 # ---- Alphabetic wordsigns: standing alone ----
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !syl set wd nsp clear num nl
 "but" before alone => "b"
 "can" before alone => "c"
 "do" before alone => "d"
@@ -1099,6 +1109,9 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "as" before alone => "z"
 
 # ---- Strong wordsigns: standing alone ----
+# Also in a word shown in syllables, where they are the whole word's
+# groupsigns (child-ish-ly *-i%-ly).
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "child" before alone => "*"
 "shall" before alone => "%"
 "this" before alone => "?"
@@ -1111,12 +1124,13 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 # letters ("in" 8in0, âHis carâ 8,his c>0).
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd lq set wd nsp clear num nl
 "in" before lowtail | lowend => "in"
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp !lq set wd nsp clear num nl
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp !lq !syl set wd nsp clear num nl
 "be" before lowend => "2"
 "enough" before lowend => "5"
 "were" before lowend => "7"
 "his" before lowend => "8"
 "in" before lowend => "9"
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp !lq set wd nsp clear num nl
 # A word of lower signs needs an upper cell: "in" before lower punctuation
 # alone keeps its letters ("in," is in1, not 91).
 "in" before lowtail => "in"
