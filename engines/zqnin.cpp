@@ -134,6 +134,19 @@ bool gathered_code(zqnin__s_engine *e, const char *text) {
   return false;
 }
 
+// The signs a word is looked at for after it is read: 1 '@' or ':' (an
+// address), 2 a hyphen (syllables).
+struct SignTable {
+  unsigned char of[256];
+};
+constexpr SignTable make_signs() {
+  SignTable t{};
+  t.of['@'] = t.of[':'] = 1;
+  t.of['-'] = 2;
+  return t;
+}
+constexpr SignTable kSigns = make_signs();
+
 // Sets the word's kind; for a text word, also says whether it holds an '@'
 // or a ':', without which it cannot be an address.
 bool classify(zqnin__s_engine *e, zqnin__s_word &w) {
@@ -160,23 +173,22 @@ bool classify(zqnin__s_engine *e, zqnin__s_word &w) {
       return false;
     }
   }
-  // Only whether the word has capitals and small letters matters.
-  int flags = 0;
-  bool marks = false, hyphen = false;
+  // Only whether the word has capitals and small letters matters, and
+  // whether it holds the signs looked at after it: one look-up a character.
+  int flags = 0, found = 0;
   for (int i = 0; i < w.len; ++i) {
     int c = r.store[w.pos + i];
     if (c >= 0 && c <= 255) {
       flags |= _vemsi[c].flags;
-      marks |= (c == '@') | (c == ':');
-      hyphen |= c == '-';
+      found |= kSigns.of[c];
     } else {
       flags |= (is_upper(c) ? ZQCHI_UPPER : 0) | (is_lower(c) ? ZQCHI_LOWER : 0);
     }
   }
   const bool upper = flags & ZQCHI_UPPER, lower = flags & ZQCHI_LOWER;
   w.kind = !upper && !lower ? 4 : !lower ? 1 : !upper ? 0 : 5;
-  w.has_hyphen = hyphen;
-  return marks;
+  w.has_hyphen = (found & 2) != 0;
+  return (found & 1) != 0;
 }
 
 void mark_address(zqnin__s_reading &r, zqnin__s_word &w) {
