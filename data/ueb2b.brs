@@ -847,8 +847,9 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "8" if !nows => "his" prio 22 clear nows
 "9" if !nows => "in" prio 22 clear nows
 # "enough" and "in" before an apostrophe and a letter, or a dash and an
-# upper cell.
-pattern bupx = letter | '#' | ',' letter | ",," letter
+# upper cell, which lower cells may come before (enough-bein' 5,-2in').
+class blowc '0'-'9'
+pattern bupx = letter | '#' | ',' letter | ",," letter | blowc bupx
 pattern blowup = '\'' letter | ",-" bupx | bpunct blowup
 "5" before blowup => "enough" prio 26 clear nows
 "9" before blowup => "in" prio 26 clear nows
