@@ -356,9 +356,10 @@ bool gather(zqnin__s_engine *e) {
     } else if (c == 0x17) {
       escape = 1;
     } else {
-      // A hard space parts words as a space does: capitals and emphasis
-      // count the words on its two sides apart.
-      if (c == ' ' || (c == 0x1E && !code) || c == e->reader.code_end || (c == '`' && code)) {
+      // A hard space or a no-break space parts words as a space does:
+      // capitals and emphasis count the words on its two sides apart.
+      if (c == ' ' || ((c == 0x1E || c == 0xF520) && !code) || c == e->reader.code_end ||
+          (c == '`' && code)) {
         w.ender = c;
         break;
       }
@@ -386,7 +387,7 @@ bool gather(zqnin__s_engine *e) {
     if (w.len == 1) r.code_open = code = c == e->code_start;
   }
   r.code_open = 0;
-  r.prev_space = w.ender == ' ' || w.ender == 0x1E || w.ender == e->reader.code_end;
+  r.prev_space = w.ender == ' ' || w.ender == 0x1E || w.ender == 0xF520 || w.ender == e->reader.code_end;
   r.next_pos = w.pos + w.len;
   const bool marks = classify(e, w);
   if (w.kind < 2 || w.kind > 3) {
