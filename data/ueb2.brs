@@ -37,7 +37,7 @@ defaults
 # a letter a..j, which needs an indicator anyway, the grade 1 terminator
 # ends the mode instead (2009finances #bjji;'f9.es).
 state g1n
-class g1nend ' ' '-' '/' 0xff 0x1c
+class g1nend ' ' 0x1e '-' '/' 0xff 0x1c
 digit if !num !g1n !incode !g1 => nothing consume 0 set g1n prio 99
 '.' before digit if !num !wd !g1n !incode !g1 => nothing consume 0 set g1n prio 99
 g1nend if g1n => nothing consume 0 clear g1n prio 99
@@ -204,7 +204,7 @@ letter before g2seg tailc3 if g1h => nothing consume 0 set g1no prio 87
 letter before mseg '-' c3 if g1h => ";;" consume 0 set g1w prio 85
 defaults
 '-' before letter letter if g1st => "-;'" clear g1w g1st wd nsp prio 90
-class g1noend '-' ' ' 0xff
+class g1noend '-' ' ' 0x1e 0xff
 g1noend if g1no => nothing consume 0 clear g1no prio 99
 g1noend if g1h => nothing consume 0 clear g1h prio 99
 g1noend if g1hx => nothing consume 0 clear g1hx prio 99
@@ -242,7 +242,7 @@ defaults
 # passage indicator goes before the first and the terminator after the
 # last, and the sequences between take no indicator of their own; a comma
 # or semicolon may close each sequence.
-pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "necily" | "undcld" | "unfrly" | "gdbye" | "grtly" | "immly" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "dcl" | "dcv" | "frs" | "gds" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wds" | "wd" | "xf" | "xs" | "yr" | wsl
+pattern g1word = "colorbl" | "aflife" | "afmath" | "blfold" | "undcld" | "unfrly" | "gdbye" | "grtly" | "immly" | "prepd" | "rcvrs" | "undcv" | "unnec" | "acly" | "afns" | "afws" | "blly" | "brls" | "dcld" | "dclg" | "dclr" | "dcls" | "dcvd" | "dcvg" | "dcvr" | "dcvs" | "frly" | "gdly" | "qkly" | "rcvd" | "rcvg" | "rcvr" | "rcvs" | "repd" | "rjcd" | "rjcg" | "rjcs" | "unpd" | "yrvs" | "abv" | "acr" | "afn" | "afw" | "alm" | "alr" | "alt" | "alw" | "bls" | "brl" | "dcl" | "dcv" | "frs" | "gds" | "grt" | "hmf" | "imm" | "llr" | "lrs" | "myf" | "nec" | "nei" | "rcv" | "rjc" | "tgr" | "yrf" | "yrs" | "ab" | "ac" | "af" | "ag" | "al" | "bl" | "cd" | "ei" | "fr" | "gd" | "hm" | "ll" | "lr" | "pd" | "qk" | "sd" | "td" | "tm" | "tn" | "wds" | "wd" | "xf" | "xs" | "yr" | wsl
 # A word spelled out with hyphens, one of whose letters would take the
 # indicator, is such a sequence too (H-o C-h-i M-i-n-h).
 pattern spA = sgl '-' spA | sgl
@@ -399,7 +399,6 @@ wsl before alone => ';' ',' @copy consume 0 set capone prio 61
 "immly" before alone | 0x19 | '\'' 0x19 => ";,,immly" set capw prio 61
 "lrs" before alone | 0x19 | '\'' 0x19 => ";,,lrs" set capw prio 61
 "llr" before alone | 0x19 | '\'' 0x19 => ";,,llr" set capw prio 61
-"necily" before alone | 0x19 | '\'' 0x19 => ";,,necily" set capw prio 61
 "unnec" before alone | 0x19 | '\'' 0x19 => ";,,unnec" set capw prio 61
 "unpd" before alone | 0x19 | '\'' 0x19 => ";,,unpd" set capw prio 61
 "repd" before alone | 0x19 | '\'' 0x19 => ";,,repd" set capw prio 61
@@ -674,9 +673,6 @@ wsl before alone => ';' @copy consume 0 prio 5
 "llr" before alone => ";llr"
 0x7f "llr" before alone => ";,llr"
 0x7f 0x7f "llr" before alone | 0x19 | '\'' 0x19 => ";,,llr" set capw
-"necily" before alone => ";necily"
-0x7f "necily" before alone => ";,necily"
-0x7f 0x7f "necily" before alone | 0x19 | '\'' 0x19 => ";,,necily" set capw
 "unnec" before alone => ";unnec"
 0x7f "unnec" before alone => ";,unnec"
 0x7f 0x7f "unnec" before alone | 0x19 | '\'' 0x19 => ";,,unnec" set capw
@@ -1076,8 +1072,18 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 0x7f 0x7f "qk" before letter => ";,,qk" set capw
 defaults
 
+# ---- Words shown in syllables ----
+# The input table marks a word shown in syllables (but-ton, al-be-it): its
+# parts are syllables of one word, not words, so they take no alphabetic or
+# lower wordsign; groupsigns and strong wordsigns the whole word would use
+# stay (not-)-/&-9g, *-i%-ly).
+state syl
+defaults
+0x0e 's' 0x0f => nothing set syl prio 99
+0x0e "/s" 0x0f => nothing clear syl prio 99
+
 # ---- Alphabetic wordsigns: standing alone ----
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !syl set wd nsp clear num nl
 "but" before alone => "b"
 "can" before alone => "c"
 "do" before alone => "d"
@@ -1103,6 +1109,9 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "as" before alone => "z"
 
 # ---- Strong wordsigns: standing alone ----
+# Also in a word shown in syllables, where they are the whole word's
+# groupsigns (child-ish-ly *-i%-ly).
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "child" before alone => "*"
 "shall" before alone => "%"
 "this" before alone => "?"
@@ -1115,12 +1124,13 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 # letters ("in" 8in0, âHis carâ 8,his c>0).
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd lq set wd nsp clear num nl
 "in" before lowtail | lowend => "in"
-defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp !lq set wd nsp clear num nl
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp !lq !syl set wd nsp clear num nl
 "be" before lowend => "2"
 "enough" before lowend => "5"
 "were" before lowend => "7"
 "his" before lowend => "8"
 "in" before lowend => "9"
+defaults if !g1 !g1w !g1n !g1p !capbrk !wd !nsp !lq set wd nsp clear num nl
 # A word of lower signs needs an upper cell: "in" before lower punctuation
 # alone keeps its letters ("in," is in1, not 91).
 "in" before lowtail => "in"

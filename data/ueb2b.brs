@@ -17,7 +17,7 @@ include "uebmb2.inc"
 # (a space, a hyphen, a dash, a slash or the grade 1 terminator ends it):
 # dots 35 or 26 before a number there are level indicators (#dm9#b).
 state g1n
-class g1nend ' ' '-' 0xff 0x1c
+class g1nend ' ' 0x1e '-' 0xff 0x1c
 '#' if !g1n !incode => nothing consume 0 set g1n prio 99
 g1nend if g1n => nothing consume 0 clear g1n prio 99
 ";'" if g1n => nothing consume 0 clear g1n prio 99
@@ -30,7 +30,7 @@ g1nend if g1n => nothing consume 0 clear g1n prio 99
 # cell that is closing punctuation here.
 # Lower cells count as punctuation only where a space or more punctuation
 # follows them; a hyphen joins words that each stand alone.
-class bsp ' ' 0xff 0x1c 0x1f
+class bsp ' ' 0x1e 0xff 0x1c 0x1f
 class bpunct '1' '2' '3' '4' '6' '8' '0'
 class bend bsp '-'
 pattern closer = "\">" | ".>" | "_>" | ",0" | ",-" | ",'" | ".'" | "^'" | "_'" | "@'"
@@ -231,7 +231,6 @@ defaults if !wd !g1s !g1w !g1p !num
 "ll/" before wordcont if !nows => nothing consume 0 set nows prio 27
 "m*;s" before wordcont if !nows => nothing consume 0 set nows prio 29
 "m/a" before wordcont if !nows => nothing consume 0 set nows prio 29
-"necily" before wordcont if !nows => nothing consume 0 set nows prio 33
 "unnec" before wordcont if !nows => nothing consume 0 set nows prio 31
 "unpd" before wordcont if !nows => nothing consume 0 set nows prio 29
 "repd" before wordcont if !nows => nothing consume 0 set nows prio 29
@@ -315,7 +314,6 @@ defaults if !wd !g1s !g1w !g1p !num
 "2ll$" before wordcont if !nows => nothing consume 0 set nows prio 29
 "2lls" before wordcont if !nows => nothing consume 0 set nows prio 29
 "9asm*" before wordcont if !nows => nothing consume 0 set nows prio 31
-"unnecily" before wordcont if !nows => nothing consume 0 set nows prio 37
 "\"upd" before wordcont if !nows => nothing consume 0 set nows prio 29
 "qklime" before wordcont if !nows => nothing consume 0 set nows prio 33
 "qk/ep" before wordcont if !nows => nothing consume 0 set nows prio 31
@@ -688,8 +686,6 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "m*;s" before "n't" => "muchness" prio 30 clear nows
 "m*;s" if !nows => "muchness" prio 28 clear nows
 "m/a" if !nows => "musta" prio 28 clear nows
-"necily" before "n't" => "necessarily" prio 34 clear nows
-"necily" if !nows => "necessarily" prio 32 clear nows
 "unnec" before "n't" => "unnecessary" prio 32 clear nows
 "unnec" if !nows => "unnecessary" prio 30 clear nows
 "unpd" before "n't" => "unpaid" prio 30 clear nows
@@ -796,7 +792,6 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "2ll$" if !nows => "belittled" prio 28 clear nows
 "2lls" if !nows => "belittles" prio 28 clear nows
 "9asm*" if !nows => "inasmuch" prio 30 clear nows
-"unnecily" if !nows => "unnecessarily" prio 36 clear nows
 "\"upd" if !nows => "underpaid" prio 28 clear nows
 "qklime" if !nows => "quicklime" prio 32 clear nows
 "qk/ep" if !nows => "quickstep" prio 30 clear nows
@@ -852,8 +847,9 @@ defaults if !wd !g1s !g1w !g1p !num set wd clear g1s
 "8" if !nows => "his" prio 22 clear nows
 "9" if !nows => "in" prio 22 clear nows
 # "enough" and "in" before an apostrophe and a letter, or a dash and an
-# upper cell.
-pattern bupx = letter | '#' | ',' letter | ",," letter
+# upper cell, which lower cells may come before (enough-bein' 5,-2in').
+class blowc '0'-'9'
+pattern bupx = letter | '#' | ',' letter | ",," letter | blowc bupx
 pattern blowup = '\'' letter | ",-" bupx | bpunct blowup
 "5" before blowup => "enough" prio 26 clear nows
 "9" before blowup => "in" prio 26 clear nows

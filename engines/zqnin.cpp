@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "core/zqchi.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"
 #include "core/zqtbl.h"
+#include "engines/zqlwe.h"
 
 namespace {
 
@@ -132,6 +134,19 @@ bool gathered_code(zqnin__s_engine *e, const char *text) {
   return false;
 }
 
+// The signs a word is looked at for after it is read: 1 '@' or ':' (an
+// address), 2 a hyphen (syllables).
+struct SignTable {
+  unsigned char of[256];
+};
+constexpr SignTable make_signs() {
+  SignTable t{};
+  t.of['@'] = t.of[':'] = 1;
+  t.of['-'] = 2;
+  return t;
+}
+constexpr SignTable kSigns = make_signs();
+
 // Sets the word's kind; for a text word, also says whether it holds an '@'
 // or a ':', without which it cannot be an address.
 bool classify(zqnin__s_engine *e, zqnin__s_word &w) {
@@ -158,21 +173,22 @@ bool classify(zqnin__s_engine *e, zqnin__s_word &w) {
       return false;
     }
   }
-  // Only whether the word has capitals and small letters matters.
-  int flags = 0;
-  bool marks = false;
+  // Only whether the word has capitals and small letters matters, and
+  // whether it holds the signs looked at after it: one look-up a character.
+  int flags = 0, found = 0;
   for (int i = 0; i < w.len; ++i) {
     int c = r.store[w.pos + i];
     if (c >= 0 && c <= 255) {
       flags |= _vemsi[c].flags;
-      marks |= (c == '@') | (c == ':');
+      found |= kSigns.of[c];
     } else {
       flags |= (is_upper(c) ? ZQCHI_UPPER : 0) | (is_lower(c) ? ZQCHI_LOWER : 0);
     }
   }
   const bool upper = flags & ZQCHI_UPPER, lower = flags & ZQCHI_LOWER;
   w.kind = !upper && !lower ? 4 : !lower ? 1 : !upper ? 0 : 5;
-  return marks;
+  w.has_hyphen = (found & 2) != 0;
+  return (found & 1) != 0;
 }
 
 void mark_address(zqnin__s_reading &r, zqnin__s_word &w) {
@@ -212,6 +228,85 @@ void find_repeat(zqnin__s_reading &r, zqnin__s_word &w) {
       return;
     }
   }
+}
+
+// The spelling list, opened when a table first asks for it and kept for the
+// process (translators come and go with every document; the list does not
+// change). One list serves all tables: they name the same.
+struct SpellingList {
+  std::mutex lock;
+  char name[33] = {0};
+  lwe *list = nullptr;
+};
+SpellingList &spelling_list() {
+  static SpellingList *s = new SpellingList;
+  return *s;
+}
+
+bool in_spelling_list(const char *name, const char *word, int len) {
+  SpellingList &s = spelling_list();
+  std::lock_guard<std::mutex> hold(s.lock);
+  if (strcmp(s.name, name) != 0) {
+    lwefin(s.list);
+    s.list = lweini(name, nullptr, 0);
+    snprintf(s.name, sizeof s.name, "%s", name);
+  }
+  if (!s.list) return false;
+  s.list->text = word;
+  s.list->text_len = len;
+  s.list->scan_start = 0;
+  s.list->sg_state = 0;
+  return lwelw(s.list) == 1 && s.list->word_start == 0 && s.list->scan_pos == len;
+}
+
+// A word shown in syllables (al-be-it, not-with-stand-ing) is one word of
+// the spelling list once its hyphens are gone, and some of its parts are no
+// words; the parts are then syllables, not words that could take a
+// wordsign. Parts are small letters (the first may be a capital) of which at
+// least one is longer than a letter: letters spelled out (e-x-u-d-e) are
+// left to the rules for single letters.
+bool shown_in_syllables(const zqnin__s_reading &r, const zqnin__s_word &w) {
+  // Punctuation around the word (quotes, brackets, a full stop) is no part.
+  int from = 0, to = w.len;
+  while (from < to && !is_letter(r.store[w.pos + from])) ++from;
+  while (to > from && !is_letter(r.store[w.pos + to - 1])) --to;
+  char joined[64];
+  int n = 0, part = 0, longest = 0, parts = 1;
+  for (int i = from; i < to; ++i) {
+    int c = r.store[w.pos + i];
+    if (c == '-') {
+      if (part == 0) return false;
+      ++parts;
+      part = 0;
+      continue;
+    }
+    if (!is_letter(c) || c > 0x7f || (is_upper(c) && i > from) || n + 1 >= int(sizeof joined)) return false;
+    joined[n++] = char(chlwc(unsigned(c)));
+    if (++part > longest) longest = part;
+  }
+  if (parts < 2 || longest < 2 || n < 4) return false;
+  // Parts that repeat one another are words doubled (can-can, so-so).
+  if (n % parts == 0 && n / parts == longest) {
+    int k = n / parts;
+    bool same = true;
+    for (int i = k; i < n && same; ++i) same = joined[i] == joined[i - k];
+    if (same) return false;
+  }
+  joined[n] = 0;
+  if (!in_spelling_list(r.words_list, joined, n)) return false;
+  // Words joined by hyphens are a compound (child-like, every-day), whatever
+  // the list says of them written solid: one part at least must be no word.
+  int start = 0, k = 0;
+  for (int i = from; i <= to; ++i) {
+    if (i < to && r.store[w.pos + i] != '-') {
+      ++k;
+      continue;
+    }
+    if (!in_spelling_list(r.words_list, joined + start, k)) return true;
+    start += k;
+    k = 0;
+  }
+  return false;
 }
 
 // Reads one word from the code reader into the queue; false when nothing more
@@ -261,7 +356,10 @@ bool gather(zqnin__s_engine *e) {
     } else if (c == 0x17) {
       escape = 1;
     } else {
-      if (c == ' ' || c == e->reader.code_end || (c == '`' && code)) {
+      // A hard space or a no-break space parts words as a space does:
+      // capitals and emphasis count the words on its two sides apart.
+      if (c == ' ' || ((c == 0x1E || c == 0xF520) && !code) || c == e->reader.code_end ||
+          (c == '`' && code)) {
         w.ender = c;
         break;
       }
@@ -289,13 +387,14 @@ bool gather(zqnin__s_engine *e) {
     if (w.len == 1) r.code_open = code = c == e->code_start;
   }
   r.code_open = 0;
-  r.prev_space = w.ender == ' ' || w.ender == e->reader.code_end;
+  r.prev_space = w.ender == ' ' || w.ender == 0x1E || w.ender == 0xF520 || w.ender == e->reader.code_end;
   r.next_pos = w.pos + w.len;
   const bool marks = classify(e, w);
   if (w.kind < 2 || w.kind > 3) {
     if (r.address && !r.nwncb && marks) mark_address(r, w);
     if (w.len) r.nwncb = 0;
     if (r.repeat && w.hyphens) find_repeat(r, w);
+    if (r.words_list[0] && w.has_hyphen && w.kind != 4) w.syllables = shown_in_syllables(r, w);
   }
   ++r.count;
   return true;
@@ -369,6 +468,16 @@ bool single_capital(const zqnin__s_reading &r, const zqnin__s_word &w) {
   int letters = 0;
   for (int i = 0; i < w.len && letters < 2; ++i) letters += is_letter(r.store[w.pos + i]);
   return letters == 1;
+}
+
+// Whether the capitals from i on are initials among small letters (AFofL):
+// their run is followed by small letters and then a capital again, so each
+// capital takes its own indicator rather than the word indicator.
+bool initials_among_small(const zqnin__s_reading &r, const zqnin__s_word &w, int i) {
+  while (i < w.len && is_upper(r.store[w.pos + i])) ++i;
+  if (i >= w.len || !is_lower(r.store[w.pos + i])) return false;
+  while (i < w.len && is_lower(r.store[w.pos + i])) ++i;
+  return i < w.len && is_upper(r.store[w.pos + i]);
 }
 
 // Indicators before a text word: emphasis, then a capital passage.
@@ -447,7 +556,7 @@ int word_char(zqnin__s_engine *e, zqnin__s_word &w) {
         r.cap_state = 0;
       }
     } else if (is_upper(c)) {
-      if (is_upper(next)) {
+      if (is_upper(next) && !initials_among_small(r, w, i)) {
         queue(r, e->cap_indicator);
         queue(r, e->cap_indicator);
         r.cap_state = 1;
@@ -530,6 +639,11 @@ __attribute__((noinline)) int next_char(zqnin__s_engine *e) {
             queue(r, 'c');
             queue(r, 0x0F);
           }
+          if (w.syllables) {
+            queue(r, 0x0E);
+            queue(r, 's');
+            queue(r, 0x0F);
+          }
         }
         continue;
       }
@@ -551,6 +665,12 @@ __attribute__((noinline)) int next_char(zqnin__s_engine *e) {
           queue(r, 0x0E);
           queue(r, '/');
           queue(r, 'c');
+          queue(r, 0x0F);
+        }
+        if (w.syllables) {
+          queue(r, 0x0E);
+          queue(r, '/');
+          queue(r, 's');
           queue(r, 0x0F);
         }
         continue;
@@ -653,6 +773,7 @@ void zqnin_engine_create(zqnin__s_engine *e, zqerr__s_report *report) {
 //  27.. text 14  eleven setting codes
 //  38   int      capitalised words that make a passage (0 off)
 //  39   int      repeat-marker character (0 off)
+//  40   text 32  optional: the spelling list that tells words shown in syllables
 int zqnin_engine_activate(zqnin__s_engine *e, zqios__s_stream *table, zqios__s_stream *input,
                           int mode_hint, zqc_style_fn style, const char *style_data) {
   assert(e && table);
@@ -726,11 +847,27 @@ int zqnin_engine_activate(zqnin__s_engine *e, zqios__s_stream *table, zqios__s_s
   for (int i = 0; i < 11; ++i) text(r.setting[i], 14);
   num(0, kMax, &r.passage_len);
   num(0, kMax, &r.repeat);
+  // Field 40 is optional: a table without it ends here.
+  bool ended = false;
+  if (!rc) {
+    char list[sizeof r.words_list] = {0};
+    rc = zqtbl_lintbl_read(&lt, list, sizeof list);
+    if (!rc && strcmp(list, "***") == 0) {
+      ended = true;
+    } else if (!rc) {
+      snprintf(r.words_list, sizeof r.words_list, "%s", list);
+    }
+  }
   if (rc) {
     zqtbl_lintbl_destroy(&lt);
     return fail_table(e);
   }
-  if (zqtbl_lintbl_deactivate(&lt) != 0) return fail_table(e);
+  if (ended) {
+    lt.active = 0;
+    lt.stream = nullptr;
+  } else if (zqtbl_lintbl_deactivate(&lt) != 0) {
+    return fail_table(e);
+  }
 
   b.drop_trailing = (unsigned char)drop;
   b.code_start = cs;

@@ -38,6 +38,8 @@ struct zqnin__s_pair {
 // A queued word.
 struct zqnin__s_word {
   unsigned char address;     // delivered between address markers
+  unsigned char syllables;   // a word shown in syllables: delivered between syllable markers
+  unsigned char has_hyphen;  // holds a hyphen
   int hyphen_pos;            // 1-based position of the first hyphen, 0 none
   int hyphens;               // number of hyphens
   int repeat_len;            // length of a repeated part around a hyphen, 0 none
@@ -68,6 +70,8 @@ struct zqnin__s_reading {
   char setting[11][15];      // 27..37: setting codes
   int passage_len;           // 38: capitalised words in a row that make a passage
   int repeat;                // 39: repeat-marker character, 0 off
+  char words_list[33];       // 40 (optional): the spelling list that tells words shown in
+                             // syllables (but-ton) from compounds; empty: none
   // Reading state.
   int lower_lo, lower_hi;    // lower-case range
   int caps;                  // capital indicators on

@@ -181,6 +181,28 @@ TEST_F(Engines, AddressesSettingCodesAndLongWords) {
     zqnin_engine_destroy(&e);
   }
 
+  // A table that names a spelling list has words shown in syllables marked:
+  // their letters joined are a word of the list and some part is none.
+  // Compounds, doubled words and words the list lacks stay unmarked, and so
+  // does everything when the list cannot be opened.
+  struct Syllables {
+    const char *list, *text, *want;
+  } syllables[] = {
+      {"english.dcb", "al-be-it now", "\x0es\x0f" "al-be-it\x0e/s\x0f now"},
+      {"english.dcb", "(Not-with-stand-ing).", "\x0es\x0f(\x7fnot-with-stand-ing).\x0e/s\x0f"},
+      {"english.dcb", "child-like can-can xy-zzy al-be", "child-like can-can xy-zzy al-be"},
+      {"nosuch.dcb", "al-be-it", "al-be-it"},
+  };
+  for (const Syllables &c : syllables) {
+    In table(Sct("eg1p.sct", {{38, std::string("0\n") + c.list}}));
+    In text(c.text);
+    zqnin__s_engine e;
+    zqnin_engine_create(&e, nullptr);
+    ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(Getc(&e), c.want) << c.text;
+    zqnin_engine_destroy(&e);
+  }
+
   // A word longer than the store holds is cut, nothing is lost.
   In table(Sct("eg1p.sct"));
   std::string word(4000, 'a');

@@ -15,7 +15,7 @@ const char kTable[] =
 
 const char kText[] =
     "Hello WORLD, THE END IS NEAR\n\nme@x.org \x1c" "fts~b\x1f" "bold words\x1c" "fte~b\x1f\t"
-    "hush-hush exam-\nple \x1cle0\x1f a\nb \x1c" "es~x\x1f \x1clnb\x1f" "after";
+    "hush-hush al-be-it exam-\nple \x1cle0\x1f a\nb \x1c" "es~x\x1f \x1clnb\x1f" "after";
 
 void pass(const std::string &table, const std::string &text) {
   std::string t = table, x = text;

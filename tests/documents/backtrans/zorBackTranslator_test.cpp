@@ -43,7 +43,8 @@ class CodedView : public bttest::Documents {
 TEST_F(CodedView, HardSpacesAndAssistedHyphensAsCodes) {
   zorWindSpecs *d = Doc("! cat a\x1E" "b c\x1D" "d" + Code("p") + "next");
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(Show(Line(d, 0)), Show("the cat a" + Code("'") + "b can" + Code("-") + "d"));
+  // The hard space parts words as a space does: "b" stands alone there.
+  EXPECT_EQ(Show(Line(d, 0)), Show("the cat a" + Code("'") + "but can" + Code("-") + "d"));
   EXPECT_EQ(Show(Line(d, 1)), Show(Code("p") + "next")) << "the codes are kept";
 }
 
@@ -230,7 +231,7 @@ TEST_F(FormattedView, LineOfTheScreenWithoutCodes) {
   ASSERT_TRUE(t.GoTo(s__doeLocator{0, 0, 0, 0}, true));
   char line[160] = "";
   t.Generate(line, sizeof line);
-  EXPECT_EQ(Show(line), "the cat a bxyz") << "hard spaces are blanks, codes are gone";
+  EXPECT_EQ(Show(line), "the cat a butxyz") << "hard spaces are blanks, codes are gone";
   EXPECT_FALSE(t.GoTo(s__doeLocator{0, 7, 0, 0}, true)) << "no such page";
   EXPECT_EQ(t.m_Row, -1);
 }
