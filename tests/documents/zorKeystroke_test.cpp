@@ -94,7 +94,9 @@ const KeyCase kKeyCases[] = {
     {"End", "abc", 0, Key(312), "abc", 3, "End"},
     {"ShiftHome", "abc", 2, Key(313, true), "abc", 0, "Shift-Home"},
     {"DocumentEnd", "abc", 0, Key(0x20138), "abc", 3, "Control-End"},
-    {"DocumentHomePastLeadingCodes", "[p][tx]abc", 9, Key(0x20139), "[p][tx]abc", 7, "Control-Home"},
+    // The coded view shows the leading codes: its start is before them.
+    {"DocumentHomeInTheCodedViewIsTheVeryStart", "[p][tx]abc", 9, Key(0x20139), "[p][tx]abc", 0,
+     "Control-Home"},
     {"WordRight", "one two", 0, Key(0x2013C), "one two", 4, "Control-Right"},
     {"WordLeft", "one two", 7, Key(0x2013A, true), "one two", 4, "Shift-Control-Left"},
     {"ControlLetterDoesNothing", "ab", 1, Key('x', false, true), "ab", 1, nullptr},
@@ -228,6 +230,15 @@ TEST_F(Keys, MarginBellRingsAtItsColumnInBrailleDocumentsOnly) {
     zorHandleChar(d, Key('B'));
     EXPECT_EQ(rings, c.want) << c.kind << " " << c.column;
   }
+}
+
+// The formatted view does not show the leading codes: Ctrl+Home goes past them.
+TEST_F(Keys, ControlHomeInTheFormattedViewGoesPastLeadingCodes) {
+  Owned d(NewEditDocument("[p][tx]abc", ZOR_WDT_PRINT, false));
+  SetCaret(d, 9);
+  zorHandleChar(d, Key(0x20139));
+  EXPECT_EQ(Caret(d), 7);
+  EXPECT_NE(doctest::JournalSink::Log().find("Control-Home\n"), std::string::npos);
 }
 
 TEST_F(Keys, ControlPageDownKeepsRowAndColumnInTheFormattedView) {
