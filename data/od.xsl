@@ -201,8 +201,11 @@
       <xsl:when test="$math">
         <xsl:processing-instruction name="zormath"/>
         <!-- The annotations stay for the MathML walk, which reads a TeX one
-             when the presentation is empty and drops them. -->
+             when the presentation is empty and drops them. The formula is
+             technical text, between the codes "ts" and "te". -->
+        <xsl:processing-instruction name="zor">$ts`</xsl:processing-instruction>
         <mml:math><xsl:copy-of select="$math[1]/*"/></mml:math>
+        <xsl:processing-instruction name="zor">$te`</xsl:processing-instruction>
         <xsl:processing-instruction name="zormathend"/>
       </xsl:when>
       <xsl:when test="svg:desc or svg:title"><zor:alttext><text><xsl:value-of select="(svg:desc|svg:title)[1]"/></text></zor:alttext></xsl:when>

@@ -462,9 +462,12 @@
     <xsl:apply-templates select="m:oMath"/>
     <xsl:processing-instruction name="zormathparaend"/>
   </xsl:template>
+  <!-- Each equation is technical text, between the codes "ts" and "te". -->
   <xsl:template match="m:oMath">
     <xsl:processing-instruction name="zormath"/>
+    <xsl:processing-instruction name="zor">$ts`</xsl:processing-instruction>
     <mml:math><mml:mrow><xsl:apply-templates select="*" mode="math"/></mml:mrow></mml:math>
+    <xsl:processing-instruction name="zor">$te`</xsl:processing-instruction>
     <xsl:processing-instruction name="zormathend"/>
   </xsl:template>
 

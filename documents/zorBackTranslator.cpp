@@ -85,8 +85,10 @@ std::map<const void *, SavedCheckpoint> &Saved() {
 zorBackTranslator::TextLock::TextLock(const zorBackTranslator &t)
     : m_Locker(wxThread::IsMain() ? nullptr : t.m_Document) {}
 
+// A translator told to stop (its line is stale, or its document closed)
+// touches the document no more: it neither reads it nor waits for its lock.
 int zorBackTranslator::CharAt(long offset) const {
-  if (!m_Document || !m_Document->m_EditBuffer || offset < 0) return -1;
+  if (!m_Document || !m_Document->m_EditBuffer || offset < 0 || m_Abandoned.load()) return -1;
   TextLock lock(*this);
   if (offset >= ebwgel(m_Document->m_EditBuffer)) return -1;
   unsigned char byte = 0;
@@ -95,7 +97,7 @@ int zorBackTranslator::CharAt(long offset) const {
 }
 
 long zorBackTranslator::TextEnd() const {
-  if (!m_Document || !m_Document->m_EditBuffer) return 0;
+  if (!m_Document || !m_Document->m_EditBuffer || m_Abandoned.load()) return 0;
   TextLock lock(*this);
   return static_cast<long>(ebwgel(m_Document->m_EditBuffer));
 }
@@ -111,6 +113,7 @@ zqc_style zorBackTranslator::LockedStyle(const char *data, const char *name, int
   for (char &c : key) c = static_cast<char>(chlwc(static_cast<unsigned char>(c)) & 0xFF);
   auto it = t->m_Styles.find(key);
   if (it == t->m_Styles.end()) {
+    if (t->m_Abandoned.load()) return none;
     StyleCopy copy;
     {
       TextLock lock(*t);
@@ -135,7 +138,7 @@ zqc_style zorBackTranslator::LockedStyle(const char *data, const char *name, int
 char zorBackTranslator::LockedTable(void *data, const char *designator, char *btb, int btbSize, char *sct,
                                     int sctSize) {
   auto *t = static_cast<zorBackTranslator *>(data);
-  if (!t || !t->m_Document || btbSize <= 0 || sctSize <= 0) return 0;
+  if (!t || !t->m_Document || btbSize <= 0 || sctSize <= 0 || t->m_Abandoned.load()) return 0;
   TextLock lock(*t);
   return static_cast<char>(zorTollipGetBTBSCT(t->m_Document, designator, btb, static_cast<unsigned long>(btbSize),
                                                sct, static_cast<unsigned long>(sctSize)));
@@ -195,6 +198,7 @@ void zorBackTranslator::AdoptSavedCheckpoint() {
   // The text before it must be as it was.
   uint64_t h = kHashStart;
   char block[65536];
+  if (m_Abandoned.load()) return;
   for (long at = 0; at < saved.offset;) {
     size_t n = static_cast<size_t>(saved.offset - at) < sizeof block ? static_cast<size_t>(saved.offset - at)
                                                                      : sizeof block;
@@ -224,13 +228,7 @@ void zorBackTranslator::SaveCheckpoint() {
 
 zorBackTranslator::~zorBackTranslator() {
   // The worker may still be between its event and its end.
-  for (;;) {
-    {
-      wxMutexLocker lock(m_ThreadLock);
-      if (!m_Thread) break;
-    }
-    wxMilliSleep(20);
-  }
+  WaitForWorkerEnd();
   zqbte_engine_destroy(&m_Engine);
   zqios_stream_destroy(&m_StreamIn);
   zqios_stream_destroy(&m_StreamOut);
@@ -245,6 +243,7 @@ zqbte__s_state zorBackTranslator::Init(const zorWindSpecs *document) {
   zqc_style initial = LockedStyle(reinterpret_cast<const char *>(this), "initial", 0, nullptr);
   m_InitialCodes = initial.start ? initial.start : "";
   char rules[ZOR_TABLE_NAME_SIZE], input[ZOR_TABLE_NAME_SIZE];
+  if (m_Abandoned.load()) return state;
   {
     TextLock lock(*this);
     strcpx(rules, zorGetBTBTable(document), sizeof rules);
@@ -346,7 +345,7 @@ zqbte__s_state zorBackTranslator::StateAt(long offset) {
 }
 
 int zorBackTranslator::ActivateStreamIn(long from, long to) {
-  if (!m_Document || !m_Document->m_EditBuffer) return -1;
+  if (!m_Document || !m_Document->m_EditBuffer || m_Abandoned.load()) return -1;
   m_AheadAt = m_AheadLength = 0;
   m_RunFrom = from;
   m_RunBytes = 0;

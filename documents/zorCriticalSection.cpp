@@ -124,14 +124,14 @@ void zorMainThreadEventContext::Unlock() {
   m_Document = nullptr;
 }
 
-zorThreadHelper::~zorThreadHelper() {
-  for (;;) {
-    {
-      wxMutexLocker lock(m_ThreadLock);
-      if (!m_Thread) break;
-    }
-    wxMilliSleep(20);
-  }
+zorThreadHelper::~zorThreadHelper() { WaitForWorkerEnd(); }
+
+void zorThreadHelper::WaitForWorkerEnd() {
+  std::unique_lock<std::mutex> end(m_EndLock);
+  m_Ended.wait(end, [this] {
+    wxMutexLocker lock(m_ThreadLock);
+    return m_Thread == nullptr;
+  });
 }
 
 int zorThreadHelper::CreateThread(unsigned int) {
@@ -146,6 +146,12 @@ wxThread *zorThreadHelper::GetThread() {
 }
 
 zorThreadHelperThread::~zorThreadHelperThread() {
-  wxMutexLocker lock(m_Owner.m_ThreadLock);
-  if (m_Owner.m_Thread == this) m_Owner.m_Thread = nullptr;
+  // The owner may go as soon as its waiter wakes: releasing m_EndLock is
+  // the last touch of it.
+  std::lock_guard<std::mutex> end(m_Owner.m_EndLock);
+  {
+    wxMutexLocker lock(m_Owner.m_ThreadLock);
+    if (m_Owner.m_Thread == this) m_Owner.m_Thread = nullptr;
+  }
+  m_Owner.m_Ended.notify_all();
 }

@@ -14,7 +14,9 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 class wxWindow;
 class zorWindSpecs;
@@ -98,8 +100,8 @@ class zorThreadHelperThread;
 class zorThreadHelper {
  public:
   zorThreadHelper() : m_ThreadLock(wxMUTEX_RECURSIVE), m_Thread(nullptr) {}
-  // Waits, looking every 20 ms, until no worker is attached: a worker may
-  // still be on its way out after its last use of the owner.
+  // Waits until no worker is attached: a worker may still be on its way
+  // out after its last use of the owner.
   virtual ~zorThreadHelper();
   zorThreadHelper(const zorThreadHelper &) = delete;
   zorThreadHelper &operator=(const zorThreadHelper &) = delete;
@@ -109,6 +111,9 @@ class zorThreadHelper {
   int CreateThread(unsigned int stack_size = 0);
   // The current worker, or null once it has ended.
   wxThread *GetThread();
+  // Returns once no worker is attached; woken by the worker's end, never
+  // by a timer.
+  void WaitForWorkerEnd();
 
   virtual wxThread::ExitCode Entry() = 0;
 
@@ -117,6 +122,8 @@ class zorThreadHelper {
 
  private:
   friend class zorThreadHelperThread;
+  std::mutex m_EndLock;  // the worker's end and its waiter
+  std::condition_variable m_Ended;
 };
 
 class zorThreadHelperThread : public wxThread {

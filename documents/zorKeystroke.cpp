@@ -373,7 +373,8 @@ bool Movement(zorWindSpecs *doc, const s_char &key, int savedRow, int savedColum
       zorUndoChainStart(doc, 0, "Control-%sHome", shift);
       xvt_scr_set_busy_cursor();
       doeGotoBegOfDoc(m);
-      doeMoveToFirstNonCodeChar(m);
+      // The coded view shows the leading codes as text: its start is theirs.
+      if (m->view != DOE_VIEW_CODES) doeMoveToFirstNonCodeChar(m);
       doe_locate_cursor(m);
       break;
     case ZOR_KEY_WORD_LEFT:

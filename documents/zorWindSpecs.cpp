@@ -12,6 +12,7 @@
 #include "core/zqmem.h"
 #include "core/zqpid.h"
 #include "core/zqslistr.h"
+#include "documents/zorBackTranslator.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorUndo.h"
 #include "documents/zorWindSpecs_int.h"
@@ -214,6 +215,9 @@ void zorWindSpecs::DeleteIfSafe(zorWindSpecs *&document) {
   if (!document) return;
   if (document->m_BackTranslationCount != 0) {
     document->m_DeletePending = true;
+    // Its line is shown no more: the current worker stops at its next read
+    // (the older ones were told when it replaced them).
+    zorResetBackTranslator(document);
     return;
   }
   delete document;

@@ -190,8 +190,12 @@ int pghyp(pghtab *ht, int from, int room, int width) {
           break;
         }
 
-      // 5. The automaton, from the word's end towards its start.
-      if (ht->hy_mode == 3 && wl <= PGH_AUTO_MAX && core < end &&
+      // 5. The automaton, from the word's end towards its start. Its rules
+      // are for print letters: braille cells stand for contractions, so a
+      // braille page is divided only where the braille holds a hyphen or dash.
+      const pgih *page = pgixc_g.page;
+      bool braille = page && page->handle && page->handle->print_kind == 0;
+      if (ht->hy_mode == 3 && !braille && wl <= PGH_AUTO_MAX && core < end &&
           w.cells[core].ch != static_cast<unsigned>(ht->no_auto_char)) {
         int m = pgixfs_g.hyph_min >= 0 ? pgixfs_g.hyph_min : ht->min_prefix;
         int least = lead_end + m;

@@ -621,6 +621,10 @@ void ReadEquationObjects(xmlDoc *tree, xmlNode *node, const wxString &packagePat
     if (!math) continue;
     xmlReplaceNode(node, math);
     xmlFreeNode(node);
+    // Technical text, as the converter writes an object it reads itself.
+    xmlNode *start = xmlNewDocPI(tree, X("zor"), X("$ts`")), *end = xmlNewDocPI(tree, X("zor"), X("$te`"));
+    if (start) xmlAddPrevSibling(math, start);
+    if (end) xmlAddNextSibling(math, end);
   }
 }
 

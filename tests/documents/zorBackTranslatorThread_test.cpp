@@ -124,4 +124,36 @@ TEST_F(Workers, AClosedDocumentGoesWithItsLastTranslator) {
   d_ = gDocument = nullptr;  // deleted by the last completion (ASan sees a leak otherwise)
 }
 
+// A document closed while its worker waits for the document: the worker is
+// told to stop and, let go, reads nothing more of the closed text; its
+// document goes with its completion.
+TEST_F(Workers, AClosedDocumentStopsItsWorker) {
+  zorBackTranslator *t = nullptr;
+  {
+    // The event holds the document: the worker waits at its first read.
+    zorMainThreadEventContext event(kFrame);
+    doeUpdateToLoc(d_->m_Editor, 1500);
+    zorBackTranslateCaretLine(d_, 1);
+    t = static_cast<zorBackTranslator *>(d_->m_BackTranslator);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->WorkerStarted());
+    zorWindSpecs *closing = d_;
+    d_->m_MainWindow = nullptr;  // its frame is gone
+    zorWindSpecs::DeleteIfSafe(closing);
+    ASSERT_NE(closing, nullptr) << "its translator still counts on it";
+    EXPECT_TRUE(t->Abandoned()) << "closing stops the worker";
+  }
+  // The worker's end, before its completion is handled (which deletes it).
+  bool ended = false;
+  for (int i = 0; i < 20000 && !ended; ++i) {
+    ended = t->GetThread() == nullptr;
+    if (!ended) wxMilliSleep(1);
+  }
+  ASSERT_TRUE(ended) << "the worker did not end";
+  EXPECT_EQ(t->TextBytesRead(), 0) << "the worker read the closed document";
+  Settle();
+  EXPECT_EQ(zorBackTranslator::Live(), 0);
+  d_ = gDocument = nullptr;  // deleted by the completion
+}
+
 }  // namespace

@@ -95,7 +95,8 @@ const KeyCase kKeyCases[] = {
     {"End", "abc", 0, Key(312), "abc", 3, true},
     {"ShiftHome", "abc", 2, Key(313, true), "abc", 0, true},
     {"DocumentEnd", "abc", 0, Key(0x20138), "abc", 3, true},
-    {"DocumentHomePastLeadingCodes", "[p][tx]abc", 9, Key(0x20139), "[p][tx]abc", 7, true},
+    // The coded view shows the leading codes: its start is before them.
+    {"DocumentHomeInTheCodedViewIsTheVeryStart", "[p][tx]abc", 9, Key(0x20139), "[p][tx]abc", 0, true},
     {"WordRight", "one two", 0, Key(0x2013C), "one two", 4, true},
     {"WordLeft", "one two", 7, Key(0x2013A, true), "one two", 4, true},
     {"ControlLetterDoesNothing", "ab", 1, Key('x', false, true), "ab", 1, false},
@@ -230,6 +231,14 @@ TEST_F(Keys, MarginBellRingsAtItsColumnInBrailleDocumentsOnly) {
     zorHandleChar(d, Key('B'));
     EXPECT_EQ(bells.Count(), sounds ? 0 : c.want) << c.kind << " " << c.column;
   }
+}
+
+// The formatted view does not show the leading codes: Ctrl+Home goes past them.
+TEST_F(Keys, ControlHomeInTheFormattedViewGoesPastLeadingCodes) {
+  Owned d(NewEditDocument("[p][tx]abc", ZOR_WDT_PRINT, false));
+  SetCaret(d, 9);
+  zorHandleChar(d, Key(0x20139));
+  EXPECT_EQ(Caret(d), 7);
 }
 
 TEST_F(Keys, ControlPageDownKeepsRowAndColumnInTheFormattedView) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/zqslistr.h"
+#include "documents/zorBackTranslator.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorReaderBase.h"
 #include "framework/zqwxXVTPrint.h"
@@ -111,13 +112,14 @@ TEST(DocumentRecord, OpenDocumentChainUnlinks) {
 
 TEST(DocumentLifeCycle, DeletionWaitsForBackTranslation) {
   zorWindSpecs *d = NewDocument("text");
-  int translator = 0;
+  zorCodedViewBackTranslator translator(d->m_Section, d, nullptr, zorBackTranslator::kWorkerThread);
   d->m_BackTranslator = &translator;
   d->m_BackTranslationCount = 1;
   zorWindSpecs *pointer = d;
   zorWindSpecs::DeleteIfSafe(pointer);
   ASSERT_EQ(pointer, d) << "the caller's pointer stays while the translation runs";
   EXPECT_TRUE(d->m_DeletePending);
+  EXPECT_TRUE(translator.Abandoned()) << "the closed document's line is translated no further";
   EXPECT_EQ(zorWindSpecs::CompleteBackTrans(pointer, &translator), 0);
   EXPECT_EQ(pointer, nullptr) << "the last completion deletes the record";
 }

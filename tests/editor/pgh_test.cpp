@@ -19,6 +19,9 @@ class Hyphenation : public pgifmt::Formatter {
   void SetUp() override {
     Formatter::SetUp();
     zqerr_report_create(&rep);
+    // The words here are print: a braille page takes no print division rules
+    // (the page loop's tests show that).
+    handle->print_kind = 1;
   }
   void TearDown() override {
     for (pghtab *t : tables) pghfin(t);

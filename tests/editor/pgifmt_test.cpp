@@ -142,6 +142,48 @@ TEST_F(PageLoop, EnglishBrailleDividesAtHyphensAndDashes) {
   pghfin(table);
 }
 
+// The dash-and-hyphen table also holds word-division rules for print
+// letters. Braille cells are no print letters ("his" is h-i-s, "3di;n$" is
+// conditioned): in a braille document a word with no hyphen or dash where
+// the line ends goes whole to the next line; a print document is divided by
+// the rules.
+TEST_F(PageLoop, PrintWordDivisionRulesDivideOnlyPrint) {
+  zqerr__s_report rep;
+  zqerr_report_create(&rep);
+  pghtab *table = pghini(&rep, "dashyp.hct");
+  ASSERT_NE(nullptr, table);
+  handle->hyph_table = table;
+  struct Case {
+    int print_kind;
+    const char *text;
+    int room;
+    const char *first, *second;  // first: what follows the filler on line 1
+  };
+  const Case cases[] = {
+      {0, "his,-my", 3, "his", ",-my"},       // before the dash, not hi-
+      {0, "his,-my", 2, "", "his,-my"},       // nothing the braille holds fits
+      {0, "3di;n$ly", 6, "", "3di;n$ly"},
+      {0, "\"mfort", 4, "", "\"mfort"},     // not "m- and fort
+      {0, "c>eless", 5, "", "c>eless"},
+      {0, "kindness", 6, "", "kindness"},
+      {0, "air-3di;n$", 7, "air-", "3di;n$"},  // its own hyphen still divides
+      {1, "number", 5, "num-", "ber"},
+      {1, "information", 8, "informa-", "tion"},
+  };
+  for (const Case &c : cases) {
+    handle->print_kind = c.print_kind;
+    std::string filler(size_t(cells - 1 - c.room), 'x');
+    Format(filler + " " + c.text);
+    ASSERT_FALSE(pages.empty());
+    std::string first = *c.first ? filler + " " + c.first : filler;
+    EXPECT_EQ(first, Line(pages[0], 0)) << c.text << " in " << c.print_kind;
+    EXPECT_EQ(c.second, Line(pages[0], 1)) << c.text << " in " << c.print_kind;
+  }
+  handle->print_kind = 0;
+  handle->hyph_table = nullptr;
+  pghfin(table);
+}
+
 TEST_F(PageLoop, EmptyDocumentIsOnePageEndingTheDocument) {
   Format("");
   ASSERT_EQ(1u, pages.size());

@@ -870,10 +870,10 @@ TEST_F(Structure, OfficeMathEquationArraysArriveRowByRow) {
     std::string array;
     const char *coded;
   } cases[] = {
-      {"two rows aligned at their signs", row(run("x+1&amp;=2")) + row(run("y&amp;=3")), "E x+1=2[l]y=3 F"},
+      {"two rows aligned at their signs", row(run("x+1&amp;=2")) + row(run("y&amp;=3")), "E [ts]x+1=2[l]y=3[te] F"},
       {"a row with a script, one alone",
-       row("<m:sSup><m:e>" + run("a") + "</m:e><m:sup>" + run("2") + "</m:sup></m:sSup>" + run("=b")), "E a[ps]2[pe]=b F"},
-      {"three rows", row(run("a")) + row(run("b")) + row(run("c")), "E a[l]b[l]c F"},
+       row("<m:sSup><m:e>" + run("a") + "</m:e><m:sup>" + run("2") + "</m:sup></m:sSup>" + run("=b")), "E [ts]a[ps]2[pe]=b[te] F"},
+      {"three rows", row(run("a")) + row(run("b")) + row(run("c")), "E [ts]a[l]b[l]c[te] F"},
   };
   for (const auto &c : cases) {
     WriteZip(tmp.file("eqarr.docx"),
@@ -967,7 +967,7 @@ TEST_F(MainRoad, EquationObjectsAreReadFromTheirReadableForms) {
   std::string coded = Readable(Import(tmp.file("objects.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
   MathTypeShim::Shutdown();
   unsetenv("ZINDLE_FAKE_EQLINK");
-  EXPECT_NE(std::string::npos, coded.find("A [fs]a[fs]2[fe] B y[bs]1[be] C")) << coded;
+  EXPECT_NE(std::string::npos, coded.find("A [ts][fs]a[fs]2[fe][te] B [ts]y[bs]1[be][te] C")) << coded;
   // The object with no readable form is the document's second equation
   // object: the first, whose own form was read, counts too.
   EXPECT_NE(std::string::npos, coded.find(" C [es~note]Equation 2 could not be read.[ee~note]")) << coded;
@@ -1077,7 +1077,78 @@ TEST_F(Structure, OpenDocumentFormulaReadFromItsTexAnnotation) {
              "<text:p>Root <draw:frame><draw:object xlink:href=\"./Formula-1\"/></draw:frame> here.</text:p>"
              "</office:text></office:body></office:document-content>"}});
   std::string coded = Readable(Import(tmp.file("tex.odt"), METHOD_IMPORT_OPENDOCUMENT, 0));
-  EXPECT_NE(std::string::npos, coded.find("Root [sqrts]x+1[sqrte] here.")) << coded;
+  EXPECT_NE(std::string::npos, coded.find("Root [ts][sqrts]x+1[sqrte][te] here.")) << coded;
+}
+
+}  // namespace
+
+namespace {
+
+// Mathematics arrives between the codes of technical text from every format
+// that holds it, as from TeX: the back-translation and the mathematics
+// passages of the document find where each piece starts and ends.
+TEST_F(Structure, MathematicsIsTechnicalTextFromEveryFormat) {
+  const std::string word =
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+      " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><w:body>";
+  const std::string omml = "<m:sSup><m:e><m:r><m:t>x</m:t></m:r></m:e><m:sup><m:r><m:t>2</m:t></m:r></m:sup></m:sSup>";
+  const std::string mathml =
+      "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><msup><mi>x</mi><mn>2</mn></msup></math>";
+  auto odt = [&](const std::string &name, const std::string &paragraph, bool inFrame) {
+    std::vector<std::pair<std::string, std::string>> parts = {
+        {"mimetype", "application/vnd.oasis.opendocument.text"}};
+    std::string object = "<draw:object>" + mathml + "</draw:object>";
+    if (!inFrame) {
+      parts.push_back({"Formula-1/content.xml", "<?xml version=\"1.0\"?>\n" + mathml});
+      object = "<draw:object xlink:href=\"./Formula-1\" xlink:type=\"simple\"/>";
+    }
+    std::string p = paragraph;
+    p.replace(p.find('@'), 1, "<draw:frame text:anchor-type=\"as-char\">" + object + "</draw:frame>");
+    parts.push_back({"content.xml",
+                     "<?xml version=\"1.0\"?>\n<office:document-content"
+                     " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                     " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+                     " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+                     " xmlns:xlink=\"http://www.w3.org/1999/xlink\" office:version=\"1.2\"><office:body><office:text>"
+                     "<text:p>" + p + "</text:p></office:text></office:body></office:document-content>"});
+    WriteZip(tmp.file(name), parts);
+    return tmp.file(name);
+  };
+  auto docx = [&](const std::string &name, const std::string &body) {
+    WriteZip(tmp.file(name), {{"word/document.xml", word + body + "</w:body></w:document>"}});
+    return tmp.file(name);
+  };
+  auto run = [](const std::string &t) { return "<w:r><w:t xml:space=\"preserve\">" + t + "</w:t></w:r>"; };
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  const struct {
+    const char *what;
+    std::string path;
+    int method;
+    const char *coded;
+  } cases[] = {
+      {"TeX", File("x.tex", "\\documentclass{article}\n\\begin{document}\nA $x^2$ B\n\\end{document}\n"),
+       METHOD_IMPORT_TEX, "A [ts]x[ps]2[pe][te] B"},
+      {"Office Math in a line", docx("line.docx", "<w:p>" + run("A ") + "<m:oMath>" + omml + "</m:oMath>" + run(" B") + "</w:p>"),
+       METHOD_IMPORT_OPENXML, "A [ts]x[ps]2[pe][te] B"},
+      {"Office Math displayed, two equations",
+       docx("display.docx", "<w:p>" + run("A") + "</w:p><w:p><m:oMathPara><m:oMath>" + omml +
+                                "</m:oMath><m:oMath><m:r><m:t>y</m:t></m:r></m:oMath></m:oMathPara></w:p><w:p>" +
+                                run("B") + "</w:p>"),
+       METHOD_IMPORT_OPENXML, "[ts]x[ps]2[pe][te][ts]y[te]"},
+      {"an OpenDocument formula object", odt("object.odt", "A @ B", false), METHOD_IMPORT_OPENDOCUMENT,
+       "A [ts]x[ps]2[pe][te] B"},
+      {"an OpenDocument formula in its frame", odt("frame.odt", "A @ B", true), METHOD_IMPORT_OPENDOCUMENT,
+       "A [ts]x[ps]2[pe][te] B"},
+  };
+  for (const auto &c : cases) {
+    std::string coded = Readable(Import(c.path, c.method, 0, ZOR_WDT_PRINT, c.method == METHOD_IMPORT_OPENXML ? map.c_str() : nullptr));
+    EXPECT_NE(std::string::npos, coded.find(c.coded)) << c.what << "\n" << coded;
+    // Exactly one start and one end for each equation.
+    size_t starts = 0, ends = 0;
+    for (size_t at = coded.find("[ts]"); at != std::string::npos; at = coded.find("[ts]", at + 1)) ++starts;
+    for (size_t at = coded.find("[te]"); at != std::string::npos; at = coded.find("[te]", at + 1)) ++ends;
+    EXPECT_EQ(starts, ends) << c.what << "\n" << coded;
+  }
 }
 
 }  // namespace

@@ -128,19 +128,22 @@ TEST(ZindleCommandLine, ExportsWriteTheirGoldenFilesAndLeaveNoWindow) {
 TEST(ZindleCommandLine, EquationsAreBrailledAsTechnicalNotation) {
   const std::vector<std::string> shared = {
       ",A FRAC;N ;;(A/B) & A ROOT",   // a general fraction
-      "\n;%X\"6#A+4",                  // a square root: the symbol indicator
       ",CUBE ROOT ;;%9#CY+1 SUM",     // a root with an index
-      "X;5#A1X5#B",                   // subscripts (one needs the symbol indicator)
       ";;E9<I.P>\"6#A \"7 #J4",        // a grouped superscript, a spaced comparison
       ";;,((A/B),/C,)4",              // a complex fraction
   };
+  // TeX makes the whole document technical; an office document's equations
+  // are technical passages in literary text, each in grade 1 as a whole.
   const struct {
     const char *input;
     std::vector<std::string> more;
   } cases[] = {
-      {"equations.tex", {";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
-      {"equations.docx", {";;,.S.5<I\"7#A>.9NI9#B1 SCRIPTS", ";;!.5#J.9#AX9#B;DX"}},
-      {"equations.odt", {";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
+      {"equations.tex",
+       {"\n;%X\"6#A+4", "X;5#A1X5#B", ";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
+      {"equations.docx",
+       {"\n;;%X\"6#A+4", ";;X5#A1X5#B", ";;,.S.5<I\"7#A>.9NI9#B1 SCRIPTS", ";;!.5#J.9#AX9#B;DX"}},
+      {"equations.odt",
+       {"\n;;%X\"6#A+4", ";;X5#A1X5#B", ";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
   };
   for (const auto &c : cases) {
     zqtest::TempDir home;

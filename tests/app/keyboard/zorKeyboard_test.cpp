@@ -656,6 +656,7 @@ TEST_F(Keyboard, ASelectedStyleCodeReplacedKeepsItsPartner) {
   ASSERT_EQ(TextOf(d), start + "Title" + end) << AllShown();
   // From the start of the words, Shift+Left takes the code before them.
   Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  Keys().Char(WXK_RIGHT);
   ASSERT_TRUE(zqtest::PumpUntil([&] { return zorDocCaret(d) == static_cast<int64_t>(start.size()); }))
       << zorDocCaret(d);
   Keys().Char(WXK_LEFT, wxMOD_SHIFT);
@@ -665,6 +666,33 @@ TEST_F(Keyboard, ASelectedStyleCodeReplacedKeepsItsPartner) {
   EXPECT_EQ(TextOf(d), "\x1C" "es~y." "\x1F" "Title" + end);
   Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
   ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_CodesView; }));
+}
+
+// Ctrl+Home goes to the very start in the coded view, where the codes stand
+// as text and may need something before them, and past the leading codes in
+// the formatted view, which does not show them.
+TEST_F(Keyboard, CtrlHomeGoesToTheStartThatTheViewShows) {
+  zorWindSpecs *d = NewDocument();
+  ASSERT_NE(d, nullptr) << AllShown();
+  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);   // View > Codes
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_CodesView; })) << AllShown();
+  Code("es~x.");
+  ASSERT_TRUE(TypeUntil(d, "Title", "Title")) << AllShown();
+  const std::string code = "\x1C" "es~x." "\x1F";
+  ASSERT_EQ(TextOf(d), code + "Title") << AllShown();
+  Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return zorDocCaret(d) == 0; })) << zorDocCaret(d);
+  Keys().Text("A");
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return TextOf(d) == "A" + code + "Title"; })) << TextOf(d);
+  Keys().Char(WXK_BACK);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return TextOf(d) == code + "Title"; })) << TextOf(d);
+
+  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_CodesView; }));
+  Keys().Char(WXK_END, wxMOD_CONTROL);
+  Keys().Char(WXK_HOME, wxMOD_CONTROL);
+  Keys().Text("B");
+  EXPECT_TRUE(zqtest::PumpUntil([&] { return TextOf(d) == code + "BTitle"; })) << TextOf(d);
 }
 
 // Edit > Next Misspelling reads a word with assisted hyphens in it (typed

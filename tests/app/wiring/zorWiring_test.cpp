@@ -363,22 +363,35 @@ TEST_F(Wired, LayoutPictureItemsAreOffWhereTheCaretIsOnNoPicture) {
   ASSERT_TRUE(print && print->m_MainWindow) << All(gBoxes);
   auto *frame = dynamic_cast<wxFrame *>(print->m_MainWindow);
   ASSERT_TRUE(frame && frame->GetMenuBar());
-  wxMenuBar *bar = frame->GetMenuBar();
+  // Every activation of the frame (on a shared display, another program's
+  // pointer passing over it) gives it a new menu bar: the bar is looked up
+  // afresh once events have run, never kept across them.
   const int items[] = {2503, 2504, 2505, 2507, 2508, 2509, 2510, 2511};
   for (int id : items) {
-    wxMenuItem *item = bar->FindItem(id);
+    wxMenuItem *item = frame->GetMenuBar()->FindItem(id);
     ASSERT_NE(item, nullptr) << id;
     item->Enable(true);
     if (item->IsCheckable()) item->Check(true);
   }
-  // Any update of the window puts the items right: here Select All's.
-  Command(print->m_MainWindow, zorres::EDITING_MB_EDIT_SELALL);
-  for (int id : items) {
-    wxMenuItem *item = bar->FindItem(id);
-    EXPECT_FALSE(item->IsEnabled()) << id;
-    if (item->IsCheckable()) {
-      EXPECT_EQ(item->IsChecked(), id >= 2510) << id << ": only the sizes keep theirs";
+  // Any update of the window puts the items right: here Select All's, run
+  // at once, with no event between the items' setting and the update.
+  s_event ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_COMMAND;
+  ev.v.cmd.tag = static_cast<uint16_t>(zorres::EDITING_MB_EDIT_SELALL);
+  do_EDITING_MB(print->m_MainWindow, &ev);
+  for (int pass = 0; pass < 2; pass++) {
+    for (int id : items) {
+      wxMenuItem *item = frame->GetMenuBar()->FindItem(id);
+      ASSERT_NE(item, nullptr) << id;
+      EXPECT_FALSE(item->IsEnabled()) << id << " pass " << pass;
+      // A new bar takes its check marks from the document, not from these.
+      if (pass == 0 && item->IsCheckable()) {
+        EXPECT_EQ(item->IsChecked(), id >= 2510) << id << ": only the sizes keep theirs";
+      }
     }
+    // The events that follow (an activation among them) keep them so.
+    Settle();
   }
 }
 
