@@ -131,7 +131,7 @@ TEST_F(Workers, AClosedDocumentStopsItsWorker) {
   zorBackTranslator *t = nullptr;
   {
     // The event holds the document: the worker waits at its first read.
-    zorMainThreadEventContext event(kFrame);
+    zorMainThreadEventContext event(&frame_);
     doeUpdateToLoc(d_->m_Editor, 1500);
     zorBackTranslateCaretLine(d_, 1);
     t = static_cast<zorBackTranslator *>(d_->m_BackTranslator);
