@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcprint.h>
 #include <wx/event.h>
+#include <wx/font.h>
 #include <wx/pen.h>
 
 #include <cstring>
@@ -56,8 +57,18 @@ zqwxXVTdwin::~zqwxXVTdwin() {
   if (xvtDrawingContextFactory::m_PaintingWindow == this) xvtDrawingContextFactory::EndPaint();
 }
 
+bool zqwxXVTFontChanges(const wxFont &from, const wxFont &to) {
+  if (from.IsSameAs(to)) return false;
+  if (!from.IsOk() || !to.IsOk()) return from.IsOk() != to.IsOk();
+  return from.GetUnderlined() != to.GetUnderlined() || from.GetStrikethrough() != to.GetStrikethrough() ||
+         from.GetNativeFontInfoDesc() != to.GetNativeFontInfoDesc();
+}
+
 bool zqwxXVTdwin::SetFont(const wxFont &font) {
   if (xvtDrawingContextFactory::m_PaintingDC) xvtDrawingContextFactory::m_PaintingDC->SetFont(font);
+  if (!zqwxXVTFontChanges(m_font, font)) return false;
+  // Against no font the toolkit's comparison is decided without measuring.
+  if (font.IsOk()) m_font = wxNullFont;
   return wxWindow::SetFont(font);
 }
 
