@@ -35,6 +35,7 @@
 #include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxDialog.h"
 #include "framework/zqwxMacServices.h"
+#include "framework/zqwxXVTDraw.h"
 
 #include <wx/cmdline.h>
 #include <wx/sizer.h>
@@ -43,6 +44,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <cstring>
+#include <vector>
 #include <exception>
 
 int zor_argc = 0;
@@ -150,10 +152,20 @@ bool zorXVTApp::OnInit() {
   gZorInitReached = true;
   // (The macOS menu conventions for About, 3111, and Quit, 1113, have no
   // counterpart in wx on GTK: both stay where the menu bar puts them.)
+  // A run that only writes files draws nothing, on screen or on paper: its
+  // hidden windows get no drawing contexts and measure no text, so the font
+  // configuration is never read, and it needs no braille screen fonts.
+  const wxArrayString &arguments = argv.GetArguments();
+  std::vector<const wchar_t *> args;
+  for (const wxString &a : arguments) args.push_back(a.wc_str());
+  if (!zorIsImporter() && zorCommandLineOnlyWritesFiles(args.data(), static_cast<int>(args.size())))
+    zqwxXVTSetScreenDrawn(false);
   // The braille screen fonts, for this process only; the program goes on
   // without them.
-  zqwxMacInstallFont("Braille.ttf");
-  zqwxMacInstallFont("Pipcl.ttf");
+  if (zqwxXVTScreenDrawn()) {
+    zqwxMacInstallFont("Braille.ttf");
+    zqwxMacInstallFont("Pipcl.ttf");
+  }
   bool run = zqwxXVTApp::OnInit();
   // Ended during start-up: OnExit will not run, so write the settings now,
   // while wx still runs.

@@ -1,6 +1,7 @@
 // Drawing windows, their painting and the drawing context factory.
 #include "framework/zqwxXVTdwin.h"
 
+#include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTPPWin.h"
 
 #include <wx/bitmap.h>
@@ -215,6 +216,8 @@ wxDC *xvtDrawingContextFactory::GetDC() {
       m_dc = print->m_printerDC;
     } else if (m_window == m_PaintingWindow && m_PaintingDC) {
       m_dc = m_PaintingDC;
+    } else if (!zqwxXVTScreenDrawn()) {
+      return nullptr;   // even a context's creation reads the font configuration
     } else {
       m_dc = new wxClientDC(m_window);
       m_owned = true;
