@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
+#include <wx/caret.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/fontenum.h>
@@ -274,6 +275,10 @@ TEST_F(Drawing, AScreenNotDrawnMeasuresFromTheFontSizeAndGetsNoContext) {
   EXPECT_EQ(6 * one, zq_xvt_dwin_get_unicode_text_width(win_, L"xxxxxx", -1));
   EXPECT_EQ(nullptr, xvtDrawingContextFactory(win_).GetDC());
   xvt_dwin_draw_text(win_, 10, 60, "x", -1);   // nothing to draw on, no crash
+  // The caret is taken to show as asked, and stays undrawn.
+  EXPECT_TRUE(xvt_win_set_caret_visible(win_, true));
+  EXPECT_FALSE(win_->GetCaret() && win_->GetCaret()->IsVisible());
+  EXPECT_FALSE(xvt_win_set_caret_visible(win_, false));
 
   win_->SetFont(wxFont(wxFontInfo(28).Family(wxFONTFAMILY_TELETYPE)));
   int bigAscent = 0, bigDescent = 0;

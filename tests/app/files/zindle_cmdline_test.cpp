@@ -401,6 +401,28 @@ TEST(ZindleCommandLine, ARunThatPrintsNothingNeverLoadsThePrintSystem) {
   ExpectGolden("plain.expected.brf", zqtest::ReadFile(home.file("out")));
 }
 
+// A run that only writes files draws nothing, so it never reads the font
+// configuration: pointed at a configuration file that is not there,
+// fontconfig would say so on the standard error as soon as anything asked
+// it for a font. The files come out as ever.
+TEST(ZindleCommandLine, ARunThatOnlyWritesFilesNeverReadsTheFontConfiguration) {
+  const struct {
+    const char *input, *golden;
+  } cases[] = {
+      {"plain.txt", "plain.expected.brf"},
+      {"print.zqp", "print.expected.brf"},
+      {"heading.docx", "heading.expected.brf"},
+  };
+  for (const auto &c : cases) {
+    zqtest::TempDir home;
+    Result r = Zindle(home, {"--stderr", "--brf=" + home.file("out"), Fixture(c.input)},
+                      {"FONTCONFIG_FILE=" + home.file("no-such-fonts.conf")});
+    EXPECT_EQ(r.code, 0) << c.input << ": " << r.out;
+    EXPECT_EQ(r.out, "") << c.input;
+    ExpectGolden(c.golden, zqtest::ReadFile(home.file("out")));
+  }
+}
+
 // Without a display the program cannot run: a run that asked for output
 // fails instead of ending as if it had written it.
 TEST(ZindleCommandLine, WithoutADisplayTheRunFails) {
