@@ -43,6 +43,7 @@
 #include <wx/translation.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 #include <exception>
@@ -51,6 +52,7 @@ int zor_argc = 0;
 const wchar_t **zor_argv = nullptr;
 int pid_result = 0;
 int gZorExitStatus = 0;
+bool gZorFilesProcessed = false;
 bool gZorInitReached = false;
 
 const char pg_name[] = "zor";
@@ -170,6 +172,14 @@ bool zorXVTApp::OnInit() {
   // Ended during start-up: OnExit will not run, so write the settings now,
   // while wx still runs.
   if (!run) gAppSettings.SetPackage(wxString());
+  // A run that was to put files through an action and ended before it got
+  // to them (its version file or every resource file missing or damaged)
+  // has failed: it says so and exits non-zero instead of as if done.
+  if (!run && !gZorFilesProcessed && !GetClient() && !zorIsImporter() &&
+      zorCommandLineRunsUnattended(args.data(), static_cast<int>(args.size()))) {
+    gZorExitStatus = 1;
+    std::fprintf(stderr, "The program could not start, so no file was processed.\n");
+  }
   return run;
 }
 

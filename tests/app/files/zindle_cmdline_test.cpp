@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,21 @@ TEST(ZindleCommandLine, ARunThatOnlyWritesFilesNeverReadsTheFontConfiguration) {
     EXPECT_EQ(r.out, "") << c.input;
     ExpectGolden(c.golden, zqtest::ReadFile(home.file("out")));
   }
+}
+
+// A program whose version file is not beside it ends at start-up: a run
+// that asked for output says so and fails, instead of ending as if it had
+// written the file.
+TEST(ZindleCommandLine, ARunThatCannotStartFailsWithTheReason) {
+  zqtest::TempDir home;
+  const std::filesystem::path built(ZQ_ZINDLE_PATH);
+  std::filesystem::create_directory(home.file("app"));
+  std::filesystem::copy_file(built, home.file("app/zindle"));
+  std::filesystem::create_directory_symlink(built.parent_path().parent_path() / "resources", home.file("resources"));
+  Result r = RunProgram(home.file("app/zindle").c_str(), home, {"--brf=" + home.file("out"), Fixture("plain.txt")}, {});
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("could not start, so no file was processed"), std::string::npos) << r.out;
+  EXPECT_NE(access(home.file("out").c_str(), F_OK), 0) << "nothing written";
 }
 
 // Without a display the program cannot run: a run that asked for output
