@@ -35,6 +35,7 @@
 #include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxDialog.h"
 #include "framework/zqwxMacServices.h"
+#include "framework/zqwxXVTDraw.h"
 
 #include <wx/cmdline.h>
 #include <wx/sizer.h>
@@ -42,13 +43,16 @@
 #include <wx/translation.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 #include <exception>
 
 int zor_argc = 0;
 const wchar_t **zor_argv = nullptr;
 int pid_result = 0;
 int gZorExitStatus = 0;
+bool gZorFilesProcessed = false;
 bool gZorInitReached = false;
 
 const char pg_name[] = "zor";
@@ -150,14 +154,32 @@ bool zorXVTApp::OnInit() {
   gZorInitReached = true;
   // (The macOS menu conventions for About, 3111, and Quit, 1113, have no
   // counterpart in wx on GTK: both stay where the menu bar puts them.)
+  // A run that only writes files draws nothing, on screen or on paper: its
+  // hidden windows get no drawing contexts and measure no text, so the font
+  // configuration is never read, and it needs no braille screen fonts.
+  const wxArrayString &arguments = argv.GetArguments();
+  std::vector<const wchar_t *> args;
+  for (const wxString &a : arguments) args.push_back(a.wc_str());
+  if (!zorIsImporter() && zorCommandLineOnlyWritesFiles(args.data(), static_cast<int>(args.size())))
+    zqwxXVTSetScreenDrawn(false);
   // The braille screen fonts, for this process only; the program goes on
   // without them.
-  zqwxMacInstallFont("Braille.ttf");
-  zqwxMacInstallFont("Pipcl.ttf");
+  if (zqwxXVTScreenDrawn()) {
+    zqwxMacInstallFont("Braille.ttf");
+    zqwxMacInstallFont("Pipcl.ttf");
+  }
   bool run = zqwxXVTApp::OnInit();
   // Ended during start-up: OnExit will not run, so write the settings now,
   // while wx still runs.
   if (!run) gAppSettings.SetPackage(wxString());
+  // A run that was to put files through an action and ended before it got
+  // to them (its version file or every resource file missing or damaged)
+  // has failed: it says so and exits non-zero instead of as if done.
+  if (!run && !gZorFilesProcessed && !GetClient() && !zorIsImporter() &&
+      zorCommandLineRunsUnattended(args.data(), static_cast<int>(args.size()))) {
+    gZorExitStatus = 1;
+    std::fprintf(stderr, "The program could not start, so no file was processed.\n");
+  }
   return run;
 }
 

@@ -74,6 +74,8 @@ void zorAdjustLoadedDialog(int dialog, wxWindow *window);
 // The program's exit status when start-up ends it (a command-line run): 1
 // after a file of the run could not be opened or its action failed.
 extern int gZorExitStatus;
+// Set once start-up has put the command line's files through their action.
+extern bool gZorFilesProcessed;
 // The process entry's result for the wx entry's: -1 (start-up ended the
 // program) becomes gZorExitStatus.
 // Set when the application object's start-up begins: wx ended before it

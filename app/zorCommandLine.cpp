@@ -296,8 +296,13 @@ wxString argString::FullPath() const {
   return name.GetFullPath();
 }
 
-bool zorCommandLineRunsUnattended(const wchar_t *const *argv, int argc) {
+namespace {
+
+// Whether the arguments run unattended (see zorCommandLineRunsUnattended);
+// whether an action among them prints or embosses into *devices.
+bool ReadsUnattended(const wchar_t *const *argv, int argc, bool *devices) {
   bool action = false, file = false, asks = false;
+  *devices = false;
   for (int i = 1; i < argc; i++) {
     argString arg(argv ? argv[i] : nullptr);
     if (arg.Text() == "--stderr") continue;
@@ -312,8 +317,21 @@ bool zorCommandLineRunsUnattended(const wchar_t *const *argv, int argc) {
     if (which == kPrompt) asks = !value.IsSameAs("continue", false) && !value.IsSameAs("stop", false);
     else if (which < kSwitches) action = action || IsActionSwitch(which);
     else if (arg.IsValidFileNameArg()) file = true;
+    if (which == kPrint || which == kBraille || which == kSimulated) *devices = true;
   }
   return action && file && !asks;
+}
+
+}  // namespace
+
+bool zorCommandLineRunsUnattended(const wchar_t *const *argv, int argc) {
+  bool devices = false;
+  return ReadsUnattended(argv, argc, &devices);
+}
+
+bool zorCommandLineOnlyWritesFiles(const wchar_t *const *argv, int argc) {
+  bool devices = false;
+  return ReadsUnattended(argv, argc, &devices) && !devices;
 }
 
 int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {

@@ -78,3 +78,6 @@ int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan);
 // question asked in a box, so that the run shows no window; read without
 // applying anything, before the toolkit starts.
 bool zorCommandLineRunsUnattended(const wchar_t *const *argv, int argc);
+// Whether such a run only writes files: no action of it prints, embosses or
+// simulates embossing, so no text is drawn anywhere, on screen or on paper.
+bool zorCommandLineOnlyWritesFiles(const wchar_t *const *argv, int argc);

@@ -422,6 +422,7 @@ static void FinishStartup(wxWindow *task) {
   // The files of the command line; a run of an action ends the program,
   // with a failure in its exit status.
   if (zorProcessStartupFiles(zor_argv, zor_argc, 0)) {
+    gZorFilesProcessed = true;
     if (gStartupOptions.failures > 0) gZorExitStatus = 1;
     wxLog::FlushActive();
     SendClose(task);

@@ -26,6 +26,7 @@
 #include "editor/doe.h"
 #include "framework/zqwxParamUI.h"
 #include "framework/zqwxXVTApp.h"
+#include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTRes.h"
@@ -152,8 +153,11 @@ int MakeWindows(zorWindSpecs *d) {
   auto *sizer = new wxBoxSizer(wxVERTICAL);
   frame->SetSizer(sizer);
   RCT none{0, 0, 0, 0};
-  d->m_ScrollWindow = xvt_win_create(W_DBL, &none, "", 0, frame, ZQ_XVT_WIN_HIDDEN | wxHSCROLL | wxVSCROLL |
-                                     wxALWAYS_SHOW_SB, 0, zor_open_hooks.scrollwin_eh, reinterpret_cast<long>(d));
+  // A run that draws nothing needs no scroll bars: measuring them is the
+  // toolkit's first text measurement, which reads the font configuration.
+  const long bars = zqwxXVTScreenDrawn() ? wxHSCROLL | wxVSCROLL | wxALWAYS_SHOW_SB : 0;
+  d->m_ScrollWindow = xvt_win_create(W_DBL, &none, "", 0, frame, ZQ_XVT_WIN_HIDDEN | bars, 0,
+                                     zor_open_hooks.scrollwin_eh, reinterpret_cast<long>(d));
   if (d->m_ScrollWindow) d->m_ScrollWindow->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
   wxWindow *inside = d->m_ScrollWindow ? d->m_ScrollWindow : frame;
   d->m_DrawingWindow = xvt_win_create(W_DBL, &none, "", 0, inside, ZQ_XVT_WIN_HIDDEN, 0,

@@ -210,6 +210,24 @@ int zorGetFontSizeForFullPageDisplay(zorWindSpecs *doc, int id, int cellsPerLine
 // ---- The document's fonts ----
 
 void zorSetupFonts(zorWindSpecs *doc) {
+  // A run that draws nothing makes no screen fonts: making one asks the
+  // system for its faces, reading the whole font configuration. The text
+  // gets the metrics the screen would give its size, for whatever counts
+  // rows on a screen nobody sees.
+  if (!zqwxXVTScreenDrawn()) {
+    zorFont &text = doc->m_TextFont;
+    text.size = SettingOr(doc->m_Kind == ZOR_WDT_BRAILLE ? globalSettings.fonts.BrailleDisplaySize
+                                                         : globalSettings.fonts.PrintDisplaySize,
+                          doc->m_Kind == ZOR_WDT_BRAILLE ? ZOR_BRAILLE_DISPLAY_SIZE : ZOR_PRINT_DISPLAY_SIZE);
+    const int pixels = text.size * 96 / 72;
+    text.ascent = (pixels * 4 + 4) / 5;
+    text.descent = (pixels + 4) / 5;
+    text.leading = 0;
+    text.charWidth[0] = text.charWidth[1] = (pixels * 3 + 4) / 5;
+    doc->m_LineHeight = text.ascent + text.descent;
+    zorSetCodeBoxMetrics(doc);
+    return;
+  }
   wxWindow *frame = MeasureWindowOf(doc);
   bool braille = doc->m_Kind == ZOR_WDT_BRAILLE;
   int lineId = braille ? ZOR_FONTID_PRINT : globalSettings.display.dftrans;

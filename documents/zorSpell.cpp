@@ -38,6 +38,9 @@ FILE *fp_ovd = nullptr;  // the user's list, open while the checker is
 // Words the user chose to ignore everywhere: accepted until the program
 // ends, never written into the user's list.
 std::set<std::string> gIgnoredAll;
+// Whether a word went into the user's list since it was read: a list
+// nobody changed is not written again at the end of every run.
+bool gUserListChanged = false;
 // The misspelled part of the last word found.
 char gMisspelling[LWE_WORD_MAX * 2 + 2];
 
@@ -134,12 +137,13 @@ int zorInitLWE() {
 void zorWrapupLWE() {
   if (!lwe_handle) return;
   if (fp_ovd) {
-    WriteUserList();
+    if (gUserListChanged) WriteUserList();
     fclose(fp_ovd);
     fp_ovd = nullptr;
   }
   lwefin(lwe_handle);
   lwe_handle = nullptr;
+  gUserListChanged = false;
   gIgnoredAll.clear();
 }
 
@@ -252,7 +256,8 @@ void zorAddToDictionary(const char *word, int mark) {
     gIgnoredAll.insert(word);
     return;
   }
-  if (!lwead(lwe_handle, word, mark)) zorFindShowError(ERRSTR_SPELL_ADD_TO_DICT);
+  if (lwead(lwe_handle, word, mark)) gUserListChanged = true;
+  else zorFindShowError(ERRSTR_SPELL_ADD_TO_DICT);
 }
 
 // ---- The command ----

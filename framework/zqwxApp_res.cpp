@@ -13,9 +13,12 @@
 #include <wx/xrc/xmlres.h>
 
 #include <libxml/parser.h>
+#include <libxml/SAX2.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,46 @@ wxXmlResource *SetUpResource() {
   return res;
 }
 
+// What a resource file's elements say as they are read: whether the root
+// is a "resource", and the "name" of each "object" directly inside it.
+struct ResourceScan {
+  std::vector<std::string> *names = nullptr;
+  int depth = 0;
+  bool root = false;
+
+  static ResourceScan &Of(void *context) {
+    return *static_cast<ResourceScan *>(static_cast<xmlParserCtxtPtr>(context)->_private);
+  }
+  static void Start(void *context, const xmlChar *local, const xmlChar *, const xmlChar *, int, const xmlChar **,
+                    int attributes, int, const xmlChar **values) {
+    ResourceScan &scan = Of(context);
+    if (scan.depth == 0) {
+      scan.root = xmlStrcmp(local, BAD_CAST "resource") == 0;
+    } else if (scan.depth == 1 && scan.root && xmlStrcmp(local, BAD_CAST "object") == 0) {
+      // Five pointers an attribute: its name, prefix, namespace, value, value's end.
+      for (int i = 0; i < attributes; i++) {
+        const xmlChar **a = values + 5 * i;
+        if (xmlStrcmp(a[0], BAD_CAST "name") != 0) continue;
+        const int length = static_cast<int>(a[4] - a[3]);
+        // The reader hands a value with references as written ("&#38;"):
+        // they are read as the tree's reader reads them.
+        if (std::memchr(a[3], '&', static_cast<size_t>(length))) {
+          xmlChar *read = xmlStringLenDecodeEntities(static_cast<xmlParserCtxtPtr>(context), a[3], length,
+                                                     XML_SUBSTITUTE_REF, 0, 0, 0);
+          if (read) scan.names->emplace_back(reinterpret_cast<const char *>(read));
+          xmlFree(read);
+        } else {
+          scan.names->emplace_back(reinterpret_cast<const char *>(a[3]), static_cast<size_t>(length));
+        }
+        break;
+      }
+    }
+    scan.depth++;
+  }
+  static void End(void *context, const xmlChar *, const xmlChar *, const xmlChar *) { Of(context).depth--; }
+  static void Quiet(void *, const char *, ...) {}
+};
+
 // Whether the file is a well-formed resource file; its top-level object
 // names into *names.
 bool ReadResourceNames(const wxString &path, std::vector<std::string> *names) {
@@ -56,20 +99,38 @@ bool ReadResourceNames(const wxString &path, std::vector<std::string> *names) {
   if (length <= 0 || length > (64 << 20)) return false;
   bytes.resize(static_cast<size_t>(length));
   if (file.Read(&bytes[0], bytes.size()) != bytes.size()) return false;
-  xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!doc) return false;
-  xmlNodePtr root = xmlDocGetRootElement(doc);
-  bool ok = root && xmlStrcmp(root->name, BAD_CAST "resource") == 0;
-  for (xmlNodePtr node = ok ? root->children : nullptr; node; node = node->next) {
-    if (node->type != XML_ELEMENT_NODE || xmlStrcmp(node->name, BAD_CAST "object") != 0) continue;
-    if (xmlChar *name = xmlGetProp(node, BAD_CAST "name")) {
-      names->emplace_back(reinterpret_cast<const char *>(name));
-      xmlFree(name);
-    }
-  }
-  xmlFreeDoc(doc);
-  return ok;
+  // Read as a stream of elements, building no tree: only the root and its
+  // children's names are wanted, and well-formedness as a tree read judges it.
+  // The reader's own handlers keep its handling of a document type and its
+  // entities; those that would add text and other nodes are left out.
+  ResourceScan scan;
+  scan.names = names;
+  const size_t before = names->size();
+  xmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  xmlSAXVersion(&sax, 2);
+  sax.startElementNs = ResourceScan::Start;
+  sax.endElementNs = ResourceScan::End;
+  sax.characters = sax.ignorableWhitespace = nullptr;
+  sax.cdataBlock = nullptr;
+  sax.comment = nullptr;
+  sax.processingInstruction = nullptr;
+  sax.reference = nullptr;
+  sax.warning = ResourceScan::Quiet;
+  sax.error = ResourceScan::Quiet;
+  sax.serror = nullptr;
+  xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+  if (!parser) return false;
+  std::memcpy(parser->sax, &sax, sizeof sax);
+  parser->_private = &scan;
+  xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  xmlParseDocument(parser);
+  const bool wellFormed = parser->wellFormed != 0;
+  if (parser->myDoc) xmlFreeDoc(parser->myDoc);
+  parser->myDoc = nullptr;
+  xmlFreeParserCtxt(parser);
+  if (!wellFormed) names->resize(before);
+  return wellFormed && scan.root;
 }
 
 // Hands wx the pending files that define name (every pending file for an

@@ -94,7 +94,25 @@ FontMeasures *MeasuresOf(wxWindow *window) {
   return &fonts[key];
 }
 
+bool gScreenDrawn = true;
+
+// The font of a drawing window or document frame on a screen not drawn: its
+// size in pixels at the screen's nominal 96 dots an inch into *pixels.
+bool Unmeasured(wxWindow *window, int *pixels) {
+  if (gScreenDrawn || !IsWindow(window) || dynamic_cast<zqwxXVTPPWin *>(window)) return false;
+  wxWindow *d = Drawing(window);
+  if (!d) d = dynamic_cast<zqwxXVTMDIdwin *>(window);
+  if (!d) return false;
+  const wxFont font = d->GetFont();
+  int points = font.IsOk() ? font.GetPointSize() : 0;
+  *pixels = (points > 0 ? points : 10) * 96 / 72;
+  if (*pixels < 2) *pixels = 2;
+  return true;
+}
+
 int TextWidth(wxWindow *window, const wxString &text) {
+  int pixels = 0;
+  if (Unmeasured(window, &pixels)) return static_cast<int>(text.length()) * ((pixels * 3 + 4) / 5);
   FontMeasures *known = MeasuresOf(window);
   std::wstring key;
   if (known) {
@@ -312,7 +330,18 @@ int zq_xvt_dwin_get_unicode_text_width(wxWindow *window, const wchar_t *text, in
   return TextWidth(window, Cut(zqwxXVTFromWide(text), length));
 }
 
+void zqwxXVTSetScreenDrawn(bool drawn) { gScreenDrawn = drawn; }
+
+bool zqwxXVTScreenDrawn() { return gScreenDrawn; }
+
 void xvt_dwin_get_font_metrics(wxWindow *window, int *leading, int *ascent, int *descent) {
+  int pixels = 0;
+  if (Unmeasured(window, &pixels)) {
+    if (leading) *leading = 0;
+    if (ascent) *ascent = (pixels * 4 + 4) / 5;
+    if (descent) *descent = (pixels + 4) / 5;
+    return;
+  }
   FontMeasures *known = MeasuresOf(window);
   if (!known || !known->metrics) {
     WithDC(window, [&](wxDC &dc) {

@@ -99,6 +99,14 @@ int zq_xvt_dwin_get_unicode_text_width(wxWindow *window, const wchar_t *text, in
 // Of "x": external leading, ascent (height - descent), descent; null out
 // pointers are skipped.
 void xvt_dwin_get_font_metrics(wxWindow *window, int *leading, int *ascent, int *descent);
+// Off for a run whose screen shows and draws nothing: every window but a
+// print window then gets no drawing context (its drawing calls do nothing),
+// and drawing windows and document frames answer the two calls above from
+// the font's point size alone (positive, growing with the size), without
+// the toolkit's text layout, whose first use reads the whole font
+// configuration. On by default.
+void zqwxXVTSetScreenDrawn(bool drawn);
+bool zqwxXVTScreenDrawn();
 // A new copy of the window's font, for xvt_font_destroy; null for no window.
 wxFont *xvt_dwin_get_font(wxWindow *window);
 // A print window: its printer context's font; any other: the window's font.

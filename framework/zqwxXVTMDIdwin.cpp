@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 #include <wx/caret.h>
+#include <wx/font.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -52,6 +53,8 @@ zqwxXVTMDIdwin::~zqwxXVTMDIdwin() {
 
 bool zqwxXVTMDIdwin::SetFont(const wxFont &font) {
   if (xvtDrawingContextFactory::m_PaintingDC) xvtDrawingContextFactory::m_PaintingDC->SetFont(font);
+  if (!zqwxXVTFontChanges(m_font, font)) return false;
+  if (font.IsOk()) m_font = wxNullFont;
   return wxFrame::SetFont(font);
 }
 

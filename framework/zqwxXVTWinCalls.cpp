@@ -4,6 +4,7 @@
 
 #include "framework/zqwxApp.h"
 #include "framework/zqwxCodesTextCtrl.h"
+#include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxXVTMaps.h"
 
@@ -63,6 +64,9 @@ void xvt_win_set_caret_size(wxWindow *window, int width, int height) {
 
 bool xvt_win_set_caret_visible(wxWindow *window, bool show) {
   if (!IsWindow(window)) return false;
+  // Showing the toolkit's caret draws it: on a screen not drawn the caret
+  // is taken to be as asked and left hidden.
+  if (!zqwxXVTScreenDrawn()) return show;
   wxCaret *caret = CaretOf(window);
   // wx counts shows and hides; the application means one state.
   while (caret->IsVisible() != show) caret->Show(show);

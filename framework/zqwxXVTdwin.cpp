@@ -1,12 +1,14 @@
 // Drawing windows, their painting and the drawing context factory.
 #include "framework/zqwxXVTdwin.h"
 
+#include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTPPWin.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcprint.h>
 #include <wx/event.h>
+#include <wx/font.h>
 #include <wx/pen.h>
 
 #include <cstring>
@@ -56,8 +58,18 @@ zqwxXVTdwin::~zqwxXVTdwin() {
   if (xvtDrawingContextFactory::m_PaintingWindow == this) xvtDrawingContextFactory::EndPaint();
 }
 
+bool zqwxXVTFontChanges(const wxFont &from, const wxFont &to) {
+  if (from.IsSameAs(to)) return false;
+  if (!from.IsOk() || !to.IsOk()) return from.IsOk() != to.IsOk();
+  return from.GetUnderlined() != to.GetUnderlined() || from.GetStrikethrough() != to.GetStrikethrough() ||
+         from.GetNativeFontInfoDesc() != to.GetNativeFontInfoDesc();
+}
+
 bool zqwxXVTdwin::SetFont(const wxFont &font) {
   if (xvtDrawingContextFactory::m_PaintingDC) xvtDrawingContextFactory::m_PaintingDC->SetFont(font);
+  if (!zqwxXVTFontChanges(m_font, font)) return false;
+  // Against no font the toolkit's comparison is decided without measuring.
+  if (font.IsOk()) m_font = wxNullFont;
   return wxWindow::SetFont(font);
 }
 
@@ -204,6 +216,8 @@ wxDC *xvtDrawingContextFactory::GetDC() {
       m_dc = print->m_printerDC;
     } else if (m_window == m_PaintingWindow && m_PaintingDC) {
       m_dc = m_PaintingDC;
+    } else if (!zqwxXVTScreenDrawn()) {
+      return nullptr;   // even a context's creation reads the font configuration
     } else {
       m_dc = new wxClientDC(m_window);
       m_owned = true;

@@ -11,7 +11,15 @@
 
 class wxBitmap;
 class wxDC;
+class wxFont;
 class wxPen;
+
+// Whether a window whose font is from would change on taking to: false when
+// both name one font by their description, underline and strike-through.
+// The toolkit's own comparison measures both fonts on a fresh screen context
+// whenever their point sizes agree; the document windows set their fonts
+// often enough for that to be most of a document's font set-up.
+bool zqwxXVTFontChanges(const wxFont &from, const wxFont &to);
 
 // A drawing window (kinds 2 and 7). Its input and paint events reach the
 // handler as s_event records; the drawing calls of the window layer keep

@@ -201,6 +201,12 @@ TEST(Resources, ACorruptedFileIsReportedAndTheOthersLoad) {
   zqtest::TempDir dir;
   zqtest::WriteFile(dir.file("x.xrc"), "this is not a resource file");
   std::filesystem::create_directory(dir.file("y.xrc"));
+  const std::string head = "<?xml version=\"1.0\"?><resource xmlns=\"http://www.wxwidgets.org/wxxrc\">";
+  zqtest::WriteFile(dir.file("cut.xrc"), head + "<object class=\"wxMenuBar\" name=\"CUT_MB\">");
+  zqtest::WriteFile(dir.file("root.xrc"), "<?xml version=\"1.0\"?><menu><object class=\"wxMenuBar\" name=\"ROOT_MB\"/></menu>");
+  zqtest::WriteFile(dir.file("amp.xrc"), head + "<!-- a comment --><object class=\"wxMenuBar\" name=\"A&amp;B_MB\">"
+                                                 "<object class=\"wxMenu\" name=\"INNER_MB_FILE\"><label>File</label>"
+                                                 "</object></object></resource>");
   zqtest::WriteFile(dir.file("good.xrc"),
                     "<?xml version=\"1.0\"?><resource xmlns=\"http://www.wxwidgets.org/wxxrc\" version=\"2.5.3.0\">"
                     "<object class=\"wxMenuBar\" name=\"GOOD_MB\"><object class=\"wxMenu\" name=\"GOOD_MB_FILE\">"
@@ -208,9 +214,15 @@ TEST(Resources, ACorruptedFileIsReportedAndTheOthersLoad) {
   BoxCatcher catcher;
   EXPECT_FALSE(zqwxApp::LoadXmlResources(wxDir(wxString::FromUTF8(dir.path()))));
   using Box = std::pair<std::string, std::string>;
-  EXPECT_EQ((std::vector<Box>{{"Resource File x.xrc is corrupted", "Application Error"},
+  EXPECT_EQ((std::vector<Box>{{"Resource File cut.xrc is corrupted", "Application Error"},
+                              {"Resource File root.xrc is corrupted", "Application Error"},
+                              {"Resource File x.xrc is corrupted", "Application Error"},
                               {"Resource File y.xrc is corrupted", "Application Error"}}),
             catcher.boxes);
+  // A top-level object is found by its name as written, entities read.
+  wxMenuBar *amp = zqwxApp::LoadMenuBar(nullptr, "A&B_MB");
+  ASSERT_NE(nullptr, amp);
+  delete amp;
   wxMenuBar *bar = zqwxApp::LoadMenuBar(nullptr, "GOOD_MB");
   ASSERT_NE(nullptr, bar);
   delete bar;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
+#include <wx/caret.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/fontenum.h>
@@ -254,6 +255,42 @@ TEST_F(Drawing, TextStandsOnItsBaselineAndIsCutToItsLength) {
   EXPECT_EQ(0, zq_xvt_dwin_get_unicode_text_width(win_, nullptr, -1));
   EXPECT_LT(Ink(three).GetRight(), 10 + 3 * one);
   EXPECT_GT(Ink(all).GetRight(), 10 + 5 * one);
+}
+
+// A run that draws nothing on screen measures text from the font's size
+// alone and makes no drawing context; the screen is measured again, by the
+// toolkit, once it is drawn.
+TEST_F(Drawing, AScreenNotDrawnMeasuresFromTheFontSizeAndGetsNoContext) {
+  const int measured = xvt_dwin_get_text_width(win_, "x", -1);
+  zqwxXVTSetScreenDrawn(false);
+  EXPECT_FALSE(zqwxXVTScreenDrawn());
+  int leading = -1, ascent = 0, descent = 0;
+  xvt_dwin_get_font_metrics(win_, &leading, &ascent, &descent);
+  EXPECT_EQ(0, leading);
+  EXPECT_GT(ascent, descent);
+  EXPECT_GT(descent, 0);
+  const int one = xvt_dwin_get_text_width(win_, "x", -1);
+  EXPECT_GT(one, 0);
+  EXPECT_EQ(3 * one, xvt_dwin_get_text_width(win_, "xxxxxx", 3));
+  EXPECT_EQ(6 * one, zq_xvt_dwin_get_unicode_text_width(win_, L"xxxxxx", -1));
+  EXPECT_EQ(nullptr, xvtDrawingContextFactory(win_).GetDC());
+  xvt_dwin_draw_text(win_, 10, 60, "x", -1);   // nothing to draw on, no crash
+  // The caret is taken to show as asked, and stays undrawn.
+  EXPECT_TRUE(xvt_win_set_caret_visible(win_, true));
+  EXPECT_FALSE(win_->GetCaret() && win_->GetCaret()->IsVisible());
+  EXPECT_FALSE(xvt_win_set_caret_visible(win_, false));
+
+  win_->SetFont(wxFont(wxFontInfo(28).Family(wxFONTFAMILY_TELETYPE)));
+  int bigAscent = 0, bigDescent = 0;
+  xvt_dwin_get_font_metrics(win_, nullptr, &bigAscent, &bigDescent);
+  EXPECT_GT(bigAscent, ascent);
+  EXPECT_GE(bigDescent, descent);
+  EXPECT_GT(xvt_dwin_get_text_width(win_, "x", -1), one);
+
+  zqwxXVTSetScreenDrawn(true);
+  win_->SetFont(wxFont(wxFontInfo(14).Family(wxFONTFAMILY_TELETYPE)));
+  EXPECT_NE(nullptr, xvtDrawingContextFactory(win_).GetDC());
+  EXPECT_EQ(measured, xvt_dwin_get_text_width(win_, "x", -1));
 }
 
 TEST_F(Drawing, WideTextTransparentOrInTheSelectionColours) {

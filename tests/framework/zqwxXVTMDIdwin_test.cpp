@@ -177,6 +177,16 @@ TEST_F(DocumentFrame, TheTaskFrameShowsOnlyWhenNoDocumentFrameIsLeft) {
   task_->ShowMenuFrame(false);
 }
 
+TEST_F(DocumentFrame, SetFontChangesTheFrameOnlyForAnotherFont) {
+  zqwxXVTMDIdwin *doc = MakeDoc();
+  EXPECT_TRUE(doc->SetFont(wxFont(wxFontInfo(12).FaceName("DejaVu Sans"))));
+  EXPECT_FALSE(doc->SetFont(wxFont(wxFontInfo(12).FaceName("DejaVu Sans"))));
+  EXPECT_TRUE(doc->SetFont(wxFont(wxFontInfo(12).FaceName("DejaVu Serif"))));
+  EXPECT_EQ("DejaVu Serif", doc->GetFont().GetFaceName());
+  EXPECT_TRUE(doc->SetFont(wxNullFont));
+  EXPECT_FALSE(doc->SetFont(wxNullFont));
+}
+
 TEST_F(DocumentFrame, SetFontDuringAPaintReachesThePaintContext) {
   zqwxXVTMDIdwin *doc = MakeDoc();
   wxBitmap canvas(8, 8);

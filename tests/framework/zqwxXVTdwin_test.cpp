@@ -195,6 +195,43 @@ TEST_F(DrawingWindow, FactoryPreparesTheContextOnEveryCall) {
   EXPECT_EQ(nullptr, none.GetDC());
 }
 
+// A font change reaches the window, and only a change: the same face, size,
+// style and lines in a fresh font object changes nothing.
+TEST_F(DrawingWindow, SetFontChangesTheWindowOnlyForAnotherFont) {
+  frame_->Show();
+  const wxFont sans(wxFontInfo(12).FaceName("DejaVu Sans"));
+  struct Case {
+    const char *what;
+    wxFont font;
+    bool changes;
+  } cases[] = {
+      {"a first font", sans, true},
+      {"the same font object", sans, false},
+      {"an equal font made anew", wxFont(wxFontInfo(12).FaceName("DejaVu Sans")), false},
+      {"another face at the same size", wxFont(wxFontInfo(12).FaceName("DejaVu Serif")), true},
+      {"the face again", wxFont(wxFontInfo(12).FaceName("DejaVu Sans")), true},
+      {"underlined", wxFont(wxFontInfo(12).FaceName("DejaVu Sans").Underlined()), true},
+      {"struck through", wxFont(wxFontInfo(12).FaceName("DejaVu Sans").Strikethrough()), true},
+      {"bold", wxFont(wxFontInfo(12).FaceName("DejaVu Sans").Bold()), true},
+      {"another size", wxFont(wxFontInfo(14).FaceName("DejaVu Sans")), true},
+      {"no font", wxNullFont, true},
+      {"no font again", wxNullFont, false},
+      {"a font after none", sans, true},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.changes, a_->SetFont(c.font)) << c.what;
+    if (!c.font.IsOk()) continue;
+    EXPECT_EQ(c.font.GetNativeFontInfoDesc(), a_->GetFont().GetNativeFontInfoDesc()) << c.what;
+    EXPECT_EQ(c.font.GetUnderlined(), a_->GetFont().GetUnderlined()) << c.what;
+  }
+  // With no font of its own the window draws in the default one again.
+  a_->SetFont(wxNullFont);
+  EXPECT_EQ(b_->GetFont().GetNativeFontInfoDesc(), a_->GetFont().GetNativeFontInfoDesc());
+  xvtDrawingContextFactory factory(a_);
+  a_->SetFont(wxFont(wxFontInfo(17).FaceName("DejaVu Sans")));
+  EXPECT_EQ(17, factory.GetDC()->GetFont().GetPointSize());
+}
+
 TEST_F(DrawingWindow, FactoryOnAPrintWindowKeepsItsPrinterContext) {
   // GTK's printer context exists only inside a print job; the PostScript
   // one needs none. (Each test runs in a process of its own.)

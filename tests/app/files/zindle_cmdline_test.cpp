@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -402,6 +403,43 @@ TEST(ZindleCommandLine, ARunThatPrintsNothingNeverLoadsThePrintSystem) {
   ASSERT_NE(r.out.find("file=libwx_gtk3u_core"), std::string::npos) << "the loader named the libraries";
   EXPECT_EQ(r.out.find("file=libcups"), std::string::npos);
   ExpectGolden("plain.expected.brf", zqtest::ReadFile(home.file("out")));
+}
+
+// A run that only writes files draws nothing, so it never reads the font
+// configuration: pointed at a configuration file that is not there,
+// fontconfig would say so on the standard error as soon as anything asked
+// it for a font. The files come out as ever.
+TEST(ZindleCommandLine, ARunThatOnlyWritesFilesNeverReadsTheFontConfiguration) {
+  const struct {
+    const char *input, *golden;
+  } cases[] = {
+      {"plain.txt", "plain.expected.brf"},
+      {"print.zqp", "print.expected.brf"},
+      {"heading.docx", "heading.expected.brf"},
+  };
+  for (const auto &c : cases) {
+    zqtest::TempDir home;
+    Result r = Zindle(home, {"--stderr", "--brf=" + home.file("out"), Fixture(c.input)},
+                      {"FONTCONFIG_FILE=" + home.file("no-such-fonts.conf")});
+    EXPECT_EQ(r.code, 0) << c.input << ": " << r.out;
+    EXPECT_EQ(r.out, "") << c.input;
+    ExpectGolden(c.golden, zqtest::ReadFile(home.file("out")));
+  }
+}
+
+// A program whose version file is not beside it ends at start-up: a run
+// that asked for output says so and fails, instead of ending as if it had
+// written the file.
+TEST(ZindleCommandLine, ARunThatCannotStartFailsWithTheReason) {
+  zqtest::TempDir home;
+  const std::filesystem::path built(ZQ_ZINDLE_PATH);
+  std::filesystem::create_directory(home.file("app"));
+  std::filesystem::copy_file(built, home.file("app/zindle"));
+  std::filesystem::create_directory_symlink(built.parent_path().parent_path() / "resources", home.file("resources"));
+  Result r = RunProgram(home.file("app/zindle").c_str(), home, {"--brf=" + home.file("out"), Fixture("plain.txt")}, {});
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("could not start, so no file was processed"), std::string::npos) << r.out;
+  EXPECT_NE(access(home.file("out").c_str(), F_OK), 0) << "nothing written";
 }
 
 // Without a display the program cannot run: a run that asked for output

@@ -158,31 +158,37 @@ TEST_F(CommandLineSwitches, StderrTwiceLeavesOneTargetAndRestoresTheOld) {
 }
 
 // Whether a run shows no window is read from the arguments alone, before
-// anything is applied: an action, a file, and no question asked in a box.
+// anything is applied: an action, a file, and no question asked in a box;
+// and whether it only writes files, drawing nothing on screen or on paper.
 TEST_F(CommandLineSwitches, UnattendedRunsAreKnownFromTheArguments) {
   const struct {
     const char *name;
     std::vector<std::wstring> args;
-    bool unattended;
+    bool unattended, onlyFiles;
   } cases[] = {
-      {"an output and a file", {L"--brf=out.brf", L"in.txt"}, true},
-      {"a file before the action", {L"in.txt", L"--prf=out.txt"}, true},
-      {"embossing", {L"--braille:Mine", L"in.zqb"}, true},
-      {"a later switch keeps the action", {L"--brf=out.brf", L"--prompt:stop", L"--title=x", L"in.txt"}, true},
-      {"the debug folder is no file", {L"--brf=out.brf", L"--debug", L"folder"}, false},
-      {"no file", {L"--brf=out.brf"}, false},
-      {"an empty argument is no file", {L"--brf=out.brf", L""}, false},
-      {"no action", {L"in.txt"}, false},
-      {"no arguments", {}, false},
-      {"questions asked in boxes", {L"--prompt", L"--brf=out.brf", L"in.txt"}, false},
-      {"an unknown prompt word asks too", {L"--prompt:maybe", L"--brf=out.brf", L"in.txt"}, false},
-      {"prompt continue", {L"--prompt:continue", L"--RemovePageInfo", L"in.zqb"}, true},
-      {"an output switch without its value", {L"--brf", L"in.txt"}, false},
+      {"an output and a file", {L"--brf=out.brf", L"in.txt"}, true, true},
+      {"a file before the action", {L"in.txt", L"--prf=out.txt"}, true, true},
+      {"embossing", {L"--braille:Mine", L"in.zqb"}, true, false},
+      {"printing", {L"--print", L"in.txt"}, true, false},
+      {"simulated embossing", {L"--simulated", L"in.zqb"}, true, false},
+      {"a file and then embossing", {L"--brf=out.brf", L"--braille", L"in.zqb"}, true, false},
+      {"a style dump", {L"--DumpStyles=out.txt", L"in.docx"}, true, true},
+      {"a later switch keeps the action", {L"--brf=out.brf", L"--prompt:stop", L"--title=x", L"in.txt"}, true, true},
+      {"the debug folder is no file", {L"--brf=out.brf", L"--debug", L"folder"}, false, false},
+      {"no file", {L"--brf=out.brf"}, false, false},
+      {"an empty argument is no file", {L"--brf=out.brf", L""}, false, false},
+      {"no action", {L"in.txt"}, false, false},
+      {"no arguments", {}, false, false},
+      {"questions asked in boxes", {L"--prompt", L"--brf=out.brf", L"in.txt"}, false, false},
+      {"an unknown prompt word asks too", {L"--prompt:maybe", L"--brf=out.brf", L"in.txt"}, false, false},
+      {"prompt continue", {L"--prompt:continue", L"--RemovePageInfo", L"in.zqb"}, true, true},
+      {"an output switch without its value", {L"--brf", L"in.txt"}, false, false},
   };
   for (const auto &c : cases) {
     std::vector<const wchar_t *> argv{L"zindle"};
     for (const std::wstring &a : c.args) argv.push_back(a.c_str());
     EXPECT_EQ(zorCommandLineRunsUnattended(argv.data(), static_cast<int>(argv.size())), c.unattended) << c.name;
+    EXPECT_EQ(zorCommandLineOnlyWritesFiles(argv.data(), static_cast<int>(argv.size())), c.onlyFiles) << c.name;
   }
 }
 

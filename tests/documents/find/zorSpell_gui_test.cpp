@@ -221,6 +221,24 @@ TEST_F(Spell, AnAddedWordSurvivesARestartAndIgnoreAllDoesNot) {
   EXPECT_EQ(Messages(), "");
 }
 
+// Only a list with a word added is written back: one nobody changed stays
+// as the user left it, unsorted lines and all.
+TEST_F(Spell, AListNobodyChangedIsNotWrittenAgain) {
+  zorWrapupLWE();
+  ASSERT_TRUE(zqtest::WriteFile(ListFile(), "zeta\n-alpha\n"));
+  ASSERT_EQ(zorInitLWE(), ZOR_LWE_OPEN);
+  zorAddToDictionary("vbnmq", '*');   // ignored for the session only
+  zorWrapupLWE();
+  EXPECT_EQ(zqtest::ReadFile(ListFile()), "zeta\n-alpha\n");
+  ASSERT_EQ(zorInitLWE(), ZOR_LWE_OPEN);
+  zorAddToDictionary("qwzxy", '+');
+  zorWrapupLWE();
+  EXPECT_EQ(zqtest::ReadFile(ListFile()), "-alpha\nqwzxy\nzeta\n");
+  ASSERT_EQ(zorInitLWE(), ZOR_LWE_OPEN);
+  zorWrapupLWE();
+  EXPECT_EQ(zqtest::ReadFile(ListFile()), "-alpha\nqwzxy\nzeta\n");
+}
+
 // The list used to be emptied before it was written: a failed write lost
 // every word the user had added.
 TEST_F(Spell, AFailedWriteKeepsTheOldListAndLeavesNoTemporaryFile) {
