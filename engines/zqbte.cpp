@@ -1182,6 +1182,9 @@ int load_rules(zqbte__s_engine *e, zqios__s_stream *rules) {
     q.link = e->table.entry_link[i];
     const int k = e->table.trans_condition[x.transition];
     q.always = k == 0;
+    q.plain = x.output_len > 0;
+    for (int b = 0; b < x.output_len; ++b) q.plain &= x.output[b] > 0x20;
+    if (x.output_len == 1 && x.output[0] == 0x01 && e->table.translation_mode == 0) q.plain = 2;
     for (int w = 0; w < e->table.words && k; ++w) {
       e->cond[i].mask[w] = e->table.cond_mask[2 * k + w];
       e->cond[i].expected[w] = e->table.cond_expected[2 * k + w];
@@ -1367,7 +1370,24 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
       // on; from the new current character it is that much nearer.
       if (e->found_code >= 0) e->found_code -= int(e->taken - before_consume);
       zqbte__s_engine *before = e;
-      run_output(&e, x.output, x.output_len, st);
+      // Most rules copy the current character or write word characters that
+      // fit the pending word: done here as run_output would do them.
+      zqbte__s_output &o = e->out;
+      const int plain = e->quick[en].plain;
+      if (plain == 2) {
+        const int c1 = cur(e);
+        if (c1 > 0x1E && c1 != kEnd) {
+          if (e->inject < 2) put(e, c1);
+          consume(e);
+        }
+      } else if (plain == 1 && e->inject < 2 && o.word_len + x.output_len <= o.longest &&
+                 zqbte_out_plain(&o, x.output[0])) {
+        if (x.output_len == 1) o.word[o.word_len] = x.output[0];
+        else memcpy(o.word + o.word_len, x.output, size_t(x.output_len));
+        o.word_len += x.output_len;
+      } else {
+        run_output(&e, x.output, x.output_len, st);
+      }
       if (rest) start_injection(e, rest);
       if (e != before) continue;
       apply_change(e, t.trans_change[x.transition]);

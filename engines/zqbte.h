@@ -98,7 +98,9 @@ struct zqbte__s_engine {
   zqbte__s_entry *decoded;   // [E+1] entries decoded at activation
   struct zqbte__s_quick {    // [E+1] what the search needs to pass an entry by
     short first;             // first literal character, -1 for none
-    short always;            // no condition
+    unsigned char always;    // no condition
+    unsigned char plain;     // output: 1 word characters only (above 0x20), 2 the
+                             // command that copies the current character
     int link;                // the entry's link
     int chain;               // offset in chain_char of its chain, -1 none
     int run;                 // offset in runs of its run, -1 none
