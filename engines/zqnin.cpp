@@ -802,6 +802,18 @@ int zqnin_engine_getc_next(zqnin__s_engine *e) {
     }
     return bytes_of(r, c);
   }
+  if (r.fast_len > 0 && r.index == r.fast_len && r.queue_len == 0 && r.phase == P_CHARS) {
+    // A text word that getc's short path gave out ends in a space: the word
+    // leaves the queue and the space is given, as the phases would do it.
+    const zqnin__s_word &w = word_at(r, 0);
+    if (r.index == w.len && w.ender == ' ' && !w.hidden && !w.address) {
+      r.fast_len = 0;
+      r.head = ring_pos(r.head + 1, ZQNIN_WORDS);
+      --r.count;
+      r.phase = P_BEFORE;
+      return ' ';
+    }
+  }
   int c = next_char(e);
   if (c == ZQNIN_END) return c;
   return bytes_of(r, c);
