@@ -412,8 +412,9 @@ int zqbin_engine_getc(zqbin__s_engine *e) {
   return e->last = v;
 }
 
-int zqbin_engine_take_plain(zqbin__s_engine *e, int *out, int max) {
+int zqbin_engine_take_plain(zqbin__s_engine *e, int *out, int max, int *space) {
   assert(e && out);
+  if (space) *space = 0;
   if (!e->input || e->mode == 1 || e->mode == 2 || e->last == ZQBIN_END || e->last == ZQBIN_END_LNB ||
       !plain_reading(e))
     return 0;
@@ -425,6 +426,17 @@ int zqbin_engine_take_plain(zqbin__s_engine *e, int *out, int max) {
     while (n < lim && plain(e, span[n]) && span[n] != e->code_end) {
       out[n] = span[n];
       ++n;
+    }
+    // The space getc's plain path would give next (after a character taken
+    // here no blank run is being dropped).
+    if (space && n > 0 && n < lim && span[n] == ' ' && e->space_runs != 3 && size_t(n) + 1 < avail &&
+        plain(e, span[n + 1])) {
+      zqios_stream_skip(e->input, size_t(n) + 1);
+      *space = 1;
+      e->drop_run = 0;
+      e->after_code_end = ' ' == e->code_end;
+      e->last = ' ';
+      return n;
     }
     zqios_stream_skip(e->input, size_t(n));
     max = n;  // nothing more is read below

@@ -158,21 +158,26 @@ bool classify(zqnin__s_engine *e, zqnin__s_word &w) {
       return false;
     }
   }
-  // Only whether the word has capitals and small letters matters.
-  int flags = 0;
-  bool marks = false;
-  for (int i = 0; i < w.len; ++i) {
-    int c = r.store[w.pos + i];
-    if (c >= 0 && c <= 255) {
-      flags |= _vemsi[c].flags;
-      marks |= (c == '@') | (c == ':');
-    } else {
-      flags |= (is_upper(c) ? ZQCHI_UPPER : 0) | (is_lower(c) ? ZQCHI_LOWER : 0);
+  // Only whether the word has capitals and small letters matters: what a
+  // byte says of both, and whether it is a mark, is looked up once.
+  constexpr int kMark = 0x100;
+  static const struct Bits {
+    int of[256];
+    Bits() {
+      for (int c = 0; c < 256; ++c)
+        of[c] = (_vemsi[c].flags & (ZQCHI_UPPER | ZQCHI_LOWER)) | (c == '@' || c == ':' ? kMark : 0);
     }
+  } bits;
+  int flags = 0;
+  const int *s = &r.store[w.pos];
+  for (int i = 0; i < w.len; ++i) {
+    const int c = s[i];
+    if (c >= 0 && c <= 255) flags |= bits.of[c];
+    else flags |= (is_upper(c) ? ZQCHI_UPPER : 0) | (is_lower(c) ? ZQCHI_LOWER : 0);
   }
   const bool upper = flags & ZQCHI_UPPER, lower = flags & ZQCHI_LOWER;
   w.kind = !upper && !lower ? 4 : !lower ? 1 : !upper ? 0 : 5;
-  return marks;
+  return flags & kMark;
 }
 
 void mark_address(zqnin__s_reading &r, zqnin__s_word &w) {
@@ -242,7 +247,12 @@ bool gather(zqnin__s_engine *e) {
       // below would take each of its characters (a plain character is
       // never the code start, so the word stays a text word).
       const int room = ZQNIN_STORE_LAST + 1 - (w.pos + w.len);
-      if (room > 0) w.len += zqbin_engine_take_plain(&e->reader, &r.store[w.pos + w.len], room);
+      int space = 0;
+      if (room > 0) w.len += zqbin_engine_take_plain(&e->reader, &r.store[w.pos + w.len], room, &space);
+      if (space) {  // what getc would have given next: the word ends
+        w.ender = ' ';
+        break;
+      }
     }
     int c;
     if (r.carry >= 0) {
