@@ -1368,7 +1368,13 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
       const uint64_t taken = e->taken, s0 = e->state[0], s1 = e->state[1];
       const int inject = e->inject;
       const uint64_t before_consume = e->taken;
-      const char *rest = consume_counted(e, x.consume);
+      // Most rules take one character or none: no counting for those.
+      const char *rest = nullptr;
+      if (x.consume == 1) {
+        if (cur(e) != kEnd) consume(e);
+      } else if (x.consume > 1) {
+        rest = consume_counted(e, x.consume);
+      }
       // A code a pattern found was counted from the character the rule stood
       // on; from the new current character it is that much nearer.
       if (e->found_code >= 0) e->found_code -= int(e->taken - before_consume);
