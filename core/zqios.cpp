@@ -161,6 +161,22 @@ int zqios_stream_getc(zqios__s_stream *stream) {
   return n == 1 ? b : -1;
 }
 
+size_t zqios_stream_span(const zqios__s_stream *stream, const unsigned char **bytes) {
+  assert(bytes);
+  if (!stream || stream->read != BufferRead || stream->unget1 >= 0 || stream->unget2 >= 0) return 0;
+  const auto *m = static_cast<const zqios__s_buffer *>(stream->handle);
+  if (m->current >= m->start + m->size) return 0;
+  *bytes = m->current;
+  return size_t(m->start + m->size - m->current);
+}
+
+void zqios_stream_skip(zqios__s_stream *stream, size_t n) {
+  assert(stream && stream->read == BufferRead);
+  auto *m = static_cast<zqios__s_buffer *>(stream->handle);
+  assert(n <= size_t(m->start + m->size - m->current) && "skip beyond the span");
+  m->current += n;
+}
+
 int zqios_stream_ungetc(int byte, zqios__s_stream *stream) {
   if (!stream) return -1;
   stream->unget1 = byte;

@@ -101,6 +101,12 @@ size_t zqios_stream_write(const void *data, size_t size, size_t count, zqios__s_
 int zqios_stream_getc(zqios__s_stream *stream);
 // Pushes byte back into the first slot; returns it, or -1 for a null stream.
 int zqios_stream_ungetc(int byte, zqios__s_stream *stream);
+// The unread bytes of a buffer stream being read with nothing pushed back,
+// for a reader that scans them in place: their count, the first at *bytes;
+// 0 for every other stream (read those by getc) and at the end.
+size_t zqios_stream_span(const zqios__s_stream *stream, const unsigned char **bytes);
+// Marks the first n bytes of the span read (n no more than its count).
+void zqios_stream_skip(zqios__s_stream *stream, size_t n);
 // The byte when it was accepted, else -1.
 int zqios_stream_putc(int byte, zqios__s_stream *stream);
 // 0 when all of text was accepted; -1 at the first byte refused.

@@ -367,26 +367,43 @@ int zqbin_engine_getc(zqbin__s_engine *e) {
   // level unchanged, so they are taken straight from the stream. Anything
   // else goes back to the stream and through the levels.
   if (plain_reading(e)) {
-    int c = zqios_stream_getc(e->input);
-    if (plain(e, c)) {
-      e->drop_run = 0;
-      e->after_code_end = c == e->code_end;
-      return e->last = c;
-    }
-    // A single space between plain characters is a run of one blank, which
-    // the levels deliver as the space itself.
-    if (c == ' ' && e->space_runs != 3 && !e->drop_run) {
-      int n = zqios_stream_getc(e->input);
-      if (plain(e, n)) {
-        zqios_stream_ungetc(n, e->input);
+    const unsigned char *span;
+    if (const size_t avail = zqios_stream_span(e->input, &span)) {
+      // The same, looked at in place: what is not taken stays unread.
+      const int c = span[0];
+      if (plain(e, c)) {
+        zqios_stream_skip(e->input, 1);
+        e->drop_run = 0;
+        e->after_code_end = c == e->code_end;
+        return e->last = c;
+      }
+      if (c == ' ' && e->space_runs != 3 && !e->drop_run && avail > 1 && plain(e, span[1])) {
+        zqios_stream_skip(e->input, 1);
         e->after_code_end = ' ' == e->code_end;
         return e->last = ' ';
       }
-      // Both go back (two reads leave both pushed-back places empty).
-      e->input->unget1 = c;
-      e->input->unget2 = n;
-    } else if (c >= 0) {
-      zqios_stream_ungetc(c, e->input);
+    } else {
+      int c = zqios_stream_getc(e->input);
+      if (plain(e, c)) {
+        e->drop_run = 0;
+        e->after_code_end = c == e->code_end;
+        return e->last = c;
+      }
+      // A single space between plain characters is a run of one blank, which
+      // the levels deliver as the space itself.
+      if (c == ' ' && e->space_runs != 3 && !e->drop_run) {
+        int n = zqios_stream_getc(e->input);
+        if (plain(e, n)) {
+          zqios_stream_ungetc(n, e->input);
+          e->after_code_end = ' ' == e->code_end;
+          return e->last = ' ';
+        }
+        // Both go back (two reads leave both pushed-back places empty).
+        e->input->unget1 = c;
+        e->input->unget2 = n;
+      } else if (c >= 0) {
+        zqios_stream_ungetc(c, e->input);
+      }
     }
   }
   int v = deliver(e);
@@ -395,12 +412,35 @@ int zqbin_engine_getc(zqbin__s_engine *e) {
   return e->last = v;
 }
 
-int zqbin_engine_take_plain(zqbin__s_engine *e, int *out, int max) {
+int zqbin_engine_take_plain(zqbin__s_engine *e, int *out, int max, int *space) {
   assert(e && out);
+  if (space) *space = 0;
   if (!e->input || e->mode == 1 || e->mode == 2 || e->last == ZQBIN_END || e->last == ZQBIN_END_LNB ||
       !plain_reading(e))
     return 0;
   int n = 0;
+  const unsigned char *span;
+  if (const size_t avail = zqios_stream_span(e->input, &span)) {
+    // Scanned in place; the character that stops the scan stays unread.
+    const int lim = avail < size_t(max) ? int(avail) : max;
+    while (n < lim && plain(e, span[n]) && span[n] != e->code_end) {
+      out[n] = span[n];
+      ++n;
+    }
+    // The space getc's plain path would give next (after a character taken
+    // here no blank run is being dropped).
+    if (space && n > 0 && n < lim && span[n] == ' ' && e->space_runs != 3 && size_t(n) + 1 < avail &&
+        plain(e, span[n + 1])) {
+      zqios_stream_skip(e->input, size_t(n) + 1);
+      *space = 1;
+      e->drop_run = 0;
+      e->after_code_end = ' ' == e->code_end;
+      e->last = ' ';
+      return n;
+    }
+    zqios_stream_skip(e->input, size_t(n));
+    max = n;  // nothing more is read below
+  }
   while (n < max) {
     const int c = zqios_stream_getc(e->input);
     if (!plain(e, c) || c == e->code_end) {

@@ -99,8 +99,10 @@ int zqbin_engine_getc(zqbin__s_engine *engine);
 // Up to max characters into out, as that many getc calls would give them,
 // while they are plain text that passes every level unchanged; stops before
 // any other character and before the code end. The count (0 when getc's
-// plain path does not apply now).
-int zqbin_engine_take_plain(zqbin__s_engine *engine, int *out, int max);
+// plain path does not apply now). With space, a run that stops at a single
+// space before more plain text takes that space too (the next getc would
+// give it) and sets *space to 1, else to 0.
+int zqbin_engine_take_plain(zqbin__s_engine *engine, int *out, int max, int *space = nullptr);
 // -1 when inactive, -2 / -3 for forbidden form feeds / tabs (recorded), else
 // 0; inactive afterwards in every case.
 int zqbin_engine_deactivate(zqbin__s_engine *engine);

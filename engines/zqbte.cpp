@@ -476,21 +476,20 @@ int search_entries(zqbte__s_engine *e, int g) {
 // A search is a function of its group, the states and the characters it
 // reads, unless a pattern found a code, nested too deep or read injected
 // text (side effects, or characters the window does not keep). Most
-// searches read one to four characters: their results are remembered by
+// searches read one to seven characters: their results are remembered by
 // those. The window holds at least what the search read, so its length
 // after the search bounds the key. A slot for the first k characters holds
 // the result, or says that the next character matters too.
 //
-// A key packs all it stands for into one word, so that a slot is small and
-// a look-up one comparison: the number of the state pair (a table uses a
-// few), the group, k and the characters. What does not fit is not
+// A key is the characters, nine bits each, in one word, and a head of the
+// number of the state pair (a table uses a few), the group and k, so that a
+// slot is small and a look-up two comparisons. What does not fit is not
 // remembered.
 constexpr int kMemoGroups = 1 << 12;
 constexpr int kMemoCharBits = 9;  // 0..255 and the end
-constexpr int kMemoCharShift = 7 + 12 + 3;
 static_assert(ZQBTE_MEMO_STATES < 128 && ZQBTE_MEMO_CHARS < 8 &&
-                  kMemoCharShift + kMemoCharBits * ZQBTE_MEMO_CHARS <= 64,
-              "a memo key fits one word");
+                  kMemoCharBits * ZQBTE_MEMO_CHARS <= 64,
+              "a memo key fits one word and a head");
 static_assert((ZQBTE_MEMO & (ZQBTE_MEMO - 1)) == 0, "the memo is indexed by a mask");
 
 // The number of the current state pair, 0 when the numbers have run out.
@@ -521,9 +520,11 @@ inline int memo_state(zqbte__s_engine *e) {
   return id;
 }
 
-inline uint64_t memo_char(uint64_t key, int c, int k) {
-  return key | (uint64_t(c) << (kMemoCharShift + kMemoCharBits * (k - 1)));
+inline uint64_t memo_char(uint64_t chars, int c, int k) {
+  return chars | (uint64_t(c) << (kMemoCharBits * (k - 1)));
 }
+
+inline uint32_t memo_head(uint32_t base, int k) { return base | (uint32_t(k) << 19); }
 
 // Slots are kept in buckets of one cache line: a key may sit in any slot of
 // its bucket, so that keys whose hashes meet do not push each other out.
@@ -531,44 +532,44 @@ constexpr int kMemoWays = 4;
 static_assert(ZQBTE_MEMO % kMemoWays == 0 && sizeof(zqbte__s_engine::zqbte__s_memo) * kMemoWays == 64,
               "a bucket is one cache line");
 
-inline zqbte__s_engine::zqbte__s_memo *memo_bucket(zqbte__s_engine *e, uint64_t key) {
+inline zqbte__s_engine::zqbte__s_memo *memo_bucket(zqbte__s_engine *e, uint64_t chars, uint32_t head) {
   constexpr int bits = __builtin_ctz(ZQBTE_MEMO / kMemoWays);
-  // Keys differ most in their high bits (the characters): those are folded
-  // down before the multiplication carries every bit into the top ones.
-  const uint64_t h = (key ^ (key >> 31)) * 0x9E3779B97F4A7C15u;
+  // The multiplication carries every bit of the characters (the first in
+  // the low bits) into the top ones, which index the buckets; the head
+  // changes those by itself.
+  const uint64_t h = (chars * 0x9E3779B97F4A7C15u) ^ (uint64_t(head) * 0xC2B2AE3D27D4EB4Fu);
   return e->memo + kMemoWays * (h >> (64 - bits));
 }
 
-inline const zqbte__s_engine::zqbte__s_memo *memo_find(zqbte__s_engine *e, uint64_t key) {
-  const zqbte__s_engine::zqbte__s_memo *b = memo_bucket(e, key);
+inline const zqbte__s_engine::zqbte__s_memo *memo_find(zqbte__s_engine *e, uint64_t chars, uint32_t head) {
+  const zqbte__s_engine::zqbte__s_memo *b = memo_bucket(e, chars, head);
   for (int w = 0; w < kMemoWays; ++w)
-    if (b[w].key == key) return b + w;
+    if (b[w].head == head && b[w].chars == chars) return b + w;
   return nullptr;
 }
 
-// The slot for key: its own, a free one, or one taken in turn.
-inline zqbte__s_engine::zqbte__s_memo &memo_place(zqbte__s_engine *e, uint64_t key) {
-  zqbte__s_engine::zqbte__s_memo *b = memo_bucket(e, key);
+// The slot for a key: its own, a free one, or one taken in turn.
+inline zqbte__s_engine::zqbte__s_memo &memo_place(zqbte__s_engine *e, uint64_t chars, uint32_t head) {
+  zqbte__s_engine::zqbte__s_memo *b = memo_bucket(e, chars, head);
   for (int w = 0; w < kMemoWays; ++w)
-    if (b[w].key == key || b[w].key == 0) return b[w];
+    if ((b[w].head == head && b[w].chars == chars) || b[w].head == 0) return b[w];
   return b[e->memo_turn++ & (kMemoWays - 1)];
 }
 
 int search(zqbte__s_engine *e, int g) {
   const int sid = g < kMemoGroups ? memo_state(e) : 0;
   if (!sid) return search_entries(e, g);
-  const uint64_t base = uint64_t(sid) | (uint64_t(g) << 7);
-  uint64_t chars = base;
+  const uint32_t base = uint32_t(sid) | (uint32_t(g) << 7);
+  uint64_t chars = 0;
   for (int k = 1; k <= ZQBTE_MEMO_CHARS; ++k) {
     const int c = ctx(e, k);
     if (c < 0 || c > 256) break;
     chars = memo_char(chars, c, k);
-    const uint64_t key = chars | (uint64_t(k) << 19);
-    const zqbte__s_engine::zqbte__s_memo *m = memo_find(e, key);
+    const zqbte__s_engine::zqbte__s_memo *m = memo_find(e, chars, memo_head(base, k));
     if (!m) break;
-    if (!m->more) {
+    if (!(m->value & 1)) {
       e->found_code = -1;
-      return m->result;
+      return m->value >> 1;
     }
   }
   const int deep = e->too_deep.count;
@@ -576,7 +577,7 @@ int search(zqbte__s_engine *e, int g) {
   const int len = e->ctx_len;
   if (e->found_code >= 0 || e->too_deep.count != deep || e->ctx_saved || len > ZQBTE_MEMO_CHARS || len < 1)
     return en;
-  chars = base;
+  chars = 0;
   for (int k = 1; k <= len; ++k) {
     const int c = e->ctx[k];
     if (c < 0 || c > 256) return en;
@@ -584,12 +585,13 @@ int search(zqbte__s_engine *e, int g) {
   }
   for (int k = 1; k <= len; ++k) {
     // The key of the first k characters: the others' bits cleared.
-    const int keep = kMemoCharShift + kMemoCharBits * k;
-    const uint64_t key = (keep >= 64 ? chars : chars & ((uint64_t(1) << keep) - 1)) | (uint64_t(k) << 19);
-    zqbte__s_engine::zqbte__s_memo &m = memo_place(e, key);
-    m.key = key;
-    m.more = k < len;
-    m.result = en;
+    const int keep = kMemoCharBits * k;
+    const uint64_t key = keep >= 64 ? chars : chars & ((uint64_t(1) << keep) - 1);
+    const uint32_t head = memo_head(base, k);
+    zqbte__s_engine::zqbte__s_memo &m = memo_place(e, key, head);
+    m.chars = key;
+    m.head = head;
+    m.value = int32_t(uint32_t(en) << 1 | uint32_t(k < len));
   }
   return en;
 }
@@ -1182,6 +1184,10 @@ int load_rules(zqbte__s_engine *e, zqios__s_stream *rules) {
     q.link = e->table.entry_link[i];
     const int k = e->table.trans_condition[x.transition];
     q.always = k == 0;
+    q.plain = x.output_len > 0;
+    for (int b = 0; b < x.output_len; ++b) q.plain &= x.output[b] > 0x20;
+    if (x.output_len == 1 && x.output[0] == 0x01 && e->table.translation_mode == 0) q.plain = 2;
+    if (x.output_len == 0) q.plain = 3;
     for (int w = 0; w < e->table.words && k; ++w) {
       e->cond[i].mask[w] = e->table.cond_mask[2 * k + w];
       e->cond[i].expected[w] = e->table.cond_expected[2 * k + w];
@@ -1362,12 +1368,35 @@ int zqbte_engine_process(zqbte__s_engine *root, zqios__s_stream *input, zqios__s
       const uint64_t taken = e->taken, s0 = e->state[0], s1 = e->state[1];
       const int inject = e->inject;
       const uint64_t before_consume = e->taken;
-      const char *rest = consume_counted(e, x.consume);
+      // Most rules take one character or none: no counting for those.
+      const char *rest = nullptr;
+      if (x.consume == 1) {
+        if (cur(e) != kEnd) consume(e);
+      } else if (x.consume > 1) {
+        rest = consume_counted(e, x.consume);
+      }
       // A code a pattern found was counted from the character the rule stood
       // on; from the new current character it is that much nearer.
       if (e->found_code >= 0) e->found_code -= int(e->taken - before_consume);
       zqbte__s_engine *before = e;
-      run_output(&e, x.output, x.output_len, st);
+      // Most rules copy the current character or write word characters that
+      // fit the pending word: done here as run_output would do them.
+      zqbte__s_output &o = e->out;
+      const int plain = e->quick[en].plain;
+      if (plain == 2) {
+        const int c1 = cur(e);
+        if (c1 > 0x1E && c1 != kEnd) {
+          if (e->inject < 2) put(e, c1);
+          consume(e);
+        }
+      } else if (plain == 1 && e->inject < 2 && o.word_len + x.output_len <= o.longest &&
+                 zqbte_out_plain(&o, x.output[0])) {
+        if (x.output_len == 1) o.word[o.word_len] = x.output[0];
+        else memcpy(o.word + o.word_len, x.output, size_t(x.output_len));
+        o.word_len += x.output_len;
+      } else if (plain != 3) {
+        run_output(&e, x.output, x.output_len, st);
+      }
       if (rest) start_injection(e, rest);
       if (e != before) continue;
       apply_change(e, t.trans_change[x.transition]);

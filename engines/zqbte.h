@@ -26,7 +26,7 @@ enum {
   ZQBTE_PATTERN_DEPTH = 69,  // nested pattern calls
   ZQBTE_DIAG = 15,           // entries kept in each diagnostic list
   ZQBTE_MEMO = 32768,        // remembered searches: the keys that recur in prose
-  ZQBTE_MEMO_CHARS = 4,      // window characters a remembered search may read
+  ZQBTE_MEMO_CHARS = 7,      // window characters a remembered search may read
   ZQBTE_MEMO_STATES = 127,   // distinct state pairs a memo key can name
   // What an input reader can hold read ahead: its character store as bytes
   // (two per two-byte character) and the indicators of its queued words.
@@ -98,7 +98,9 @@ struct zqbte__s_engine {
   zqbte__s_entry *decoded;   // [E+1] entries decoded at activation
   struct zqbte__s_quick {    // [E+1] what the search needs to pass an entry by
     short first;             // first literal character, -1 for none
-    short always;            // no condition
+    unsigned char always;    // no condition
+    unsigned char plain;     // output: 1 word characters only (above 0x20), 2 the
+                             // command that copies the current character, 3 none
     int link;                // the entry's link
     int chain;               // offset in chain_char of its chain, -1 none
     int run;                 // offset in runs of its run, -1 none
@@ -124,10 +126,10 @@ struct zqbte__s_engine {
   } *ctx_sets;
   int *ctx_set_of;           // [E+1] each entry's set
   struct zqbte__s_memo {     // a remembered search (see search in zqbte.cpp)
-    uint64_t key;            // 0: an empty slot
-    int result;
-    int more;                // the next character matters too: see its slot
-  } *memo;                   // [ZQBTE_MEMO]
+    uint64_t chars;          // the characters of its key
+    uint32_t head;           // the rest of its key; 0: an empty slot
+    int32_t value;           // result * 2, plus 1 when the next character
+  } *memo;                   // [ZQBTE_MEMO]   matters too (see its slot)
   struct zqbte__s_pair {     // the state pairs the keys name, by number - 1
     uint64_t s[2];
   } *memo_states;            // [ZQBTE_MEMO_STATES]

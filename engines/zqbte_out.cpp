@@ -55,6 +55,19 @@ void flush_word(zqbte__s_engine *e) {
                                             ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                             ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                             ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (o->spaces > 0 && o->spaces <= 64 && o->word_len > 0) {
+    // The spaces before a word and the word in one write.
+    unsigned char both[64 + sizeof o->word];
+    const int n = o->spaces, len = o->word_len;
+    memcpy(both, kSpaces, size_t(n));
+    memcpy(both + n, o->word, size_t(len));
+    zqios_stream_write(both, 1, size_t(n + len), o->stream);
+    o->spaces = 0;
+    o->column += n + len;
+    o->last = o->word[len - 1];
+    o->word_len = 0;
+    return;
+  }
   while (o->spaces > 0) {
     int n = o->spaces < 64 ? o->spaces : 64;
     zqios_stream_write(kSpaces, 1, size_t(n), o->stream);
@@ -287,6 +300,13 @@ void zqbte_out_put(zqbte__s_engine *e, int b) {
   // the pending word, as mode_put and line_put would put them.
   if (zqbte_out_plain(o, b)) {
     o->word[o->word_len++] = (unsigned char)b;
+    return;
+  }
+  // A space between words in the normal mode ends the pending word, as
+  // mode_put and line_put would end it.
+  if (b == ' ' && o->escape == 0 && o->mode == 1 && o->release == 0 && o->line_mode != 3) {
+    if (o->word_len > 0 || o->spaces > kMaxSpaces) flush_word(e);
+    ++o->spaces;
     return;
   }
   if (o->escape == 1) {

@@ -134,19 +134,6 @@ bool gathered_code(zqnin__s_engine *e, const char *text) {
   return false;
 }
 
-// The signs a word is looked at for after it is read: 1 '@' or ':' (an
-// address), 2 a hyphen (syllables).
-struct SignTable {
-  unsigned char of[256];
-};
-constexpr SignTable make_signs() {
-  SignTable t{};
-  t.of['@'] = t.of[':'] = 1;
-  t.of['-'] = 2;
-  return t;
-}
-constexpr SignTable kSigns = make_signs();
-
 // Sets the word's kind; for a text word, also says whether it holds an '@'
 // or a ':', without which it cannot be an address.
 bool classify(zqnin__s_engine *e, zqnin__s_word &w) {
@@ -174,21 +161,28 @@ bool classify(zqnin__s_engine *e, zqnin__s_word &w) {
     }
   }
   // Only whether the word has capitals and small letters matters, and
-  // whether it holds the signs looked at after it: one look-up a character.
-  int flags = 0, found = 0;
-  for (int i = 0; i < w.len; ++i) {
-    int c = r.store[w.pos + i];
-    if (c >= 0 && c <= 255) {
-      flags |= _vemsi[c].flags;
-      found |= kSigns.of[c];
-    } else {
-      flags |= (is_upper(c) ? ZQCHI_UPPER : 0) | (is_lower(c) ? ZQCHI_LOWER : 0);
+  // whether it holds the signs looked at after it ('@' or ':' an address, a
+  // hyphen syllables): what a byte says of all is looked up once.
+  constexpr int kMark = 0x100, kHyphen = 0x200;
+  static const struct Bits {
+    int of[256];
+    Bits() {
+      for (int c = 0; c < 256; ++c)
+        of[c] = (_vemsi[c].flags & (ZQCHI_UPPER | ZQCHI_LOWER)) | (c == '@' || c == ':' ? kMark : 0) |
+                (c == '-' ? kHyphen : 0);
     }
+  } bits;
+  int flags = 0;
+  const int *s = &r.store[w.pos];
+  for (int i = 0; i < w.len; ++i) {
+    const int c = s[i];
+    if (c >= 0 && c <= 255) flags |= bits.of[c];
+    else flags |= (is_upper(c) ? ZQCHI_UPPER : 0) | (is_lower(c) ? ZQCHI_LOWER : 0);
   }
   const bool upper = flags & ZQCHI_UPPER, lower = flags & ZQCHI_LOWER;
   w.kind = !upper && !lower ? 4 : !lower ? 1 : !upper ? 0 : 5;
-  w.has_hyphen = (found & 2) != 0;
-  return (found & 1) != 0;
+  w.has_hyphen = (flags & kHyphen) != 0;
+  return (flags & kMark) != 0;
 }
 
 void mark_address(zqnin__s_reading &r, zqnin__s_word &w) {
@@ -337,7 +331,12 @@ bool gather(zqnin__s_engine *e) {
       // below would take each of its characters (a plain character is
       // never the code start, so the word stays a text word).
       const int room = ZQNIN_STORE_LAST + 1 - (w.pos + w.len);
-      if (room > 0) w.len += zqbin_engine_take_plain(&e->reader, &r.store[w.pos + w.len], room);
+      int space = 0;
+      if (room > 0) w.len += zqbin_engine_take_plain(&e->reader, &r.store[w.pos + w.len], room, &space);
+      if (space) {  // what getc would have given next: the word ends
+        w.ender = ' ';
+        break;
+      }
     }
     int c;
     if (r.carry >= 0) {
@@ -938,6 +937,18 @@ int zqnin_engine_getc_next(zqnin__s_engine *e) {
       return ZQNIN_END;
     }
     return bytes_of(r, c);
+  }
+  if (r.fast_len > 0 && r.index == r.fast_len && r.queue_len == 0 && r.phase == P_CHARS) {
+    // A text word that getc's short path gave out ends in a space: the word
+    // leaves the queue and the space is given, as the phases would do it.
+    const zqnin__s_word &w = word_at(r, 0);
+    if (r.index == w.len && w.ender == ' ' && !w.hidden && !w.address) {
+      r.fast_len = 0;
+      r.head = ring_pos(r.head + 1, ZQNIN_WORDS);
+      --r.count;
+      r.phase = P_BEFORE;
+      return ' ';
+    }
   }
   int c = next_char(e);
   if (c == ZQNIN_END) return c;

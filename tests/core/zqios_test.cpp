@@ -194,6 +194,36 @@ TEST(ZqiosGeneric, PushedBackBytesComeFirst) {
   EXPECT_EQ(-1, zqios_stream_ungetc('x', nullptr));
 }
 
+// A reader may scan a buffer's unread bytes in place: the span is what getc
+// would give next, and it is offered only while nothing is pushed back and
+// only for a buffer being read.
+TEST(ZqiosGeneric, SpanIsWhatGetcGivesNext) {
+  Stream st;
+  char text[] = "abcd";
+  ASSERT_EQ(0, zqios_stream_activate_buf(&st.s, 1, text, 4));
+  const unsigned char *bytes = nullptr;
+  ASSERT_EQ(4u, zqios_stream_span(&st.s, &bytes));
+  EXPECT_EQ(0, memcmp(bytes, "abcd", 4));
+  zqios_stream_skip(&st.s, 2);
+  EXPECT_EQ('c', zqios_stream_getc(&st.s));
+  zqios_stream_ungetc('c', &st.s);
+  EXPECT_EQ(0u, zqios_stream_span(&st.s, &bytes));  // the pushed-back byte comes first
+  EXPECT_EQ('c', zqios_stream_getc(&st.s));
+  ASSERT_EQ(1u, zqios_stream_span(&st.s, &bytes));
+  EXPECT_EQ('d', bytes[0]);
+  zqios_stream_skip(&st.s, 1);
+  EXPECT_EQ(0u, zqios_stream_span(&st.s, &bytes));  // at the end
+  EXPECT_EQ(-1, zqios_stream_getc(&st.s));
+
+  Stream w, n;
+  ASSERT_EQ(0, zqios_stream_activate_autobuf(&w.s, 3, 8, 8));
+  ASSERT_EQ(3u, zqios_stream_write("xyz", 1, 3, &w.s));
+  EXPECT_EQ(0u, zqios_stream_span(&w.s, &bytes));  // written, not read
+  ASSERT_EQ(0, zqios_stream_activate_nul(&n.s, 2));
+  EXPECT_EQ(0u, zqios_stream_span(&n.s, &bytes));
+  EXPECT_EQ(0u, zqios_stream_span(nullptr, &bytes));
+}
+
 TEST(ZqiosGeneric, SeekNeedsAReadableSeekableStream) {
   Stream w;
   zqios_stream_activate_autobuf(&w.s, 3, 8, 8);

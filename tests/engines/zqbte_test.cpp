@@ -268,10 +268,23 @@ TEST_F(Engines, StyleCodesAreSeenThrough) {
 // ---- Code reader ----
 
 // What the code reader gives; with take, plain text is first asked for in
-// runs of up to take characters before each getc.
+// runs of up to take characters before each getc (with spaces, runs that
+// take the space after them). With file the text is read from a file, which
+// the reader takes byte by byte, not in place.
 std::string Codes(const std::string &text, int line_end, int space_runs, int hyphens = 0,
-                  int blank_lines = 0, int take = 0) {
+                  int blank_lines = 0, int take = 0, bool spaces = false, bool file = false) {
   In in(text);
+  FILE *f = nullptr;
+  if (file) {
+    f = tmpfile();
+    EXPECT_NE(f, nullptr);
+    if (!f) return "";
+    fwrite(text.data(), 1, text.size(), f);
+    rewind(f);
+    zqios_stream_destroy(&in.s);
+    zqios_stream_create(&in.s, nullptr);
+    EXPECT_EQ(zqios_stream_activate_fp(&in.s, f, 1, 1), 0);
+  }
   zqbin__s_engine b;
   zqbin_engine_create(&b, nullptr);
   b.code_start = 0x1C;
@@ -289,8 +302,10 @@ std::string Codes(const std::string &text, int line_end, int space_runs, int hyp
   for (int i = 0; i < 1000; ++i) {
     if (take > 0) {
       int run[8];
-      const int n = zqbin_engine_take_plain(&b, run, take < 8 ? take : 8);
+      int space = 0;
+      const int n = zqbin_engine_take_plain(&b, run, take < 8 ? take : 8, spaces ? &space : nullptr);
       for (int k = 0; k < n; ++k) r += char(run[k]);
+      if (space) r += ' ';
     }
     int c = zqbin_engine_getc(&b);
     if (c >= ZQBIN_END) break;
@@ -373,12 +388,21 @@ TEST_F(Engines, CodeReaderPlainRunsReadAsGetc) {
       {"\xc3\xa9t\xc3\xa9 x", 0, 0, 0},            // lead bytes of two-byte characters
       {"end", 0, 0, 0},                             // the input ends inside a run
       {"", 0, 0, 0},
+      {"one two  three four", 0, 3, 0},             // spaces written as codes
+      {"a b\x1c" "x\x1f c -d e- f", 0, 0, 1},        // a space before a code or a hyphen
+      {"end ", 0, 1, 0},                            // a space at the end
+      {"a b\nc d\te", 1, 4, 0},                     // a space before a line end or a tab
   };
-  for (const Case &c : cases)
+  for (const Case &c : cases) {
+    const std::string want = Codes(c.text, c.line_end, c.space_runs, c.hyphens);
+    EXPECT_EQ(Codes(c.text, c.line_end, c.space_runs, c.hyphens, 0, 0, false, true), want) << c.text;
     for (int take : {1, 3, 8})
-      EXPECT_EQ(Codes(c.text, c.line_end, c.space_runs, c.hyphens, 0, take),
-                Codes(c.text, c.line_end, c.space_runs, c.hyphens))
-          << c.text << " in runs of " << take;
+      for (bool spaces : {false, true})
+        for (bool file : {false, true})
+          EXPECT_EQ(Codes(c.text, c.line_end, c.space_runs, c.hyphens, 0, take, spaces, file), want)
+              << c.text << " in runs of " << take << (spaces ? " with spaces" : "")
+              << (file ? " from a file" : "");
+  }
 }
 
 // ---- Output stage ----
