@@ -942,7 +942,7 @@ int zqnin_engine_getc_next(zqnin__s_engine *e) {
     // A text word that getc's short path gave out ends in a space: the word
     // leaves the queue and the space is given, as the phases would do it.
     const zqnin__s_word &w = word_at(r, 0);
-    if (r.index == w.len && w.ender == ' ' && !w.hidden && !w.address) {
+    if (r.index == w.len && w.ender == ' ' && !w.hidden && !w.address && !w.syllables) {
       r.fast_len = 0;
       r.head = ring_pos(r.head + 1, ZQNIN_WORDS);
       --r.count;
