@@ -36,40 +36,6 @@ const char kMap[] =
     "<m><x element='p' class='Body' style='para.'/><x element='b' style='b'/>"
     "<x element='span' style='%class%'/></m>";
 
-void BM_PostProcess(benchmark::State &state) {
-  std::string input = Document(int(state.range(0)));
-  zqxmlStyleMap map;
-  {
-    std::string m = kMap;
-    zqios__s_stream in, rules;
-    zqios_stream_create(&in, nullptr);
-    zqios_stream_create(&rules, nullptr);
-    zqios_stream_activate_buf(&in, ZQIOS_READ_BINARY, &m[0], m.size());
-    zqios_stream_activate_nul(&rules, ZQIOS_WRITE_BINARY);
-    map.Load(&in, &rules);
-    zqios_stream_destroy(&rules);
-    zqios_stream_destroy(&in);
-  }
-  zqxmlPackage package(wxString(), wxFile::read);
-  for (auto _ : state) {
-    zqios__s_stream in, out;
-    zqios_stream_create(&in, nullptr);
-    zqios_stream_create(&out, nullptr);
-    zqios_stream_activate_buf(&in, ZQIOS_READ_BINARY, &input[0], input.size());
-    zqios_stream_activate_autobuf(&out, ZQIOS_WRITE_BINARY, 1 << 20, 1 << 20);
-    zqxml_post_process(&package, nullptr, 0, map, &out, &in, 0, nullptr, nullptr, nullptr, 0, 0);
-    char *block = nullptr;
-    size_t len = 0;
-    zqios_stream_capture_buf(&out, &block, 0, &len);
-    benchmark::DoNotOptimize(block);
-    free(block);
-    zqios_stream_destroy(&out);
-    zqios_stream_destroy(&in);
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
-}
-BENCHMARK(BM_PostProcess)->Arg(1000)->Arg(10000);
-
 // One pass of text through an engine, from a buffer into a growing one.
 template <typename Pass>
 void RunPass(benchmark::State &state, std::string &input, Pass pass) {
@@ -86,6 +52,27 @@ void RunPass(benchmark::State &state, std::string &input, Pass pass) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
 }
+
+void BM_PostProcess(benchmark::State &state) {
+  std::string input = Document(int(state.range(0)));
+  zqxmlStyleMap map;
+  {
+    std::string m = kMap;
+    zqios__s_stream in, rules;
+    zqios_stream_create(&in, nullptr);
+    zqios_stream_create(&rules, nullptr);
+    zqios_stream_activate_buf(&in, ZQIOS_READ_BINARY, &m[0], m.size());
+    zqios_stream_activate_nul(&rules, ZQIOS_WRITE_BINARY);
+    map.Load(&in, &rules);
+    zqios_stream_destroy(&rules);
+    zqios_stream_destroy(&in);
+  }
+  zqxmlPackage package(wxString(), wxFile::read);
+  RunPass(state, input, [&](zqios__s_stream *out, zqios__s_stream *in) {
+    zqxml_post_process(&package, nullptr, 0, map, out, in, 0, nullptr, nullptr, nullptr, 0, 0);
+  });
+}
+BENCHMARK(BM_PostProcess)->Arg(1000)->Arg(10000);
 
 // The shipped tables the Word recipe runs after post-processing whatever the
 // document holds, each a pass of its own.

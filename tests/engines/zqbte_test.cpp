@@ -59,6 +59,20 @@ std::string Getc(zqnin__s_engine *e) {
   return r;
 }
 
+// What the input reader gives for text with the table; an activation that
+// fails is a failure of the case.
+std::string Read(const std::string &sct, const std::string &input) {
+  In table(sct);
+  In text(input);
+  zqnin__s_engine e;
+  zqnin_engine_create(&e, nullptr);
+  std::string got = "(not activated)";
+  if (zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr) == 0) got = Getc(&e);
+  else ADD_FAILURE() << "the reader did not activate";
+  zqnin_engine_destroy(&e);
+  return got;
+}
+
 std::string File(const std::string &path) { return zqtest::ReadFile(path); }
 
 class Engines : public ::testing::Test {
@@ -110,13 +124,7 @@ TEST_F(Engines, CapitalIndicators) {
       {"ONE TWO THREE four", "\x7f\x7f\x7fone two three \x19" "four"},
   };
   for (const Case &c : cases) {
-    In table(Sct("eg1p.sct"));
-    In text(c.text);
-    zqnin__s_engine e;
-    zqnin_engine_create(&e, nullptr);
-    ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
-    EXPECT_EQ(Getc(&e), c.want) << c.text;
-    zqnin_engine_destroy(&e);
+    EXPECT_EQ(Read(Sct("eg1p.sct"), c.text), c.want) << c.text;
   }
 }
 
@@ -130,13 +138,8 @@ TEST_F(Engines, EmphasisPairs) {
       {"fts~b fte~b 1 33", "a \x1c" "fts~b\x1f!!bold !words\x1c" "fte~b\x1f c"},
   };
   for (const Case &c : cases) {
-    In table(Sct("eg1p.sct", {{17, std::string("1\n") + c.pair}}));
-    In text("a \x1c" "fts~b\x1f" "bold words\x1c" "fte~b\x1f c");
-    zqnin__s_engine e;
-    zqnin_engine_create(&e, nullptr);
-    ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
-    EXPECT_EQ(Getc(&e), c.want) << c.pair;
-    zqnin_engine_destroy(&e);
+    const char *text = "a \x1c" "fts~b\x1f" "bold words\x1c" "fte~b\x1f c";
+    EXPECT_EQ(Read(Sct("eg1p.sct", {{17, std::string("1\n") + c.pair}}), text), c.want) << c.pair;
   }
 }
 
@@ -152,13 +155,7 @@ TEST_F(Engines, AddressesSettingCodesAndLongWords) {
       {25, "0", "a b\nc", "a b c"},
   };
   for (const Case &c : cases) {
-    In table(Sct("eg1p.sct", {{c.field, c.value}}));
-    In text(c.text);
-    zqnin__s_engine e;
-    zqnin_engine_create(&e, nullptr);
-    ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
-    EXPECT_EQ(Getc(&e), c.want) << c.text;
-    zqnin_engine_destroy(&e);
+    EXPECT_EQ(Read(Sct("eg1p.sct", {{c.field, c.value}}), c.text), c.want) << c.text;
   }
   // Capital passages end at "fts" codes until "cpe-fts-off"; repeats.
   struct More {
@@ -172,13 +169,7 @@ TEST_F(Engines, AddressesSettingCodesAndLongWords) {
       {{{38, "5"}}, "hush-hush so-so", "\x05hush-hush\x06 \x05so-so\x06"},
   };
   for (const More &m : more) {
-    In table(Sct("eg1p.sct", m.fields));
-    In text(m.text);
-    zqnin__s_engine e;
-    zqnin_engine_create(&e, nullptr);
-    ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
-    EXPECT_EQ(Getc(&e), m.want) << m.text;
-    zqnin_engine_destroy(&e);
+    EXPECT_EQ(Read(Sct("eg1p.sct", m.fields), m.text), m.want) << m.text;
   }
 
   // A table that names a spelling list has words shown in syllables marked:
@@ -194,13 +185,7 @@ TEST_F(Engines, AddressesSettingCodesAndLongWords) {
       {"nosuch.dcb", "al-be-it", "al-be-it"},
   };
   for (const Syllables &c : syllables) {
-    In table(Sct("eg1p.sct", {{38, std::string("0\n") + c.list}}));
-    In text(c.text);
-    zqnin__s_engine e;
-    zqnin_engine_create(&e, nullptr);
-    ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &text.s, 0, nullptr, nullptr), 0);
-    EXPECT_EQ(Getc(&e), c.want) << c.text;
-    zqnin_engine_destroy(&e);
+    EXPECT_EQ(Read(Sct("eg1p.sct", {{38, std::string("0\n") + c.list}}), c.text), c.want) << c.text;
   }
 
   // A word longer than the store holds is cut, nothing is lost.
