@@ -2,6 +2,7 @@
 // in one block, and the binary list form of native documents.
 #include "core/zqslistr.h"
 
+#include <atomic>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -16,6 +17,13 @@
 #include "core/zqtxt.h"
 
 namespace {
+
+std::atomic<uint64_t> gGenerations{0};
+
+// A list's structure changed: it takes a number no list has had.
+void Touch(s_zq_slistr_sl_def *list) {
+  list->generation = gGenerations.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 const unsigned char kNarrowTag[7] = {0xFF, 'S', 'L', 'I', 'S', 'T', 0xFF};
 const unsigned char kWideTag[7] = {0xFF, 'W', 'L', 'I', 'S', 'T', 0xFF};
@@ -91,6 +99,7 @@ void LinkIn(s_zq_slistr_sl_def *list, zq_slistr_elt **link, zq_slistr_elt *e) {
   e->next = *link;
   *link = e;
   list->count++;
+  Touch(list);
 }
 
 // The link in front of element, or null when element is not in the list.
@@ -167,6 +176,7 @@ void FreeElements(s_zq_slistr_sl_def *list) {
   }
   list->first = nullptr;
   list->count = 0;
+  Touch(list);
 }
 
 void PutBE16(unsigned char *p, unsigned v) {
@@ -246,6 +256,7 @@ s_zq_slistr_sl_def *zq_xvtr_slist_init(s_zq_slistr_sl_def *list, int flags) {
   list->flags = static_cast<unsigned char>(flags);
   list->count = 0;
   list->first = nullptr;
+  Touch(list);
   return list;
 }
 
@@ -268,6 +279,8 @@ void zq_xvtr_slist_elt_list_free(s_zq_slistr_sl_def *list) {
 }
 
 int zq_xvtr_slist_count(const s_zq_slistr_sl_def *list) { return list ? list->count : 0; }
+
+uint64_t zq_xvtr_slist_generation(const s_zq_slistr_sl_def *list) { return list ? list->generation : 0; }
 
 zq_slistr_elt *zq_xvtr_slist_get_first(const s_zq_slistr_sl_def *list) {
   return list ? list->first : nullptr;
@@ -419,6 +432,8 @@ int zq_xvtr_slist_splice(s_zq_slistr_sl_def *list, zq_slistr_elt *element,
   list->count += source->count;
   source->first = nullptr;
   source->count = 0;
+  Touch(list);
+  Touch(source);
   return 1;
 }
 
@@ -429,6 +444,7 @@ int zq_xvtr_slist_rem(s_zq_slistr_sl_def *list, zq_slistr_elt *element) {
   *link = element->next;
   free(element);
   list->count--;
+  Touch(list);
   return 1;
 }
 

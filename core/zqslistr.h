@@ -23,6 +23,7 @@ struct s_zq_slistr_sl_def {
   unsigned char flags;    // low 4 bits: data size (0, 1, 2 or 8); 0x10: record owned by the list code
   int count;              // number of elements
   zq_slistr_elt *first;   // the first element, null when empty
+  uint64_t generation;    // see zq_xvtr_slist_generation
 };
 
 enum {
@@ -46,6 +47,11 @@ void zq_xvtr_swlist_destroy(s_zq_slistr_sl_def *list);
 void zq_xvtr_slist_elt_list_free(s_zq_slistr_sl_def *list);
 
 // ---- Walking ----
+
+// A number that changes whenever an element is added to or removed from the
+// list, and that no other state of any list in the process has had: what a
+// caller found in the list stays valid while the number stays (0 for null).
+uint64_t zq_xvtr_slist_generation(const s_zq_slistr_sl_def *list);
 
 int zq_xvtr_slist_count(const s_zq_slistr_sl_def *list);       // 0 for null
 zq_slistr_elt *zq_xvtr_slist_get_first(const s_zq_slistr_sl_def *list);

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 #include "core/zqebw.h"
@@ -26,6 +27,25 @@ inline bool MayMatchIgnoringCase(unsigned char a, unsigned char b) {
   return tolower(a) == tolower(b);
 }
 
+// A style found by its name, as the name was asked for.
+struct Remembered {
+  const s_zq_slistr_sl_def *names = nullptr;
+  uint64_t names_generation = 0;
+  char name[48] = "";
+  zq_slistr_elt *element = nullptr;   // in names
+  const s_zq_slistr_sl_def *codes = nullptr;
+  uint64_t codes_generation = 0;
+  int64_t pair = -1;
+  zq_slistr_elt *start = nullptr;     // the pair's start code in codes
+};
+thread_local Remembered tRemembered[16];
+
+size_t Slot(const char *name) {
+  size_t h = 5381;
+  for (const char *p = name; *p; ++p) h = h * 33 + static_cast<unsigned char>(*p);
+  return h % 16;
+}
+
 }  // namespace
 
 zqc_style lookup_style_name(const char *document, const char *name, int kind, char **found) {
@@ -33,20 +53,51 @@ zqc_style lookup_style_name(const char *document, const char *name, int kind, ch
   if (found) *found = nullptr;
   const auto *d = reinterpret_cast<const zorWindSpecsBase *>(document);
   if (!d || !name) return answer;
-  // The translation asks for a style at every style code: the first letter
-  // passes over most names before the whole compare.
-  const unsigned char first = static_cast<unsigned char>(name[0]);
-  for (zq_slistr_elt *e = d->m_StyleNames ? zq_xvtr_slist_get_first(d->m_StyleNames) : nullptr; e;
-       e = zq_xvtr_slist_get_next(d->m_StyleNames, e)) {
-    char *style = zq_xvtr_slist_get(d->m_StyleNames, e, nullptr);
-    if (!MayMatchIgnoringCase(static_cast<unsigned char>(style[0]), first) || strcasecmp(style, name) != 0) continue;
+  // The translation asks for a style at every style code, mostly for the
+  // same few: what a name found is kept, per thread, while neither list
+  // changes its elements.
+  const size_t length = strlen(name);
+  Remembered *slot = length < sizeof Remembered::name ? &tRemembered[Slot(name)] : nullptr;
+  zq_slistr_elt *e = nullptr;
+  if (slot && slot->names == d->m_StyleNames && slot->names_generation == zq_xvtr_slist_generation(d->m_StyleNames) &&
+      strcmp(slot->name, name) == 0 && strcasecmp(zq_xvtr_slist_get(d->m_StyleNames, slot->element, nullptr), name) == 0) {
+    e = slot->element;
+  } else {
+    // The first letter passes over most names before the whole compare.
+    const unsigned char first = static_cast<unsigned char>(name[0]);
+    for (e = d->m_StyleNames ? zq_xvtr_slist_get_first(d->m_StyleNames) : nullptr; e;
+         e = zq_xvtr_slist_get_next(d->m_StyleNames, e)) {
+      const char *style = zq_xvtr_slist_get(d->m_StyleNames, e, nullptr);
+      if (MayMatchIgnoringCase(static_cast<unsigned char>(style[0]), first) && strcasecmp(style, name) == 0) break;
+    }
+    if (e && slot) {
+      *slot = Remembered{};
+      slot->names = d->m_StyleNames;
+      slot->names_generation = zq_xvtr_slist_generation(d->m_StyleNames);
+      memcpy(slot->name, name, length + 1);
+      slot->element = e;
+    }
+  }
+  if (e) {
     int64_t pair = 0;
-    zq_xvtr_slist_get(d->m_StyleNames, e, &pair);
+    char *style = zq_xvtr_slist_get(d->m_StyleNames, e, &pair);
     answer.name = style;
     if (found) *found = style;
     if (pair >= 0 && pair <= 0x3FFFFFFF) {
       int i = static_cast<int>(2 * pair);
-      zq_slistr_elt *start = zq_slistr_elt_find_index(d->m_StyleCodes, i);
+      zq_slistr_elt *start;
+      if (slot && slot->element == e && slot->codes == d->m_StyleCodes && slot->pair == pair &&
+          slot->codes_generation == zq_xvtr_slist_generation(d->m_StyleCodes)) {
+        start = slot->start;
+      } else {
+        start = zq_slistr_elt_find_index(d->m_StyleCodes, i);
+        if (slot && slot->element == e) {
+          slot->codes = d->m_StyleCodes;
+          slot->codes_generation = zq_xvtr_slist_generation(d->m_StyleCodes);
+          slot->pair = pair;
+          slot->start = start;
+        }
+      }
       zq_slistr_elt *end = start ? zq_xvtr_slist_get_next(d->m_StyleCodes, start) : nullptr;
       for (zq_slistr_elt *c : {start, end}) {
         if (!c) continue;

@@ -53,6 +53,40 @@ TEST(StringList, InitWritesTagAndFlags) {
   EXPECT_EQ(zq_xvtr_slist_get_first(nullptr), nullptr);
 }
 
+// What a caller found stays valid while the generation stays: every change
+// of elements gives a number no list has had, a data word changes nothing.
+TEST(StringList, GenerationMovesWithTheElementsOnly) {
+  s_zq_slistr_sl_def a, b;
+  zq_xvtr_slist_init(&a, 8);
+  zq_xvtr_slist_init(&b, 8);
+  std::vector<uint64_t> seen = {zq_xvtr_slist_generation(&a), zq_xvtr_slist_generation(&b)};
+  auto changed = [&](const s_zq_slistr_sl_def &list) {
+    uint64_t g = zq_xvtr_slist_generation(&list);
+    for (uint64_t old : seen)
+      if (old == g) return false;
+    seen.push_back(g);
+    return true;
+  };
+  EXPECT_NE(seen[0], seen[1]);
+  ASSERT_TRUE(zq_xvtr_slist_add_at_pos(&a, 0, "one", 1));
+  EXPECT_TRUE(changed(a));
+  const uint64_t before = zq_xvtr_slist_generation(&a);
+  zq_xvtr_slist_elt_data_set(&a, zq_xvtr_slist_get_first(&a), 5);
+  EXPECT_EQ(zq_xvtr_slist_generation(&a), before);
+  ASSERT_TRUE(zq_xvtr_slist_add_at_pos(&b, 0, "two", 2));
+  EXPECT_TRUE(changed(b));
+  ASSERT_EQ(zq_xvtr_slist_splice(&a, nullptr, &b), 1);
+  EXPECT_TRUE(changed(a));
+  EXPECT_TRUE(changed(b));
+  zq_xvtr_slist_rem(&a, zq_xvtr_slist_get_first(&a));
+  EXPECT_TRUE(changed(a));
+  zq_xvtr_slist_elt_list_free(&a);
+  EXPECT_TRUE(changed(a));
+  EXPECT_EQ(zq_xvtr_slist_generation(nullptr), 0u);
+  zq_xvtr_slist_destroy(&a);
+  zq_xvtr_slist_destroy(&b);
+}
+
 TEST(StringList, SortedInsertWithAndWithoutUnique) {
   List unique;
   EXPECT_EQ(zq_xvtr_slist_add_sorted(&unique, "b", 0, 1, 0), 1);

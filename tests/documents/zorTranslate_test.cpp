@@ -18,6 +18,7 @@
 #include "core/zqslistr.h"
 #include "documents/zorContraction.h"
 #include "documents/zorTransLine.h"
+#include "documents/zorStyleList.h"
 #include "documents/zorTollip.h"
 #include "documents/zorTranslateStyles.h"
 #include "tests/documents/doc_fixture.h"
@@ -119,6 +120,35 @@ TEST(StyleLookup, NamesCodesAndTheChosenOne) {
   EXPECT_EQ(s.name, nullptr);
   EXPECT_EQ(s.start, nullptr);
   doctest::Release(d);
+}
+
+// The translation asks for the same styles again and again; every change
+// to the styles between two asks is seen by the next.
+TEST(StyleLookup, ChangedStylesAreSeenAtTheNextAsk) {
+  zorWindSpecs *d = doctest::NewDocument("text");
+  zorWindSpecs *other = doctest::NewDocument("other");
+  ASSERT_TRUE(d->AddStyle("keep.", "", "", 0));  // a document keeps one style
+  ASSERT_TRUE(d->AddStyle("a.", "<a>", "</a>", 0));
+  ASSERT_TRUE(d->AddStyle("h1.", "<h>", "</h>", 0));
+  EXPECT_EQ(Codes(d, "h1.", 0), "<h>");
+  EXPECT_EQ(Codes(d, "h1.", 0), "<h>");
+  // Codes replaced, and a style removed before it (the pairs move up).
+  ASSERT_EQ(zorAddCodesToStyle(d, "h1.", "[more]", ""), 0);
+  EXPECT_EQ(Codes(d, "h1.", 0), "<h>[more]");
+  ASSERT_EQ(zorRemoveStyle(d, "a.", 0), 1);
+  EXPECT_EQ(Codes(d, "h1.", 0), "<h>[more]");
+  EXPECT_EQ(Codes(d, "h1.", 1), "</h>");
+  EXPECT_EQ(Codes(d, "a.", 0), "<none>");
+  // Removed, added again, and another list put in place.
+  ASSERT_EQ(zorRemoveStyle(d, "h1.", 0), 1);
+  EXPECT_EQ(Codes(d, "h1.", 0), "<none>");
+  ASSERT_TRUE(d->AddStyle("h1.", "<H>", "</H>", 0));
+  EXPECT_EQ(Codes(d, "H1.", 0), "<H>");
+  ASSERT_TRUE(other->AddStyle("h1.", "<other>", "</other>", 0));
+  ASSERT_EQ(zorCopyStyles(d, other), 0);
+  EXPECT_EQ(Codes(d, "H1.", 0), "<other>");
+  doctest::Release(d);
+  doctest::Release(other);
 }
 
 TEST(StyleLists, CopiesKeepTextDataAndOrder) {
