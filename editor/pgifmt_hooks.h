@@ -19,10 +19,17 @@ class zqwxFormatHelper;
 // unknown code (error 1), never passed over in silence.
 struct pgi__fmt_hooks {
   // Major format contexts (types 177, 178): 0 go on, 1 end the page after
-  // the code, 2 before it, 4 format the page again.
+  // the code, 2 before it, 4 format the page again. The program's are
+  // pgi_major_format_context_start and _end, set by the initialiser and
+  // never emptied; the page-loop tests put in answers 2 and 4 (a context that
+  // never lets the page progress, one that asks for pass after pass) to reach
+  // the loop's own guards, and null to show that a table without them
+  // records the code as unknown.
   int (*major_context_start)(int64_t offset, int64_t position);
   int (*major_context_end)();
-  // 1 while a major format context is open; null counts as none.
+  // 1 while a major format context is open; null counts as none. The
+  // program's is pgi_major_format_context_active; a line test puts in an
+  // open context to see the narrower margin without building one.
   int (*major_context_active)();
   // Deferred text (types 179 to 181); they may replace where reading goes on.
   int (*deferred_start)(int64_t offset, int64_t position, int64_t *next_offset,
@@ -39,7 +46,9 @@ struct pgi__fmt_hooks {
 
   // Format helpers (tables). table_start handles code type 172 for the
   // current item at offset: 0 when a helper became current (returned in
-  // *helper), 1 when the table is to be formatted as ordinary text.
+  // *helper), 1 when the table is to be formatted as ordinary text. The
+  // program's is pgitab_start; a test empties it only to see the unknown
+  // code recorded.
   int (*table_start)(pgigh *handle, int64_t offset, int type, const char *letters,
                      zqwxFormatHelper **helper);
   // 1 when the helper's layout failed and it is not to be used.
