@@ -44,7 +44,6 @@
 #include "documents/zorTranslateStyles.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
-#include "editor/pgifmt_hooks.h"
 #include "editor/pgiwg.h"
 #include "files/zorAutoSave.h"
 #include "files/zorEmbedded.h"
@@ -280,7 +279,6 @@ std::vector<zorHookSlot> zorHookSlots() {
   static_assert(PointersOnly<zor__keystroke_hooks>(4), "a member of zor_keystroke_hooks has no row below");
   static_assert(PointersOnly<zorSaveHooks>(3), "a member of gSaveHooks has no row below");
   static_assert(PointersOnly<zorSettingsHooks>(3), "a member of gSettingsHooks has no row below");
-  static_assert(PointersOnly<pgi__fmt_hooks>(15), "a member of pgi_fmt_hooks has no row below");
   static_assert(PointersOnly<zorTactileViewCalls>(3), "a member of gTactileView has no row below");
   return {
       MUST(zor_doc_hooks, set_change_flag),
@@ -372,25 +370,6 @@ std::vector<zorHookSlot> zorHookSlots() {
       MUST(gSettingsHooks, models),
       MUST(gSettingsHooks, clearRecentFiles),
       MUST(gSettingsHooks, crossCheckDefaultTemplate),
-
-      // The page loop's calls into the editor's own formatters: set by the
-      // editor itself when the program loads (editor/pgicw.cpp), never
-      // here; the check confirms that none has been emptied.
-      MUST(pgi_fmt_hooks, major_context_start),
-      MUST(pgi_fmt_hooks, major_context_end),
-      MUST(pgi_fmt_hooks, major_context_active),
-      MUST(pgi_fmt_hooks, deferred_start),
-      MUST(pgi_fmt_hooks, deferred_end),
-      MUST(pgi_fmt_hooks, deferred_place),
-      MUST(pgi_fmt_hooks, deferred_autoplace_at_lea),
-      MUST(pgi_fmt_hooks, deferred_invalidate),
-      MUST(pgi_fmt_hooks, table_start),
-      MUST(pgi_fmt_hooks, helper_tainted),
-      MUST(pgi_fmt_hooks, helper_put_page),
-      MUST(pgi_fmt_hooks, helper_store),
-      MUST(pgi_fmt_hooks, helper_range),
-      MUST(pgi_fmt_hooks, helper_find),
-      MUST(pgi_fmt_hooks, helper_delete),
 
       MAY(gTactileView, edit, "set only when the tactile-graphics editor is installed"),
       MAY(gTactileView, render, "set only when the tactile-graphics editor is installed"),

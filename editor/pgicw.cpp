@@ -350,32 +350,7 @@ int hierarchy(int64_t offset, int64_t position) {
   return PGICW_GO;
 }
 
-// ---- Codes handed to other areas ----
-
-int missing_hook() {
-  pgicw_unknown(item());
-  return PGICW_GO;
-}
-
 }  // namespace
-
-pgi__fmt_hooks pgi_fmt_hooks = {
-    pgi_major_format_context_start,
-    pgi_major_format_context_end,
-    pgi_major_format_context_active,
-    pgi_keep_deferred_text_start,
-    pgi_keep_deferred_text_end,
-    pgi_keep_deferred_text_place,
-    pgi_keep_deferred_text_autoplace_at_lea,
-    pgi_keep_deferred_text_invalidate,
-    pgitab_start,
-    pgitab_tainted,
-    pgitab_put_page,
-    pgitab_store,
-    pgitab_range,
-    pgitab_find,
-    pgitab_delete,
-};
 
 void pgicw_unknown(const wordata &w) {
   pgifer(PGI_E_UNKNOWN_CODE, w.code_type, w.params[0], w.params[1], w.params[2]);
@@ -554,7 +529,6 @@ int pgifmt_initialize_hierarchy(int first, int runover, int right, int first_ste
 
 int pgifmt_process_command_word(int64_t offset, int64_t position, int64_t *next_offset,
                                 int64_t *next_position) {
-  const pgi__fmt_hooks &k = pgi_fmt_hooks;
   pgixfs &s = pgixfs_g;
   switch (item().code_type) {
     case 149: {
@@ -565,18 +539,15 @@ int pgifmt_process_command_word(int64_t offset, int64_t position, int64_t *next_
       return r;
     }
     case 177:
-      return k.major_context_start ? k.major_context_start(offset, position) : missing_hook();
+      return pgi_major_format_context_start(offset, position);
     case 178:
-      return k.major_context_end ? k.major_context_end() : missing_hook();
+      return pgi_major_format_context_end();
     case 179:
-      return k.deferred_start ? k.deferred_start(offset, position, next_offset, next_position)
-                              : missing_hook();
+      return pgi_keep_deferred_text_start(offset, position, next_offset, next_position);
     case 180:
-      return k.deferred_end ? k.deferred_end(offset, position, next_offset, next_position)
-                            : missing_hook();
+      return pgi_keep_deferred_text_end(offset, position, next_offset, next_position);
     case 181:
-      return k.deferred_place ? k.deferred_place(offset, position, next_offset, next_position)
-                              : missing_hook();
+      return pgi_keep_deferred_text_place(offset, position, next_offset, next_position);
     default:
       return PGICW_GO;
   }
@@ -1210,9 +1181,9 @@ int cw_numbers(int type, int64_t offset, int64_t position, int64_t *next_offset,
       s.fill_increment = upper(P(2, 0));
       if (has(3)) s.fill_style = static_cast<unsigned char>(upper(P(3, 'A')));
       s.lead_char = text_char(0, 0);
-      if (pgi_fmt_hooks.deferred_autoplace_at_lea && !s.dt_current) {
+      if (!s.dt_current) {
         int64_t no = *next_offset, np = *next_position;
-        pgi_fmt_hooks.deferred_autoplace_at_lea(offset, position, &no, &np);
+        pgi_keep_deferred_text_autoplace_at_lea(offset, position, &no, &np);
         if (s.dt_current) {
           *next_offset = no;
           *next_position = np;
@@ -1388,12 +1359,10 @@ int cw_pictures(int type, int64_t offset, int64_t position, int64_t *next_offset
       return PGICW_GO;
 
     case 172: {
-      if (!pgi_fmt_hooks.table_start) return missing_hook();
       if (top_pending()) pgibpl();
       if (end_line()) return PGICW_BEFORE;
       zqwxFormatHelper *helper = nullptr;
-      int r = pgi_fmt_hooks.table_start(handle(), w.start_offset, s.table_type, s.table_letters,
-                                        &helper);
+      int r = pgitab_start(handle(), w.start_offset, s.table_type, s.table_letters, &helper);
       if (r == 0 && helper) {
         pgiloop_g.helper = helper;
       } else {

@@ -14,6 +14,7 @@
 #include "editor/pgimfc.h"
 #include "editor/pgipb.h"
 #include "editor/pgirp.h"
+#include "editor/pgitab.h"
 #include "editor/pgiwg.h"
 
 pgiloop pgiloop_g;
@@ -89,15 +90,14 @@ bool write_blanks() {
 // 2 restart, 3 keep it and go on.
 int helper_page(int64_t *resume) {
   pgiloop &L = pgiloop_g;
-  const pgi__fmt_hooks &k = pgi_fmt_hooks;
   if (!L.helper) return 3;
-  if (!k.helper_put_page || (k.helper_tainted && k.helper_tainted(L.helper))) {
+  if (pgitab_tainted(L.helper)) {
     L.helper = nullptr;
     return 3;
   }
-  int r = k.helper_put_page(L.helper);
+  int r = pgitab_put_page(L.helper);
   int64_t start = 0, end = 0;
-  if (k.helper_range) k.helper_range(L.helper, &start, &end);
+  pgitab_range(L.helper, &start, &end);
   if (r == 2) {
     L.helper = nullptr;
     return 2;
@@ -229,9 +229,8 @@ PassEnd run_pass(int64_t *end_off, int64_t *end_sub) {
     };
     bool skip = false;
 
-    if (L.helper && pgi_fmt_hooks.helper_store &&
-        !(pgi_fmt_hooks.helper_tainted && pgi_fmt_hooks.helper_tainted(L.helper))) {
-      if (pgi_fmt_hooks.helper_store(L.helper, &x.word)) goto advance;
+    if (L.helper && !pgitab_tainted(L.helper)) {
+      if (pgitab_store(L.helper, &x.word)) goto advance;
       switch (helper_page(&resume)) {
         case 0:
           L.next_offset = resume;
@@ -557,18 +556,17 @@ void pgifmt(pgih *pg) {
 }
 
 zqwxFormatHelper *pgifhg(pgigh *handle, int64_t offset) {
-  if (!handle || !pgi_fmt_hooks.helper_find) return nullptr;
-  return pgi_fmt_hooks.helper_find(handle, offset, 0);
+  if (!handle) return nullptr;
+  return pgitab_find(handle, offset, 0);
 }
 
 zqwxFormatHelper *pgifhgt(pgigh *handle, int64_t offset) {
-  if (!handle || !pgi_fmt_hooks.helper_find) return nullptr;
-  return pgi_fmt_hooks.helper_find(handle, offset, 1);
+  if (!handle) return nullptr;
+  return pgitab_find(handle, offset, 1);
 }
 
 unsigned pgifhd(pgigh *handle, int64_t offset, int64_t *min_start, int after) {
   if (!handle) return UINT_MAX;
-  if (after && pgi_fmt_hooks.deferred_invalidate) pgi_fmt_hooks.deferred_invalidate(handle, offset);
-  if (!pgi_fmt_hooks.helper_delete) return UINT_MAX;
-  return pgi_fmt_hooks.helper_delete(handle, offset, min_start, after);
+  if (after) pgi_keep_deferred_text_invalidate(handle, offset);
+  return pgitab_delete(handle, offset, min_start, after);
 }

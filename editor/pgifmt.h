@@ -9,8 +9,6 @@
 
 #include <cstdint>
 
-#include "editor/pgifmt_hooks.h"
-
 struct pgigh;
 struct pgih;
 struct wordata;
@@ -34,8 +32,6 @@ zqwxFormatHelper *pgifhgt(pgigh *handle, int64_t offset);
 // to 1. Returns the smallest first page of a removed helper, else the
 // largest unsigned value.
 unsigned pgifhd(pgigh *handle, int64_t offset, int64_t *min_start, int after);
-
-// The entry points of later areas (pgi_fmt_hooks) are in editor/pgifmt_hooks.h.
 
 // Code words the page loop hands to the areas above, and the hierarchy
 // set-up and print page line start they call back.

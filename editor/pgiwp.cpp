@@ -10,6 +10,7 @@
 #include "editor/pgi.h"
 #include "editor/pgifmt_int.h"
 #include "editor/pgilo.h"
+#include "editor/pgimfc.h"
 #include "editor/pgipb.h"
 #include "editor/pgiwg.h"
 
@@ -317,7 +318,7 @@ bool pgiwpu() {
   assert(p && "a page is being formatted");
   wordata &w = x.word;
   int m = s.eff_margin;
-  if (m == 6 && pgi_fmt_hooks.major_context_active && pgi_fmt_hooks.major_context_active())
+  if (m == 6 && pgi_major_format_context_active())
     m = right_reserve_for_number(m);
 
   if (x.newline_pending) {

@@ -7,7 +7,6 @@
 
 #include "core/zqchi.h"
 #include "editor/pgidr.h"
-#include "editor/pgifmt_hooks.h"
 #include "editor/pgifmt_int.h"
 #include "editor/pgilo.h"
 #include "editor/pgipb.h"
@@ -186,20 +185,6 @@ TEST_F(Codes, SideTextBeforeTheColumnKeepsTheText) {
   pgixfs_g.side_start = 2;
   EXPECT_FALSE(pgiwpu());
   EXPECT_EQ("placed S", Line(0));
-}
-
-TEST_F(Codes, PageNumberAfterATabNarrowsTheContextMargin) {
-  pgi__fmt_hooks saved = pgi_fmt_hooks;
-  pgi_fmt_hooks.major_context_active = [] { return 1; };
-  doc.text = "\x1c>\x1f" "12";
-  pgixfs_g.eff_margin = 6;
-  Word(std::string(36, 'w'), 1, 4);
-  pgixc_g.word.next_offset = 0;
-  pgiloop_g.word_next_position = -1;
-  EXPECT_FALSE(pgiwpu());
-  EXPECT_EQ(0, pgixc_g.line);  // 40 - (2 + 1) leaves room for the 36 cells
-  EXPECT_EQ(36, page->line_len[0]);
-  pgi_fmt_hooks = saved;
 }
 
 // ---- Positioned words ----

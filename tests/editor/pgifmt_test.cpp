@@ -27,7 +27,6 @@ using pgitest::TextDoc;
 class PageLoop : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_hooks = pgi_fmt_hooks;
     ASSERT_EQ(0, zqcsp(zqtest::ResourcesDir().c_str()));
     ASSERT_EQ(0, pgicti());
     ASSERT_EQ(0, chiini(nullptr));
@@ -41,7 +40,6 @@ class PageLoop : public ::testing::Test {
     pgigfi(handle);
     pgixc_g.page = nullptr;
     pgictf();
-    pgi_fmt_hooks = saved_hooks;
   }
   void Free() {
     for (pgih *p : pages) pgifin(p);
@@ -87,7 +85,6 @@ class PageLoop : public ::testing::Test {
     return -1;
   }
 
-  pgi__fmt_hooks saved_hooks;
   TextDoc doc;
   pgigh *handle = nullptr;
   std::vector<pgih *> pages;
@@ -248,34 +245,90 @@ TEST_F(PageLoop, BackOfAPictureStaysBlankWhenDoubleSided) {
   EXPECT_EQ("after", Line(pages[2], 0).substr(0, 5));
 }
 
-TEST_F(PageLoop, PageWithoutProgressGetsErrorTwoAndMovesOn) {
-  // An area whose code always asks to end the page before itself.
-  pgi_fmt_hooks.major_context_start = [](int64_t, int64_t) { return 2; };
-  Format("[mfcs]abc");
-  ASSERT_GE(pages.size(), 1u);
-  EXPECT_TRUE(HasError(pages[0], PGI_E_NO_PROGRESS));
-  EXPECT_GT(pages[0]->end_offset, 0);
-  EXPECT_EQ(-1, pages.back()->end_offset);
-}
-
-TEST_F(PageLoop, PassCapGivesErrorEighteen) {
-  pgi_fmt_hooks.major_context_start = [](int64_t, int64_t) { return 4; };
-  Format("[mfcs]abc", 3);
-  ASSERT_GE(pages.size(), 1u);
-  EXPECT_TRUE(HasError(pages[0], PGI_E_PASSES));
-}
-
-TEST_F(PageLoop, MissingAreasRecordAnUnknownCode) {
-  pgi_fmt_hooks.major_context_start = nullptr;
-  pgi_fmt_hooks.major_context_end = nullptr;
-  pgi_fmt_hooks.table_start = nullptr;
-  Format("a [mfcs]b [mfce]c [htbs]d");
+// A contents page keeps six cells on the right for page numbers; an entry
+// whose number follows it after a tab keeps only the room the number needs.
+TEST_F(PageLoop, ContentsEntryKeepsRoomOnlyForItsPageNumber) {
+  const std::string entry(36, 'w');
+  Format("[mfcs~contents]" + entry + "[>]12[l]" + entry + " more[mfce~contents]");
   ASSERT_EQ(1u, pages.size());
-  int unknown = 0;
-  for (int i = 0; i < pages[0]->error_count; ++i)
-    if (pages[0]->err_info[i][0] == PGI_E_UNKNOWN_CODE) ++unknown;
-  EXPECT_EQ(3, unknown);
-  EXPECT_EQ("a b c d", Line(pages[0], 0).substr(0, 7));
+  EXPECT_EQ("contents", Line(pages[0], 0).substr(16));
+  EXPECT_EQ(entry + "  12", Line(pages[0], 1));
+  // Without a number the margin stays: 34 cells, the word divided.
+  EXPECT_EQ(std::string(33, 'w') + "-", Line(pages[0], 2));
+  EXPECT_EQ("  www more", Line(pages[0], 3));
+}
+
+// Everything the page holds, one line each, the pages' blank lines left out.
+std::vector<std::string> TextLines(const std::vector<pgih *> &pages) {
+  std::vector<std::string> out;
+  for (const pgih *p : pages)
+    for (int i = 0; i < p->rows; ++i) {
+      std::string line = pgitest::PageLine(p, i);
+      if (line.find_first_not_of(' ') != std::string::npos) out.push_back(line);
+    }
+  return out;
+}
+
+// A context opened inside another at the top of a page makes its own page
+// type current from the page's top; the outer context's start, the page's
+// first item, then meets a page type not its own and ends the page before
+// itself. Nothing can go on that page: the loop records error 2 and goes on
+// after the code, and no text is lost.
+TEST_F(PageLoop, PageWithoutProgressGetsErrorTwoAndMovesOn) {
+  Format("[mfcs~contents]entry one [mfcs~glossary]word[mfce~glossary][mfce~contents]after");
+  ASSERT_EQ(2u, pages.size());
+  EXPECT_TRUE(HasError(pages[0], PGI_E_NO_PROGRESS));
+  EXPECT_FALSE(HasError(pages[1], PGI_E_NO_PROGRESS));
+  EXPECT_EQ(-1, pages[1]->end_offset);
+  const std::vector<std::string> want = {"glossary", "entry one", "word", "after"};
+  std::vector<std::string> got = TextLines(pages);
+  for (std::string &line : got) line.erase(0, line.find_first_not_of(' '));
+  EXPECT_EQ(want, got);
+}
+
+// Two contexts of different page types, one inside the other, on a page
+// that a third (also with a page type) began before: each start makes its
+// page type current from the page's top and asks for the page again, which
+// makes the other's current again, pass after pass. The loop stops at its
+// cap with error 18 and the document goes on to its end.
+TEST_F(PageLoop, PassCapGivesErrorEighteen) {
+  rows = 5;  // every pass formats the page again: a short one keeps it quick
+  Format("[mfcs~contents]" + Words(30) +
+         " [mfcs~glossary]g [mfcs~index]i [mfce~index][mfce~glossary][mfce~contents]end");
+  ASSERT_EQ(3u, pages.size());
+  EXPECT_FALSE(HasError(pages[0], PGI_E_PASSES));
+  EXPECT_TRUE(HasError(pages[1], PGI_E_PASSES));
+  EXPECT_EQ("  quick brown fox", Line(pages[1], 1));
+  EXPECT_EQ("g", Line(pages[1], 2));
+  EXPECT_EQ("i", Line(pages[2], 1));
+  EXPECT_EQ("end", Line(pages[2], 2));
+  EXPECT_EQ(-1, pages[2]->end_offset);
+}
+
+// Damaged coded text: contexts and tables without their ends, names or
+// cells. Each keeps its text on the page and records no error; a table
+// without its end runs to the end of the text.
+TEST_F(PageLoop, DamagedContextsAndTablesKeepTheirText) {
+  struct Case {
+    const char *text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a [mfcs]b [mfce]c [htbs]d", {"a", "b", "c", "d"}},
+      {"a [mfce~contents]b", {"a", "b"}},
+      {"a [htbs]b[>]c[<]d", {"a", "b  c", "\"  \"3", "d  \"\""}},
+      {"a [htbs][htbe]b", {"a", "\"\"", "b"}},
+      {"a [htbs]", {"a"}},
+      {"a [htbe]b", {"a", "b"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    pgifhd(handle, 0, nullptr, 1);  // as an edit does: the last text's tables go
+    Format(c.text);
+    ASSERT_EQ(1u, pages.size());
+    EXPECT_EQ(0, pages[0]->error_count);
+    EXPECT_EQ(c.lines, TextLines(pages));
+  }
 }
 
 TEST_F(PageLoop, VerticalCentringPutsHalfTheFreeLinesAbove) {
