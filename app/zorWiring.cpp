@@ -44,7 +44,6 @@
 #include "documents/zorTranslateStyles.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
-#include "editor/pgiwg.h"
 #include "files/zorAutoSave.h"
 #include "files/zorEmbedded.h"
 #include "files/zorEmbeddedImage.h"
@@ -385,7 +384,6 @@ std::vector<zorHookSlot> zorHookSlots() {
       ONE(zorEmbosserResizeHook),
       ONE(zorMoonFaceAvailable),
       ONE(zorIntlSystemLanguageName),
-      ONE(pgi_ref_fill_hook),
       ONE(zqwrd_mathml_reader),
       ONE_MAY(zorBrailleDisplayWrite, "on only while the braille devices run"),
       ONE_MAY(zorSaveFileStageHook, kTestsOnly),

@@ -12,7 +12,6 @@
 #include "editor/pgifmt.h"
 #include "editor/pgiwg.h"
 
-void (*pgifmt_finish_lea_hook)(pgih *) = pgifmt_finish_lea;
 
 namespace {
 
@@ -282,7 +281,7 @@ int pgi_keep_deferred_text_end(int64_t, int64_t, int64_t *next_offset, int64_t *
   if (s.dt_kind == 3) {
     s.lead_style = static_cast<unsigned char>(s.dt_lead_style);
     s.lead_char = s.dt_lead_char;
-    if (pgifmt_finish_lea_hook) pgifmt_finish_lea_hook(pgixc_g.page);
+    pgifmt_finish_lea(pgixc_g.page);
   }
   return 0;
 }

@@ -97,7 +97,3 @@ int pgi_keep_deferred_text_autoplace_at_lea(int64_t offset, int64_t position,
                                             int64_t *next_offset, int64_t *next_position);
 // Drops the records an edit at offset makes stale.
 void pgi_keep_deferred_text_invalidate(pgigh *handle, int64_t offset);
-
-// The print page indicator's line start (pgifmt_finish_lea), which an
-// automatic placement calls when it ends; tests may put another in its place.
-extern void (*pgifmt_finish_lea_hook)(pgih *page);

@@ -125,11 +125,3 @@ int pgi_major_format_context_start(int64_t offset, int64_t subposition);
 int pgi_major_format_context_end();
 // 1 while a major format context is open on the page being formatted.
 int pgi_major_format_context_active();
-
-// The hierarchy set-up of code type 149 with all fourteen values
-// (pgifmt_initialize_hierarchy); tests may put another in its place.
-extern int (*pgi_initialize_hierarchy_hook)(int first, int runover, int right, int first_step,
-                                            int runover_step, int right_step, int level_limit,
-                                            int first_limit, int runover_limit, int right_limit,
-                                            int relative, int para_indent, int para_blank,
-                                            int para_relative);

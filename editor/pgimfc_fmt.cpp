@@ -10,9 +10,6 @@
 #include "editor/pgimfc.h"
 #include "editor/pgiwg.h"
 
-int (*pgi_initialize_hierarchy_hook)(int, int, int, int, int, int, int, int, int, int, int, int,
-                                     int, int) = pgifmt_initialize_hierarchy;
-
 namespace {
 
 enum { CT_END = 0, CT_LEVEL = 150, CT_CONTEXT_END = 178 };
@@ -90,11 +87,10 @@ class pgiMfcInstance {
 };
 
 int hierarchy(int first, int runover, int right, int first_step, int level_limit) {
-  if (!pgi_initialize_hierarchy_hook) return 0;
   const pgixfs &s = pgixfs_g;
-  return pgi_initialize_hierarchy_hook(first, runover, right, first_step, 0, 0, level_limit, -1,
-                                       -1, -1, 0, s.para_indent_cur, s.para_blank_cur,
-                                       s.para_relative_cur);
+  return pgifmt_initialize_hierarchy(first, runover, right, first_step, 0, 0, level_limit, -1, -1,
+                                     -1, 0, s.para_indent_cur, s.para_blank_cur,
+                                     s.para_relative_cur);
 }
 
 wxString current_code_name() {
@@ -159,9 +155,8 @@ int pgi_major_format_context_end() {
   pgiMfcInstance instance(current_handle(), current_code_name(), 0, 0);
   if (!instance.GetPageTypeName().empty() && s.title_string_pages > 0) --s.title_string_pages;
   if (s.mfc_open > 0) --s.mfc_open;
-  if (!pgi_initialize_hierarchy_hook) return 0;
-  return pgi_initialize_hierarchy_hook(1, 1, 0, 0, 0, 0, -1, -1, -1, -1, 0, s.para_indent_cur,
-                                       s.para_blank_cur, s.para_relative_cur);
+  return pgifmt_initialize_hierarchy(1, 1, 0, 0, 0, 0, -1, -1, -1, -1, 0, s.para_indent_cur,
+                                     s.para_blank_cur, s.para_relative_cur);
 }
 
 int pgi_major_format_context_active() { return pgixfs_g.mfc_open > 0; }

@@ -11,8 +11,6 @@
 #include "editor/pgipb.h"
 #include "editor/pgirp.h"
 
-void (*pgi_ref_fill_hook)(wordata *, int64_t, int64_t) = pgiAutoFillRefPageNum;
-
 namespace {
 
 enum { READING_TEXT = 1, READING_CODE = 2 };
@@ -341,8 +339,8 @@ void pgiwgw(int64_t offset, int64_t position, int64_t *out_offset, int64_t *out_
             zqc_style *expansion, bool live, wordata *word) {
   assert(word && out_offset && out_position && "outputs");
   if (live) pgi_assert_main_thread();
-  if (pgixfs_g.fill_increment != 0 && pgi_ref_fill_hook) {
-    pgi_ref_fill_hook(word, offset, position);
+  if (pgixfs_g.fill_increment != 0) {
+    pgiAutoFillRefPageNum(word, offset, position);
     pgixfs_g.fill_increment = 0;
     *out_offset = offset;
     *out_position = position;

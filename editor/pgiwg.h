@@ -32,7 +32,3 @@ void pgiwge(int limit, bool in_group, bool word_empty, int64_t offset, int64_t p
 
 // Appends the context's piece to word.
 void appwd(wordata *word);
-
-// The reference page-number filler (pgiAutoFillRefPageNum); tests may put
-// another in its place. It fills word with the next print page number.
-extern void (*pgi_ref_fill_hook)(wordata *word, int64_t offset, int64_t position);

@@ -13,32 +13,18 @@
 
 namespace {
 
-std::vector<std::string> *g_out = nullptr;
-int g_lead_style_at_finish = 0;
-
-void FakeFinishLea(pgih *) {
-  g_lead_style_at_finish = pgixfs_g.lead_style;
-  if (g_out) g_out->push_back("[lea]");
-}
-
 class DeferredText : public pgifmt::Formatter {
  protected:
   void SetUp() override {
     Formatter::SetUp();
     ASSERT_EQ(0, chiini(nullptr));  // collection names are read as Unicode
-    saved_finish_lea_ = pgifmt_finish_lea_hook;
-    pgifmt_finish_lea_hook = FakeFinishLea;
-  }
-  void TearDown() override {
-    pgifmt_finish_lea_hook = saved_finish_lea_;
-    g_out = nullptr;
-    Formatter::TearDown();
   }
   // Reads the document as the page loop does, handing the deferred-text
-  // codes and print page indicators over, and lists the words it sets.
+  // codes and print page indicators over, and lists the words it sets; an
+  // indicator's line start, set up when its placed text ends, shows as
+  // "[lea]" (its lead style in lead_style_at_lea).
   std::vector<std::string> Run() {
     std::vector<std::string> out;
-    g_out = &out;
     int64_t off = 0, pos = -1;
     for (int guard = 0; guard < 500; ++guard) {
       int64_t noff = 0, npos = 0;
@@ -47,6 +33,7 @@ class DeferredText : public pgifmt::Formatter {
       const wordata &w = pgixc_g.word;
       if (w.kind == 2) {
         int64_t at = w.start_offset, at_pos = w.start_position;
+        const int leas = pgixfs_g.lea_count;
         switch (w.code_type) {
           case 179: pgi_keep_deferred_text_start(at, at_pos, &noff, &npos); break;
           case 180: pgi_keep_deferred_text_end(at, at_pos, &noff, &npos); break;
@@ -59,6 +46,10 @@ class DeferredText : public pgifmt::Formatter {
             break;
           default: break;
         }
+        if (pgixfs_g.lea_count > leas) {
+          out.push_back("[lea]");
+          lead_style_at_lea = pgixfs_g.lead_style;
+        }
       } else if (w.count > 0) {
         std::string word;
         for (int i = 0; i < w.count; ++i)
@@ -69,11 +60,10 @@ class DeferredText : public pgifmt::Formatter {
       off = noff;
       pos = npos;
     }
-    g_out = nullptr;
     return out;
   }
   pgiDeferredTextArray &records() { return *handle->deferred_text; }
-  void (*saved_finish_lea_)(pgih *) = nullptr;
+  int lead_style_at_lea = 0;
 };
 
 using Words = std::vector<std::string>;
@@ -98,7 +88,7 @@ TEST_F(DeferredText, SegmentWithParametersIsSetAtEveryPlacement) {
 TEST_F(DeferredText, AutomaticPlacementAtThePrintPageIndicator) {
   doc.text = "\x1C" "dtp1~n\x1F x \x1C" "dts~n\x1Fnote\x1C" "dte\x1F y \x1Clea\x1F z \x1Clea\x1F w";
   EXPECT_EQ((Words{"x", "y", "note", "[lea]", "z", "[lea]", "w"}), Run());
-  EXPECT_EQ('F', g_lead_style_at_finish);  // the indicator's line start is back
+  EXPECT_EQ('F', lead_style_at_lea);  // the indicator's line start is back
 }
 
 TEST_F(DeferredText, AutomaticNamesAreKeptOnceAtTheEnd) {

@@ -16,14 +16,11 @@
 
 namespace {
 
-std::vector<int> g_hierarchy;  // the last set-up's fourteen values
-int g_setups = 0;
-
-int FakeHierarchy(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k,
-                  int l, int m, int n) {
-  g_hierarchy = {a, b, c, d, e, f, g, h, i, j, k, l, m, n};
-  ++g_setups;
-  return 0;
+// The indentation hierarchy the format state holds: first and runover
+// cells (0-based), right margin, level step and level limit.
+std::vector<int> Hierarchy() {
+  const pgixfs &s = pgixfs_g;
+  return {s.hier_first, s.hier_runover, s.hier_right, s.first_step, s.level_limit};
 }
 
 const char kStyles[] =
@@ -42,12 +39,8 @@ class Contexts : public pgifmt::Formatter {
     saved_ = pDocStyleDictionary;
     pDocStyleDictionary = &styles_;
     ASSERT_TRUE(pgimfc_read_text(kStyles, &styles_));
-    saved_hierarchy_ = pgi_initialize_hierarchy_hook;
-    pgi_initialize_hierarchy_hook = FakeHierarchy;
-    g_setups = 0;
   }
   void TearDown() override {
-    pgi_initialize_hierarchy_hook = saved_hierarchy_;
     pDocStyleDictionary = saved_;
     Formatter::TearDown();
   }
@@ -69,8 +62,6 @@ class Contexts : public pgifmt::Formatter {
 
   pgiMfcDocStyleDictionary styles_;
   pgiMfcDocStyleDictionary *saved_ = nullptr;
-  int (*saved_hierarchy_)(int, int, int, int, int, int, int, int, int, int, int, int, int,
-                          int) = nullptr;
 };
 
 TEST_F(Contexts, DeepestLevelSetsTheRunover) {
@@ -85,25 +76,28 @@ TEST_F(Contexts, DeepestLevelSetsTheRunover) {
     std::string open = std::string("\x1Cmfcs~") + c.context + "\x1F";
     doc.text = open + "a \x1Chl3\x1F b \x1Chl9\x1F c \x1Cmfce~x\x1F \x1Chl12\x1F d";
     NewPage(25, 40);
-    g_setups = 0;
     EXPECT_EQ(0, Start(0)) << c.context;
-    ASSERT_EQ(1, g_setups);
-    std::vector<int> want = {1, c.runover, c.right, 2, 0, 0, c.level_limit, -1, -1, -1, 0,
-                             pgixfs_g.para_indent_cur, pgixfs_g.para_blank_cur,
-                             pgixfs_g.para_relative_cur};
-    EXPECT_EQ(want, g_hierarchy) << c.context;
+    EXPECT_EQ((std::vector<int>{0, c.runover - 1, c.right, 2, c.level_limit}), Hierarchy())
+        << c.context;
+    EXPECT_EQ(0, pgixfs_g.margin) << c.context;
+    EXPECT_EQ(c.right, pgixfs_g.right_margin) << c.context;
     // The next page may not start before the context's end code.
     EXPECT_EQ(static_cast<int64_t>(doc.text.find("\x1Cmfce") + 8), pgixc_g.min_end) << c.context;
   }
 }
 
+// Levels below 1 count as 1; a level too deep for any line (the largest a
+// code can carry, where twice it would overflow) gives the line's last cell.
 TEST_F(Contexts, LevelsAreClamped) {
   doc.text = "\x1Cmfcs~contents\x1F\x1Chl0\x1F\x1Chl-4\x1F\x1Cmfce\x1F";
   Start(0);
-  EXPECT_EQ(3, g_hierarchy[1]);  // L = 1
-  doc.text = "\x1Cmfcs~contents\x1F\x1Chl999\x1F";  // no end code: to the end of the text
-  Start(0);
-  EXPECT_EQ(513, g_hierarchy[1]);  // L = 256
+  EXPECT_EQ(2, pgixfs_g.hier_runover);  // L = 1: the third cell
+  for (const char *level : {"999", "2147483647"}) {
+    NewPage(25, 40);
+    doc.text = std::string("\x1Cmfcs~contents\x1F\x1Chl") + level + "\x1F";  // no end code
+    Start(0);
+    EXPECT_EQ(39, pgixfs_g.hier_runover) << level;
+  }
 }
 
 TEST_F(Contexts, PageTypeBecomesTheRunningTitle) {
@@ -114,9 +108,7 @@ TEST_F(Contexts, PageTypeBecomesTheRunningTitle) {
   EXPECT_EQ(0, End(static_cast<int64_t>(doc.text.find("\x1Cmfce"))));
   EXPECT_EQ(0, pgixfs_g.title_string_pages);
   EXPECT_STREQ("contents", pgixfs_g.title_string);  // an end leaves the title
-  EXPECT_EQ((std::vector<int>{1, 1, 0, 0, 0, 0, -1, -1, -1, -1, 0, pgixfs_g.para_indent_cur,
-                              pgixfs_g.para_blank_cur, pgixfs_g.para_relative_cur}),
-            g_hierarchy);
+  EXPECT_EQ((std::vector<int>{0, 0, 0, 0, -1}), Hierarchy());  // the plain hierarchy again
   End(static_cast<int64_t>(doc.text.find("\x1Cmfce")));
   EXPECT_EQ(0, pgixfs_g.title_string_pages);  // never below 0
 }
@@ -130,12 +122,14 @@ TEST_F(Contexts, EndWithoutPageTypeLeavesTheCount) {
 }
 
 TEST_F(Contexts, NewPageTypeWhileTheOldIsClosedEndsThePage) {
-  doc.text = "\x1Cmfcs~glossary\x1F";
+  doc.text = "\x1Cmfcs~glossary\x1F\x1Chl5\x1F";
   std::strcpy(pgixfs_g.title_string, "contents");
   pgixfs_g.title_string_pages = 0;
+  const std::vector<int> before = Hierarchy();
   EXPECT_EQ(2, Start(0));
   EXPECT_STREQ("contents", pgixfs_g.title_string);
-  EXPECT_EQ(0, g_setups);
+  EXPECT_EQ(before, Hierarchy());  // set up on the next page, not here
+  EXPECT_EQ(0, pgixfs_g.mfc_open);
 }
 
 TEST_F(Contexts, NewPageTypeInsideAnOpenOneReplacesIt) {
@@ -180,7 +174,7 @@ TEST_F(Contexts, NoPageStylesMeansNoPageType) {
   EXPECT_EQ(0, Start(0));
   EXPECT_STREQ("", pgixfs_g.title_string);
   EXPECT_EQ(0, pgixfs_g.title_string_pages);
-  EXPECT_EQ(3, g_hierarchy[1]);  // the contents hierarchy still applies
+  EXPECT_EQ((std::vector<int>{0, 2, 6, 2, 6}), Hierarchy());  // the contents hierarchy still applies
 }
 
 }  // namespace
