@@ -69,7 +69,6 @@ int Emb_Writer_Pending(Emb_Job__struct *job);
 void Emb_Writer_SetStallLimit(int milliseconds);
 // The stall limit in force, in milliseconds.
 int Emb_Writer_StallLimit();
-void Emb_Writer_SetStartHook(bool (*hook)());
 
 // The print server: the queues it offers and printing a file on one.
 struct Emb_PrintServer {

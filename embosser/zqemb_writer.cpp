@@ -44,8 +44,6 @@ constexpr std::chrono::milliseconds kCancelGrace(1000);
 // and the job is told, rather than the program waiting for ever.
 std::chrono::milliseconds g_stall(std::chrono::seconds(60));
 
-bool (*g_start_hook)() = nullptr;
-
 enum { REQUEST_WRITE = 1, REQUEST_STOP = 2 };
 
 struct embWritingThreadRequest {
@@ -209,8 +207,6 @@ class embWritingThread {
   std::condition_variable_any m_wake, m_done;
 };
 
-void Emb_Writer_SetStartHook(bool (*hook)()) { g_start_hook = hook; }
-
 void Emb_Writer_SetStallLimit(int milliseconds) {
   g_stall = std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 60000);
 }
@@ -219,10 +215,6 @@ int Emb_Writer_StallLimit() { return static_cast<int>(g_stall.count()); }
 
 int Emb_Writer_Start(Emb_Job__struct *job) {
   if (job->writer) return 0;
-  if (g_start_hook && !g_start_hook()) {
-    errno = EAGAIN;
-    return -1;
-  }
   auto *t = new (std::nothrow) embWritingThread(job);
   if (!t) {
     errno = ENOMEM;

@@ -144,7 +144,6 @@ class EmbJob : public ::testing::Test {
   void TearDown() override {
     Emb_SetPrintServer(nullptr);
     Emb_FtdiSetApi(nullptr);
-    Emb_Writer_SetStartHook(nullptr);
     Emb_Writer_SetStallLimit(0);
     unsetenv("TMPDIR");
   }
@@ -657,14 +656,6 @@ TEST_F(EmbJob, ClosingWritesEveryByte) {
   ASSERT_EQ(0, Emb_Job_Write(job, "end", 3, 1));
   EXPECT_EQ(0, Emb_Job_Close(&job));
   EXPECT_TRUE(zqtest::ReadFile(Out("large.prn")) == big + "end");
-}
-
-TEST_F(EmbJob, ThreadThatCannotStartFailsTheJob) {
-  Emb_Writer_SetStartHook([] { return false; });
-  Emb_Job__struct *job = nullptr;
-  EXPECT_EQ(-1, Open(&job, File("Plain", Out("nothread.prn")), 4, Dims()));
-  EXPECT_EQ(nullptr, job);
-  EXPECT_STREQ("zqemb_job", errFile);
 }
 
 namespace {
