@@ -24,8 +24,6 @@ void zorJoinDialogs() {
   zorInstallCodesListDialog();
   zorInstallStyleDialogs();
   zorInstallNewDocDialogs();
-  // Create Template offers the contents options of the document it is made from.
-  zorTocOptionsHook = zorTOCSetOptions;
   zorInstallPageDialogs();
   zorInstallFileImportDialog();
   zorInstallTocDialog();

@@ -27,14 +27,13 @@
 #include "documents/zorTemplates.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorTemplateNames.h"
+#include "files/zorTocCommands.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTFile.h"
 #include "framework/zqwxXVTList.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTRes.h"
 #include "framework/zqwxXVTWin.h"
-
-void (*zorTocOptionsHook)(zorWindSpecs *doc) = nullptr;
 
 namespace {
 
@@ -137,9 +136,7 @@ void CreateTemplateStart(wxWindow *win, zorTemplate *t) {
     xdCtlSetEnabled(win, kCtIncText, hasText);
     // Texts 21 and 22 share one place in the resource's layout already.
   }
-  // The table-of-contents options come with the contents code; without it
-  // the button has nothing to open.
-  xdCtlSetEnabled(win, kCtToc, zorTocOptionsHook != nullptr);
+  xdCtlSetEnabled(win, kCtToc, true);
   // A translation may give a longer untitled name than the record holds.
   wxString untitled = zorResGetString(UNTITLED_TEMPLATE_NAME);
   CopyName(t->name, kNameChars, untitled.Left(kNameMax).wc_str());
@@ -403,7 +400,7 @@ long DLG_CREATE_TEMPLATE_eh(wxWindow *win, s_event *ev) {
           EnableMaps(win, t);
           break;
         case kCtToc:
-          if (zorTocOptionsHook && t->doc) zorTocOptionsHook(t->doc);
+          if (t->doc) zorTOCSetOptions(t->doc);
           break;
         case kCtUser:
         case kCtCommon:

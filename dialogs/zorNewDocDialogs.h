@@ -21,9 +21,5 @@ long DLG_TEMPLATE_DELETE_eh(wxWindow *window, s_event *event);
 // made (the caller reports it).
 bool zorNewDocumentDialog(zorNewDocumentSpec *newDoc);
 
-// The table-of-contents options of a document, for Create Template's
-// button; null (the button disabled) until the contents code sets it.
-extern void (*zorTocOptionsHook)(zorWindSpecs *doc);
-
 // Installs the four handlers for their openers.
 void zorInstallNewDocDialogs();
