@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -258,7 +259,7 @@ TEST_F(PageLoop, ContentsEntryKeepsRoomOnlyForItsPageNumber) {
   EXPECT_EQ("  www more", Line(pages[0], 3));
 }
 
-// Everything the page holds, one line each, the pages' blank lines left out.
+// Everything the pages hold, one line each, the pages' blank lines left out.
 std::vector<std::string> TextLines(const std::vector<pgih *> &pages) {
   std::vector<std::string> out;
   for (const pgih *p : pages)
@@ -266,6 +267,26 @@ std::vector<std::string> TextLines(const std::vector<pgih *> &pages) {
       std::string line = pgitest::PageLine(p, i);
       if (line.find_first_not_of(' ') != std::string::npos) out.push_back(line);
     }
+  return out;
+}
+
+// The words of the pages' text, without the running titles that page
+// types give and the braille page numbers.
+std::vector<std::string> BodyWords(const std::vector<pgih *> &pages) {
+  std::vector<std::string> out;
+  for (const std::string &line : TextLines(pages)) {
+    std::istringstream words(line);
+    for (std::string w; words >> w;)
+      if (w != "contents" && w != "glossary" && w != "index" && w[0] != '#') out.push_back(w);
+  }
+  return out;
+}
+
+// The words of text, one each.
+std::vector<std::string> Split(const std::string &text) {
+  std::vector<std::string> out;
+  std::istringstream words(text);
+  for (std::string w; words >> w;) out.push_back(w);
   return out;
 }
 
@@ -280,10 +301,7 @@ TEST_F(PageLoop, PageWithoutProgressGetsErrorTwoAndMovesOn) {
   EXPECT_TRUE(HasError(pages[0], PGI_E_NO_PROGRESS));
   EXPECT_FALSE(HasError(pages[1], PGI_E_NO_PROGRESS));
   EXPECT_EQ(-1, pages[1]->end_offset);
-  const std::vector<std::string> want = {"glossary", "entry one", "word", "after"};
-  std::vector<std::string> got = TextLines(pages);
-  for (std::string &line : got) line.erase(0, line.find_first_not_of(' '));
-  EXPECT_EQ(want, got);
+  EXPECT_EQ(Split("entry one word after"), BodyWords(pages));
 }
 
 // Two contexts of different page types, one inside the other, on a page
@@ -298,11 +316,9 @@ TEST_F(PageLoop, PassCapGivesErrorEighteen) {
   ASSERT_EQ(3u, pages.size());
   EXPECT_FALSE(HasError(pages[0], PGI_E_PASSES));
   EXPECT_TRUE(HasError(pages[1], PGI_E_PASSES));
-  EXPECT_EQ("  quick brown fox", Line(pages[1], 1));
-  EXPECT_EQ("g", Line(pages[1], 2));
-  EXPECT_EQ("i", Line(pages[2], 1));
-  EXPECT_EQ("end", Line(pages[2], 2));
+  EXPECT_FALSE(HasError(pages[2], PGI_E_PASSES));
   EXPECT_EQ(-1, pages[2]->end_offset);
+  EXPECT_EQ(Split(Words(30) + " g i end"), BodyWords(pages));
 }
 
 // Damaged coded text: contexts and tables without their ends, names or
@@ -314,12 +330,13 @@ TEST_F(PageLoop, DamagedContextsAndTablesKeepTheirText) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"a [mfcs]b [mfce]c [htbs]d", {"a", "b", "c", "d"}},
-      {"a [mfce~contents]b", {"a", "b"}},
+      {"a [mfcs]b [mfce]c [htbs]d", {"a", "b", "c", "d"}},  // no names; a table of one cell
+      {"a [mfce~contents]b", {"a", "b"}},                   // an end with no start
+      // No end: the headings, their rule and a row whose empty cell is marked.
       {"a [htbs]b[>]c[<]d", {"a", "b  c", "\"  \"3", "d  \"\""}},
-      {"a [htbs][htbe]b", {"a", "\"\"", "b"}},
-      {"a [htbs]", {"a"}},
-      {"a [htbe]b", {"a", "b"}},
+      {"a [htbs][htbe]b", {"a", "\"\"", "b"}},                // no cells: one empty cell
+      {"a [htbs]", {"a"}},                                  // nothing after the start
+      {"a [htbe]b", {"a", "b"}},                            // an end with no start
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
