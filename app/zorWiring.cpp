@@ -119,7 +119,7 @@ void InstallDocumentServices() {
 
 // What the document's embosser says of its pages and pictures, for the
 // editor model that a new document gets and for the embosser check after
-// a file opens; a changed configuration lays the open document out anew.
+// a file opens.
 void InstallEmbosserServices() {
   zor_open_hooks.will_interpoint = [](zorWindSpecs *d) { return zorDocWillInterpoint(d) ? 1 : 0; };
   zor_open_hooks.requires_separate_graphics = [](zorWindSpecs *d) { return zorDocRequiresSeparateGraphics(d); };
@@ -135,7 +135,6 @@ void InstallEmbosserServices() {
   zor_open_hooks.check_embosser_settings = [](zorWindSpecs *d, int behaviour) {
     return zorCheckEmbosserSettings(d, behaviour) ? 1 : 0;
   };
-  zorEmbosserResizeHook = zorUpdateDocumentAfterResize;
 }
 
 // The steps of reading the settings and the texts that other layers of the
@@ -381,7 +380,6 @@ std::vector<zorHookSlot> zorHookSlots() {
       ONE(zorRunJobDialog),
       ONE(zorTableReadResStringsHook),
       ONE(zorPictureDraw),
-      ONE(zorEmbosserResizeHook),
       ONE(zorMoonFaceAvailable),
       ONE(zorIntlSystemLanguageName),
       ONE(zqwrd_mathml_reader),

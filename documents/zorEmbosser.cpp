@@ -15,6 +15,7 @@
 #include "app/base/zorMessages.h"
 #include "app/base/zorSettings.h"
 #include "core/zqios.h"
+#include "documents/zorDocHandlers.h"
 #include "documents/zorWindSpecs.h"
 #include "embosser/zqemb_config.h"
 #include "framework/zqwxConfig.h"
@@ -24,7 +25,6 @@
 #include "framework/zqwxXVTWin.h"
 
 Emb_Model_Set gEmbosserModels;
-void (*zorEmbosserResizeHook)(zorWindSpecs *, int, int, int) = nullptr;
 
 namespace {
 
@@ -413,11 +413,11 @@ int zorChangeEmbosserWithMode(zorWindSpecs *document, const char *name, int prom
   }
   Emb_Configuration__struct *own = document->m_EmbosserConfiguration;
   if (ZOREmb_Configuration_Load(&gEmbosserModels, own, name) != 0) return -1;
-  if (differs && zorEmbosserResizeHook) {
+  if (differs) {
     const ZOR_BRAILLE_DIM *dim = zorEmbosserBrailleDim(own);
     if (dim) {
       int interpoint = Int(own, EMB_ITEM_Interpoint) && dim->Interpoint ? 1 : 0;
-      zorEmbosserResizeHook(document, dim->LinesPerPage, dim->CharsPerLine, interpoint);
+      zorUpdateDocumentAfterResize(document, dim->LinesPerPage, dim->CharsPerLine, interpoint);
     }
   }
   return 0;

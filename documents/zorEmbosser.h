@@ -67,12 +67,6 @@ enum {
 // be destroyed before the end.
 extern Emb_Model_Set gEmbosserModels;
 
-// The reflow of an open document after its page size changed. The document
-// window layer installs it; without it a changed configuration is kept and
-// the document's pages are laid out anew the next time they are formatted.
-extern void (*zorEmbosserResizeHook)(zorWindSpecs *document, int linesPerPage, int cellsPerLine,
-                                     int interpoint);
-
 // The record of a configuration: null unless its extra area is exactly ours.
 ZOR_BRAILLE_DIM *zorEmbosserBrailleDim(Emb_Configuration__struct *configuration);
 

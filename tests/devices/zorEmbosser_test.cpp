@@ -20,6 +20,7 @@
 #include "framework/zqwxXVTMaps.h"
 #include "framework/zqwxXVTRes.h"
 #include "tests/devices/devices_fixture.h"
+#include "tests/documents/edit_fixture.h"
 
 namespace {
 
@@ -654,11 +655,6 @@ TEST(EmbosserAdaptNumber, AnUnknownVersionEndsTheProgram) {
 
 // ---- Changing a document's configuration ----
 
-struct Resize {
-  int calls = 0, lines = 0, cells = 0, interpoint = -1;
-};
-Resize gResize;
-
 class ChangeEmbosser : public EmbosserSettings {
  protected:
   void SetUp() override {
@@ -666,21 +662,12 @@ class ChangeEmbosser : public EmbosserSettings {
     Store("Big", "Fix", "f25");
     Store("Small", "Fix", "f20");
     Store("Twin", "Dup", "f25");
-    doc = new zorWindSpecs(nullptr, METHOD_NEW_FROM_TEMPLATE, ZOR_WDT_BRAILLE);
+    // A braille document laid out on Big's page: 25 lines of 40 cells.
+    doc = edittest::NewEditDocument("Some braille text.", ZOR_WDT_BRAILLE, false, 25, 40);
     ASSERT_EQ(0, ZOREmb_Configuration_Create(&gEmbosserModels, &doc->m_EmbosserConfiguration));
     ASSERT_EQ(0, ZOREmb_Configuration_Load(&gEmbosserModels, doc->m_EmbosserConfiguration, "Big"));
-    gResize = Resize{};
-    zorEmbosserResizeHook = [](zorWindSpecs *, int lines, int cells, int interpoint) {
-      gResize.calls++;
-      gResize.lines = lines;
-      gResize.cells = cells;
-      gResize.interpoint = interpoint;
-    };
   }
-  void TearDown() override {
-    zorEmbosserResizeHook = nullptr;
-    zorWindSpecs::DeleteIfSafe(doc);
-  }
+  void TearDown() override { zorWindSpecs::DeleteIfSafe(doc); }
   void Store(const char *name, const char *model, const char *form) {
     Config cfg(Model(model));
     SetText(cfg.c, EMB_ITEM_Config_Name, name);
@@ -690,6 +677,12 @@ class ChangeEmbosser : public EmbosserSettings {
   }
   std::string DocName() { return Text(doc->m_EmbosserConfiguration, EMB_ITEM_Config_Name); }
   ZOR_BRAILLE_DIM *DocDim() { return zorEmbosserBrailleDim(doc->m_EmbosserConfiguration); }
+  // The page the document's pages are laid out on: lines, cells, both sides.
+  std::vector<int> LaidOut() {
+    return {doc->m_Editor->rowsPerPage, doc->m_Editor->cellsPerLine,
+            doc->m_Editor->formatter->double_sided};
+  }
+  const std::vector<int> kBigPage = {25, 40, 0}, kSmallPage = {20, 30, 0};
 
   zorWindSpecs *doc = nullptr;
   const std::string kBigToSmall =
@@ -710,7 +703,7 @@ TEST_F(ChangeEmbosser, AskingCarriesTheDifferencesAndCancelLeavesTheDocument) {
   EXPECT_NE(std::string::npos, texts[0].find("Cells per line\t\t40\t\t\t30")) << texts[0];
   EXPECT_EQ("Big", DocName());
   EXPECT_EQ(25, DocDim()->LinesPerPage);
-  EXPECT_EQ(0, gResize.calls);
+  EXPECT_EQ(kBigPage, LaidOut());
 
   // The window layer's own mode is to ask.
   EXPECT_EQ(-1, zorChangeEmbosser(doc, "Small"));
@@ -725,9 +718,7 @@ TEST_F(ChangeEmbosser, ContinuingTheQuestionChangesAndReflows) {
   });
   EXPECT_EQ(0, zorChangeEmbosserWithMode(doc, "Small", ZOR_PROMPT_ASK));
   EXPECT_EQ("Small", DocName());
-  EXPECT_EQ(1, gResize.calls);
-  EXPECT_EQ(20, gResize.lines);
-  EXPECT_EQ(30, gResize.cells);
+  EXPECT_EQ(kSmallPage, LaidOut());
 }
 
 TEST_F(ChangeEmbosser, StopWritesTheDifferencesAndRefuses) {
@@ -741,7 +732,7 @@ TEST_F(ChangeEmbosser, StopWritesTheDifferencesAndRefuses) {
   EXPECT_EQ(-1, rc);
   EXPECT_EQ(kBigToSmall + "\n", err);
   EXPECT_EQ("Big", DocName());
-  EXPECT_EQ(0, gResize.calls);
+  EXPECT_EQ(kBigPage, LaidOut());
 }
 
 TEST_F(ChangeEmbosser, ContinueWritesTheDifferencesAndReflowsWithTheNewPage) {
@@ -756,10 +747,7 @@ TEST_F(ChangeEmbosser, ContinueWritesTheDifferencesAndReflowsWithTheNewPage) {
   EXPECT_EQ(kBigToSmall + "\n", err);
   EXPECT_EQ("Small", DocName());
   EXPECT_EQ(20, DocDim()->LinesPerPage);
-  EXPECT_EQ(1, gResize.calls);
-  EXPECT_EQ(20, gResize.lines);
-  EXPECT_EQ(30, gResize.cells);
-  EXPECT_EQ(0, gResize.interpoint);
+  EXPECT_EQ(kSmallPage, LaidOut());
 }
 
 TEST_F(ChangeEmbosser, TheSamePageChangesWithoutAQuestionOrAReflow) {
@@ -772,7 +760,7 @@ TEST_F(ChangeEmbosser, TheSamePageChangesWithoutAQuestionOrAReflow) {
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
   EXPECT_EQ("Twin", DocName());
   EXPECT_EQ("Dup", Text(doc->m_EmbosserConfiguration, EMB_ITEM_Name));
-  EXPECT_EQ(0, gResize.calls);
+  EXPECT_EQ(kBigPage, LaidOut());
 }
 
 TEST_F(ChangeEmbosser, AConfigurationThatDoesNotLoadIsRefused) {
