@@ -14,6 +14,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
 #include <climits>
 #include <cstring>
@@ -497,6 +498,41 @@ TEST_F(MenuTree, TaskWindowMenusAndCommandsOfAPutBackTree) {
   EXPECT_EQ(1102, gTaskEvents[0].v.cmd.tag);
 
   bare->Destroy();
+  app->m_taskWin = nullptr;
+  task->Destroy();
+  wxTheApp->ProcessIdle();
+}
+
+// Every bar is built from the resources' menus read once; new translations
+// (a language switch) make them read again, so no bar keeps the old texts.
+TEST_F(MenuTree, TheResourcesMenusAreReadOnceForEachSetOfTranslations) {
+  zqwxXVTRegisterMenuBar(1601, "TEST_XVT_MB");
+  XVT_CONFIG config = {1601, 0, "zindle", "zindle", "tasks", 0, 0};
+  xvt_app_create(0, nullptr, 0, TaskHandler, &config);
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  auto *task = dynamic_cast<wxFrame *>(app->m_taskWin);
+  ASSERT_NE(nullptr, task);
+  const s_menu_item *first = xvt_res_menu_tree();
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(first, xvt_res_menu_tree());
+  std::vector<Flat> before;
+  Flatten(first, 0, &before);
+  wxMenuBar *one = zqwxXVTApp::LoadMenuBarForTaskWin();
+  wxMenuBar *two = zqwxXVTApp::LoadMenuBarForTaskWin();
+  ASSERT_TRUE(one && two);
+  EXPECT_NE(one, two);   // each frame its own bar
+  EXPECT_EQ(first, xvt_res_menu_tree());
+  delete one;
+  delete two;
+
+  wxTranslations::Set(new wxTranslations);
+  const s_menu_item *again = xvt_res_menu_tree();
+  ASSERT_NE(nullptr, again);
+  EXPECT_NE(first, again);
+  std::vector<Flat> after;
+  Flatten(again, 0, &after);
+  EXPECT_TRUE(before == after);   // the same resources, read again
+
   app->m_taskWin = nullptr;
   task->Destroy();
   wxTheApp->ProcessIdle();
