@@ -2,9 +2,9 @@
 // first document window shown on the display, and a one-line text file and
 // a 500-page Word package through the command line to braille-ready files.
 // Each run gets a configuration folder of its own, made by one earlier run,
-// so that every timed run reads the same settings. The command-line runs
-// also report their mean processor time (cpu_ms), which the machine's load
-// moves far less than the wall time. Needs an X server in DISPLAY.
+// so that every timed run reads the same settings. Every run also reports
+// its mean processor time (cpu_ms), which the machine's load moves far less
+// than the wall time. Needs an X server in DISPLAY.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -117,6 +117,9 @@ void BM_StartToFirstDocumentWindow(benchmark::State &state) {
     kill(pid, SIGTERM);
     Wait(pid);
   }
+  // The processor time up to the window (the run is ended there), beside
+  // the wall time that the shared machine's load moves.
+  double cpu = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     pid_t pid = Start({kProgram}, home);
@@ -127,13 +130,14 @@ void BM_StartToFirstDocumentWindow(benchmark::State &state) {
     }
     auto stop = std::chrono::steady_clock::now();
     kill(pid, SIGKILL);
-    Wait(pid);
+    Wait(pid, &cpu);
     if (!shown) {
       state.SkipWithError("no document window within 30 s");
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
   }
+  ReportProcessorTime(state, cpu);
   XCloseDisplay(display);
 }
 BENCHMARK(BM_StartToFirstDocumentWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);

@@ -33,7 +33,16 @@ const int16_t kRemovalList[] = {0};
 const int16_t kDocumentItems[] = {1103, 1106, 1108, 1110, 1200, 1300, 1400, 1700, 1800, 1900, 2000,
                                   2100, 2200, 2300, 2400, 2500, 1500, 2600, 2700, 2900, 0};
 
-void CheckRegion(wxWindow *window) {
+// The checkable item of the tree numbered tag; null when there is none.
+s_menu_item *CheckableItem(s_menu_item *items, int16_t tag) {
+  for (s_menu_item *e = items; e && e->tag != 0; e++) {
+    if (e->tag == tag && !e->child) return (e->flags & ZQ_MENU_CHECKABLE) ? e : nullptr;
+    if (s_menu_item *inner = CheckableItem(e->child, tag)) return inner;
+  }
+  return nullptr;
+}
+
+void CheckRegion(s_menu_item *tree) {
   static const struct {
     int mask;
     int16_t item;
@@ -41,7 +50,12 @@ void CheckRegion(wxWindow *window) {
   int16_t checked = 2706;
   for (const auto &r : kRegions)
     if (gLangRegionPref == r.mask) checked = r.item;
-  for (int16_t item = 2701; item <= 2706; item++) xvt_menu_set_item_checked(window, item, item == checked);
+  for (int16_t item = 2701; item <= 2706; item++) {
+    s_menu_item *e = CheckableItem(tree, item);
+    if (!e) continue;
+    if (item == checked) e->flags |= ZQ_MENU_CHECKED;
+    else e->flags &= static_cast<unsigned char>(~ZQ_MENU_CHECKED);
+  }
 }
 
 }  // namespace
@@ -157,14 +171,17 @@ int zorSetupMenuChanges(zorWindSpecs *document, int what) {
   if (what) {
     wxWindow *window = zorMenuWindow(document);
     auto *frame = dynamic_cast<wxFrame *>(window);
-    if ((what & ZOR_MENU_RELOAD) || !frame || !frame->GetMenuBar()) {
-      zq_xvt_reload_menu(window);
-      zq_xvt_reload_accel();
-    }
-    if (what & ZOR_MENU_LANGUAGES) CheckRegion(window);
     if (taskwin_new_menu) xvt_res_free_menu_tree(taskwin_new_menu);
-    taskwin_new_menu = xvt_menu_get_tree(window);
+    // Reloaded, the menus start from the resources' tree; the frame's bar
+    // is changed once, when the changes are carried out.
+    if (frame && ((what & ZOR_MENU_RELOAD) || !frame->GetMenuBar())) {
+      taskwin_new_menu = xvt_menu_copy_tree(xvt_res_menu_tree());
+      zq_xvt_reload_accel();
+    } else {
+      taskwin_new_menu = xvt_menu_get_tree(window);
+    }
     if (!taskwin_new_menu) return 0;
+    if (what & ZOR_MENU_LANGUAGES) CheckRegion(taskwin_new_menu);
     if (what & ZOR_MENU_STRIP) strip_from_tree(taskwin_new_menu, kRemovalList);
     if ((what & ZOR_MENU_LANGUAGES) && !zorAddLanguageListToMenuBar(taskwin_new_menu)) return 0;
     if ((what & ZOR_MENU_TEACHING) && document && !zorUpdateTollipMenu(document, taskwin_new_menu)) return 0;

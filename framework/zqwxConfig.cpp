@@ -9,9 +9,15 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/stdpaths.h>
 #include <wx/wxcrt.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -22,6 +28,7 @@
 static wxFileConfig *gUserConfig = nullptr;
 static wxFileName gLocalStore;
 static wxString gPathBase;
+static std::string gUserSaved;   // its text when read or last written
 
 zqwxConfig_ValueList::zqwxConfig_ValueList(const wxString &names) {
   wxString rest = names;
@@ -77,13 +84,113 @@ static wxFileConfig *OpenFile(const wxString &app, const wxString &vendor, const
   return file;
 }
 
+// The whole file at path; false when it cannot be read (or is absent).
+static bool ReadWhole(const std::string &path, std::string *out) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  out->clear();
+  char chunk[8192];
+  ssize_t got;
+  while ((got = read(fd, chunk, sizeof chunk)) > 0) out->append(chunk, size_t(got));
+  close(fd);
+  return got == 0;
+}
+
+static bool WriteWhole(int fd, const char *data, size_t size) {
+  while (size > 0) {
+    ssize_t put = write(fd, data, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    data += put;
+    size -= size_t(put);
+  }
+  return true;
+}
+
+// The file's text as wx would write it; marks the file unchanged, so that wx
+// itself writes nothing more.
+static bool Serialize(wxFileConfig *file, std::string *bytes) {
+  wxMemoryOutputStream memory;
+  if (!file->Save(memory, wxConvUTF8)) return false;
+  bytes->assign(memory.GetSize(), '\0');
+  if (!bytes->empty()) memory.CopyTo(&(*bytes)[0], bytes->size());
+  return true;
+}
+
+// wx marks a file changed at every write, even of the value it holds, and
+// its own writing removes the old file before the new one takes its place.
+// Here the file is written only when its values differ from those it had
+// when read or last written (*saved), and replaced in one step.
+static bool CommitFile(wxFileConfig *file, const wxString &path, std::string *saved) {
+  if (!file || path.empty()) return true;
+  std::string bytes;
+  if (!Serialize(file, &bytes)) {
+    errno = EIO;
+    return false;
+  }
+  if (bytes == *saved) return true;
+  // A relative name is below the home folder, as wx places it.
+  wxFileName where(path);
+  if (where.IsRelative()) where.MakeAbsolute(wxGetHomeDir());
+  const wxString full = where.GetFullPath();
+  wxCharBuffer name = full.fn_str();
+  if (!name.data() || !*name.data()) return true;
+  const std::string target(name.data());
+  std::string old;
+  bool present = ReadWhole(target, &old);
+  if (present ? old == bytes : bytes.empty()) {
+    *saved = bytes;
+    return true;
+  }
+
+  // Made exclusively beside the old file, with its permissions.
+  std::string temp = target + ".XXXXXX";
+  int fd = mkstemp(&temp[0]);
+  if (fd < 0) return false;
+  struct stat st;
+  mode_t mode;
+  if (stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd, mode);
+  bool ok = WriteWhole(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    int saved = errno ? errno : EIO;
+    unlink(temp.c_str());
+    errno = saved;
+    return false;
+  }
+  // The rename reaches the disk with its folder.
+  std::string folder = target.substr(0, target.rfind('/') + 1);
+  int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  *saved = bytes;
+  return true;
+}
+
 zqwxConfig::zqwxConfig(wxString package) { SetPackage(package); }
 
 zqwxConfig::~zqwxConfig() { SetPackage(wxEmptyString); }
 
+bool zqwxConfig::Commit() {
+  if (gUserConfig) return CommitFile(gUserConfig, gLocalStore.GetFullPath(), &gUserSaved);
+  return m_package.empty() || CommitFile(m_store, zqwxConfig_PackageFile(m_package), &m_saved);
+}
+
 void zqwxConfig::SetPackage(wxString package) {
-  delete m_store;   // writes its file
+  if (m_store) CommitFile(m_store, zqwxConfig_PackageFile(m_package), &m_saved);
+  delete m_store;
   m_store = nullptr;
+  m_saved.clear();
   m_package = package;
   if (m_package.empty()) return;
   wxString vendor = wxTheApp ? wxTheApp->GetVendorName() : wxString();
@@ -91,6 +198,7 @@ void zqwxConfig::SetPackage(wxString package) {
   // must exist first.
   zqpf_make_dirs(zqpf_user_config_dir());
   m_store = OpenFile(m_package, vendor, zqwxConfig_PackageFile(m_package));
+  Serialize(m_store, &m_saved);
 }
 
 bool zqwxConfig::HasStore() const { return gUserConfig || m_store; }
@@ -395,14 +503,15 @@ int zqwxConfig::DeleteW(const wchar_t *group, ZQCNF_WHERE where) {
 
 int zqwxConfig_SetLocalStore(const wchar_t *folder, const wchar_t *pathBase) {
   wxString dir = Wide(folder);
-  gLocalStore = wxFileName(dir, "UserSettings");
   if (gUserConfig) {
-    gUserConfig->Flush(true);
+    CommitFile(gUserConfig, gLocalStore.GetFullPath(), &gUserSaved);
     delete gUserConfig;
     gUserConfig = nullptr;
   }
+  gLocalStore = wxFileName(dir, "UserSettings");
   if (dir.empty()) return 0;
   gUserConfig = OpenFile(wxEmptyString, wxEmptyString, gLocalStore.GetFullPath());
+  Serialize(gUserConfig, &gUserSaved);
   gPathBase = Wide(pathBase);
   zqwxConfig_RegularizePathFromRoot(gPathBase);
   return 0;
@@ -410,7 +519,7 @@ int zqwxConfig_SetLocalStore(const wchar_t *folder, const wchar_t *pathBase) {
 
 void zqwxConfig_ReleaseConfigs() {
   if (!gUserConfig) return;
-  gUserConfig->Flush(true);
+  CommitFile(gUserConfig, gLocalStore.GetFullPath(), &gUserSaved);
   delete gUserConfig;
   gUserConfig = nullptr;
 }

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <string>
 
 class wxConfigBase;
 class wxFileConfig;
@@ -51,6 +52,12 @@ class zqwxConfig {
   // (none for an empty name).
   void SetPackage(wxString package);
   const wxString &GetPackage() const { return m_package; }
+  // Puts the store's values in its file (the shared local store's when one
+  // is selected) when they differ from what the file holds: a new file is
+  // written beside it and renamed over it once complete, so the old file
+  // stays whole until then. False, with errno set, when it could not be
+  // written.
+  bool Commit();
 
   // The store with its current path set to group; null without any store.
   wxConfigBase *Locate(const wchar_t *group, const wchar_t *key, ZQCNF_WHERE where, bool create);
@@ -98,6 +105,7 @@ class zqwxConfig {
 
   wxString m_package;              // package name; empty while unbound
   wxFileConfig *m_store = nullptr; // the package's own file, owned; none while unbound
+  std::string m_saved;             // its text when read or last written
 };
 
 // Selects (or, with an empty folder, closes) the shared file "UserSettings" of

@@ -1,5 +1,6 @@
 // The window layer's application class.
 #include "framework/zqwxXVTApp.h"
+#include "framework/zqwxXVTList.h"
 
 #include "framework/zqwxXVTMaps.h"
 #include "framework/zqwxXVTTaskWin.h"
@@ -90,16 +91,13 @@ void zqwxXVTApp::MapMenuIDs(wxMenu *menu) {
   for (wxMenuItem *item : menu->GetMenuItems()) MapMenuItemIDs(item);
 }
 
-wxMenuBar *zqwxXVTApp::LoadMenuBarForTaskWin() {
-  zqwxXVTApp *app = GetXVTApp();
-  if (!app || !app->m_taskWin) return nullptr;
-  auto *task = dynamic_cast<zqwxXVTTaskWin *>(app->m_taskWin);
-  if (!task || !task->GetConfig()) return nullptr;
-  wxString name = gZQWXXVTMenuBars[task->GetConfig()->menu_bar_ID];
+wxMenuBar *zqwxXVTApp::LoadMenuBarForTaskWin() { return xvt_menu_build_bar(xvt_res_menu_tree()); }
+
+wxMenuBar *zqwxXVTApp::LoadResourceMenuBar(const wxString &name) {
   if (name.empty()) return nullptr;
-  wxMenuBar *bar = LoadMenuBar(task, name);
+  zqwxXVTApp *app = GetXVTApp();
+  wxMenuBar *bar = LoadMenuBar(app ? app->m_taskWin : nullptr, name);
   if (!bar) return nullptr;
   for (size_t i = 0; i < bar->GetMenuCount(); i++) MapMenuIDs(bar->GetMenu(i));
-  bar->Bind(wxEVT_MENU, &zqwxXVTTaskWin::OnMenu, task);
   return bar;
 }

@@ -33,9 +33,13 @@ class zqwxXVTApp : public zqwxApp {
   // (gZQWXXVTReverseMenuItemIDMap); a submenu's items before its own item.
   static void MapMenuIDs(wxMenu *menu);
   static void MapMenuItemIDs(wxMenuItem *item);
-  // The menu bar of the task window's configuration, mapped and bound to the
-  // task window's menu handler; null without a task window or resource.
+  // A new menu bar of the task window's configuration, bound to the task
+  // window's menu handler; null without a task window or resource. Built
+  // from the tree the resources were read into once (xvt_res_menu_tree).
   static wxMenuBar *LoadMenuBarForTaskWin();
+  // The resources' menu bar of that name read afresh, its items mapped to
+  // the application's numbers; null without it.
+  static wxMenuBar *LoadResourceMenuBar(const wxString &name);
 
   unsigned long m_appFlags = 0;        // flags of xvt_app_create; nothing reads them
   wxWindow *m_taskWin = nullptr;       // the hidden task window, once created

@@ -73,8 +73,20 @@ s_menu_item *xvt_menu_get_submenu(wxMenu *menu);
 // A wx menu built from an array; the Exit (5006) and About (5014) entries
 // stay in it, as GTK has no application menu to hold them.
 wxMenu *get_wx_menu(const s_menu_item *items);
-// Replaces the frame's menu bar by one built from the tree; the tree stays the caller's.
+// Makes the frame's menu bar the tree's: the bar the frame has is changed in
+// place when it has as many menus, else replaced by one built from the tree.
+// The tree stays the caller's.
 void xvt_menu_set_tree(wxWindow *frame, const s_menu_item *tree);
+// A new menu bar built from the tree, its commands bound to the task
+// window's handler; null without a tree.
+wxMenuBar *xvt_menu_build_bar(const s_menu_item *tree);
+// A new copy of a tree; null without memory or tree.
+s_menu_item *xvt_menu_copy_tree(const s_menu_item *tree);
+// The task window's menu bar as the resources describe it, as a tree the
+// framework keeps: read from the resources again only when they, the
+// translations or the interface language changed. Null without a task
+// window or resource.
+const s_menu_item *xvt_res_menu_tree();
 void xvt_res_free_menu_tree(s_menu_item *tree);
 // Checks or unchecks a check or radio item of the window's menu bar.
 void xvt_menu_set_item_checked(wxWindow *window, int16_t id, bool check);

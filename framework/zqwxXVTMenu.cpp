@@ -5,16 +5,20 @@
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTApp.h"
 #include "framework/zqwxXVTKeys.h"
+#include "framework/zqwxXVTMaps.h"
 #include "framework/zqwxXVTTaskWin.h"
 
 #include <wx/accel.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/stockitem.h>
+#include <wx/translation.h>
+#include <wx/xrc/xmlres.h>
 
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
+#include <vector>
 
 static void FreeItems(s_menu_item *items) {
   if (!items) return;
@@ -40,6 +44,18 @@ static wchar_t *CopyText(const wxString &text) {
 static wxMenuBar *MenuBarOf(wxWindow *window) {
   auto *frame = dynamic_cast<wxFrame *>(window);
   return frame ? frame->GetMenuBar() : nullptr;
+}
+
+// An item's text as a tree holds it: '&' before the mnemonic, a tab and the
+// shortcut.
+static wxString TreeText(wxMenuItem *item) {
+  wxString text = item->GetItemLabel();
+  text.Replace("_", "&");
+  if (text.Find('\t') == wxNOT_FOUND) {
+    std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+    if (accel) text << '\t' << zqwxGetStringFromAccel(*accel);
+  }
+  return text;
 }
 
 s_menu_item *xvt_menu_get_submenu(wxMenu *menu) {
@@ -69,12 +85,7 @@ s_menu_item *xvt_menu_get_submenu(wxMenu *menu) {
         return nullptr;
       }
     }
-    wxString text = item->GetItemLabel();
-    text.Replace("_", "&");
-    if (text.Find('\t') == wxNOT_FOUND) {
-      std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
-      if (accel) text << '\t' << zqwxGetStringFromAccel(*accel);
-    }
+    wxString text = TreeText(item);
     if (!text.empty()) {
       e.text = CopyText(text);
       if (!e.text) {
@@ -103,16 +114,7 @@ static int16_t MenuTag(const s_menu_item *items) {
   return static_cast<int16_t>(hundred);
 }
 
-s_menu_item *xvt_menu_get_tree(wxWindow *frame) {
-  wxMenuBar *bar = MenuBarOf(frame);
-  if (!bar) {
-    zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
-    auto *task = app ? dynamic_cast<zqwxXVTTaskWin *>(app->m_taskWin) : nullptr;
-    if (!task) return nullptr;
-    bar = zqwxXVTApp::LoadMenuBarForTaskWin();
-    if (!bar) return nullptr;
-    task->SetMenuBar(bar);
-  }
+static s_menu_item *TreeOfBar(wxMenuBar *bar) {
   size_t count = bar->GetMenuCount();
   auto *tree = static_cast<s_menu_item *>(calloc(count + 1, sizeof(s_menu_item)));
   if (!tree) return nullptr;
@@ -136,6 +138,80 @@ s_menu_item *xvt_menu_get_tree(wxWindow *frame) {
   return tree;
 }
 
+s_menu_item *xvt_menu_get_tree(wxWindow *frame) {
+  wxMenuBar *bar = MenuBarOf(frame);
+  if (!bar) {
+    zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+    auto *task = app ? dynamic_cast<zqwxXVTTaskWin *>(app->m_taskWin) : nullptr;
+    if (!task) return nullptr;
+    bar = zqwxXVTApp::LoadMenuBarForTaskWin();
+    if (!bar) return nullptr;
+    task->SetMenuBar(bar);
+  }
+  return TreeOfBar(bar);
+}
+
+static s_menu_item *CopyItems(const s_menu_item *items) {
+  size_t count = 0;
+  while (items[count].tag != 0) count++;
+  auto *copy = static_cast<s_menu_item *>(calloc(count + 1, sizeof(s_menu_item)));
+  if (!copy) return nullptr;
+  for (size_t i = 0; i < count; i++) {
+    copy[i] = items[i];
+    copy[i].text = nullptr;
+    copy[i].child = nullptr;
+    bool ok = true;
+    if (items[i].text) ok = (copy[i].text = CopyText(items[i].text)) != nullptr;
+    if (ok && items[i].child) ok = (copy[i].child = CopyItems(items[i].child)) != nullptr;
+    if (!ok) {
+      // The entry may end the array already: free it by hand.
+      free(copy[i].text);
+      FreeItems(copy[i].child);
+      copy[i] = s_menu_item{};
+      FreeItems(copy);
+      return nullptr;
+    }
+  }
+  return copy;
+}
+
+s_menu_item *xvt_menu_copy_tree(const s_menu_item *tree) { return tree ? CopyItems(tree) : nullptr; }
+
+namespace {
+
+// The resources' menu bar as a tree, read once for each set of resources,
+// translations, interface language and bar: every frame's bar is built
+// from it instead of from the resources.
+struct ResourceTree {
+  s_menu_item *tree = nullptr;
+  const void *resources = nullptr, *translations = nullptr;
+  int language = 0;
+  wxString name;
+};
+ResourceTree gResourceTree;
+
+}  // namespace
+
+const s_menu_item *xvt_res_menu_tree() {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  auto *task = app ? dynamic_cast<zqwxXVTTaskWin *>(app->m_taskWin) : nullptr;
+  if (!task || !task->GetConfig()) return nullptr;
+  const wxString name = gZQWXXVTMenuBars[task->GetConfig()->menu_bar_ID];
+  const void *resources = wxXmlResource::Get(), *translations = wxTranslations::Get();
+  const int language = zqwxApp::GetInterfaceLanguage();
+  ResourceTree &r = gResourceTree;
+  if (r.tree && r.resources == resources && r.translations == translations && r.language == language && r.name == name)
+    return r.tree;
+  wxMenuBar *bar = zqwxXVTApp::LoadResourceMenuBar(name);
+  if (!bar) return nullptr;
+  s_menu_item *tree = TreeOfBar(bar);
+  delete bar;
+  if (!tree) return nullptr;
+  xvt_res_free_menu_tree(r.tree);
+  r = {tree, resources, translations, language, name};
+  return tree;
+}
+
 static wxString TextOf(const s_menu_item &e) { return e.text ? wxString(e.text) : wxString(); }
 
 // wx takes an empty label only for its stock items, whose label it supplies.
@@ -145,16 +221,15 @@ static wxString LabelOf(const s_menu_item &e) {
   return text;
 }
 
-wxMenu *get_wx_menu(const s_menu_item *items) {
-  auto *menu = new wxMenu;
-  if (!items) return menu;
+// Appends the items to menu: runs of separators give one, a trailing one none.
+static void AppendItems(wxMenu *menu, const s_menu_item *items) {
+  if (!items) return;
   for (const s_menu_item *e = items; e->tag != 0; e++) {
     bool enabled = (e->flags & ZQ_MENU_ENABLED) != 0;
     if (e->child) {
       wxMenuItem *item = menu->Append(e->tag, LabelOf(*e), get_wx_menu(e->child), wxString());
       item->Enable(enabled);
     } else if (e->flags & ZQ_MENU_SEPARATOR) {
-      // Runs of separators give one, a trailing one none.
       const s_menu_item *next = e + 1;
       if (next->tag != 0 && !(next->flags & ZQ_MENU_SEPARATOR)) menu->AppendSeparator();
     } else if (e->flags & ZQ_MENU_CHECKABLE) {
@@ -166,20 +241,95 @@ wxMenu *get_wx_menu(const s_menu_item *items) {
       item->Enable(enabled);
     }
   }
+}
+
+wxMenu *get_wx_menu(const s_menu_item *items) {
+  auto *menu = new wxMenu;
+  AppendItems(menu, items);
   return menu;
+}
+
+// Whether item is what entry e builds.
+static bool SameKind(wxMenuItem *item, const s_menu_item &e) {
+  if (e.child) return item->GetSubMenu() && item->GetId() == e.tag;
+  if (e.flags & ZQ_MENU_SEPARATOR) return item->IsSeparator();
+  if (item->IsSeparator() || item->GetSubMenu() || item->GetId() != e.tag) return false;
+  return item->IsCheckable() == ((e.flags & ZQ_MENU_CHECKABLE) != 0);
+}
+
+// Makes menu what AppendItems would build from items: in place where the
+// items are the same ones (texts, checks and enabling set where they
+// differ), else by filling the menu again.
+static void SyncMenu(wxMenu *menu, const s_menu_item *items) {
+  std::vector<const s_menu_item *> wanted;
+  for (const s_menu_item *e = items; e && e->tag != 0; e++) {
+    if (!e->child && (e->flags & ZQ_MENU_SEPARATOR)) {
+      const s_menu_item *next = e + 1;
+      if (next->tag == 0 || (next->flags & ZQ_MENU_SEPARATOR)) continue;
+    }
+    wanted.push_back(e);
+  }
+  const wxMenuItemList &have = menu->GetMenuItems();
+  bool same = have.size() == wanted.size();
+  size_t i = 0;
+  for (auto it = have.begin(); same && it != have.end(); ++it, ++i) same = SameKind(*it, *wanted[i]);
+  if (!same) {
+    while (menu->GetMenuItemCount() > 0) menu->Destroy(menu->FindItemByPosition(0));
+    AppendItems(menu, items);
+    return;
+  }
+  i = 0;
+  for (wxMenuItem *item : have) {
+    const s_menu_item &e = *wanted[i++];
+    if (item->IsSeparator()) continue;
+    if (TreeText(item) != TextOf(e)) item->SetItemLabel(LabelOf(e));
+    bool enabled = (e.flags & ZQ_MENU_ENABLED) != 0;
+    if (item->IsEnabled() != enabled) item->Enable(enabled);
+    if (item->IsCheckable()) {
+      bool checked = (e.flags & ZQ_MENU_CHECKED) != 0;
+      if (item->IsChecked() != checked) item->Check(checked);
+    }
+    if (e.child) SyncMenu(item->GetSubMenu(), e.child);
+  }
+}
+
+// Commands of every menu bar go to the task handler, as those loaded from
+// the resources do; bound once.
+static void BindToTask(wxMenuBar *bar) {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  if (auto *task = app ? dynamic_cast<zqwxXVTTaskWin *>(app->m_taskWin) : nullptr) {
+    bar->Unbind(wxEVT_MENU, &zqwxXVTTaskWin::OnMenu, task);
+    bar->Bind(wxEVT_MENU, &zqwxXVTTaskWin::OnMenu, task);
+  }
+}
+
+wxMenuBar *xvt_menu_build_bar(const s_menu_item *tree) {
+  if (!tree) return nullptr;
+  auto *bar = new wxMenuBar;
+  for (const s_menu_item *e = tree; e->tag != 0; e++) bar->Append(get_wx_menu(e->child), TextOf(*e));
+  BindToTask(bar);
+  return bar;
 }
 
 void xvt_menu_set_tree(wxWindow *frameWindow, const s_menu_item *tree) {
   auto *frame = dynamic_cast<wxFrame *>(frameWindow);
   if (!frame || !tree) return;
-  auto *bar = new wxMenuBar;
   size_t count = 0;
-  for (const s_menu_item *e = tree; e->tag != 0; e++, count++) bar->Append(get_wx_menu(e->child), TextOf(*e));
-  // Commands of every menu bar go to the task handler, as those loaded from
-  // the resources do.
-  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
-  if (auto *task = app ? dynamic_cast<zqwxXVTTaskWin *>(app->m_taskWin) : nullptr)
-    bar->Bind(wxEVT_MENU, &zqwxXVTTaskWin::OnMenu, task);
+  while (tree[count].tag != 0) count++;
+  // A frame's bar is built once: later trees with the same menus change it
+  // in place, so a rebuild that changes nothing costs nothing.
+  if (wxMenuBar *current = frame->GetMenuBar(); current && current->GetMenuCount() == count) {
+    for (size_t i = 0; i < count; i++) {
+      SyncMenu(current->GetMenu(i), tree[i].child);
+      if (current->GetMenuLabel(i) != TextOf(tree[i])) current->SetMenuLabel(i, TextOf(tree[i]));
+      bool enabled = (tree[i].flags & ZQ_MENU_ENABLED) != 0;
+      if (current->IsEnabledTop(i) != enabled) current->EnableTop(i, enabled);
+    }
+    BindToTask(current);
+    current->Refresh();
+    return;
+  }
+  wxMenuBar *bar = xvt_menu_build_bar(tree);
   if (dynamic_cast<zqwxXVTTaskWin *>(frame)) {
     frame->SetMenuBar(bar);   // deletes the bar it replaces
   } else {

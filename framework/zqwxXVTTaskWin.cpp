@@ -1,5 +1,6 @@
 // The task window and the application-level calls of the window layer.
 #include "framework/zqwxXVTTaskWin.h"
+#include "framework/zqwxXVTList.h"
 
 #include "converters/zqmathtype.h"
 #include "framework/zqwxXVTApp.h"
@@ -199,10 +200,8 @@ void xvt_debug_printf(const char *format, ...) {
 }
 
 void zq_xvt_reload_menu(wxWindow *frame) {
-  wxMenuBar *bar = zqwxXVTApp::LoadMenuBarForTaskWin();
-  if (!bar) return;
-  if (auto *f = dynamic_cast<wxFrame *>(frame)) f->SetMenuBar(bar);
-  else delete bar;
+  // The frame's own bar becomes the resources' again, in place.
+  if (auto *f = dynamic_cast<wxFrame *>(frame)) xvt_menu_set_tree(f, xvt_res_menu_tree());
 }
 
 void zq_xvt_reload_accel() {}

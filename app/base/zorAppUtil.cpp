@@ -220,8 +220,14 @@ void zorFreeUnlessNull(void *block) {
 
 int zorConfigFlagIsSet(const char *name, char preRelease) {
   if (!name) return 0;
-  zqwxConfig store(preRelease ? wxString("PreReleasePackages") : gAppSettings.GetPackage());
   int value = 0;
+  // The program's own package is open already: read there, not from a
+  // second reading of its file.
+  if (!preRelease) {
+    gAppSettings.ReadIntA(nullptr, name, &value, ZQCNF_USER, 0);
+    return value;
+  }
+  zqwxConfig store(wxString("PreReleasePackages"));
   store.ReadIntA(nullptr, name, &value, ZQCNF_USER, 0);
   return value;
 }

@@ -296,24 +296,6 @@ void write_configuration_settings() {
   size_t failedRow = 0;
   unsigned long systemError = 0;
   int rc = gAppSettings.WriteAllW(config_entries, &failedRow, &systemError);
-  // The store keeps its values in memory until its file is written; a file
-  // that cannot be written loses every row, so it is the first row that failed.
-  if (rc == 0 && gAppSettings.GetPackage().size()) {
-    wxConfigBase *store = gAppSettings.Locate(static_cast<const wchar_t *>(nullptr), L"", ZQCNF_USER, true);
-    errno = 0;
-    bool written;
-    {
-      wxLogNull quiet;   // reported below, once, with the program's own message
-      written = !store || store->Flush();
-    }
-    if (!written) {
-      rc = -1;
-      failedRow = 0;
-      systemError = static_cast<unsigned long>(errno ? errno : EIO);
-    }
-  }
-  if (rc != 0) xdDisplayError(ERRSTR_CONFIG_WRITE_FAILURE, static_cast<int>(failedRow), systemError);
-
   zorImporterWriteTypeformMappings("Word", &s.word.typeforms);
   gAppSettings.WriteOneW(L"AutoSave", L"path", s.autoSave.path, ZQCNF_USER, L"u",
                          static_cast<int>(sizeof s.autoSave.path));
@@ -322,6 +304,18 @@ void write_configuration_settings() {
     zq_xvtr_swlist_destroy(s.HiddenTemplates);
     s.HiddenTemplates = nullptr;
   }
+  // Every value first, then the file once (and only when a value changed).
+  // The store keeps its values in memory until its file is written; a file
+  // that cannot be written loses every row, so it is the first row that failed.
+  if (rc == 0 && gAppSettings.GetPackage().size()) {
+    errno = 0;
+    if (!gAppSettings.Commit()) {
+      rc = -1;
+      failedRow = 0;
+      systemError = static_cast<unsigned long>(errno ? errno : EIO);
+    }
+  }
+  if (rc != 0) xdDisplayError(ERRSTR_CONFIG_WRITE_FAILURE, static_cast<int>(failedRow), systemError);
   zqwxConfig_ReleaseConfigs();
 }
 

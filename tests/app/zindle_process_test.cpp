@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -133,6 +136,100 @@ TEST(Process, AsTheImporterHelperItEndsAtOnce) {
 // A second instance: another process holds the program's lock while the
 // program starts, runs and ends; the program runs as usual, and the holder's
 // lock is untouched afterwards.
+// What happened to one file of a folder while a watch on the folder lived:
+// how often it was put in place by a rename, and how often written directly.
+class FileWatch {
+ public:
+  FileWatch(const std::string &folder, std::string name)
+      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
+    if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  ~FileWatch() {
+    if (fd_ >= 0) close(fd_);
+  }
+  // Reads the events that came so far.
+  void Drain() {
+    alignas(inotify_event) char buffer[8192];
+    ssize_t got;
+    while (fd_ >= 0 && (got = read(fd_, buffer, sizeof buffer)) > 0) {
+      for (char *at = buffer; at < buffer + got;) {
+        auto *event = reinterpret_cast<inotify_event *>(at);
+        if (event->len && name_ == event->name) {
+          if (event->mask & IN_MOVED_TO) renamed++;
+          if (event->mask & IN_CLOSE_WRITE) written++;
+        }
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+  }
+  int renamed = 0, written = 0;
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+// The settings file is written at exit only when a setting changed, and then
+// once, by a new file renamed over the old one; a run that changes nothing
+// leaves its bytes, its time and the file itself alone.
+TEST(Process, TheSettingsFileIsWrittenOnceAndOnlyWhenASettingChanged) {
+  zqtest::TempDir dir;
+  Resources(dir, "");
+  const std::string folder = dir.file("config/zindle");
+  const std::string name = "Zindle 12.7 (B1).conf";
+  const std::string path = folder + "/" + name;
+  ProbeRun r = Probe(dir, "", "ZQ_PROBE_EXIT=1");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string first = zqtest::ReadFile(path);
+  ASSERT_NE(first.find("\nKeyRepeatRight=1\n"), std::string::npos) << first;
+  auto statOf = [&path] {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st;
+  };
+
+  struct stat before = statOf();
+  {
+    FileWatch watch(folder, name);
+    r = Probe(dir, "", "ZQ_PROBE_EXIT=1");
+    ASSERT_EQ(r.code, 0) << r.out;
+    watch.Drain();
+    EXPECT_EQ(watch.renamed + watch.written, 0);
+  }
+  struct stat after = statOf();
+  EXPECT_EQ(zqtest::ReadFile(path), first);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+  // A repeat count below one is read as one: the run changes that setting.
+  std::string changed = first;
+  changed.replace(changed.find("\nKeyRepeatRight=1\n"), 18, "\nKeyRepeatRight=0\n");
+  ASSERT_TRUE(zqtest::WriteFile(path, changed));
+  {
+    FileWatch watch(folder, name);
+    r = Probe(dir, "", "ZQ_PROBE_EXIT=1");
+    ASSERT_EQ(r.code, 0) << r.out;
+    watch.Drain();
+    EXPECT_EQ(watch.renamed, 1);
+    EXPECT_EQ(watch.written, 0);
+  }
+  EXPECT_EQ(zqtest::ReadFile(path), first);
+  std::vector<std::string> left;
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind(name, 0) == 0) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{name});
+  // The value written is the one the next run reads: it writes nothing.
+  {
+    FileWatch watch(folder, name);
+    r = Probe(dir, "", "ZQ_PROBE_EXIT=1");
+    ASSERT_EQ(r.code, 0) << r.out;
+    watch.Drain();
+    EXPECT_EQ(watch.renamed + watch.written, 0);
+  }
+  EXPECT_EQ(zqtest::ReadFile(path), first);
+}
+
 TEST(Process, ASecondInstanceRunsBesideTheFirstAndLeavesItsLock) {
   zqtest::TempDir dir;
   Resources(dir, "");

@@ -10,9 +10,15 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +38,24 @@ std::vector<std::wstring> Names(s_zq_slistr_sl_def *list) {
   for (auto *e = zq_xvtr_slist_get_first(list); e; e = zq_xvtr_slist_get_next(list, e))
     out.push_back(zq_xvtr_swlist_get(list, e, nullptr));
   return out;
+}
+
+struct stat StatOf(const std::string &path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st;
+}
+
+// The names in folder, sorted.
+std::vector<std::string> Entries(const std::string &folder) {
+  std::vector<std::string> names;
+  if (DIR *d = opendir(folder.c_str())) {
+    while (dirent *e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace
@@ -298,4 +322,83 @@ TEST_F(ConfigTest, SharedLocalStoreCutsThePathBase) {
   EXPECT_EQ("/a/b", zqwxConfig_RegularizePathFromRoot(p));
   wxString empty;
   EXPECT_EQ("", zqwxConfig_RegularizePathFromRoot(empty));
+}
+
+// A store whose values were all written again as they stood leaves its file
+// alone, whatever line ends or blanks the file has; one changed value writes
+// the file once, through a new file that takes the old one's place and
+// permissions.
+TEST_F(ConfigTest, TheFileIsWrittenOnlyWhenAValueChanged) {
+  zqpf_make_dirs(zqpf_user_config_dir());
+  const std::string path = FileOf("pkg");
+  const std::string stored = "[Display]\r\nLines = 5\r\nName=Ann\r\n";
+  ASSERT_TRUE(zqtest::WriteFile(path, stored));
+  ASSERT_EQ(0, chmod(path.c_str(), 0600));
+  struct stat before = StatOf(path);
+  {
+    zqwxConfig store(L"pkg");
+    int lines = 0;
+    wchar_t name[16] = {};
+    store.ReadOneW(L"Display", L"Lines", &lines, 0, L"n", L"0", 4);
+    store.ReadOneW(L"Display", L"Name", name, 0, L"u", L"", sizeof name);
+    EXPECT_EQ(0, store.WriteOneW(L"Display", L"Lines", &lines, 0, L"n", 4));
+    EXPECT_EQ(0, store.WriteOneW(L"Display", L"Name", name, 0, L"u", sizeof name));
+    EXPECT_TRUE(store.Commit());
+  }
+  struct stat after = StatOf(path);
+  EXPECT_EQ(stored, zqtest::ReadFile(path));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+  EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+
+  {
+    zqwxConfig store(L"pkg");
+    int lines = 6;
+    EXPECT_EQ(0, store.WriteOneW(L"Display", L"Lines", &lines, 0, L"n", 4));
+    EXPECT_TRUE(store.Commit());
+    struct stat written = StatOf(path);
+    EXPECT_NE(before.st_ino, written.st_ino);   // replaced, not written over
+    EXPECT_EQ(0600u, written.st_mode & 07777);
+    // Nothing changed since: going away writes nothing more.
+    before = written;
+  }
+  struct stat closed = StatOf(path);
+  EXPECT_EQ(before.st_ino, closed.st_ino);
+  EXPECT_EQ(before.st_mtim.tv_nsec, closed.st_mtim.tv_nsec);
+  std::string text = zqtest::ReadFile(path);
+  EXPECT_NE(std::string::npos, text.find("Lines=6")) << text;
+  EXPECT_NE(std::string::npos, text.find("Name=Ann")) << text;
+  EXPECT_EQ(std::vector<std::string>{"pkg.conf"}, Entries(zqpf_user_config_dir().utf8_string()));
+}
+
+// A write that fails half-way (here the file size limit, as a full disk
+// would) reports the failure and leaves the old file whole and alone.
+TEST_F(ConfigTest, AFailedWriteLeavesTheOldFileWhole) {
+  zqpf_make_dirs(zqpf_user_config_dir());
+  const std::string path = FileOf("pkg");
+  const std::string stored = "[Display]\nLines=5\n";
+  ASSERT_TRUE(zqtest::WriteFile(path, stored));
+  zqwxConfig store(L"pkg");
+  wchar_t big[4000];
+  std::fill(big, big + 3999, L'x');
+  big[3999] = L'\0';
+  EXPECT_EQ(0, store.WriteOneW(L"Display", L"Text", big, 0, L"u", sizeof big));
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 1024;
+  auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+  errno = 0;
+  bool written = store.Commit();
+  int error = errno;
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(EFBIG, error);
+  EXPECT_EQ(stored, zqtest::ReadFile(path));
+  EXPECT_EQ(std::vector<std::string>{"pkg.conf"}, Entries(zqpf_user_config_dir().utf8_string()));
+  // With room again the same values are written.
+  EXPECT_TRUE(store.Commit());
+  EXPECT_NE(std::string::npos, zqtest::ReadFile(path).find("Text=xxx"));
 }

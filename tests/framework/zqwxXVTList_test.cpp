@@ -14,9 +14,11 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/translation.h>
 
 #include <climits>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -163,6 +165,16 @@ void Flatten(const s_menu_item *items, int depth, std::vector<Flat> *out) {
     out->push_back({depth, e->tag, e->flags, e->text ? e->text : L"(null)"});
     Flatten(e->child, depth + 1, out);
   }
+}
+
+// Frees an item array of a tree, as xvt_res_free_menu_tree does.
+void FreeTreeItems(s_menu_item *items) {
+  if (!items) return;
+  for (s_menu_item *e = items; e->tag != 0; e++) {
+    free(e->text);
+    FreeTreeItems(e->child);
+  }
+  free(items);
 }
 
 class MenuTree : public ::testing::Test {
@@ -352,6 +364,64 @@ TEST_F(MenuTree, CheckAndEnableByItemOrByHundred) {
   xvt_menu_update(nullptr);
 }
 
+// A tree put on a frame whose bar has as many menus changes that bar in
+// place: texts, checks and enabling where they differ, and a menu whose items
+// are no longer the same ones is filled again while the others keep theirs.
+// Another number of menus replaces the bar.
+TEST_F(MenuTree, PutBackChangesTheBarInPlace) {
+  s_menu_item *first = xvt_menu_get_tree(frame_);
+  xvt_menu_set_tree(frame_, first);   // the File menu's separator run becomes one
+  xvt_res_free_menu_tree(first);
+  wxMenuBar *bar = frame_->GetMenuBar();
+  wxMenuItem *undo = bar->FindItem(1201), *zoom = bar->FindItem(1305);
+  const struct {
+    const char *change;
+    std::function<void(s_menu_item *)> edit;
+    std::function<bool(wxMenuBar *)> shows;
+    bool fileFilledAgain;
+  } cases[] = {
+      {"a text", [](s_menu_item *t) { free(t[1].child[0].text); t[1].child[0].text = wcsdup(L"Undo Typing\tCtrl+Z"); },
+       [](wxMenuBar *b) { return b->FindItem(1201)->GetItemLabelText() == "Undo Typing"; }, false},
+      {"a check", [](s_menu_item *t) { t[0].child[3].flags &= ~ZQ_MENU_CHECKED; },
+       [](wxMenuBar *b) { return !b->FindItem(1103)->IsChecked(); }, false},
+      {"an item's enabling", [](s_menu_item *t) { t[2].child[1].flags &= ~ZQ_MENU_ENABLED; },
+       [](wxMenuBar *b) { return !b->FindItem(1306)->IsEnabled(); }, false},
+      {"a menu's enabling", [](s_menu_item *t) { t[1].flags &= ~ZQ_MENU_ENABLED; },
+       [](wxMenuBar *b) { return !b->IsEnabledTop(1); }, false},
+      {"a menu's title", [](s_menu_item *t) { free(t[2].text); t[2].text = wcsdup(L"&Show"); },
+       [](wxMenuBar *b) { return b->GetMenuLabel(2) == "&Show"; }, false},
+      {"an item less", [](s_menu_item *t) { free(t[0].child[0].text); t[0].child[0].text = nullptr;
+                                             t[0].child[0].flags = ZQ_MENU_SEPARATOR; },
+       [](wxMenuBar *b) { return b->FindItem(1101) == nullptr && b->FindItem(1102) != nullptr; }, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.change);
+    s_menu_item *tree = xvt_menu_get_tree(frame_);
+    ASSERT_NE(nullptr, tree);
+    wxMenuItem *open = bar->FindItem(1102);
+    c.edit(tree);
+    xvt_menu_set_tree(frame_, tree);
+    xvt_res_free_menu_tree(tree);
+    EXPECT_EQ(bar, frame_->GetMenuBar());
+    EXPECT_TRUE(c.shows(bar));
+    EXPECT_EQ(undo, bar->FindItem(1201));   // the other menus keep their items
+    EXPECT_EQ(zoom, bar->FindItem(1305));
+    if (!c.fileFilledAgain) {
+      EXPECT_EQ(open, bar->FindItem(1102));
+    }
+  }
+  s_menu_item *tree = xvt_menu_get_tree(frame_);
+  free(tree[3].text);   // three menus now: a new bar
+  tree[3].text = nullptr;
+  FreeTreeItems(tree[3].child);
+  tree[3].child = nullptr;
+  tree[3].tag = 0;
+  xvt_menu_set_tree(frame_, tree);
+  xvt_res_free_menu_tree(tree);
+  ASSERT_NE(nullptr, frame_->GetMenuBar());
+  EXPECT_EQ(3u, frame_->GetMenuBar()->GetMenuCount());
+}
+
 // ---- Scroll bars ----
 
 TEST(ScrollBar, RangeProportionAndPosition) {
@@ -428,6 +498,41 @@ TEST_F(MenuTree, TaskWindowMenusAndCommandsOfAPutBackTree) {
   EXPECT_EQ(1102, gTaskEvents[0].v.cmd.tag);
 
   bare->Destroy();
+  app->m_taskWin = nullptr;
+  task->Destroy();
+  wxTheApp->ProcessIdle();
+}
+
+// Every bar is built from the resources' menus read once; new translations
+// (a language switch) make them read again, so no bar keeps the old texts.
+TEST_F(MenuTree, TheResourcesMenusAreReadOnceForEachSetOfTranslations) {
+  zqwxXVTRegisterMenuBar(1601, "TEST_XVT_MB");
+  XVT_CONFIG config = {1601, 0, "zindle", "zindle", "tasks", 0, 0};
+  xvt_app_create(0, nullptr, 0, TaskHandler, &config);
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  auto *task = dynamic_cast<wxFrame *>(app->m_taskWin);
+  ASSERT_NE(nullptr, task);
+  const s_menu_item *first = xvt_res_menu_tree();
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(first, xvt_res_menu_tree());
+  std::vector<Flat> before;
+  Flatten(first, 0, &before);
+  wxMenuBar *one = zqwxXVTApp::LoadMenuBarForTaskWin();
+  wxMenuBar *two = zqwxXVTApp::LoadMenuBarForTaskWin();
+  ASSERT_TRUE(one && two);
+  EXPECT_NE(one, two);   // each frame its own bar
+  EXPECT_EQ(first, xvt_res_menu_tree());
+  delete one;
+  delete two;
+
+  wxTranslations::Set(new wxTranslations);
+  const s_menu_item *again = xvt_res_menu_tree();
+  ASSERT_NE(nullptr, again);
+  EXPECT_NE(first, again);
+  std::vector<Flat> after;
+  Flatten(again, 0, &after);
+  EXPECT_TRUE(before == after);   // the same resources, read again
+
   app->m_taskWin = nullptr;
   task->Destroy();
   wxTheApp->ProcessIdle();

@@ -99,8 +99,9 @@ TEST_F(TaskWindow, MenuItemsCarryTheApplicationsNumbers) {
   task_->SetMenuBar(bar);   // the same menu bar again is kept
   EXPECT_EQ(bar, task_->GetMenuBar());
   EXPECT_NE(nullptr, bar->FindItem(1101));
-  zq_xvt_reload_menu(task_);   // a new one replaces (and deletes) it
-  EXPECT_NE(nullptr, task_->GetMenuBar());
+  zq_xvt_reload_menu(task_);   // reloaded, the bar stays and is the resources' again
+  EXPECT_EQ(bar, task_->GetMenuBar());
+  EXPECT_NE(nullptr, bar->FindItem(1111));
 }
 
 TEST_F(TaskWindow, CloseOnlyTellsTheHandler) {

@@ -39,7 +39,10 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/module.h>
 #include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <algorithm>
@@ -211,6 +214,107 @@ class Wired : public ::testing::Test {
   zqtest::TempDir dir_;
   char savedEmbosser_[sizeof globalSettings.EmbosserConfiguration] = "";
 };
+
+// Menu bars that GTK put into a window, each counted once, when first
+// placed: a frame whose bar was replaced by a new one would count again.
+int gPlacedMenuBars = 0;
+
+gboolean OnParentSet(GSignalInvocationHint *, guint, const GValue *params, gpointer) {
+  GObject *object = static_cast<GObject *>(g_value_get_object(&params[0]));
+  if (GTK_IS_MENU_BAR(object) && gtk_widget_get_parent(GTK_WIDGET(object)) &&
+      !g_object_get_data(object, "zq-placed")) {
+    g_object_set_data(object, "zq-placed", GINT_TO_POINTER(1));
+    gPlacedMenuBars++;
+  }
+  return TRUE;
+}
+
+// Watches from when wx has started GTK, before the program's start-up.
+class MenuBarWatch : public wxModule {
+ public:
+  bool OnInit() override {
+    g_type_class_ref(GTK_TYPE_MENU_BAR);
+    if (guint id = g_signal_lookup("parent-set", GTK_TYPE_WIDGET))
+      g_signal_add_emission_hook(id, 0, OnParentSet, nullptr, nullptr);
+    return true;
+  }
+  void OnExit() override {}
+  wxDECLARE_DYNAMIC_CLASS(MenuBarWatch);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(MenuBarWatch, wxModule);
+
+wxUIActionSimulator &Input() {
+  static wxUIActionSimulator sim;
+  return sim;
+}
+
+// The pointer into the document's drawing window and a click there, as a
+// person brings a window to the front.
+void ClickInto(zorWindSpecs *d) {
+  wxWindow *w = d->m_DrawingWindow;
+  d->m_MainWindow->Raise();
+  zqtest::PumpUntil([&] { return w->IsShownOnScreen(); });
+  wxPoint at = w->GetScreenPosition() + wxPoint(w->GetClientSize().x - 20, 10);
+  Input().MouseMove(at);
+  zqtest::PumpUntil([&] { return wxGetMousePosition() == at; }, 5000);
+  Input().MouseClick();
+  zqtest::PumpUntil([&] { return wxWindow::FindFocus() == w; }, 5000);
+  Settle();
+}
+
+// The labels of the View menu's document list (its checkable items from
+// 1312 on) in the frame's bar, the checked one marked with '*'.
+std::vector<std::string> ListedDocuments(wxFrame *frame) {
+  std::vector<std::string> listed;
+  wxMenuBar *bar = frame->GetMenuBar();
+  for (int id = 1312; bar && id < 1312 + 20; id++)
+    if (wxMenuItem *item = bar->FindItem(id))
+      listed.push_back((item->IsChecked() ? "*" : "") + item->GetItemLabelText().utf8_string());
+  return listed;
+}
+
+// ---- The menu bars ----
+
+// Start-up gives the task frame and the first document's frame a menu bar
+// each, once; a second document opened from the keyboard gets its own, and
+// switching between the two windows builds none: each frame keeps the bar it
+// got, and both bars list both documents, the one in front checked.
+TEST(StartUp, EachFrameBuildsItsMenuBarOnceAndItFollowsTheDocuments) {
+  zorWindSpecs *first = open_docs_first;
+  ASSERT_NE(first, nullptr);
+  auto *firstFrame = dynamic_cast<wxFrame *>(first->m_MainWindow);
+  ASSERT_TRUE(firstFrame && firstFrame->GetMenuBar());
+  wxMenuBar *firstBar = firstFrame->GetMenuBar();
+  EXPECT_EQ(gPlacedMenuBars, 2) << "the task frame's and the document's";
+  EXPECT_NE(firstBar->FindItem(9000), nullptr) << "the languages are in the Document menu";
+  const std::string firstTitle = firstFrame->GetTitle().utf8_string();
+  EXPECT_EQ(ListedDocuments(firstFrame), std::vector<std::string>{"*" + firstTitle});
+
+  ClickInto(first);
+  zqtest::TempDir dir;
+  const std::string path = dir.file("letter.txt");
+  ASSERT_TRUE(zqtest::WriteFile(path, "Dear reader,\n"));
+  std::set<zorWindSpecs *> before = Docs();
+  gPanelPath = path;
+  Input().Char('o', wxMOD_CONTROL);   // File > Open
+  ASSERT_TRUE(zqtest::PumpUntil([&] { return Made(before) != nullptr; })) << All(gBoxes);
+  zorWindSpecs *second = Made(before);
+  auto *secondFrame = dynamic_cast<wxFrame *>(second->m_MainWindow);
+  ASSERT_TRUE(secondFrame && secondFrame->GetMenuBar());
+  wxMenuBar *secondBar = secondFrame->GetMenuBar();
+  ClickInto(second);
+  ClickInto(first);
+  ClickInto(second);
+  ClickInto(first);
+
+  EXPECT_EQ(gPlacedMenuBars, 3) << "one more, the new document's";
+  EXPECT_EQ(firstFrame->GetMenuBar(), firstBar);
+  EXPECT_EQ(secondFrame->GetMenuBar(), secondBar);
+  const std::string secondTitle = secondFrame->GetTitle().utf8_string();
+  EXPECT_NE(secondTitle.find("letter"), std::string::npos) << secondTitle;
+  EXPECT_EQ(ListedDocuments(firstFrame), (std::vector<std::string>{"*" + firstTitle, secondTitle}));
+  EXPECT_EQ(ListedDocuments(secondFrame), (std::vector<std::string>{firstTitle, "*" + secondTitle}));
+}
 
 // ---- The tables themselves ----
 
