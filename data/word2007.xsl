@@ -90,6 +90,14 @@
   <xsl:variable name="endnotes" select="document('word/endnotes.xml')/w:endnotes"/>
   <xsl:key name="footnote" match="/w:footnotes/w:footnote" use="@w:id"/>
   <xsl:key name="endnote" match="/w:endnotes/w:endnote" use="@w:id"/>
+  <xsl:variable name="deferFootnotes" select="$defer_footnotes='true' and $footnoteRefs"/>
+  <xsl:variable name="deferEndnotes" select="$defer_endnotes='true' and $endnoteRefs"/>
+  <!-- Runs that need more than their properties: those of fields, and all
+       of them when there are typeform rules. -->
+  <xsl:variable name="fieldCodes" select="$fields or boolean(//w:instrText)"/>
+  <xsl:variable name="special" select="$fieldCodes or $typeforms='true'"/>
+  <!-- What zx:run-attributes leaves out of the runs' attributes. -->
+  <xsl:variable name="ignored" select="concat(substring('b', 1, number($ignore_bold='true')), substring('i', 1, number($ignore_italics='true')), substring('u', 1, number($ignore_underline='true')), substring('l', 1, number($ignore_lang='true')))"/>
 
   <!-- ===== Typeform rules: each is a test on the run being read ===== -->
 
@@ -167,37 +175,54 @@
 
   <xsl:template match="w:p">
     <xsl:message>progress w:p</xsl:message>
-    <xsl:variable name="style" select="w:pPr/w:pStyle/@w:val"/>
-    <!-- A picture with its text, or a text box, is text too. -->
-    <xsl:variable name="hasText" select="boolean(w:r/w:t[string-length(.) &gt; 0] or .//w:t[string-length(.) &gt; 0] or .//w:tab or .//m:oMath or .//w:object or .//w:br or .//wp:docPr[string-length(@descr) &gt; 0] or .//w:txbxContent)"/>
-    <!-- A page break alone in the paragraph's first run is moved before it
-         by the step after run combining. -->
+    <!-- A picture with its text, or a text box, is text too. Each test is a
+         when of its own: a test of one path stops at its first find, one of
+         several joined by "or" finds them all. -->
     <xsl:choose>
-      <xsl:when test="not($hasText) and $psl='true'">
-        <p class="{$style}"><zorml:l xmlns:zorml="urn:zindle:marked-xml"/></p>
+      <xsl:when test="w:r/w:t[string-length(.) &gt; 0]"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:t[string-length(.) &gt; 0]"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:tab"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//m:oMath"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:object"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:br"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//wp:docPr[string-length(@descr) &gt; 0]"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:txbxContent"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test="$psl='true'">
+        <p class="{w:pPr/w:pStyle/@w:val}"><zorml:l xmlns:zorml="urn:zindle:marked-xml"/></p>
       </xsl:when>
-      <xsl:when test="not($hasText) and not(.//w:footnoteReference or .//w:endnoteReference)"/>
-      <xsl:otherwise>
-        <p>
-          <xsl:if test="$style"><xsl:attribute name="class"><xsl:value-of select="$style"/></xsl:attribute></xsl:if>
-          <xsl:if test="w:pPr/w:jc/@w:val='center'"><xsl:attribute name="jc">center</xsl:attribute></xsl:if>
-          <xsl:if test="w:pPr/w:outlineLvl/@w:val"><xsl:attribute name="level"><xsl:value-of select="w:pPr/w:outlineLvl/@w:val + 1"/></xsl:attribute></xsl:if>
-          <xsl:choose>
-            <xsl:when test="w:pPr/w:numPr"><xsl:apply-templates select="w:pPr/w:numPr"/></xsl:when>
-            <xsl:when test="$style">
-              <!-- The style's own numbering, looked up in the styles part. -->
-              <xsl:for-each select="$styles"><xsl:apply-templates select="key('style', $style)/w:pPr/w:numPr"/></xsl:for-each>
-            </xsl:when>
-          </xsl:choose>
-          <xsl:apply-templates select="*[not(self::w:pPr)]"/>
-        </p>
-        <xsl:if test="$defer_footnotes='true' and $footnoteRefs">
-          <xsl:apply-templates select=".//w:footnoteReference" mode="deferred"/>
-        </xsl:if>
-        <xsl:if test="$defer_endnotes='true' and $endnoteRefs">
-          <xsl:apply-templates select=".//w:endnoteReference" mode="deferred"/>
-        </xsl:if>
-      </xsl:otherwise>
+      <xsl:when test=".//w:footnoteReference"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:endnoteReference"><xsl:call-template name="paragraph"/></xsl:when>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A page break alone in the paragraph's first run is moved before it
+       by the step after run combining. -->
+  <xsl:template name="paragraph">
+    <p>
+      <xsl:if test="w:pPr"><xsl:call-template name="paragraph-properties"/></xsl:if>
+      <xsl:apply-templates/>
+    </p>
+    <xsl:if test="$deferFootnotes">
+      <xsl:apply-templates select=".//w:footnoteReference" mode="deferred"/>
+    </xsl:if>
+    <xsl:if test="$deferEndnotes">
+      <xsl:apply-templates select=".//w:endnoteReference" mode="deferred"/>
+    </xsl:if>
+  </xsl:template>
+  <xsl:template match="w:p/text()"/>
+
+  <!-- The attributes and list number of the paragraph being written. -->
+  <xsl:template name="paragraph-properties">
+    <xsl:variable name="style" select="w:pPr/w:pStyle/@w:val"/>
+    <xsl:if test="$style"><xsl:attribute name="class"><xsl:value-of select="$style"/></xsl:attribute></xsl:if>
+    <xsl:if test="w:pPr/w:jc/@w:val='center'"><xsl:attribute name="jc">center</xsl:attribute></xsl:if>
+    <xsl:if test="w:pPr/w:outlineLvl/@w:val"><xsl:attribute name="level"><xsl:value-of select="w:pPr/w:outlineLvl/@w:val + 1"/></xsl:attribute></xsl:if>
+    <xsl:choose>
+      <xsl:when test="w:pPr/w:numPr"><xsl:apply-templates select="w:pPr/w:numPr"/></xsl:when>
+      <xsl:when test="$style">
+        <!-- The style's own numbering, looked up in the styles part. -->
+        <xsl:for-each select="$styles"><xsl:apply-templates select="key('style', $style)/w:pPr/w:numPr"/></xsl:for-each>
+      </xsl:when>
     </xsl:choose>
   </xsl:template>
 
@@ -273,7 +298,21 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- Most runs have no field and no typeform rule to test: their codes
+       get the run's attributes straight away. -->
   <xsl:template match="w:r">
+    <xsl:choose>
+      <xsl:when test="$special"><xsl:call-template name="field-run"/></xsl:when>
+      <xsl:when test="w:rPr">
+        <xsl:apply-templates mode="coded">
+          <xsl:with-param name="attributes" select="zx:run-attributes(w:rPr, $ignored, '')"/>
+        </xsl:apply-templates>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-templates mode="plain"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="field-run">
     <xsl:choose>
       <xsl:when test="w:fldChar or w:instrText"/>
       <!-- Field marks are rare: runs look back for them only in paragraphs
@@ -299,65 +338,41 @@
     <xsl:choose>
       <!-- The rules are tested only when there are any: each is a call. -->
       <xsl:when test="$typeforms='true'">
-        <xsl:call-template name="run-parts">
-          <xsl:with-param name="tf" select="concat(substring('c', 1, number(boolean(tf:ftss()))), substring('1', 1, number(boolean(tf:fts1()))), substring('2', 1, number(boolean(tf:fts2()))), substring('3', 1, number(boolean(tf:fts3()))), substring('4', 1, number(boolean(tf:fts4()))), substring('5', 1, number(boolean(tf:fts5()))))"/>
-        </xsl:call-template>
+        <xsl:apply-templates mode="coded">
+          <xsl:with-param name="attributes" select="zx:run-attributes(w:rPr, $ignored, concat(substring('c', 1, number(boolean(tf:ftss()))), substring('1', 1, number(boolean(tf:fts1()))), substring('2', 1, number(boolean(tf:fts2()))), substring('3', 1, number(boolean(tf:fts3()))), substring('4', 1, number(boolean(tf:fts4()))), substring('5', 1, number(boolean(tf:fts5())))))"/>
+        </xsl:apply-templates>
       </xsl:when>
-      <xsl:when test="w:rPr"><xsl:call-template name="run-parts"/></xsl:when>
-      <!-- Most runs have no properties: their codes have no attributes. -->
-      <xsl:otherwise>
-        <xsl:for-each select="*">
-          <xsl:choose>
-            <xsl:when test="self::w:t"><text><xsl:value-of select="."/></text></xsl:when>
-            <xsl:when test="self::w:tab or self::w:br or self::w:cr or self::w:noBreakHyphen or self::w:softHyphen or self::w:sym or self::w:footnoteReference or self::w:endnoteReference or self::w:lastRenderedPageBreak">
-              <text><xsl:apply-templates select="." mode="content"/></text>
-            </xsl:when>
-            <xsl:otherwise><xsl:apply-templates select="."/></xsl:otherwise>
-          </xsl:choose>
-        </xsl:for-each>
-      </xsl:otherwise>
+      <xsl:when test="w:rPr">
+        <xsl:apply-templates mode="coded">
+          <xsl:with-param name="attributes" select="zx:run-attributes(w:rPr, $ignored, '')"/>
+        </xsl:apply-templates>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-templates mode="plain"/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
-  <xsl:template name="run-parts">
-    <xsl:param name="tf" select="''"/>
-    <xsl:variable name="rPr" select="w:rPr"/>
-    <!-- The letters as the template "letters" makes them, once for the run
-         instead of once for each of its codes. -->
-    <xsl:variable name="bOff" select="boolean($rPr/w:b[@w:val='0' or @w:val='false' or @w:val='off'])"/>
-    <xsl:variable name="iOff" select="boolean($rPr/w:i[@w:val='0' or @w:val='false' or @w:val='off'])"/>
-    <xsl:variable name="uOff" select="boolean($rPr/w:u[@w:val='none' or @w:val='0' or @w:val='false'])"/>
-    <xsl:variable name="set" select="concat(substring('b', 1, number($rPr/w:b and not($bOff) and $ignore_bold!='true')), substring('i', 1, number($rPr/w:i and not($iOff) and $ignore_italics!='true')), substring('u', 1, number($rPr/w:u and not($uOff) and $ignore_underline!='true')), $tf)"/>
-    <xsl:variable name="reset" select="concat(substring('b', 1, number($bOff)), substring('i', 1, number($iOff)), substring('u', 1, number($uOff)))"/>
-    <xsl:variable name="font" select="$rPr/w:rFonts/@w:ascii | $rPr/w:rFonts[not(@w:ascii)]/@w:hAnsi"/>
-    <xsl:for-each select="*[not(self::w:rPr)]">
-      <xsl:choose>
-        <!-- Elements that are runs' own codes stay in the run's element, so
-             that run combining keeps them with their formatting. -->
-        <xsl:when test="self::w:t or self::w:tab or self::w:br or self::w:cr or self::w:noBreakHyphen or self::w:softHyphen or self::w:sym or self::w:footnoteReference or self::w:endnoteReference or self::w:lastRenderedPageBreak">
-          <text>
-            <xsl:if test="$rPr/w:rStyle/@w:val"><xsl:attribute name="class"><xsl:value-of select="$rPr/w:rStyle/@w:val"/></xsl:attribute></xsl:if>
-            <xsl:if test="$set"><xsl:attribute name="attribset"><xsl:value-of select="$set"/></xsl:attribute></xsl:if>
-            <xsl:if test="$reset"><xsl:attribute name="attribreset"><xsl:value-of select="$reset"/></xsl:attribute></xsl:if>
-            <xsl:if test="$font">
-              <xsl:attribute name="font">
-                <xsl:choose>
-                  <xsl:when test="contains(translate($font, $upper, $lower), 'braille') or contains(translate($font, $upper, $lower), 'pipcell')"><xsl:value-of select="translate($font, $upper, $lower)"/></xsl:when>
-                  <xsl:otherwise><xsl:value-of select="$font"/></xsl:otherwise>
-                </xsl:choose>
-              </xsl:attribute>
-            </xsl:if>
-            <xsl:if test="$ignore_lang!='true' and $rPr/w:lang/@w:val"><xsl:attribute name="lng"><xsl:value-of select="$rPr/w:lang/@w:val"/></xsl:attribute></xsl:if>
-            <xsl:choose>
-              <xsl:when test="self::w:t"><xsl:value-of select="."/></xsl:when>
-              <xsl:otherwise><xsl:apply-templates select="." mode="content"/></xsl:otherwise>
-            </xsl:choose>
-          </text>
-        </xsl:when>
-        <xsl:otherwise><xsl:apply-templates select="."/></xsl:otherwise>
-      </xsl:choose>
-    </xsl:for-each>
+  <!-- The children of a run. Elements that are runs' own codes stay each in
+       an element of the run's, with the run's attributes, so that run
+       combining keeps them with their formatting; a run without properties
+       has none. Text is copied by the built-in rules of the mode "text",
+       which write the element's string value. -->
+  <xsl:template match="w:t" mode="plain"><text><xsl:apply-templates mode="text"/></text></xsl:template>
+  <xsl:template match="w:tab|w:br|w:cr|w:noBreakHyphen|w:softHyphen|w:sym|w:footnoteReference|w:endnoteReference|w:lastRenderedPageBreak" mode="plain">
+    <text><xsl:apply-templates select="." mode="content"/></text>
   </xsl:template>
+  <xsl:template match="*" mode="plain"><xsl:apply-templates select="."/></xsl:template>
+  <xsl:template match="text()" mode="plain"/>
+
+  <xsl:template match="w:t" mode="coded">
+    <xsl:param name="attributes"/>
+    <text><xsl:copy-of select="$attributes"/><xsl:apply-templates mode="text"/></text>
+  </xsl:template>
+  <xsl:template match="w:tab|w:br|w:cr|w:noBreakHyphen|w:softHyphen|w:sym|w:footnoteReference|w:endnoteReference|w:lastRenderedPageBreak" mode="coded">
+    <xsl:param name="attributes"/>
+    <text><xsl:copy-of select="$attributes"/><xsl:apply-templates select="." mode="content"/></text>
+  </xsl:template>
+  <xsl:template match="*" mode="coded"><xsl:apply-templates select="."/></xsl:template>
+  <xsl:template match="w:rPr|text()" mode="coded"/>
 
   <xsl:template match="w:t" mode="content"><xsl:value-of select="."/></xsl:template>
   <xsl:template match="w:tab" mode="content"><zor:tab/></xsl:template>
