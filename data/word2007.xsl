@@ -303,11 +303,7 @@
   <xsl:template match="w:r">
     <xsl:choose>
       <xsl:when test="$special"><xsl:call-template name="field-run"/></xsl:when>
-      <xsl:when test="w:rPr">
-        <xsl:apply-templates mode="coded">
-          <xsl:with-param name="attributes" select="zx:run-attributes(w:rPr, $ignored, '')"/>
-        </xsl:apply-templates>
-      </xsl:when>
+      <xsl:when test="w:rPr"><xsl:apply-templates mode="coded"/></xsl:when>
       <xsl:otherwise><xsl:apply-templates mode="plain"/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -338,41 +334,51 @@
     <xsl:choose>
       <!-- The rules are tested only when there are any: each is a call. -->
       <xsl:when test="$typeforms='true'">
-        <xsl:apply-templates mode="coded">
+        <xsl:apply-templates mode="typeformed">
           <xsl:with-param name="attributes" select="zx:run-attributes(w:rPr, $ignored, concat(substring('c', 1, number(boolean(tf:ftss()))), substring('1', 1, number(boolean(tf:fts1()))), substring('2', 1, number(boolean(tf:fts2()))), substring('3', 1, number(boolean(tf:fts3()))), substring('4', 1, number(boolean(tf:fts4()))), substring('5', 1, number(boolean(tf:fts5())))))"/>
         </xsl:apply-templates>
       </xsl:when>
-      <xsl:when test="w:rPr">
-        <xsl:apply-templates mode="coded">
-          <xsl:with-param name="attributes" select="zx:run-attributes(w:rPr, $ignored, '')"/>
-        </xsl:apply-templates>
-      </xsl:when>
+      <xsl:when test="w:rPr"><xsl:apply-templates mode="coded"/></xsl:when>
       <xsl:otherwise><xsl:apply-templates mode="plain"/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
   <!-- The children of a run. Elements that are runs' own codes stay each in
        an element of the run's, with the run's attributes, so that run
-       combining keeps them with their formatting; a run without properties
-       has none. Text is copied by the built-in rules of the mode "text",
-       which write the element's string value. -->
+       combining keeps them with their formatting: none in the mode "plain"
+       (a run without properties), those of its properties in the mode
+       "coded", and those with its typeforms, worked out once for the run, in
+       the mode "typeformed". Text is copied by the built-in rules of the
+       mode "text", which write the element's string value. -->
   <xsl:template match="w:t" mode="plain"><text><xsl:apply-templates mode="text"/></text></xsl:template>
   <xsl:template match="w:tab|w:br|w:cr|w:noBreakHyphen|w:softHyphen|w:sym|w:footnoteReference|w:endnoteReference|w:lastRenderedPageBreak" mode="plain">
     <text><xsl:apply-templates select="." mode="content"/></text>
   </xsl:template>
-  <xsl:template match="*" mode="plain"><xsl:apply-templates select="."/></xsl:template>
-  <xsl:template match="text()" mode="plain"/>
 
   <xsl:template match="w:t" mode="coded">
+    <text><xsl:copy-of select="zx:run-attributes(../w:rPr, $ignored, '')"/><xsl:apply-templates mode="text"/></text>
+  </xsl:template>
+  <xsl:template match="w:tab|w:br|w:cr|w:noBreakHyphen|w:softHyphen|w:sym|w:footnoteReference|w:endnoteReference|w:lastRenderedPageBreak" mode="coded">
+    <text><xsl:copy-of select="zx:run-attributes(../w:rPr, $ignored, '')"/><xsl:apply-templates select="." mode="content"/></text>
+  </xsl:template>
+
+  <xsl:template match="w:t" mode="typeformed">
     <xsl:param name="attributes"/>
     <text><xsl:copy-of select="$attributes"/><xsl:apply-templates mode="text"/></text>
   </xsl:template>
-  <xsl:template match="w:tab|w:br|w:cr|w:noBreakHyphen|w:softHyphen|w:sym|w:footnoteReference|w:endnoteReference|w:lastRenderedPageBreak" mode="coded">
+  <xsl:template match="w:tab|w:br|w:cr|w:noBreakHyphen|w:softHyphen|w:sym|w:footnoteReference|w:endnoteReference|w:lastRenderedPageBreak" mode="typeformed">
     <xsl:param name="attributes"/>
     <text><xsl:copy-of select="$attributes"/><xsl:apply-templates select="." mode="content"/></text>
   </xsl:template>
+
+  <!-- Other elements are read as anywhere else; properties and stray text
+       are no codes. -->
+  <xsl:template match="*" mode="plain"><xsl:apply-templates select="."/></xsl:template>
   <xsl:template match="*" mode="coded"><xsl:apply-templates select="."/></xsl:template>
+  <xsl:template match="*" mode="typeformed"><xsl:apply-templates select="."/></xsl:template>
+  <xsl:template match="text()" mode="plain"/>
   <xsl:template match="w:rPr|text()" mode="coded"/>
+  <xsl:template match="w:rPr|text()" mode="typeformed"/>
 
   <xsl:template match="w:t" mode="content"><xsl:value-of select="."/></xsl:template>
   <xsl:template match="w:tab" mode="content"><zor:tab/></xsl:template>
