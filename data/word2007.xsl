@@ -179,6 +179,7 @@
          when of its own: a test of one path stops at its first find, one of
          several joined by "or" finds them all. -->
     <xsl:choose>
+      <xsl:when test="w:r[1]/w:t[string-length(.) &gt; 0]"><xsl:call-template name="paragraph"/></xsl:when>
       <xsl:when test="w:r/w:t[string-length(.) &gt; 0]"><xsl:call-template name="paragraph"/></xsl:when>
       <xsl:when test=".//w:t[string-length(.) &gt; 0]"><xsl:call-template name="paragraph"/></xsl:when>
       <xsl:when test=".//w:tab"><xsl:call-template name="paragraph"/></xsl:when>

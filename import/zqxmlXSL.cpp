@@ -113,7 +113,16 @@ void StripBlanks(xmlNode *root, const zqxmlContextPrivateDataImpl &data) {
 // The formatted text, at most 400 bytes; false for texts that are ignored.
 bool FormatText(char (&text)[400], const char *format, va_list args) {
   if (!format || strcmp(format, "\n") == 0) return false;
-  vsnprintf(text, sizeof text, format, args);
+  if (strcmp(format, "%s") == 0) {
+    // What xsl:message sends, once for every paragraph: no formatting.
+    const char *message = va_arg(args, const char *);
+    if (!message) message = "(null)";
+    size_t n = strnlen(message, sizeof text - 1);
+    memcpy(text, message, n);
+    text[n] = 0;
+  } else {
+    vsnprintf(text, sizeof text, format, args);
+  }
   size_t length = strlen(text);
   if (length && text[length - 1] == '\n') text[length - 1] = 0;
   return true;
@@ -186,8 +195,14 @@ xmlAttr *ValueOf(xmlNode *property, const xmlChar *href, const char *name = "val
   return xmlHasNsProp(property, BAD_CAST name, href);
 }
 
+// An attribute's value; its one text node's own content when it has one, as
+// nearly every attribute has.
 std::string Text(xmlAttr *attribute) {
-  xmlChar *value = attribute ? xmlNodeGetContent(reinterpret_cast<xmlNode *>(attribute)) : nullptr;
+  if (!attribute) return std::string();
+  const xmlNode *only = attribute->children;
+  if (only && !only->next && only->type == XML_TEXT_NODE)
+    return only->content ? (const char *)only->content : "";
+  xmlChar *value = xmlNodeGetContent(reinterpret_cast<xmlNode *>(attribute));
   std::string text = value ? (const char *)value : "";
   xmlFree(value);
   return text;
@@ -195,9 +210,17 @@ std::string Text(xmlAttr *attribute) {
 
 bool IsOneOf(xmlAttr *attribute, std::initializer_list<const char *> values) {
   if (!attribute) return false;
-  std::string text = Text(attribute);
+  const xmlNode *only = attribute->children;
+  std::string copy;
+  const char *text;
+  if (only && !only->next && only->type == XML_TEXT_NODE && only->content) {
+    text = (const char *)only->content;
+  } else {
+    copy = Text(attribute);
+    text = copy.c_str();
+  }
   for (const char *v : values)
-    if (text == v) return true;
+    if (strcmp(text, v) == 0) return true;
   return false;
 }
 
@@ -222,6 +245,14 @@ zqxmlContextPrivateDataImpl::zqxmlContextPrivateDataImpl(zqxmlPackage *package, 
       source(source) {}
 
 zqxmlContextPrivateDataImpl::~zqxmlContextPrivateDataImpl() { delete loader; }
+
+const wxString &zqxmlContextPrivateDataImpl::MessageText(const char *utf8) {
+  if (lastMessage != utf8) {
+    lastMessage = utf8;
+    lastText = wxString::FromUTF8(utf8);
+  }
+  return lastText;
+}
 
 int zqxmlContextPrivateDataImpl::CountDocNodes(const wxString &prefix, const wxString &name) {
   if (!source) return 0;
@@ -629,7 +660,7 @@ void zqxmlTransformerXSLStep::OnErrorXSL(void *context, const char *format, ...)
   va_end(args);
   if (!keep) return;
   zqxmlContextPrivateDataImpl *data = PrivateData(context);
-  if (data && data->package) data->package->OnProgressMessage(data, wxString::FromUTF8(text));
+  if (data && data->package) data->package->OnProgressMessage(data, data->MessageText(text));
 }
 
 void zqxmlTransformerXSLStep::OnDebugXSL(void *, const char *format, ...) {

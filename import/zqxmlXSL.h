@@ -37,6 +37,9 @@ class zqxmlContextPrivateDataImpl : public zqxmlContextPrivateData {
   zqxmlContextPrivateDataImpl(zqxmlPackage *package, _xmlDoc *source);
   ~zqxmlContextPrivateDataImpl() override;
   int CountDocNodes(const wxString &prefix, const wxString &name) override;
+  // A message's text as the package takes it; the same message again (the
+  // progress of every paragraph) is not converted again.
+  const wxString &MessageText(const char *utf8);
 
   zqxmlPackage *package;       // not owned; null serves no documents
   zqxmlPackageLoader *loader;  // owned; null without a package
@@ -50,6 +53,10 @@ class zqxmlContextPrivateDataImpl : public zqxmlContextPrivateData {
     bool hasUri;
   };
   std::vector<Kept> keepBlanks;
+
+ private:
+  std::string lastMessage;
+  wxString lastText;
 };
 
 // The extension data of one transform.
