@@ -402,26 +402,40 @@
 
   <!-- ===== Notes ===== -->
 
-  <xsl:template match="w:footnoteReference|w:endnoteReference" mode="content">
-    <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
-    <xsl:variable name="id" select="@w:id"/>
-    <!-- The notes are numbered in the order of their marks, footnotes and
-         endnotes apart: one walk of the document for all of them. -->
-    <xsl:variable name="number" select="zx:ordinal(.)"/>
+  <!-- The notes are numbered in the order of their marks, footnotes and
+       endnotes apart: one walk of the document for all of them. A note that
+       is not deferred follows its mark, between the codes of its style. The
+       keys are looked up in the notes' own part. -->
+  <xsl:template match="w:footnoteReference" mode="content">
     <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
-    <xsl:value-of select="$number"/>
+    <xsl:value-of select="zx:ordinal(.)"/>
     <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
-    <xsl:variable name="embed" select="($foot and $defer_footnotes!='true') or (not($foot) and $defer_endnotes!='true')"/>
-    <xsl:if test="$embed">
-      <xsl:variable name="style"><xsl:choose><xsl:when test="$foot">FootnoteEmbed</xsl:when><xsl:otherwise>EndnoteEmbed</xsl:otherwise></xsl:choose></xsl:variable>
-      <xsl:processing-instruction name="zor">$es~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
-      <xsl:for-each select="$footnotes[$foot] | $endnotes[not($foot)]">
-        <xsl:for-each select="key('footnote', $id)[$foot]/w:p | key('endnote', $id)[not($foot)]/w:p">
+    <xsl:if test="$defer_footnotes!='true'">
+      <xsl:processing-instruction name="zor">$es~FootnoteEmbed`</xsl:processing-instruction>
+      <xsl:variable name="id" select="@w:id"/>
+      <xsl:for-each select="$footnotes">
+        <xsl:for-each select="key('footnote', $id)/w:p">
           <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
           <xsl:apply-templates select="*[not(self::w:pPr)]" mode="note-runs"/>
         </xsl:for-each>
       </xsl:for-each>
-      <xsl:processing-instruction name="zor">$ee~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
+      <xsl:processing-instruction name="zor">$ee~FootnoteEmbed`</xsl:processing-instruction>
+    </xsl:if>
+  </xsl:template>
+  <xsl:template match="w:endnoteReference" mode="content">
+    <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
+    <xsl:value-of select="zx:ordinal(.)"/>
+    <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
+    <xsl:if test="$defer_endnotes!='true'">
+      <xsl:processing-instruction name="zor">$es~EndnoteEmbed`</xsl:processing-instruction>
+      <xsl:variable name="id" select="@w:id"/>
+      <xsl:for-each select="$endnotes">
+        <xsl:for-each select="key('endnote', $id)/w:p">
+          <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
+          <xsl:apply-templates select="*[not(self::w:pPr)]" mode="note-runs"/>
+        </xsl:for-each>
+      </xsl:for-each>
+      <xsl:processing-instruction name="zor">$ee~EndnoteEmbed`</xsl:processing-instruction>
     </xsl:if>
   </xsl:template>
 
@@ -436,22 +450,29 @@
   <xsl:template match="*" mode="note-runs"/>
 
   <!-- A deferred note: its paragraphs after the paragraph that refers to it. -->
-  <xsl:template match="w:footnoteReference|w:endnoteReference" mode="deferred">
-    <xsl:variable name="id" select="@w:id"/>
-    <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
-    <xsl:variable name="number" select="zx:ordinal(.)"/>
+  <xsl:template match="w:footnoteReference" mode="deferred">
     <note>
-      <text><xsl:value-of select="$number"/><xsl:text> </xsl:text></text>
-      <!-- The keys are looked up in the notes' own part. -->
-      <xsl:for-each select="$footnotes[$foot] | $endnotes[not($foot)]">
-        <xsl:for-each select="key('footnote', $id)[$foot]/w:p | key('endnote', $id)[not($foot)]/w:p">
-          <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
-          <xsl:for-each select="w:r|w:hyperlink/w:r">
-            <xsl:if test="not(w:footnoteRef or w:endnoteRef)"><xsl:call-template name="run"/></xsl:if>
-          </xsl:for-each>
-        </xsl:for-each>
+      <text><xsl:value-of select="zx:ordinal(.)"/><xsl:text> </xsl:text></text>
+      <xsl:variable name="id" select="@w:id"/>
+      <xsl:for-each select="$footnotes">
+        <xsl:for-each select="key('footnote', $id)/w:p"><xsl:call-template name="deferred-paragraph"/></xsl:for-each>
       </xsl:for-each>
     </note>
+  </xsl:template>
+  <xsl:template match="w:endnoteReference" mode="deferred">
+    <note>
+      <text><xsl:value-of select="zx:ordinal(.)"/><xsl:text> </xsl:text></text>
+      <xsl:variable name="id" select="@w:id"/>
+      <xsl:for-each select="$endnotes">
+        <xsl:for-each select="key('endnote', $id)/w:p"><xsl:call-template name="deferred-paragraph"/></xsl:for-each>
+      </xsl:for-each>
+    </note>
+  </xsl:template>
+  <xsl:template name="deferred-paragraph">
+    <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
+    <xsl:for-each select="w:r|w:hyperlink/w:r">
+      <xsl:if test="not(w:footnoteRef or w:endnoteRef)"><xsl:call-template name="run"/></xsl:if>
+    </xsl:for-each>
   </xsl:template>
 
   <!-- ===== Pictures, objects and text boxes ===== -->
