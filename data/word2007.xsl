@@ -281,14 +281,20 @@
   </xsl:template>
 
   <xsl:template match="w:hyperlink">
-    <xsl:variable name="address">
-      <xsl:choose>
-        <xsl:when test="@r:id"><xsl:value-of select="zx:wordrel(@r:id)/@Target"/></xsl:when>
-        <xsl:when test="@w:anchor"><xsl:value-of select="concat('#', @w:anchor)"/></xsl:when>
-      </xsl:choose>
-    </xsl:variable>
     <xsl:choose>
-      <xsl:when test="string($address)">
+      <xsl:when test="@r:id">
+        <xsl:call-template name="link"><xsl:with-param name="address" select="string(zx:wordrel(@r:id)/@Target)"/></xsl:call-template>
+      </xsl:when>
+      <xsl:when test="@w:anchor">
+        <xsl:call-template name="link"><xsl:with-param name="address" select="concat('#', @w:anchor)"/></xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-templates select="*"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template name="link">
+    <xsl:param name="address"/>
+    <xsl:choose>
+      <xsl:when test="$address != ''">
         <xsl:processing-instruction name="zorlink"/>
         <text><xsl:value-of select="$address"/></text>
         <xsl:processing-instruction name="zorlink"/>
@@ -311,11 +317,12 @@
 
   <xsl:template name="field-run">
     <xsl:choose>
-      <xsl:when test="w:fldChar or w:instrText"/>
+      <xsl:when test="w:fldChar"/>
+      <xsl:when test="w:instrText"/>
       <!-- Field marks are rare: runs look back for them only in paragraphs
            that have some. -->
-      <xsl:when test="not($fields and ../w:r/w:fldChar)"><xsl:call-template name="run"/></xsl:when>
-      <xsl:otherwise>
+      <xsl:when test="not($fields)"><xsl:call-template name="run"/></xsl:when>
+      <xsl:when test="../w:r/w:fldChar">
         <!-- The state of the complex field the run stands in: its code
              between the begin and separate marks, its result between
              separate and end. -->
@@ -327,7 +334,8 @@
           </xsl:when>
           <xsl:otherwise><xsl:call-template name="run"/></xsl:otherwise>
         </xsl:choose>
-      </xsl:otherwise>
+      </xsl:when>
+      <xsl:otherwise><xsl:call-template name="run"/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
