@@ -319,23 +319,22 @@
     <xsl:choose>
       <xsl:when test="w:fldChar"/>
       <xsl:when test="w:instrText"/>
-      <!-- Field marks are rare: runs look back for them only in paragraphs
+      <!-- Field marks are rare: runs look back for them only in documents
            that have some. -->
       <xsl:when test="not($fields)"><xsl:call-template name="run"/></xsl:when>
-      <xsl:when test="../w:r/w:fldChar">
+      <xsl:otherwise>
         <!-- The state of the complex field the run stands in: its code
              between the begin and separate marks, its result between
              separate and end. -->
-        <xsl:variable name="mark" select="preceding-sibling::w:r[w:fldChar][1]/w:fldChar/@w:fldCharType"/>
+        <xsl:variable name="state" select="zx:field-state(.)"/>
         <xsl:choose>
-          <xsl:when test="$mark='begin'"/>
-          <xsl:when test="$mark='separate' and contains(concat(' ', normalize-space(preceding-sibling::w:r[w:instrText][1]/w:instrText), ' '), ' PAGE ')">
+          <xsl:when test="$state = 'code'"/>
+          <xsl:when test="$state = 'page'">
             <text><zor:pageNumStart><xsl:value-of select="w:t"/></zor:pageNumStart></text>
           </xsl:when>
           <xsl:otherwise><xsl:call-template name="run"/></xsl:otherwise>
         </xsl:choose>
-      </xsl:when>
-      <xsl:otherwise><xsl:call-template name="run"/></xsl:otherwise>
+      </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 

@@ -279,6 +279,8 @@ void zqxmlXSLExtension::Register() {
                                 &zqxmlXSLExtension::ordinal);
   xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar *>("run-attributes"), ExtNs(),
                                 &zqxmlXSLExtension::runAttributes);
+  xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar *>("field-state"), ExtNs(),
+                                &zqxmlXSLExtension::fieldState);
 }
 
 void *zqxmlXSLExtension::initFunc(_xsltTransformContext *, const unsigned char *) {
@@ -455,6 +457,65 @@ _xmlNode *zqxmlXSLExtension::RunAttributes(const std::vector<_xmlNode *> &proper
   if (hasFont) xmlNewProp(holder, BAD_CAST "font", BAD_CAST font.c_str());
   if (hasLang) xmlNewProp(holder, BAD_CAST "lng", BAD_CAST lang.c_str());
   return holder;
+}
+
+void zqxmlXSLExtension::fieldState(_xmlXPathParserContext *ctxt, int argumentCount) {
+  if (argumentCount != 1) {
+    xmlXPathSetArityError(ctxt);
+    return;
+  }
+  if (!ctxt->value || ctxt->value->type != XPATH_NODESET) {
+    xmlXPathSetTypeError(ctxt);
+    return;
+  }
+  xmlNodeSetPtr nodes = xmlXPathPopNodeSet(ctxt);
+  const xmlNode *run = nullptr;
+  if (nodes && nodes->nodeNr > 0) {
+    xmlXPathNodeSetSort(nodes);
+    run = nodes->nodeTab[0];
+  }
+  const char *state = run && run->type == XML_ELEMENT_NODE ? FieldState(run) : "";
+  xmlXPathFreeNodeSet(nodes);
+  valuePush(ctxt, xmlXPathNewCString(state));
+}
+
+const char *zqxmlXSLExtension::FieldState(const _xmlNode *run) {
+  const xmlChar *href = run->ns ? run->ns->href : nullptr;
+  auto child = [href](const xmlNode *node, const char *name) -> const xmlNode * {
+    for (const xmlNode *c = node->children; c; c = c->next)
+      if (IsProperty(c, href, name)) return c;
+    return nullptr;
+  };
+  // The nearest run before with a mark, and the nearest with a code.
+  const xmlNode *mark = nullptr, *code = nullptr;
+  for (const xmlNode *s = run->prev; s && !(mark && code); s = s->prev) {
+    if (!IsProperty(s, href, "r")) continue;
+    if (!mark && child(s, "fldChar")) mark = s;
+    if (!code && child(s, "instrText")) code = s;
+  }
+  if (!mark) return "";
+  bool begin = false, separate = false;
+  for (const xmlNode *c = mark->children; c; c = c->next) {
+    if (!IsProperty(c, href, "fldChar")) continue;
+    xmlAttr *type = xmlHasNsProp(const_cast<xmlNode *>(c), BAD_CAST "fldCharType", href);
+    std::string value = Text(type);
+    if (!type) continue;
+    begin |= value == "begin";
+    separate |= value == "separate";
+  }
+  if (begin) return "code";
+  if (!separate || !code) return "";
+  // The code's words as normalize-space() leaves them: is one of them PAGE?
+  xmlChar *text = xmlNodeGetContent(child(code, "instrText"));
+  bool page = false;
+  for (const char *p = text ? (const char *)text : ""; *p;) {
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    const char *start = p;
+    while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
+    if (p - start == 4 && strncmp(start, "PAGE", 4) == 0) page = true;
+  }
+  xmlFree(text);
+  return page ? "page" : "";
 }
 
 int zqxmlXSLExtension::Ordinal(_xmlNode *node) {

@@ -2,7 +2,8 @@
 // document() served from the package, the "wordrel" extension function that
 // resolves relationship identifiers of a word-processor package,
 // "ordinal", which numbers elements without a walk back for each, and
-// "run-attributes", the attributes of a run's codes from its properties.
+// "run-attributes", the attributes of a run's codes from its properties,
+// and "field-state", where a run stands in the complex fields around it.
 #pragma once
 
 #include "import/zqxmlTransformer.h"
@@ -88,6 +89,13 @@ class zqxmlXSLExtension {
   // the import leaves out: "b", "i", "u" from attribset, "l" the language.
   // The stylesheet would evaluate a dozen expressions for every run instead.
   static void runAttributes(_xmlXPathParserContext *context, int argumentCount);
+  // field-state(run): where a run stands among the complex fields of its
+  // siblings: "code" after a begin mark (the field's code), "page" after a
+  // separate mark when the last code before it is a PAGE field (the page
+  // number), "" elsewhere. A mark is the run nearest before it with a
+  // w:fldChar; the code that of the nearest with a w:instrText.
+  static void fieldState(_xmlXPathParserContext *context, int argumentCount);
+  static const char *FieldState(const _xmlNode *run);
   // The element holding those attributes, owned by the extension; an
   // empty set outside a transform.
   _xmlNode *RunAttributes(const std::vector<_xmlNode *> &properties, const char *ignored,

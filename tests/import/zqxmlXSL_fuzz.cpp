@@ -2,7 +2,7 @@
 // opens as a package (inputs that are no archive become the parts of one,
 // tests/support/zqfuzz_zip.h); a fixed stylesheet runs over its document,
 // asking for its relationships, its footnotes, the ordinals of its elements
-// and the run attributes of each, and so does the shipped Word package
+// and the run attributes and field state of each, and so does the shipped Word package
 // stylesheet.
 #include "import/zqxmlXSL.h"
 
@@ -28,7 +28,8 @@ const char kSheet[] =
     "<n><xsl:value-of select=\"count(document('word/footnotes.xml')//*)\"/></n>"
     "<o><xsl:for-each select=\"//* | document('word/footnotes.xml')//*\">"
     "<xsl:value-of select='z:ordinal(.)'/>,</xsl:for-each></o>"
-    "<a><xsl:for-each select='//*'><b><xsl:copy-of select=\"z:run-attributes(.|*, 'bl', 'c')\"/></b>"
+    "<a><xsl:for-each select='//*'><b><xsl:copy-of select=\"z:run-attributes(.|*, 'bl', 'c')\"/>"
+    "<xsl:value-of select='z:field-state(.)'/></b>"
     "</xsl:for-each></a>"
     "<xsl:copy-of select=\"z:wordrel('rId1')\"/></r></xsl:template></xsl:stylesheet>";
 

@@ -252,6 +252,46 @@ TEST_F(XSLTest, RunCodesCarryTheAttributesOfTheirProperties) {
   }
 }
 
+// Runs among complex fields: the code between begin and separate is left
+// out, the result of a PAGE field becomes the page number's code, any other
+// result stays text, whatever the spacing of the code.
+TEST_F(XSLTest, RunsOfComplexFieldsByTheirMarks) {
+  const std::string W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+  auto mark = [](const char *type) { return std::string("<w:r><w:fldChar w:fldCharType=\"") + type + "\"/></w:r>"; };
+  auto code = [](const char *text) { return std::string("<w:r><w:instrText>") + text + "</w:instrText></w:r>"; };
+  auto run = [](const char *text) { return std::string("<w:r><w:t>") + text + "</w:t></w:r>"; };
+  struct Case {
+    const char *name;
+    std::string runs, expected;
+  } cases[] = {
+      {"page field", run("a") + mark("begin") + code(" PAGE ") + mark("separate") + run("7") + mark("end") + run("b"),
+       "<p><text>a</text><text><zor:pageNumStart>7</zor:pageNumStart></text><text>b</text></p>"},
+      {"spacing of the code", mark("begin") + code("\t PAGE\n\\* MERGEFORMAT ") + mark("separate") + run("3") + mark("end"),
+       "<p><text><zor:pageNumStart>3</zor:pageNumStart></text></p>"},
+      {"other fields keep their result", mark("begin") + code(" PAGEREF x ") + mark("separate") + run("9") + mark("end") +
+       mark("begin") + code(" page ") + mark("separate") + run("4") + mark("end"),
+       "<p><text>9</text><text>4</text></p>"},
+      {"the code run between begin and separate", mark("begin") + run("hidden") + code(" PAGE ") + mark("separate") + run("5"),
+       "<p><text><zor:pageNumStart>5</zor:pageNumStart></text></p>"},
+      {"no code before the result", run("x") + mark("separate") + run("y"), "<p><text>x</text><text>y</text></p>"},
+      {"a run with both marks counts as begin",
+       "<w:r><w:fldChar w:fldCharType=\"separate\"/><w:fldChar w:fldCharType=\"begin\"/></w:r>" + run("gone") + code("PAGE"),
+       "<p/>"},
+  };
+  std::string sheet = zqtest::ResourcesDir() + "word2007.xsl";
+  for (const Case &c : cases) {
+    std::string document = "<w:document xmlns:w='" + W + "'><w:body><w:p>" + c.runs +
+                           "</w:p></w:body></w:document>";
+    std::string package = tmp.file("field.docx"), output = tmp.file("field.xml");
+    WriteZip(package, {{"word/document.xml", document}});
+    const char *params[] = {nullptr};
+    ASSERT_EQ(zqxml_convert_a(package.c_str(), "word/document.xml", output.c_str(), sheet.c_str(), params), 0)
+        << c.name;
+    std::string out = zqtest::ReadFile(output);
+    EXPECT_NE(out.find(c.expected), std::string::npos) << c.name << "\n" << out;
+  }
+}
+
 // Outside a transform there is nowhere to keep the attributes: no nodes.
 TEST_F(XSLTest, RunAttributesTakeThreeArgumentsAndANodeSet) {
   MessagePackage package(Package());
