@@ -1,14 +1,21 @@
 // A 500-page Word package (about 1 MB of text, made by the import tests'
 // fixture script) through the shipped recipe "imp-docx.txt": pages per
 // second, and each step's share of the time; then the same with a footnote
-// on every page, since notes are numbered across the whole document.
+// on every page, since notes are numbered across the whole document; then
+// the Word stylesheet's run alone over the same main parts, which
+// callgrind can count by itself.
 #include "import/zorImporter.h"
+
+#include "import/zqxmlPackage.h"
+#include "import/zqxmlXSL.h"
 
 #include "core/zqcini.h"
 #include "core/zqpid.h"
 #include "core/zqedc.h"
 
 #include <benchmark/benchmark.h>
+#include <libxml/tree.h>
+#include <libxslt/xsltInternals.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 
@@ -95,5 +102,46 @@ BENCHMARK(BM_ImportWordPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportWordPackageWithNotes(benchmark::State &state) { ImportWordPackage(state, true); }
 BENCHMARK(BM_ImportWordPackageWithNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shipped stylesheet with the Word import's parameters over the main
+// part as the package gives it; the parse of the part is outside the loop.
+void WordStylesheet(benchmark::State &state, bool notes) {
+  static wxInitializer toolkit;
+  zqcsp(ZQ_BENCH_RESOURCES);
+  std::string path = MakeDocument(notes);
+  if (path.empty()) {
+    state.SkipWithError("the fixture script could not make the document");
+    return;
+  }
+  xsltStylesheetPtr sheet = zqxmlTransformerXSLStep::ParseStylesheetFile(ZQ_BENCH_RESOURCES "word2007.xsl");
+  zqxmlPackage package(wxString::FromUTF8(path.c_str()), wxFile::read);
+  zqxmlPackageLoader loader(package);
+  xmlDoc *source = loader.Load("word/document.xml");
+  if (!sheet || !source) {
+    state.SkipWithError("the stylesheet or the document did not load");
+    if (sheet) xsltFreeStylesheet(sheet);
+    if (source) xmlFreeDoc(source);
+    return;
+  }
+  zorImportJob job(ZQ_BENCH_RESOURCES "zor.mws", nullptr, 0, true);
+  job.LoadStyleMap(job.styleMapName);
+  zorAddWordParams(job);
+  for (auto _ : state) {
+    xmlDoc *result = zqxmlTransformerXSLStep::ApplyStylesheet(sheet, &package, source, job.GetNativeParams(), nullptr);
+    if (!result) {
+      state.SkipWithError("the stylesheet failed");
+      break;
+    }
+    xmlFreeDoc(result);
+  }
+  state.counters["pages/s"] = benchmark::Counter(double(kPages), benchmark::Counter::kIsIterationInvariantRate);
+  xmlFreeDoc(source);
+  xsltFreeStylesheet(sheet);
+}
+void BM_WordStylesheet(benchmark::State &state) { WordStylesheet(state, false); }
+BENCHMARK(BM_WordStylesheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WordStylesheetWithNotes(benchmark::State &state) { WordStylesheet(state, true); }
+BENCHMARK(BM_WordStylesheetWithNotes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -90,6 +90,14 @@
   <xsl:variable name="endnotes" select="document('word/endnotes.xml')/w:endnotes"/>
   <xsl:key name="footnote" match="/w:footnotes/w:footnote" use="@w:id"/>
   <xsl:key name="endnote" match="/w:endnotes/w:endnote" use="@w:id"/>
+  <xsl:variable name="deferFootnotes" select="$defer_footnotes='true' and $footnoteRefs"/>
+  <xsl:variable name="deferEndnotes" select="$defer_endnotes='true' and $endnoteRefs"/>
+  <!-- Runs that need more than their properties: those of fields, and all
+       of them when there are typeform rules. -->
+  <xsl:variable name="fieldCodes" select="$fields or boolean(//w:instrText)"/>
+  <xsl:variable name="special" select="$fieldCodes or $typeforms='true'"/>
+  <!-- What zx:run-attributes leaves out of the runs' attributes. -->
+  <xsl:variable name="ignored" select="concat(substring('b', 1, number($ignore_bold='true')), substring('i', 1, number($ignore_italics='true')), substring('u', 1, number($ignore_underline='true')), substring('l', 1, number($ignore_lang='true')))"/>
 
   <!-- ===== Typeform rules: each is a test on the run being read ===== -->
 
@@ -167,37 +175,55 @@
 
   <xsl:template match="w:p">
     <xsl:message>progress w:p</xsl:message>
-    <xsl:variable name="style" select="w:pPr/w:pStyle/@w:val"/>
-    <!-- A picture with its text, or a text box, is text too. -->
-    <xsl:variable name="hasText" select="boolean(w:r/w:t[string-length(.) &gt; 0] or .//w:t[string-length(.) &gt; 0] or .//w:tab or .//m:oMath or .//w:object or .//w:br or .//wp:docPr[string-length(@descr) &gt; 0] or .//w:txbxContent)"/>
-    <!-- A page break alone in the paragraph's first run is moved before it
-         by the step after run combining. -->
+    <!-- A picture with its text, or a text box, is text too. Each test is a
+         when of its own: a test of one path stops at its first find, one of
+         several joined by "or" finds them all. -->
     <xsl:choose>
-      <xsl:when test="not($hasText) and $psl='true'">
-        <p class="{$style}"><zorml:l xmlns:zorml="urn:zindle:marked-xml"/></p>
+      <xsl:when test="w:r[1]/w:t[string-length(.) &gt; 0]"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test="w:r/w:t[string-length(.) &gt; 0]"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:t[string-length(.) &gt; 0]"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:tab"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//m:oMath"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:object"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:br"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//wp:docPr[string-length(@descr) &gt; 0]"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:txbxContent"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test="$psl='true'">
+        <p class="{w:pPr/w:pStyle/@w:val}"><zorml:l xmlns:zorml="urn:zindle:marked-xml"/></p>
       </xsl:when>
-      <xsl:when test="not($hasText) and not(.//w:footnoteReference or .//w:endnoteReference)"/>
-      <xsl:otherwise>
-        <p>
-          <xsl:if test="$style"><xsl:attribute name="class"><xsl:value-of select="$style"/></xsl:attribute></xsl:if>
-          <xsl:if test="w:pPr/w:jc/@w:val='center'"><xsl:attribute name="jc">center</xsl:attribute></xsl:if>
-          <xsl:if test="w:pPr/w:outlineLvl/@w:val"><xsl:attribute name="level"><xsl:value-of select="w:pPr/w:outlineLvl/@w:val + 1"/></xsl:attribute></xsl:if>
-          <xsl:choose>
-            <xsl:when test="w:pPr/w:numPr"><xsl:apply-templates select="w:pPr/w:numPr"/></xsl:when>
-            <xsl:when test="$style">
-              <!-- The style's own numbering, looked up in the styles part. -->
-              <xsl:for-each select="$styles"><xsl:apply-templates select="key('style', $style)/w:pPr/w:numPr"/></xsl:for-each>
-            </xsl:when>
-          </xsl:choose>
-          <xsl:apply-templates select="*[not(self::w:pPr)]"/>
-        </p>
-        <xsl:if test="$defer_footnotes='true' and $footnoteRefs">
-          <xsl:apply-templates select=".//w:footnoteReference" mode="deferred"/>
-        </xsl:if>
-        <xsl:if test="$defer_endnotes='true' and $endnoteRefs">
-          <xsl:apply-templates select=".//w:endnoteReference" mode="deferred"/>
-        </xsl:if>
-      </xsl:otherwise>
+      <xsl:when test=".//w:footnoteReference"><xsl:call-template name="paragraph"/></xsl:when>
+      <xsl:when test=".//w:endnoteReference"><xsl:call-template name="paragraph"/></xsl:when>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- A page break alone in the paragraph's first run is moved before it
+       by the step after run combining. -->
+  <xsl:template name="paragraph">
+    <p>
+      <xsl:if test="w:pPr"><xsl:call-template name="paragraph-properties"/></xsl:if>
+      <xsl:apply-templates/>
+    </p>
+    <xsl:if test="$deferFootnotes">
+      <xsl:apply-templates select=".//w:footnoteReference" mode="deferred"/>
+    </xsl:if>
+    <xsl:if test="$deferEndnotes">
+      <xsl:apply-templates select=".//w:endnoteReference" mode="deferred"/>
+    </xsl:if>
+  </xsl:template>
+  <xsl:template match="w:p/text()"/>
+
+  <!-- The attributes and list number of the paragraph being written. -->
+  <xsl:template name="paragraph-properties">
+    <xsl:variable name="style" select="w:pPr/w:pStyle/@w:val"/>
+    <xsl:if test="$style"><xsl:attribute name="class"><xsl:value-of select="$style"/></xsl:attribute></xsl:if>
+    <xsl:if test="w:pPr/w:jc/@w:val='center'"><xsl:attribute name="jc">center</xsl:attribute></xsl:if>
+    <xsl:if test="w:pPr/w:outlineLvl/@w:val"><xsl:attribute name="level"><xsl:value-of select="w:pPr/w:outlineLvl/@w:val + 1"/></xsl:attribute></xsl:if>
+    <xsl:choose>
+      <xsl:when test="w:pPr/w:numPr"><xsl:apply-templates select="w:pPr/w:numPr"/></xsl:when>
+      <xsl:when test="$style">
+        <!-- The style's own numbering, looked up in the styles part. -->
+        <xsl:for-each select="$styles"><xsl:apply-templates select="key('style', $style)/w:pPr/w:numPr"/></xsl:for-each>
+      </xsl:when>
     </xsl:choose>
   </xsl:template>
 
@@ -255,14 +281,20 @@
   </xsl:template>
 
   <xsl:template match="w:hyperlink">
-    <xsl:variable name="address">
-      <xsl:choose>
-        <xsl:when test="@r:id"><xsl:value-of select="zx:wordrel(@r:id)/@Target"/></xsl:when>
-        <xsl:when test="@w:anchor"><xsl:value-of select="concat('#', @w:anchor)"/></xsl:when>
-      </xsl:choose>
-    </xsl:variable>
     <xsl:choose>
-      <xsl:when test="string($address)">
+      <xsl:when test="@r:id">
+        <xsl:call-template name="link"><xsl:with-param name="address" select="string(zx:wordrel(@r:id)/@Target)"/></xsl:call-template>
+      </xsl:when>
+      <xsl:when test="@w:anchor">
+        <xsl:call-template name="link"><xsl:with-param name="address" select="concat('#', @w:anchor)"/></xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><xsl:apply-templates select="*"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+  <xsl:template name="link">
+    <xsl:param name="address"/>
+    <xsl:choose>
+      <xsl:when test="$address != ''">
         <xsl:processing-instruction name="zorlink"/>
         <text><xsl:value-of select="$address"/></text>
         <xsl:processing-instruction name="zorlink"/>
@@ -273,20 +305,31 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- Most runs have no field and no typeform rule to test: their codes
+       get the run's attributes straight away. -->
   <xsl:template match="w:r">
     <xsl:choose>
-      <xsl:when test="w:fldChar or w:instrText"/>
-      <!-- Field marks are rare: runs look back for them only in paragraphs
+      <xsl:when test="$special"><xsl:call-template name="field-run"/></xsl:when>
+      <xsl:when test="w:rPr"><xsl:apply-templates mode="coded"/></xsl:when>
+      <xsl:otherwise><xsl:apply-templates mode="plain"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <xsl:template name="field-run">
+    <xsl:choose>
+      <xsl:when test="w:fldChar"/>
+      <xsl:when test="w:instrText"/>
+      <!-- Field marks are rare: runs look back for them only in documents
            that have some. -->
-      <xsl:when test="not($fields and ../w:r/w:fldChar)"><xsl:call-template name="run"/></xsl:when>
+      <xsl:when test="not($fields)"><xsl:call-template name="run"/></xsl:when>
       <xsl:otherwise>
         <!-- The state of the complex field the run stands in: its code
              between the begin and separate marks, its result between
              separate and end. -->
-        <xsl:variable name="mark" select="preceding-sibling::w:r[w:fldChar][1]/w:fldChar/@w:fldCharType"/>
+        <xsl:variable name="state" select="zx:field-state(.)"/>
         <xsl:choose>
-          <xsl:when test="$mark='begin'"/>
-          <xsl:when test="$mark='separate' and contains(concat(' ', normalize-space(preceding-sibling::w:r[w:instrText][1]/w:instrText), ' '), ' PAGE ')">
+          <xsl:when test="$state = 'code'"/>
+          <xsl:when test="$state = 'page'">
             <text><zor:pageNumStart><xsl:value-of select="w:t"/></zor:pageNumStart></text>
           </xsl:when>
           <xsl:otherwise><xsl:call-template name="run"/></xsl:otherwise>
@@ -299,65 +342,51 @@
     <xsl:choose>
       <!-- The rules are tested only when there are any: each is a call. -->
       <xsl:when test="$typeforms='true'">
-        <xsl:call-template name="run-parts">
-          <xsl:with-param name="tf" select="concat(substring('c', 1, number(boolean(tf:ftss()))), substring('1', 1, number(boolean(tf:fts1()))), substring('2', 1, number(boolean(tf:fts2()))), substring('3', 1, number(boolean(tf:fts3()))), substring('4', 1, number(boolean(tf:fts4()))), substring('5', 1, number(boolean(tf:fts5()))))"/>
-        </xsl:call-template>
+        <xsl:apply-templates mode="typeformed">
+          <xsl:with-param name="attributes" select="zx:run-attributes(w:rPr, $ignored, concat(substring('c', 1, number(boolean(tf:ftss()))), substring('1', 1, number(boolean(tf:fts1()))), substring('2', 1, number(boolean(tf:fts2()))), substring('3', 1, number(boolean(tf:fts3()))), substring('4', 1, number(boolean(tf:fts4()))), substring('5', 1, number(boolean(tf:fts5())))))"/>
+        </xsl:apply-templates>
       </xsl:when>
-      <xsl:when test="w:rPr"><xsl:call-template name="run-parts"/></xsl:when>
-      <!-- Most runs have no properties: their codes have no attributes. -->
-      <xsl:otherwise>
-        <xsl:for-each select="*">
-          <xsl:choose>
-            <xsl:when test="self::w:t"><text><xsl:value-of select="."/></text></xsl:when>
-            <xsl:when test="self::w:tab or self::w:br or self::w:cr or self::w:noBreakHyphen or self::w:softHyphen or self::w:sym or self::w:footnoteReference or self::w:endnoteReference or self::w:lastRenderedPageBreak">
-              <text><xsl:apply-templates select="." mode="content"/></text>
-            </xsl:when>
-            <xsl:otherwise><xsl:apply-templates select="."/></xsl:otherwise>
-          </xsl:choose>
-        </xsl:for-each>
-      </xsl:otherwise>
+      <xsl:when test="w:rPr"><xsl:apply-templates mode="coded"/></xsl:when>
+      <xsl:otherwise><xsl:apply-templates mode="plain"/></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
-  <xsl:template name="run-parts">
-    <xsl:param name="tf" select="''"/>
-    <xsl:variable name="rPr" select="w:rPr"/>
-    <!-- The letters as the template "letters" makes them, once for the run
-         instead of once for each of its codes. -->
-    <xsl:variable name="bOff" select="boolean($rPr/w:b[@w:val='0' or @w:val='false' or @w:val='off'])"/>
-    <xsl:variable name="iOff" select="boolean($rPr/w:i[@w:val='0' or @w:val='false' or @w:val='off'])"/>
-    <xsl:variable name="uOff" select="boolean($rPr/w:u[@w:val='none' or @w:val='0' or @w:val='false'])"/>
-    <xsl:variable name="set" select="concat(substring('b', 1, number($rPr/w:b and not($bOff) and $ignore_bold!='true')), substring('i', 1, number($rPr/w:i and not($iOff) and $ignore_italics!='true')), substring('u', 1, number($rPr/w:u and not($uOff) and $ignore_underline!='true')), $tf)"/>
-    <xsl:variable name="reset" select="concat(substring('b', 1, number($bOff)), substring('i', 1, number($iOff)), substring('u', 1, number($uOff)))"/>
-    <xsl:variable name="font" select="$rPr/w:rFonts/@w:ascii | $rPr/w:rFonts[not(@w:ascii)]/@w:hAnsi"/>
-    <xsl:for-each select="*[not(self::w:rPr)]">
-      <xsl:choose>
-        <!-- Elements that are runs' own codes stay in the run's element, so
-             that run combining keeps them with their formatting. -->
-        <xsl:when test="self::w:t or self::w:tab or self::w:br or self::w:cr or self::w:noBreakHyphen or self::w:softHyphen or self::w:sym or self::w:footnoteReference or self::w:endnoteReference or self::w:lastRenderedPageBreak">
-          <text>
-            <xsl:if test="$rPr/w:rStyle/@w:val"><xsl:attribute name="class"><xsl:value-of select="$rPr/w:rStyle/@w:val"/></xsl:attribute></xsl:if>
-            <xsl:if test="$set"><xsl:attribute name="attribset"><xsl:value-of select="$set"/></xsl:attribute></xsl:if>
-            <xsl:if test="$reset"><xsl:attribute name="attribreset"><xsl:value-of select="$reset"/></xsl:attribute></xsl:if>
-            <xsl:if test="$font">
-              <xsl:attribute name="font">
-                <xsl:choose>
-                  <xsl:when test="contains(translate($font, $upper, $lower), 'braille') or contains(translate($font, $upper, $lower), 'pipcell')"><xsl:value-of select="translate($font, $upper, $lower)"/></xsl:when>
-                  <xsl:otherwise><xsl:value-of select="$font"/></xsl:otherwise>
-                </xsl:choose>
-              </xsl:attribute>
-            </xsl:if>
-            <xsl:if test="$ignore_lang!='true' and $rPr/w:lang/@w:val"><xsl:attribute name="lng"><xsl:value-of select="$rPr/w:lang/@w:val"/></xsl:attribute></xsl:if>
-            <xsl:choose>
-              <xsl:when test="self::w:t"><xsl:value-of select="."/></xsl:when>
-              <xsl:otherwise><xsl:apply-templates select="." mode="content"/></xsl:otherwise>
-            </xsl:choose>
-          </text>
-        </xsl:when>
-        <xsl:otherwise><xsl:apply-templates select="."/></xsl:otherwise>
-      </xsl:choose>
-    </xsl:for-each>
+  <!-- The children of a run. Elements that are runs' own codes stay each in
+       an element of the run's, with the run's attributes, so that run
+       combining keeps them with their formatting: none in the mode "plain"
+       (a run without properties), those of its properties in the mode
+       "coded", and those with its typeforms, worked out once for the run, in
+       the mode "typeformed". Text is copied by the built-in rules of the
+       mode "text", which write the element's string value. -->
+  <xsl:template match="w:t" mode="plain"><text><xsl:apply-templates mode="text"/></text></xsl:template>
+  <xsl:template match="w:tab|w:br|w:cr|w:noBreakHyphen|w:softHyphen|w:sym|w:footnoteReference|w:endnoteReference|w:lastRenderedPageBreak" mode="plain">
+    <text><xsl:apply-templates select="." mode="content"/></text>
   </xsl:template>
+
+  <xsl:template match="w:t" mode="coded">
+    <text><xsl:copy-of select="zx:run-attributes(../w:rPr, $ignored, '')"/><xsl:apply-templates mode="text"/></text>
+  </xsl:template>
+  <xsl:template match="w:tab|w:br|w:cr|w:noBreakHyphen|w:softHyphen|w:sym|w:footnoteReference|w:endnoteReference|w:lastRenderedPageBreak" mode="coded">
+    <text><xsl:copy-of select="zx:run-attributes(../w:rPr, $ignored, '')"/><xsl:apply-templates select="." mode="content"/></text>
+  </xsl:template>
+
+  <xsl:template match="w:t" mode="typeformed">
+    <xsl:param name="attributes"/>
+    <text><xsl:copy-of select="$attributes"/><xsl:apply-templates mode="text"/></text>
+  </xsl:template>
+  <xsl:template match="w:tab|w:br|w:cr|w:noBreakHyphen|w:softHyphen|w:sym|w:footnoteReference|w:endnoteReference|w:lastRenderedPageBreak" mode="typeformed">
+    <xsl:param name="attributes"/>
+    <text><xsl:copy-of select="$attributes"/><xsl:apply-templates select="." mode="content"/></text>
+  </xsl:template>
+
+  <!-- Other elements are read as anywhere else; properties and stray text
+       are no codes. -->
+  <xsl:template match="*" mode="plain"><xsl:apply-templates select="."/></xsl:template>
+  <xsl:template match="*" mode="coded"><xsl:apply-templates select="."/></xsl:template>
+  <xsl:template match="*" mode="typeformed"><xsl:apply-templates select="."/></xsl:template>
+  <xsl:template match="text()" mode="plain"/>
+  <xsl:template match="w:rPr|text()" mode="coded"/>
+  <xsl:template match="w:rPr|text()" mode="typeformed"/>
 
   <xsl:template match="w:t" mode="content"><xsl:value-of select="."/></xsl:template>
   <xsl:template match="w:tab" mode="content"><zor:tab/></xsl:template>
@@ -380,26 +409,40 @@
 
   <!-- ===== Notes ===== -->
 
-  <xsl:template match="w:footnoteReference|w:endnoteReference" mode="content">
-    <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
-    <xsl:variable name="id" select="@w:id"/>
-    <!-- The notes are numbered in the order of their marks, footnotes and
-         endnotes apart: one walk of the document for all of them. -->
-    <xsl:variable name="number" select="zx:ordinal(.)"/>
+  <!-- The notes are numbered in the order of their marks, footnotes and
+       endnotes apart: one walk of the document for all of them. A note that
+       is not deferred follows its mark, between the codes of its style. The
+       keys are looked up in the notes' own part. -->
+  <xsl:template match="w:footnoteReference" mode="content">
     <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
-    <xsl:value-of select="$number"/>
+    <xsl:value-of select="zx:ordinal(.)"/>
     <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
-    <xsl:variable name="embed" select="($foot and $defer_footnotes!='true') or (not($foot) and $defer_endnotes!='true')"/>
-    <xsl:if test="$embed">
-      <xsl:variable name="style"><xsl:choose><xsl:when test="$foot">FootnoteEmbed</xsl:when><xsl:otherwise>EndnoteEmbed</xsl:otherwise></xsl:choose></xsl:variable>
-      <xsl:processing-instruction name="zor">$es~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
-      <xsl:for-each select="$footnotes[$foot] | $endnotes[not($foot)]">
-        <xsl:for-each select="key('footnote', $id)[$foot]/w:p | key('endnote', $id)[not($foot)]/w:p">
+    <xsl:if test="$defer_footnotes!='true'">
+      <xsl:processing-instruction name="zor">$es~FootnoteEmbed`</xsl:processing-instruction>
+      <xsl:variable name="id" select="@w:id"/>
+      <xsl:for-each select="$footnotes">
+        <xsl:for-each select="key('footnote', $id)/w:p">
           <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
           <xsl:apply-templates select="*[not(self::w:pPr)]" mode="note-runs"/>
         </xsl:for-each>
       </xsl:for-each>
-      <xsl:processing-instruction name="zor">$ee~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
+      <xsl:processing-instruction name="zor">$ee~FootnoteEmbed`</xsl:processing-instruction>
+    </xsl:if>
+  </xsl:template>
+  <xsl:template match="w:endnoteReference" mode="content">
+    <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
+    <xsl:value-of select="zx:ordinal(.)"/>
+    <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
+    <xsl:if test="$defer_endnotes!='true'">
+      <xsl:processing-instruction name="zor">$es~EndnoteEmbed`</xsl:processing-instruction>
+      <xsl:variable name="id" select="@w:id"/>
+      <xsl:for-each select="$endnotes">
+        <xsl:for-each select="key('endnote', $id)/w:p">
+          <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
+          <xsl:apply-templates select="*[not(self::w:pPr)]" mode="note-runs"/>
+        </xsl:for-each>
+      </xsl:for-each>
+      <xsl:processing-instruction name="zor">$ee~EndnoteEmbed`</xsl:processing-instruction>
     </xsl:if>
   </xsl:template>
 
@@ -414,22 +457,29 @@
   <xsl:template match="*" mode="note-runs"/>
 
   <!-- A deferred note: its paragraphs after the paragraph that refers to it. -->
-  <xsl:template match="w:footnoteReference|w:endnoteReference" mode="deferred">
-    <xsl:variable name="id" select="@w:id"/>
-    <xsl:variable name="foot" select="boolean(self::w:footnoteReference)"/>
-    <xsl:variable name="number" select="zx:ordinal(.)"/>
+  <xsl:template match="w:footnoteReference" mode="deferred">
     <note>
-      <text><xsl:value-of select="$number"/><xsl:text> </xsl:text></text>
-      <!-- The keys are looked up in the notes' own part. -->
-      <xsl:for-each select="$footnotes[$foot] | $endnotes[not($foot)]">
-        <xsl:for-each select="key('footnote', $id)[$foot]/w:p | key('endnote', $id)[not($foot)]/w:p">
-          <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
-          <xsl:for-each select="w:r|w:hyperlink/w:r">
-            <xsl:if test="not(w:footnoteRef or w:endnoteRef)"><xsl:call-template name="run"/></xsl:if>
-          </xsl:for-each>
-        </xsl:for-each>
+      <text><xsl:value-of select="zx:ordinal(.)"/><xsl:text> </xsl:text></text>
+      <xsl:variable name="id" select="@w:id"/>
+      <xsl:for-each select="$footnotes">
+        <xsl:for-each select="key('footnote', $id)/w:p"><xsl:call-template name="deferred-paragraph"/></xsl:for-each>
       </xsl:for-each>
     </note>
+  </xsl:template>
+  <xsl:template match="w:endnoteReference" mode="deferred">
+    <note>
+      <text><xsl:value-of select="zx:ordinal(.)"/><xsl:text> </xsl:text></text>
+      <xsl:variable name="id" select="@w:id"/>
+      <xsl:for-each select="$endnotes">
+        <xsl:for-each select="key('endnote', $id)/w:p"><xsl:call-template name="deferred-paragraph"/></xsl:for-each>
+      </xsl:for-each>
+    </note>
+  </xsl:template>
+  <xsl:template name="deferred-paragraph">
+    <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
+    <xsl:for-each select="w:r|w:hyperlink/w:r">
+      <xsl:if test="not(w:footnoteRef or w:endnoteRef)"><xsl:call-template name="run"/></xsl:if>
+    </xsl:for-each>
   </xsl:template>
 
   <!-- ===== Pictures, objects and text boxes ===== -->

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -112,7 +113,16 @@ void StripBlanks(xmlNode *root, const zqxmlContextPrivateDataImpl &data) {
 // The formatted text, at most 400 bytes; false for texts that are ignored.
 bool FormatText(char (&text)[400], const char *format, va_list args) {
   if (!format || strcmp(format, "\n") == 0) return false;
-  vsnprintf(text, sizeof text, format, args);
+  if (strcmp(format, "%s") == 0) {
+    // What xsl:message sends, once for every paragraph: no formatting.
+    const char *message = va_arg(args, const char *);
+    if (!message) message = "(null)";
+    size_t n = strnlen(message, sizeof text - 1);
+    memcpy(text, message, n);
+    text[n] = 0;
+  } else {
+    vsnprintf(text, sizeof text, format, args);
+  }
   size_t length = strlen(text);
   if (length && text[length - 1] == '\n') text[length - 1] = 0;
   return true;
@@ -173,6 +183,53 @@ void NumberElements(const xmlNode *first, const xmlNode *like,
   }
 }
 
+// An element child of a run's properties in their namespace.
+bool IsProperty(const xmlNode *node, const xmlChar *href, const char *name) {
+  if (node->type != XML_ELEMENT_NODE || !xmlStrEqual(node->name, BAD_CAST name)) return false;
+  const xmlChar *own = node->ns ? node->ns->href : nullptr;
+  return own == href || (own && href && xmlStrEqual(own, href));
+}
+
+// The value attribute of a property, in the properties' namespace.
+xmlAttr *ValueOf(xmlNode *property, const xmlChar *href, const char *name = "val") {
+  return xmlHasNsProp(property, BAD_CAST name, href);
+}
+
+// An attribute's value; its one text node's own content when it has one, as
+// nearly every attribute has.
+std::string Text(xmlAttr *attribute) {
+  if (!attribute) return std::string();
+  const xmlNode *only = attribute->children;
+  if (only && !only->next && only->type == XML_TEXT_NODE)
+    return only->content ? (const char *)only->content : "";
+  xmlChar *value = xmlNodeGetContent(reinterpret_cast<xmlNode *>(attribute));
+  std::string text = value ? (const char *)value : "";
+  xmlFree(value);
+  return text;
+}
+
+bool IsOneOf(xmlAttr *attribute, std::initializer_list<const char *> values) {
+  if (!attribute) return false;
+  const xmlNode *only = attribute->children;
+  std::string copy;
+  const char *text;
+  if (only && !only->next && only->type == XML_TEXT_NODE && only->content) {
+    text = (const char *)only->content;
+  } else {
+    copy = Text(attribute);
+    text = copy.c_str();
+  }
+  for (const char *v : values)
+    if (strcmp(text, v) == 0) return true;
+  return false;
+}
+
+std::string AsciiLower(std::string text) {
+  for (char &c : text)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return text;
+}
+
 const xmlNode *FirstOfTree(const xmlNode *node) {
   while (node->parent && node->parent->type == XML_ELEMENT_NODE) node = node->parent;
   while (node->prev) node = node->prev;
@@ -189,6 +246,14 @@ zqxmlContextPrivateDataImpl::zqxmlContextPrivateDataImpl(zqxmlPackage *package, 
 
 zqxmlContextPrivateDataImpl::~zqxmlContextPrivateDataImpl() { delete loader; }
 
+const wxString &zqxmlContextPrivateDataImpl::MessageText(const char *utf8) {
+  if (lastMessage != utf8) {
+    lastMessage = utf8;
+    lastText = wxString::FromUTF8(utf8);
+  }
+  return lastText;
+}
+
 int zqxmlContextPrivateDataImpl::CountDocNodes(const wxString &prefix, const wxString &name) {
   if (!source) return 0;
   int n = 0;
@@ -201,6 +266,7 @@ int zqxmlContextPrivateDataImpl::CountDocNodes(const wxString &prefix, const wxS
 
 zqxmlXSLExtension::~zqxmlXSLExtension() {
   if (rels) xmlFreeDoc(rels);
+  if (holders) xmlFreeDoc(holders);
 }
 
 void zqxmlXSLExtension::Register() {
@@ -211,6 +277,10 @@ void zqxmlXSLExtension::Register() {
                                 &zqxmlXSLExtension::wordrel);
   xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar *>("ordinal"), ExtNs(),
                                 &zqxmlXSLExtension::ordinal);
+  xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar *>("run-attributes"), ExtNs(),
+                                &zqxmlXSLExtension::runAttributes);
+  xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar *>("field-state"), ExtNs(),
+                                &zqxmlXSLExtension::fieldState);
 }
 
 void *zqxmlXSLExtension::initFunc(_xsltTransformContext *, const unsigned char *) {
@@ -266,6 +336,186 @@ void zqxmlXSLExtension::ordinal(_xmlXPathParserContext *ctxt, int argumentCount)
       tctxt ? static_cast<zqxmlXSLExtension *>(xsltGetExtData(tctxt, ExtNs())) : nullptr;
   int number = ext ? ext->Ordinal(first) : OrdinalByWalk(first);
   valuePush(ctxt, xmlXPathNewFloat(number));
+}
+
+void zqxmlXSLExtension::runAttributes(_xmlXPathParserContext *ctxt, int argumentCount) {
+  if (argumentCount != 3) {
+    xmlXPathSetArityError(ctxt);
+    return;
+  }
+  xmlChar *extra = xmlXPathPopString(ctxt);
+  xmlChar *ignored = ctxt->error ? nullptr : xmlXPathPopString(ctxt);
+  if (!ctxt->error && (!ctxt->value || ctxt->value->type != XPATH_NODESET)) xmlXPathSetTypeError(ctxt);
+  if (ctxt->error) {
+    xmlFree(extra);
+    xmlFree(ignored);
+    return;
+  }
+  xmlNodeSetPtr nodes = xmlXPathPopNodeSet(ctxt);
+  std::vector<xmlNode *> properties;
+  if (nodes && nodes->nodeNr > 0) {
+    xmlXPathNodeSetSort(nodes);
+    for (int k = 0; k < nodes->nodeNr; ++k)
+      if (nodes->nodeTab[k]->type == XML_ELEMENT_NODE) properties.push_back(nodes->nodeTab[k]);
+  }
+  xmlXPathFreeNodeSet(nodes);
+  xsltTransformContextPtr tctxt = xsltXPathGetTransformContext(ctxt);
+  zqxmlXSLExtension *ext =
+      tctxt ? static_cast<zqxmlXSLExtension *>(xsltGetExtData(tctxt, ExtNs())) : nullptr;
+  // Outside a transform there is no memory to keep the attributes in.
+  xmlNode *holder = ext ? ext->RunAttributes(properties, ignored ? (const char *)ignored : "",
+                                             extra ? (const char *)extra : "")
+                        : nullptr;
+  xmlFree(extra);
+  xmlFree(ignored);
+  xmlNodeSetPtr result = xmlXPathNodeSetCreate(nullptr);
+  for (xmlAttr *a = holder ? holder->properties : nullptr; a; a = a->next)
+    xmlXPathNodeSetAdd(result, reinterpret_cast<xmlNode *>(a));
+  valuePush(ctxt, xmlXPathWrapNodeSet(result));
+}
+
+_xmlNode *zqxmlXSLExtension::RunAttributes(const std::vector<_xmlNode *> &properties,
+                                           const char *ignored, const char *extra) {
+  // What the stylesheet asked of the properties: the first value of each
+  // property in document order, and whether any b, i or u says "off".
+  bool hasClass = false, hasFont = false, hasLang = false;
+  bool b = false, i = false, u = false, bOff = false, iOff = false, uOff = false;
+  std::string cls, font, lang;
+  for (xmlNode *props : properties) {
+    const xmlChar *href = props->ns ? props->ns->href : nullptr;
+    for (xmlNode *p = props->children; p; p = p->next) {
+      if (p->type != XML_ELEMENT_NODE) continue;
+      if (IsProperty(p, href, "rStyle")) {
+        if (!hasClass && ValueOf(p, href)) {
+          hasClass = true;
+          cls = Text(ValueOf(p, href));
+        }
+      } else if (IsProperty(p, href, "b")) {
+        b = true;
+        bOff |= IsOneOf(ValueOf(p, href), {"0", "false", "off"});
+      } else if (IsProperty(p, href, "i")) {
+        i = true;
+        iOff |= IsOneOf(ValueOf(p, href), {"0", "false", "off"});
+      } else if (IsProperty(p, href, "u")) {
+        u = true;
+        uOff |= IsOneOf(ValueOf(p, href), {"none", "0", "false"});
+      } else if (IsProperty(p, href, "rFonts")) {
+        xmlAttr *name = ValueOf(p, href, "ascii");
+        if (!name) name = ValueOf(p, href, "hAnsi");
+        if (!hasFont && name) {
+          hasFont = true;
+          font = Text(name);
+        }
+      } else if (IsProperty(p, href, "lang")) {
+        if (!hasLang && ValueOf(p, href)) {
+          hasLang = true;
+          lang = Text(ValueOf(p, href));
+        }
+      }
+    }
+  }
+  auto ignores = [ignored](char letter) { return strchr(ignored, letter) != nullptr; };
+  std::string set, reset;
+  if (b && !bOff && !ignores('b')) set += 'b';
+  if (i && !iOff && !ignores('i')) set += 'i';
+  if (u && !uOff && !ignores('u')) set += 'u';
+  set += extra;
+  if (bOff) reset += 'b';
+  if (iOff) reset += 'i';
+  if (uOff) reset += 'u';
+  if (hasFont) {
+    std::string lower = AsciiLower(font);
+    if (lower.find("braille") != std::string::npos || lower.find("pipcell") != std::string::npos)
+      font = lower;
+  }
+  hasLang = hasLang && !ignores('l');
+  // One holder for each set of values: a book has few of them.
+  std::string key;
+  auto add = [&key](bool present, const std::string &value) {
+    key += present ? '+' : '-';
+    key += std::to_string(value.size());
+    key += ':';
+    key += value;
+  };
+  add(hasClass, cls);
+  add(!set.empty(), set);
+  add(!reset.empty(), reset);
+  add(hasFont, font);
+  add(hasLang, lang);
+  xmlNode *&holder = byValues[key];
+  if (holder) return holder;
+  if (!holders) {
+    holders = xmlNewDoc(BAD_CAST "1.0");
+    if (!holders) return nullptr;
+    xmlDocSetRootElement(holders, xmlNewDocNode(holders, nullptr, BAD_CAST "holders", nullptr));
+  }
+  holder = xmlNewChild(xmlDocGetRootElement(holders), nullptr, BAD_CAST "run", nullptr);
+  if (!holder) return nullptr;
+  if (hasClass) xmlNewProp(holder, BAD_CAST "class", BAD_CAST cls.c_str());
+  if (!set.empty()) xmlNewProp(holder, BAD_CAST "attribset", BAD_CAST set.c_str());
+  if (!reset.empty()) xmlNewProp(holder, BAD_CAST "attribreset", BAD_CAST reset.c_str());
+  if (hasFont) xmlNewProp(holder, BAD_CAST "font", BAD_CAST font.c_str());
+  if (hasLang) xmlNewProp(holder, BAD_CAST "lng", BAD_CAST lang.c_str());
+  return holder;
+}
+
+void zqxmlXSLExtension::fieldState(_xmlXPathParserContext *ctxt, int argumentCount) {
+  if (argumentCount != 1) {
+    xmlXPathSetArityError(ctxt);
+    return;
+  }
+  if (!ctxt->value || ctxt->value->type != XPATH_NODESET) {
+    xmlXPathSetTypeError(ctxt);
+    return;
+  }
+  xmlNodeSetPtr nodes = xmlXPathPopNodeSet(ctxt);
+  const xmlNode *run = nullptr;
+  if (nodes && nodes->nodeNr > 0) {
+    xmlXPathNodeSetSort(nodes);
+    run = nodes->nodeTab[0];
+  }
+  const char *state = run && run->type == XML_ELEMENT_NODE ? FieldState(run) : "";
+  xmlXPathFreeNodeSet(nodes);
+  valuePush(ctxt, xmlXPathNewCString(state));
+}
+
+const char *zqxmlXSLExtension::FieldState(const _xmlNode *run) {
+  const xmlChar *href = run->ns ? run->ns->href : nullptr;
+  auto child = [href](const xmlNode *node, const char *name) -> const xmlNode * {
+    for (const xmlNode *c = node->children; c; c = c->next)
+      if (IsProperty(c, href, name)) return c;
+    return nullptr;
+  };
+  // The nearest run before with a mark, and the nearest with a code.
+  const xmlNode *mark = nullptr, *code = nullptr;
+  for (const xmlNode *s = run->prev; s && !(mark && code); s = s->prev) {
+    if (!IsProperty(s, href, "r")) continue;
+    if (!mark && child(s, "fldChar")) mark = s;
+    if (!code && child(s, "instrText")) code = s;
+  }
+  if (!mark) return "";
+  bool begin = false, separate = false;
+  for (const xmlNode *c = mark->children; c; c = c->next) {
+    if (!IsProperty(c, href, "fldChar")) continue;
+    xmlAttr *type = xmlHasNsProp(const_cast<xmlNode *>(c), BAD_CAST "fldCharType", href);
+    std::string value = Text(type);
+    if (!type) continue;
+    begin |= value == "begin";
+    separate |= value == "separate";
+  }
+  if (begin) return "code";
+  if (!separate || !code) return "";
+  // The code's words as normalize-space() leaves them: is one of them PAGE?
+  xmlChar *text = xmlNodeGetContent(child(code, "instrText"));
+  bool page = false;
+  for (const char *p = text ? (const char *)text : ""; *p;) {
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    const char *start = p;
+    while (*p && *p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') ++p;
+    if (p - start == 4 && strncmp(start, "PAGE", 4) == 0) page = true;
+  }
+  xmlFree(text);
+  return page ? "page" : "";
 }
 
 int zqxmlXSLExtension::Ordinal(_xmlNode *node) {
@@ -471,7 +721,7 @@ void zqxmlTransformerXSLStep::OnErrorXSL(void *context, const char *format, ...)
   va_end(args);
   if (!keep) return;
   zqxmlContextPrivateDataImpl *data = PrivateData(context);
-  if (data && data->package) data->package->OnProgressMessage(data, wxString::FromUTF8(text));
+  if (data && data->package) data->package->OnProgressMessage(data, data->MessageText(text));
 }
 
 void zqxmlTransformerXSLStep::OnDebugXSL(void *, const char *format, ...) {

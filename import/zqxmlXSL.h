@@ -1,7 +1,9 @@
 // The stylesheet step: an XSL stylesheet run over the document's tree, with
 // document() served from the package, the "wordrel" extension function that
-// resolves relationship identifiers of a word-processor package, and
-// "ordinal", which numbers elements without a walk back for each.
+// resolves relationship identifiers of a word-processor package,
+// "ordinal", which numbers elements without a walk back for each, and
+// "run-attributes", the attributes of a run's codes from its properties,
+// and "field-state", where a run stands in the complex fields around it.
 #pragma once
 
 #include "import/zqxmlTransformer.h"
@@ -36,6 +38,9 @@ class zqxmlContextPrivateDataImpl : public zqxmlContextPrivateData {
   zqxmlContextPrivateDataImpl(zqxmlPackage *package, _xmlDoc *source);
   ~zqxmlContextPrivateDataImpl() override;
   int CountDocNodes(const wxString &prefix, const wxString &name) override;
+  // A message's text as the package takes it; the same message again (the
+  // progress of every paragraph) is not converted again.
+  const wxString &MessageText(const char *utf8);
 
   zqxmlPackage *package;       // not owned; null serves no documents
   zqxmlPackageLoader *loader;  // owned; null without a package
@@ -49,6 +54,10 @@ class zqxmlContextPrivateDataImpl : public zqxmlContextPrivateData {
     bool hasUri;
   };
   std::vector<Kept> keepBlanks;
+
+ private:
+  std::string lastMessage;
+  wxString lastText;
 };
 
 // The extension data of one transform.
@@ -72,6 +81,25 @@ class zqxmlXSLExtension {
   int Ordinal(_xmlNode *node);
   // The same without a transform's memory: one walk for each call.
   static int OrdinalByWalk(_xmlNode *node);
+  // run-attributes(rPr, ignored, extra): the attributes that a run with
+  // these properties gives each of its codes, as attribute nodes in their
+  // order: class (w:rStyle), attribset (b, i, u that are on, then extra),
+  // attribreset (b, i, u that are off), font (w:ascii, else w:hAnsi; braille
+  // fonts in lower case) and lng (w:lang). ignored holds the letters of what
+  // the import leaves out: "b", "i", "u" from attribset, "l" the language.
+  // The stylesheet would evaluate a dozen expressions for every run instead.
+  static void runAttributes(_xmlXPathParserContext *context, int argumentCount);
+  // field-state(run): where a run stands among the complex fields of its
+  // siblings: "code" after a begin mark (the field's code), "page" after a
+  // separate mark when the last code before it is a PAGE field (the page
+  // number), "" elsewhere. A mark is the run nearest before it with a
+  // w:fldChar; the code that of the nearest with a w:instrText.
+  static void fieldState(_xmlXPathParserContext *context, int argumentCount);
+  static const char *FieldState(const _xmlNode *run);
+  // The element holding those attributes, owned by the extension; an
+  // empty set outside a transform.
+  _xmlNode *RunAttributes(const std::vector<_xmlNode *> &properties, const char *ignored,
+                          const char *extra);
 
  private:
   using Numbers = std::unordered_map<const _xmlNode *, int>;
@@ -81,6 +109,9 @@ class zqxmlXSLExtension {
   // The numbers of the elements of one name in one document, by document,
   // namespace and name.
   std::map<std::string, std::unique_ptr<Numbers>> ordinals;
+  // Elements holding run attributes, one for each set of values.
+  _xmlDoc *holders = nullptr;  // owned
+  std::unordered_map<std::string, _xmlNode *> byValues;
 };
 
 class zqxmlTransformerXSLStep : public zqxmlTransformerStep {

@@ -1,8 +1,9 @@
 // Fuzz target of the stylesheet step's readers of package parts: any file
 // opens as a package (inputs that are no archive become the parts of one,
 // tests/support/zqfuzz_zip.h); a fixed stylesheet runs over its document,
-// asking for its relationships, its footnotes and the ordinals of its
-// elements, and so does the shipped Word package stylesheet.
+// asking for its relationships, its footnotes, the ordinals of its elements
+// and the run attributes and field state of each, and so does the shipped Word package
+// stylesheet.
 #include "import/zqxmlXSL.h"
 
 #include "import/zqxmlPackage.h"
@@ -27,6 +28,9 @@ const char kSheet[] =
     "<n><xsl:value-of select=\"count(document('word/footnotes.xml')//*)\"/></n>"
     "<o><xsl:for-each select=\"//* | document('word/footnotes.xml')//*\">"
     "<xsl:value-of select='z:ordinal(.)'/>,</xsl:for-each></o>"
+    "<a><xsl:for-each select='//*'><b><xsl:copy-of select=\"z:run-attributes(.|*, 'bl', 'c')\"/>"
+    "<xsl:value-of select='z:field-state(.)'/></b>"
+    "</xsl:for-each></a>"
     "<xsl:copy-of select=\"z:wordrel('rId1')\"/></r></xsl:template></xsl:stylesheet>";
 
 }  // namespace

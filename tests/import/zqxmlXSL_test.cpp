@@ -1,9 +1,10 @@
 // The stylesheet step: documents from the package, "wordrel", "ordinal",
-// error texts, profiles, reloads, safety of a running stylesheet, and
+// "run-attributes" in the shipped Word stylesheet, error texts, profiles, reloads, safety of a running stylesheet, and
 // zqxml_convert.
 #include "import/zqxmlXSL.h"
 
 #include "import_fixture.h"
+#include "tests/support/zqtest.h"
 #include "import/zqxmlPackage.h"
 
 #include <libxml/tree.h>
@@ -193,6 +194,124 @@ TEST_F(XSLTest, OrdinalTakesOneNodeSet) {
   EXPECT_EQ(last->type, XPATH_NUMBER);
   EXPECT_EQ(last->floatval, 3);
   xmlXPathFreeObject(last);
+  xmlXPathFreeContext(ctx);
+  xmlFreeDoc(doc);
+}
+
+// The shipped Word stylesheet gives each code of a run the attributes of
+// the run's properties: which letters are on and off whatever their order,
+// the first style, font and language, braille fonts in lower case, and what
+// the import's settings leave out.
+TEST_F(XSLTest, RunCodesCarryTheAttributesOfTheirProperties) {
+  const std::string W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+  struct Case {
+    const char *name, *properties;
+    std::vector<const char *> params;
+    const char *expected;  // the paragraph of the run <w:t>x</w:t><w:tab/>
+  } cases[] = {
+      {"none", "", {}, "<p><text>x</text><text><zor:tab/></text></p>"},
+      {"empty properties", "<w:rPr/>", {}, "<p><text>x</text><text><zor:tab/></text></p>"},
+      {"bold", "<w:rPr><w:b/></w:rPr>", {},
+       "<p><text attribset=\"b\">x</text><text attribset=\"b\"><zor:tab/></text></p>"},
+      {"letters in their own order", "<w:rPr><w:u w:val=\"single\"/><w:i w:val=\"1\"/><w:b w:val=\"true\"/></w:rPr>", {},
+       "<p><text attribset=\"biu\">x</text><text attribset=\"biu\"><zor:tab/></text></p>"},
+      {"off values", "<w:rPr><w:b w:val=\"0\"/><w:i w:val=\"off\"/><w:u w:val=\"none\"/></w:rPr>", {},
+       "<p><text attribreset=\"biu\">x</text><text attribreset=\"biu\"><zor:tab/></text></p>"},
+      {"an off value wins over an on one", "<w:rPr><w:b/><w:b w:val=\"false\"/><w:i/></w:rPr>", {},
+       "<p><text attribset=\"i\" attribreset=\"b\">x</text><text attribset=\"i\" attribreset=\"b\"><zor:tab/></text></p>"},
+      {"style, font, language in that order",
+       "<w:rPr><w:lang w:val=\"fr-FR\"/><w:rFonts w:hAnsi=\"Courier New\"/><w:rStyle w:val=\"A&amp;B\"/><w:rStyle w:val=\"Second\"/></w:rPr>", {},
+       "<p><text class=\"A&amp;B\" font=\"Courier New\" lng=\"fr-FR\">x</text>"
+       "<text class=\"A&amp;B\" font=\"Courier New\" lng=\"fr-FR\"><zor:tab/></text></p>"},
+      {"a style without a name is none", "<w:rPr><w:rStyle/><w:lang w:eastAsia=\"ja\"/></w:rPr>", {},
+       "<p><text>x</text><text><zor:tab/></text></p>"},
+      {"ascii before hAnsi, braille fonts lower case",
+       "<w:rPr><w:rFonts w:eastAsia=\"X\"/><w:rFonts w:hAnsi=\"Arial\" w:ascii=\"SimBRAILLE\"/></w:rPr>", {},
+       "<p><text font=\"simbraille\">x</text><text font=\"simbraille\"><zor:tab/></text></p>"},
+      {"pipcell fonts", "<w:rPr><w:rFonts w:ascii=\"PipCell Ä\"/></w:rPr>", {},
+       "<p><text font=\"pipcell Ä\">x</text><text font=\"pipcell Ä\"><zor:tab/></text></p>"},
+      {"what the settings leave out",
+       "<w:rPr><w:b/><w:i/><w:u/><w:i w:val=\"0\"/><w:lang w:val=\"de\"/></w:rPr>",
+       {"ignore_bold", "'true'", "ignore_italics", "'true'", "ignore_lang", "'true'"},
+       "<p><text attribset=\"u\" attribreset=\"i\">x</text><text attribset=\"u\" attribreset=\"i\"><zor:tab/></text></p>"},
+  };
+  std::string sheet = zqtest::ResourcesDir() + "word2007.xsl";
+  for (const Case &c : cases) {
+    std::string document = "<w:document xmlns:w='" + W + "'><w:body><w:p><w:r>" + c.properties +
+                           "<w:t>x</w:t><w:tab/></w:r></w:p></w:body></w:document>";
+    std::string package = tmp.file("run.docx"), output = tmp.file("run.xml");
+    WriteZip(package, {{"word/document.xml", document}});
+    std::vector<const char *> params = c.params;
+    params.push_back(nullptr);
+    ASSERT_EQ(zqxml_convert_a(package.c_str(), "word/document.xml", output.c_str(), sheet.c_str(),
+                              params.data()),
+              0)
+        << c.name;
+    std::string out = zqtest::ReadFile(output);
+    EXPECT_NE(out.find(c.expected), std::string::npos) << c.name << "\n" << out;
+  }
+}
+
+// Runs among complex fields: the code between begin and separate is left
+// out, the result of a PAGE field becomes the page number's code, any other
+// result stays text, whatever the spacing of the code.
+TEST_F(XSLTest, RunsOfComplexFieldsByTheirMarks) {
+  const std::string W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+  auto mark = [](const char *type) { return std::string("<w:r><w:fldChar w:fldCharType=\"") + type + "\"/></w:r>"; };
+  auto code = [](const char *text) { return std::string("<w:r><w:instrText>") + text + "</w:instrText></w:r>"; };
+  auto run = [](const char *text) { return std::string("<w:r><w:t>") + text + "</w:t></w:r>"; };
+  struct Case {
+    const char *name;
+    std::string runs, expected;
+  } cases[] = {
+      {"page field", run("a") + mark("begin") + code(" PAGE ") + mark("separate") + run("7") + mark("end") + run("b"),
+       "<p><text>a</text><text><zor:pageNumStart>7</zor:pageNumStart></text><text>b</text></p>"},
+      {"spacing of the code", mark("begin") + code("\t PAGE\n\\* MERGEFORMAT ") + mark("separate") + run("3") + mark("end"),
+       "<p><text><zor:pageNumStart>3</zor:pageNumStart></text></p>"},
+      {"other fields keep their result", mark("begin") + code(" PAGEREF x ") + mark("separate") + run("9") + mark("end") +
+       mark("begin") + code(" page ") + mark("separate") + run("4") + mark("end"),
+       "<p><text>9</text><text>4</text></p>"},
+      {"the code run between begin and separate", mark("begin") + run("hidden") + code(" PAGE ") + mark("separate") + run("5"),
+       "<p><text><zor:pageNumStart>5</zor:pageNumStart></text></p>"},
+      {"no code before the result", run("x") + mark("separate") + run("y"), "<p><text>x</text><text>y</text></p>"},
+      {"a run with both marks counts as begin",
+       "<w:r><w:fldChar w:fldCharType=\"separate\"/><w:fldChar w:fldCharType=\"begin\"/></w:r>" + run("gone") + code("PAGE"),
+       "<p/>"},
+  };
+  std::string sheet = zqtest::ResourcesDir() + "word2007.xsl";
+  for (const Case &c : cases) {
+    std::string document = "<w:document xmlns:w='" + W + "'><w:body><w:p>" + c.runs +
+                           "</w:p></w:body></w:document>";
+    std::string package = tmp.file("field.docx"), output = tmp.file("field.xml");
+    WriteZip(package, {{"word/document.xml", document}});
+    const char *params[] = {nullptr};
+    ASSERT_EQ(zqxml_convert_a(package.c_str(), "word/document.xml", output.c_str(), sheet.c_str(), params), 0)
+        << c.name;
+    std::string out = zqtest::ReadFile(output);
+    EXPECT_NE(out.find(c.expected), std::string::npos) << c.name << "\n" << out;
+  }
+}
+
+// Outside a transform there is nowhere to keep the attributes: no nodes.
+TEST_F(XSLTest, RunAttributesTakeThreeArgumentsAndANodeSet) {
+  MessagePackage package(Package());
+  for (const char *call : {"z:run-attributes()", "z:run-attributes(//w:t, '')",
+                           "z:run-attributes('w:t', '', '')"}) {
+    bool ok = true;
+    EXPECT_EQ(Run(std::string("<r><xsl:copy-of select=\"") + call + "\"/></r>", package, &ok), "") << call;
+    EXPECT_FALSE(ok) << call;
+  }
+  xmlDoc *doc = zqxml_parse_memory("<a><b/></a>", 11, 0);
+  ASSERT_NE(doc, nullptr);
+  xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
+  const xmlChar *ns = (const xmlChar *)ZQXML_XSL_EXT_NS;
+  xmlXPathRegisterNs(ctx, (const xmlChar *)"z", ns);
+  xmlXPathRegisterFuncNS(ctx, (const xmlChar *)"run-attributes", ns, &zqxmlXSLExtension::runAttributes);
+  xmlXPathObjectPtr none = xmlXPathEvalExpression((const xmlChar *)"z:run-attributes(//b, '', 'c')", ctx);
+  ASSERT_NE(none, nullptr);
+  ASSERT_EQ(none->type, XPATH_NODESET);
+  EXPECT_EQ(xmlXPathNodeSetGetLength(none->nodesetval), 0);
+  xmlXPathFreeObject(none);
   xmlXPathFreeContext(ctx);
   xmlFreeDoc(doc);
 }
