@@ -116,4 +116,18 @@ void BM_UnicodeMap(benchmark::State &state) {
 }
 BENCHMARK(BM_UnicodeMap)->Unit(benchmark::kMillisecond);
 
+// Reading the shipped maps, as every import's first mapping pass does; the
+// Han readings are parsed only by a pass that meets an ideograph in one.
+void BM_UnicodeMapLoad(benchmark::State &state) {
+  for (auto _ : state) {
+    unimapEngineImpl engine(ZQ_BENCH_RESOURCES "UniMap/");
+    engine.LoadFiles();
+    if (!engine.IsOk()) {
+      state.SkipWithError("the Unicode maps did not load");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_UnicodeMapLoad)->Unit(benchmark::kMillisecond);
+
 }  // namespace
