@@ -257,6 +257,9 @@ class vemsiTransformStep : public zqxmlTransformerCharBufferStep {
   // 2 when before is a letter, plus 1 when after is.
   static int AlphaContext(wchar_t before, wchar_t after);
   static int LengthOfBOM(const wxString &text);
+  // UTF-8 into vemsi without quotes to map; false leaves the text to the
+  // whole road (a joiner in it, a character the converter cannot write).
+  static bool Utf8ToVemsi(const zqwxVemsi &conv, const char *data, size_t length, wxCharBuffer &out);
   // The text after the decoding: quotes by their context, joiners dropped.
   wxString MapQuotes(const wxString &text, bool quoteHandling) const;
   const std::map<wchar_t, wchar_t> &GetQuoteMap() const { return quoteMap; }
