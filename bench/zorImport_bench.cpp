@@ -3,12 +3,14 @@
 // second, and each step's share of the time; then the same with a footnote
 // on every page, since notes are numbered across the whole document.
 #include "import/zorImporter.h"
+#include "import/zqxmlPackage.h"
 
 #include "core/zqcini.h"
 #include "core/zqpid.h"
 #include "core/zqedc.h"
 
 #include <benchmark/benchmark.h>
+#include <libxml/tree.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 
@@ -95,5 +97,27 @@ BENCHMARK(BM_ImportWordPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportWordPackageWithNotes(benchmark::State &state) { ImportWordPackage(state, true); }
 BENCHMARK(BM_ImportWordPackageWithNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first step of every Word import: the main part, inflated from the
+// package as it is parsed into a tree, and the tree freed.
+void BM_MainPartParse(benchmark::State &state) {
+  static wxInitializer toolkit;
+  std::string path = MakeDocument(false);
+  if (path.empty()) {
+    state.SkipWithError("the fixture script could not make the document");
+    return;
+  }
+  for (auto _ : state) {
+    zorSourceFile source(wxString::FromUTF8(path.c_str()), 0);
+    zqxmlPackageLoader loader(source);
+    xmlDoc *tree = loader.Load("word/document.xml");
+    if (!tree) {
+      state.SkipWithError("the main part did not parse");
+      return;
+    }
+    xmlFreeDoc(tree);
+  }
+}
+BENCHMARK(BM_MainPartParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -419,6 +419,22 @@ bool postxmlprocTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStre
   return zqxmlTransformer::Scrub(table, out, in);
 }
 
+bool postxmlprocTransformStep::PrepareForWorker(zqxmlTransformParams *params) {
+  zorImportJob *job = zorJobOf(params);
+  if (!job) return false;
+  const wxCharBuffer &rules = job->GetStyleMapText();
+  workerRules.assign(rules.data() ? rules.data() : "", rules.data() ? rules.length() : 0);
+  return true;
+}
+
+bool postxmlprocTransformStep::ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) {
+  wxCharBuffer rules(workerRules.size());
+  if (!rules.data()) return false;
+  if (!workerRules.empty()) memcpy(rules.data(), workerRules.data(), workerRules.size());
+  zqxmlStream table(rules);
+  return zqxmlTransformer::Scrub(table, out, in);
+}
+
 // ---- "unimap" and "hyperlinks" ----
 
 bool unimapTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &in,
@@ -429,6 +445,25 @@ bool unimapTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &i
   if (!engine || !engine->IsOk()) return false;
   engine->Process(out.GetStream(), in.GetStream(), UNIMAP_HAN(job->GetHanHandling()),
                   globalSettings.word.CBC != 0, globalSettings.word.BrailleFonts != 0);
+  return true;
+}
+
+bool unimapTransformStep::PrepareForWorker(zqxmlTransformParams *params) {
+  zorImportJob *job = zorJobOf(params);
+  if (!job) return false;
+  // The tables are read here, on the calling thread, the first time.
+  workerEngine = unimapEngine::Get();
+  if (!workerEngine || !workerEngine->IsOk()) return false;
+  workerHan = job->GetHanHandling();
+  workerCBC = globalSettings.word.CBC != 0;
+  workerBrailleFonts = globalSettings.word.BrailleFonts != 0;
+  return true;
+}
+
+bool unimapTransformStep::ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) {
+  if (!workerEngine) return false;
+  workerEngine->Process(out.GetStream(), in.GetStream(), UNIMAP_HAN(workerHan), workerCBC,
+                        workerBrailleFonts);
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include "engines/zqpim.h"
 #include "engines/zqtrb.h"
 #include "framework/zqwxVemsi.h"
+
+class unimapEngine;
 #include "import/zqxmlTransformerSteps.h"
 
 #include <wx/buffer.h>
@@ -132,6 +134,11 @@ class postxmlprocTransformStep : public zqxmlTransformerStreamStep {
   using zqxmlTransformerStreamStep::Apply;
   bool Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,
              zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
+  bool PrepareForWorker(zqxmlTransformParams *params) override;
+  bool ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) override;
+
+ private:
+  std::string workerRules;  // the job's style map rules, copied for the worker
 };
 
 class unimapTransformStep : public zqxmlTransformerStreamStep {
@@ -142,6 +149,14 @@ class unimapTransformStep : public zqxmlTransformerStreamStep {
   using zqxmlTransformerStreamStep::Apply;
   bool Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,
              zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
+  bool PrepareForWorker(zqxmlTransformParams *params) override;
+  bool ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) override;
+
+ private:
+  // What a pass takes from the job and the settings, taken before it runs.
+  unimapEngine *workerEngine = nullptr;
+  int workerHan = 0;
+  bool workerCBC = false, workerBrailleFonts = false;
 };
 
 class hyperlinksTransformStep : public zqxmlTransformerStreamStep {

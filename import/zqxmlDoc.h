@@ -12,8 +12,11 @@
 #include <wx/stopwatch.h>
 #include <wx/string.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
 struct _xmlDoc;
@@ -119,10 +122,33 @@ class zqxmlOutputBuffer {
   _xmlOutputBuffer *native;  // owned
 };
 
+// Bytes handed from a step on one thread to the next step on another: the
+// writer appends, the reader waits until there is more or the writer has
+// finished. All of it stays, so that a reader may go back (a step that
+// looks at its whole input first, then reads it again).
+class zqxmlPipe {
+ public:
+  void Append(const char *data, size_t n);
+  void Finish();
+  // Up to n bytes from position at; 0 only when the writer has finished
+  // and nothing is left from there.
+  size_t Read(char *into, size_t n, size_t at);
+  // The whole content, once finished.
+  wxCharBuffer Bytes();
+
+ private:
+  std::mutex mutex;
+  std::condition_variable more;
+  std::string bytes;
+  bool finished = false;
+};
+
 class zqxmlStream {
  public:
   // Output to a growing memory buffer.
   zqxmlStream();
+  // The reading or the writing end of a pipe.
+  zqxmlStream(zqxmlPipe &pipe, bool writing);
   // Input from bytes (kept referenced).
   explicit zqxmlStream(const wxCharBuffer &bytes);
   // Input from a document: its file when it lives in one, else its bytes.
@@ -167,6 +193,11 @@ class zqxmlStream {
   std::string tempName;      // the file written until FinishFile; "" when none
   zqerr__s_report report;
   zqios__s_stream stream;    // bound to report
+  struct PipeEnd {
+    zqxmlPipe *pipe;
+    size_t at;  // the reader's position
+  };
+  std::unique_ptr<PipeEnd> pipeEnd;  // the stream's handle when it is a pipe's end
 };
 
 // A scratch edit buffer over a temporary paged file.
