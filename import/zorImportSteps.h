@@ -116,6 +116,9 @@ class xmlprocTransformStep : public zqxmlTransformerStreamStep {
  public:
   xmlprocTransformStep(const wxString &name, bool tolerantClosing)
       : zqxmlTransformerStreamStep(name), tolerantClosing(tolerantClosing) {}
+  // Post-processing reads the job's styles and settings and writes coded
+  // text; the steps after it read that text alone.
+  bool LeadsWorkers() const override { return true; }
   int GetProgressContribution() override { return 16; }
   bool Load(zqxmlTransformer &) override { return true; }
   using zqxmlTransformerStreamStep::Apply;

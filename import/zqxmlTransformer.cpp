@@ -493,13 +493,20 @@ bool zqxmlTransformer::ApplyOverlapped(zqxmlPackage &package, zqxmlDocImpl &doc,
   };
   std::vector<Stage> run;
   size_t active = 0;
+  // The first may be a step that stays on this thread and leads the rest.
+  zqxmlTransformParams *headParams = nullptr;
+  bool head = false;
   zqxmlTransformerStep *s = first;
   for (; s; s = s->next) {
     auto *stream = dynamic_cast<zqxmlTransformerStreamStep *>(s);
     if (!stream) break;
     zqxmlTransformParams *params = nullptr;
     bool applied = provider.GetParams(*s, params);
-    if (applied && !stream->PrepareForWorker(params)) break;
+    if (applied && !stream->PrepareForWorker(params)) {
+      if (s != first || !stream->LeadsWorkers()) break;
+      head = true;
+      headParams = params;
+    }
     run.push_back({stream, applied});
     active += applied ? 1 : 0;
   }
@@ -522,19 +529,29 @@ bool zqxmlTransformer::ApplyOverlapped(zqxmlPackage &package, zqxmlDocImpl &doc,
   std::vector<char> results(order.size(), 0);
   auto work = [&](size_t k) {
     zqxmlStream &out = *outs[k];
-    results[k] = out.GetStream()->active && run[order[k]].step->ApplyOnWorker(out, *ins[k]) &&
-                 !out.Failed();
+    zqxmlTransformerStreamStep *step = run[order[k]].step;
+    bool done = out.GetStream()->active &&
+                (head && k == 0 ? step->Apply(package, out, *ins[k], provider, headParams)
+                                : step->ApplyOnWorker(out, *ins[k]));
+    results[k] = done && !out.Failed();
     if (k < pipes.size()) pipes[k]->Finish();
   };
+  // This thread takes the leading step, or else the last one.
+  size_t here = head ? 0 : order.size() - 1;
   std::vector<std::thread> threads;
-  for (size_t k = 0; k + 1 < order.size(); ++k) {
+  std::vector<size_t> later;  // no thread to be had: here, after the leading step
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k == here) continue;
     try {
       threads.emplace_back(work, k);
     } catch (const std::system_error &) {
-      work(k);  // no thread to be had: this step here, its input already coming
+      // Before this thread's own step, what the step reads is already coming.
+      if (k < here) work(k);
+      else later.push_back(k);
     }
   }
-  work(order.size() - 1);
+  work(here);
+  for (size_t k : later) work(k);
   for (std::thread &t : threads) t.join();
 
   // Progress and failures step by step, as one step at a time gives them: a

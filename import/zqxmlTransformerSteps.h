@@ -57,6 +57,10 @@ class zqxmlTransformerStreamStep : public zqxmlTransformerStep {
   // The prepared step: from in to out, touching nothing that another step
   // or the calling thread uses meanwhile.
   virtual bool ApplyOnWorker(zqxmlStream &out, zqxmlStream &in);
+  // Whether the step, run by Apply on the calling thread, may lead steps
+  // on workers: it changes nothing that decides their parameters, and
+  // touches nothing they use.
+  virtual bool LeadsWorkers() const { return false; }
 };
 
 // Turns the document's bytes into new bytes.

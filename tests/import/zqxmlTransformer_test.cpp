@@ -207,20 +207,23 @@ TEST_F(Transformer, RefusedStepIsSkippedButTimedAndTallied) {
   EXPECT_TRUE(std::regex_match(steps[2].message, timing)) << steps[2].message;
 }
 
-// A stream step of the test's own that can run on a worker: it looks at its
-// whole input first and goes back (as a scrub whose initial state depends
-// on the text does), then copies it with its name in front, or writes part
-// of it and fails.
+// A stream step of the test's own: it looks at its whole input first and
+// goes back (as a scrub whose initial state depends on the text does), then
+// copies it with its name in front, or writes part of it and fails. Kinds:
+// 'C' runs on a worker, 'F' too and fails, 'L' leads workers from the
+// calling thread, 'M' too and fails, 'N' runs on the calling thread alone.
 class CopyingStreamStep : public zqxmlTransformerStreamStep {
  public:
-  CopyingStreamStep(const wxString &name, bool fails) : zqxmlTransformerStreamStep(name), fails(fails) {}
+  CopyingStreamStep(const wxString &name, char kind)
+      : zqxmlTransformerStreamStep(name), kind(kind), fails(kind == 'F' || kind == 'M') {}
   bool Load(zqxmlTransformer &) override { return true; }
   using zqxmlTransformerStreamStep::Apply;
   bool Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &in, zqxmlTransformParamsProvider &,
              zqxmlTransformParams *) override {
     return ApplyOnWorker(out, in);
   }
-  bool PrepareForWorker(zqxmlTransformParams *) override { return true; }
+  bool PrepareForWorker(zqxmlTransformParams *) override { return kind == 'C' || kind == 'F'; }
+  bool LeadsWorkers() const override { return kind == 'L' || kind == 'M'; }
   bool ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) override {
     thread = std::this_thread::get_id();
     int64_t at = -1;
@@ -235,6 +238,7 @@ class CopyingStreamStep : public zqxmlTransformerStreamStep {
     zqios_stream_write(text.data(), 1, text.size(), out.GetStream());
     return !fails;
   }
+  char kind;
   bool fails;
   std::thread::id thread;
 };
@@ -250,10 +254,11 @@ TEST_F(Transformer, StreamStepsSideBySideGiveWhatOneAtATimeGives) {
   while (input.size() < 300000) input += "abcab x ";
   struct Case {
     const char *name;
-    std::string steps;  // "ab", "bcc": scrubs; "C...": a copying step, "F...": a failing one
+    std::string steps;  // "ab", "bcc": scrubs; else a copying step of the kind its first letter names
     std::vector<std::string> refuse;
     bool ok;
     const char *failed;
+    size_t lasts = 1;  // runs whose last step the calling thread takes
   } cases[] = {
       {"scrubs", "ab bcc", {}, true, ""},
       {"scrubs and copies", "C1 ab C2 bcc C3", {}, true, ""},
@@ -262,6 +267,11 @@ TEST_F(Transformer, StreamStepsSideBySideGiveWhatOneAtATimeGives) {
       {"fails first", "F1 ab bcc", {}, false, "F1"},
       {"fails last", "ab bcc F1", {}, false, "F1"},
       {"two fail", "ab F1 C2 F3 bcc", {}, false, "F1"},
+      {"led", "L1 ab C2 bcc", {}, true, ""},
+      {"leader refused", "L1 ab C2 bcc", {"L1"}, true, ""},
+      {"leader fails", "M1 ab C2", {}, false, "M1"},
+      {"a leader only leads", "ab L1 C2", {}, true, ""},
+      {"one that stays apart", "ab C1 N2 bcc C3", {}, true, "", 2},
   };
   for (const Case &c : cases) {
     std::string results[2];
@@ -274,8 +284,8 @@ TEST_F(Transformer, StreamStepsSideBySideGiveWhatOneAtATimeGives) {
       std::vector<CopyingStreamStep *> own;
       std::istringstream words(c.steps);
       for (std::string w; words >> w;) {
-        if (w[0] == 'C' || w[0] == 'F') {
-          own.push_back(new CopyingStreamStep(W(w), w[0] == 'F'));
+        if (w[0] >= 'A' && w[0] <= 'Z') {
+          own.push_back(new CopyingStreamStep(W(w), w[0]));
           ASSERT_TRUE(t.AddStep(own.back()));
         } else {
           ASSERT_TRUE(t.AddScrubStep(W(w + ".sbt"))) << w;
@@ -291,15 +301,21 @@ TEST_F(Transformer, StreamStepsSideBySideGiveWhatOneAtATimeGives) {
       tallies[logging] = package.tallies;
       texts[logging] = package.texts;
       failed[logging] = std::string(t.GetFailedStep().utf8_str());
-      // Without the log the copying steps ran away from this thread, all but
-      // the run's last, which this thread takes itself.
+      // Without the log the copying steps for workers ran away from this
+      // thread, all but each run's last, which this thread takes itself
+      // unless a step leads the run from here; the others ran here.
       if (!logging && c.ok) {
         size_t ran = 0, away = 0;
         for (CopyingStreamStep *s : own) {
+          bool here = s->thread == std::this_thread::get_id();
+          if (s->kind == 'L' || s->kind == 'N') {
+            EXPECT_TRUE(here || s->thread == std::thread::id()) << c.name;
+          }
+          if (s->kind != 'C') continue;
           ran += s->thread != std::thread::id();
-          away += s->thread != std::thread::id() && s->thread != std::this_thread::get_id();
+          away += s->thread != std::thread::id() && !here;
         }
-        EXPECT_GE(away + 1, ran) << c.name;
+        EXPECT_GE(away + c.lasts, ran) << c.name;
       }
     }
     EXPECT_EQ(results[1], results[0]) << c.name;
