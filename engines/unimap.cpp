@@ -581,7 +581,33 @@ void unimapEngineImpl::Process(zqios__s_stream *output, zqios__s_stream *input, 
   auto symbols = fontMap_.find("SYMBOL");
   const unimapSet *symbol = symbols == fontMap_.end() ? nullptr : symbols->second;
   auto fontOf = [&](long c) { return !font && c >= 0xF020 && c <= 0xF0FF ? symbol : font; };
+  // ASCII in no font needs the default set alone: its page is looked at
+  // here, and a letter's sequences only when the next code point may
+  // continue one.
+  const unimapCodePage *ascii = default_ ? default_->PageOf(0) : nullptr;
   for (long c; (c = in.Take()) >= 0;) {
+    if (c > 31 && c < 0x80 && !font) {
+      const char *text = nullptr;
+      const unimapCompoundBase *node = ascii ? ascii->compound[c].get() : nullptr;
+      bool plain = !node;
+      if (node && !node->text) {
+        plain = !in.More();
+        if (!plain) {
+          unsigned long ahead = static_cast<unsigned long>(in.Peek());
+          plain = ahead < node->lowest || ahead > node->highest;
+        }
+      }
+      if (plain) {
+        text = ascii ? ascii->single[c] : nullptr;
+        if (text) {
+          para.Append(text, strlen(text));
+        } else {
+          char byte = static_cast<char>(c);
+          para.Append(&byte, 1);
+        }
+        continue;
+      }
+    }
     if (c > 31) {
       if (const char *text = PassLookup(static_cast<unsigned long>(c), &in, fontOf(c), &hanCache)) {
         para.Append(text, strlen(text));

@@ -86,6 +86,10 @@ class unimapSet {
   // Longest match first: a sequence from the look-ahead, else the single
   // entry; null when none. Code points of a shorter match are given back.
   const char *Lookup(unsigned long cp, unimapInputState *input) const;
+  // The code page of cp, or null when the set maps nothing there.
+  const unimapCodePage *PageOf(unsigned long cp) const {
+    return cp <= UNIMAP_LAST ? pages_[cp >> 8].get() : nullptr;
+  }
 
  private:
   unimapCodePage *Page(unsigned long cp);
