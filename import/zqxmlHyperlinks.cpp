@@ -162,18 +162,29 @@ int zqxml_process_hyperlinks(zqios__s_stream *out, zqios__s_stream *in, int acti
   // The text outside links goes straight back into vemsi bytes, a character
   // at a time (the conversion looks at no neighbour); a byte that stands
   // alone decodes and encodes through a table made once a run.
-  std::string output;
+  // The output grows in steps, written through an index: most characters
+  // are a byte or two, and a string's append a character costs more.
+  std::string output(size_t(length) + 64, '\0');
+  size_t used = 0;
+  auto room = [&](size_t n) {
+    if (used + n > output.size()) output.resize(2 * output.size() + n);
+  };
+  auto put = [&](const char *bytes, size_t n) {
+    room(n);
+    memcpy(&output[used], bytes, n);
+    used += n;
+  };
   bool ended = false;  // a NUL ends the converted text, as it ends a C string
   auto encode = [&](wchar_t c) {
     if (ended) return;
     if (c == 0) {
-      output.push_back(0);
+      put("", 1);
       ended = true;
       return;
     }
     char bytes[16];
     size_t n = Vemsi().FromWChar(bytes, sizeof bytes, &c, 1);
-    if (n != wxCONV_FAILED) output.append(bytes, n);
+    if (n != wxCONV_FAILED) put(bytes, n);
   };
   auto encodeAll = [&](const std::wstring &text) {
     for (wchar_t c : text) encode(c);
@@ -230,11 +241,23 @@ int zqxml_process_hyperlinks(zqios__s_stream *out, zqios__s_stream *in, int acti
   for (long p = 0; p < length;) {
     unsigned char lead = (unsigned char)buf[p];
     // Plain text outside links and addresses: byte for byte from the table.
-    if (alone[lead] && target == kOutside && !open && !(taggingMode && start == p) && !ended) {
-      const Single &one = singles[lead];
-      if (one.c != ZQXML_LINK_MARK) {
-        output.append(one.bytes, one.n);
-        p++;
+    if (alone[lead] && target == kOutside && !open && !ended) {
+      // A run of such bytes up to the next address or link mark.
+      long stop = taggingMode && start >= p ? start : length;
+      room(2 * size_t(stop - p));
+      char *to = &output[used];
+      long q = p;
+      for (; q < stop; q++) {
+        unsigned char b = (unsigned char)buf[q];
+        if (!alone[b] || singles[b].c == ZQXML_LINK_MARK) break;
+        const Single &one = singles[b];
+        to[0] = one.bytes[0];
+        to[1] = one.bytes[1];
+        to += one.n;
+      }
+      used = size_t(to - output.data());
+      if (q > p) {
+        p = q;
         continue;
       }
     }
@@ -265,6 +288,6 @@ int zqxml_process_hyperlinks(zqios__s_stream *out, zqios__s_stream *in, int acti
   // collected: its address and text are not lost.
   if (target != kOutside) writeLink();
 
-  if (!output.empty() && out) zqios_stream_write(output.data(), 1, output.size(), out);
+  if (used && out) zqios_stream_write(output.data(), 1, used, out);
   return 0;
 }
