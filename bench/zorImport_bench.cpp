@@ -27,11 +27,14 @@ const int kPages = 500;
 // Runs the steps as the import's provider does and keeps their times.
 class TimingProvider : public zqxmlTransformParamsProvider {
  public:
-  explicit TimingProvider(zorParamsProvider &inner) : inner(inner) { defaultParams = inner.defaultParams; }
+  TimingProvider(zorParamsProvider &inner, bool timed) : inner(inner), timed(timed) {
+    defaultParams = inner.defaultParams;
+  }
   bool GetParams(zqxmlTransformerStep &step, zqxmlTransformParams *&params) override {
     return inner.GetParams(step, params);
   }
-  bool IsLoggingEnabled() override { return true; }
+  // Timing the steps one by one keeps them from running side by side.
+  bool IsLoggingEnabled() override { return timed; }
   // The steps' times, not the stylesheet's own profile, which slows it.
   bool IsProfilingEnabled() override { return false; }
   void Log(const wxString &, const wxString &) override {}
@@ -40,6 +43,7 @@ class TimingProvider : public zqxmlTransformParamsProvider {
     if (std::sscanf(message.utf8_str(), "%d.%d to complete", &s, &ms) == 2) times[std::string(step.utf8_str())] += s * 1000 + ms;
   }
   zorParamsProvider &inner;
+  bool timed;
   std::map<std::string, long> times;  // milliseconds by step
 };
 
@@ -56,7 +60,7 @@ std::string MakeDocument(bool notes) {
   return path;
 }
 
-void ImportWordPackage(benchmark::State &state, bool notes) {
+void ImportWordPackage(benchmark::State &state, bool notes, bool timed = true) {
   static wxInitializer toolkit;  // the temporary folders ask the toolkit
   zqcsp(ZQ_BENCH_RESOURCES);
   std::string path = MakeDocument(notes);
@@ -72,7 +76,7 @@ void ImportWordPackage(benchmark::State &state, bool notes) {
     job.LoadStyleMap(job.styleMapName);
     zorAddWordParams(job);
     zorParamsProvider inner(job);
-    TimingProvider provider(inner);
+    TimingProvider provider(inner, timed);
     zorSourceFile source(wxString::FromUTF8(path.c_str()), 0);
     wxCharBuffer out;
     if (!importer.Apply(out, source, "word/document.xml", provider)) {
@@ -97,6 +101,11 @@ BENCHMARK(BM_ImportWordPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportWordPackageWithNotes(benchmark::State &state) { ImportWordPackage(state, true); }
 BENCHMARK(BM_ImportWordPackageWithNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// As the program imports: no step timed, so the steps that can run side by
+// side do; the whole import's wall time.
+void BM_ImportWordPackageAsTheProgramDoes(benchmark::State &state) { ImportWordPackage(state, false, false); }
+BENCHMARK(BM_ImportWordPackageAsTheProgramDoes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The first step of every Word import: the main part, inflated from the
 // package as it is parsed into a tree, and the tree freed.

@@ -205,19 +205,19 @@ int zqxmlOutputBuffer::Close() {
 // ---- zqxmlPipe ----
 
 void zqxmlPipe::Append(const char *data, size_t n) {
-  if (!n) return;
-  {
-    std::lock_guard<std::mutex> hold(mutex);
-    bytes.append(data, n);
-  }
-  more.notify_all();
+  pending.append(data, n);
+  if (pending.size() >= 16384) HandOver(false);
 }
 
-void zqxmlPipe::Finish() {
+void zqxmlPipe::Finish() { HandOver(true); }
+
+void zqxmlPipe::HandOver(bool last) {
   {
     std::lock_guard<std::mutex> hold(mutex);
-    finished = true;
+    bytes.append(pending);
+    if (last) finished = true;
   }
+  pending.clear();
   more.notify_all();
 }
 

@@ -128,6 +128,8 @@ class zqxmlOutputBuffer {
 // looks at its whole input first, then reads it again).
 class zqxmlPipe {
  public:
+  // The writer's side: what it writes is handed over in blocks, so that
+  // the reader is woken once a block, not once a write.
   void Append(const char *data, size_t n);
   void Finish();
   // Up to n bytes from position at; 0 only when the writer has finished
@@ -141,6 +143,8 @@ class zqxmlPipe {
   std::condition_variable more;
   std::string bytes;
   bool finished = false;
+  std::string pending;  // written, not yet handed over; the writer's own
+  void HandOver(bool last);
 };
 
 class zqxmlStream {
