@@ -979,37 +979,45 @@ bool vemsiTransformStep::Utf8ToVemsi(const zqwxVemsi &conv, const char *data, si
   const unsigned char *p = reinterpret_cast<const unsigned char *>(data);
   // The conversion looks at no neighbour: character by character, plain
   // ASCII through a table, gives the bytes the whole text would.
-  char ascii[128][4];
+  char ascii[128][4] = {};
   unsigned char asciiLength[128];
   asciiLength[0] = 0;
   for (unsigned b = 1; b < 128; b++) {
     wchar_t c = wchar_t(b);
     size_t n = conv.FromWChar(ascii[b], sizeof ascii[b], &c, 1);
-    if (n == wxCONV_FAILED) return false;
+    if (n == wxCONV_FAILED) return false;  // longer than 4 bytes: the whole road
     asciiLength[b] = (unsigned char)n;
   }
-  std::string bytes;
-  bytes.reserve(length + length / 4 + 16);
+  // Written by index into room for two bytes a byte, grown when a
+  // character's form is longer.
+  std::string bytes(2 * length + 16, '\0');
+  size_t used = 0;
   size_t i = 0;
   if (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;  // the byte-order mark
   while (i < length) {
     unsigned b = p[i];
     if (b && b < 0x80) {
-      bytes.append(ascii[b], asciiLength[b]);
+      if (used + 4 > bytes.size()) bytes.resize(2 * bytes.size());
+      memcpy(&bytes[used], ascii[b], 4);
+      used += asciiLength[b];
       ++i;
       continue;
     }
     wchar_t c;
     i += DecodeOneLeniently(p, i, length, &c);
     if (c == 0) {
-      bytes.push_back(0);  // a NUL ends the converted text
+      if (used + 1 > bytes.size()) bytes.resize(2 * bytes.size());
+      bytes[used++] = 0;  // a NUL ends the converted text
       break;
     }
     char one[64];
     size_t n = conv.FromWChar(one, sizeof one, &c, 1);
     if (n == wxCONV_FAILED) return false;
-    bytes.append(one, n);
+    if (used + n > bytes.size()) bytes.resize(2 * bytes.size() + n);
+    memcpy(&bytes[used], one, n);
+    used += n;
   }
+  bytes.resize(used);
   out = wxCharBuffer(bytes.size());
   if (!out.data()) return false;
   if (!bytes.empty()) memcpy(out.data(), bytes.data(), bytes.size());
