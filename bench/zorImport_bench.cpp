@@ -1,7 +1,9 @@
 // A 500-page Word package (about 1 MB of text, made by the import tests'
 // fixture script) through the shipped recipe "imp-docx.txt": pages per
 // second, and each step's share of the time; then the same with a footnote
-// on every page, since notes are numbered across the whole document.
+// on every page, since notes are numbered across the whole document; the
+// import untimed step by step, as the program runs it (its steps side by
+// side); and the parse of the main part alone.
 #include "import/zorImporter.h"
 #include "import/zqxmlPackage.h"
 

@@ -1,7 +1,8 @@
 // Post-processing of a large marked-XML document: paragraphs with mapped
 // styles and character runs, numeric references, tabs, list numbers and
 // spreadsheet cells, into a growing buffer; then the passes after it over
-// the same text: the Word recipe's scrub tables and the Unicode map.
+// the same text: the Word recipe's scrub tables, the Unicode map (and its
+// loading) and the hyperlink pass.
 #include "import/zqxmlHyperlinks.h"
 #include "import/zqxmlPackage.h"
 #include "import/zqxmlPostProcess.h"
