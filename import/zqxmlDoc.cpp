@@ -214,7 +214,14 @@ void zqxmlPipe::Finish() { HandOver(true); }
 void zqxmlPipe::HandOver(bool last) {
   {
     std::lock_guard<std::mutex> hold(mutex);
-    bytes.append(pending);
+    for (size_t from = 0; from < pending.size();) {
+      size_t at = size % kBlock;
+      if (at == 0 && size / kBlock == blocks.size()) blocks.emplace_back(new char[kBlock]);
+      size_t n = std::min(pending.size() - from, size_t(kBlock) - at);
+      memcpy(blocks[size / kBlock].get() + at, pending.data() + from, n);
+      from += n;
+      size += n;
+    }
     if (last) finished = true;
   }
   pending.clear();
@@ -223,17 +230,20 @@ void zqxmlPipe::HandOver(bool last) {
 
 size_t zqxmlPipe::Read(char *into, size_t n, size_t at) {
   std::unique_lock<std::mutex> hold(mutex);
-  more.wait(hold, [&] { return finished || bytes.size() > at; });
-  if (at >= bytes.size()) return 0;
-  size_t got = std::min(n, bytes.size() - at);
-  memcpy(into, bytes.data() + at, got);
+  more.wait(hold, [&] { return finished || size > at; });
+  if (at >= size) return 0;
+  // Within one block: the reader comes back for the rest.
+  size_t got = std::min({n, size - at, size_t(kBlock) - at % kBlock});
+  memcpy(into, blocks[at / kBlock].get() + at % kBlock, got);
   return got;
 }
 
 wxCharBuffer zqxmlPipe::Bytes() {
   std::lock_guard<std::mutex> hold(mutex);
-  wxCharBuffer out(bytes.size());
-  if (out.data() && !bytes.empty()) memcpy(out.data(), bytes.data(), bytes.size());
+  wxCharBuffer out(size);
+  if (!out.data()) return out;
+  for (size_t at = 0; at < size; at += kBlock)
+    memcpy(out.data() + at, blocks[at / kBlock].get(), std::min(size - at, size_t(kBlock)));
   return out;
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct _xmlDoc;
 struct _xmlOutputBuffer;
@@ -139,9 +140,13 @@ class zqxmlPipe {
   wxCharBuffer Bytes();
 
  private:
+  enum { kBlock = 65536 };
   std::mutex mutex;
   std::condition_variable more;
-  std::string bytes;
+  // The content in blocks of kBlock bytes, the last one filling: a string
+  // that grew would be copied and its memory mapped afresh each time.
+  std::vector<std::unique_ptr<char[]>> blocks;
+  size_t size = 0;
   bool finished = false;
   std::string pending;  // written, not yet handed over; the writer's own
   void HandOver(bool last);
