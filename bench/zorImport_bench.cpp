@@ -1,11 +1,11 @@
 // A 500-page Word package (about 1 MB of text, made by the import tests'
 // fixture script) through the shipped recipe "imp-docx.txt": pages per
 // second, and each step's share of the time; then the same with a footnote
-// on every page, since notes are numbered across the whole document; then
-// the Word stylesheet's run alone over the same main parts, which
-// callgrind can count by itself.
+// on every page, since notes are numbered across the whole document; the
+// import untimed step by step, as the program runs it (its steps side by
+// side); the parse of the main part alone; and the Word stylesheet's run
+// alone over the same main parts, which callgrind can count by itself.
 #include "import/zorImporter.h"
-
 #include "import/zqxmlPackage.h"
 #include "import/zqxmlXSL.h"
 
@@ -32,11 +32,14 @@ const int kPages = 500;
 // Runs the steps as the import's provider does and keeps their times.
 class TimingProvider : public zqxmlTransformParamsProvider {
  public:
-  explicit TimingProvider(zorParamsProvider &inner) : inner(inner) { defaultParams = inner.defaultParams; }
+  TimingProvider(zorParamsProvider &inner, bool timed) : inner(inner), timed(timed) {
+    defaultParams = inner.defaultParams;
+  }
   bool GetParams(zqxmlTransformerStep &step, zqxmlTransformParams *&params) override {
     return inner.GetParams(step, params);
   }
-  bool IsLoggingEnabled() override { return true; }
+  // Timing the steps one by one keeps them from running side by side.
+  bool IsLoggingEnabled() override { return timed; }
   // The steps' times, not the stylesheet's own profile, which slows it.
   bool IsProfilingEnabled() override { return false; }
   void Log(const wxString &, const wxString &) override {}
@@ -45,6 +48,7 @@ class TimingProvider : public zqxmlTransformParamsProvider {
     if (std::sscanf(message.utf8_str(), "%d.%d to complete", &s, &ms) == 2) times[std::string(step.utf8_str())] += s * 1000 + ms;
   }
   zorParamsProvider &inner;
+  bool timed;
   std::map<std::string, long> times;  // milliseconds by step
 };
 
@@ -61,7 +65,7 @@ std::string MakeDocument(bool notes) {
   return path;
 }
 
-void ImportWordPackage(benchmark::State &state, bool notes) {
+void ImportWordPackage(benchmark::State &state, bool notes, bool timed = true) {
   static wxInitializer toolkit;  // the temporary folders ask the toolkit
   zqcsp(ZQ_BENCH_RESOURCES);
   std::string path = MakeDocument(notes);
@@ -77,7 +81,7 @@ void ImportWordPackage(benchmark::State &state, bool notes) {
     job.LoadStyleMap(job.styleMapName);
     zorAddWordParams(job);
     zorParamsProvider inner(job);
-    TimingProvider provider(inner);
+    TimingProvider provider(inner, timed);
     zorSourceFile source(wxString::FromUTF8(path.c_str()), 0);
     wxCharBuffer out;
     if (!importer.Apply(out, source, "word/document.xml", provider)) {
@@ -102,6 +106,33 @@ BENCHMARK(BM_ImportWordPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportWordPackageWithNotes(benchmark::State &state) { ImportWordPackage(state, true); }
 BENCHMARK(BM_ImportWordPackageWithNotes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// As the program imports: no step timed, so the steps that can run side by
+// side do; the whole import's wall time.
+void BM_ImportWordPackageAsTheProgramDoes(benchmark::State &state) { ImportWordPackage(state, false, false); }
+BENCHMARK(BM_ImportWordPackageAsTheProgramDoes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The first step of every Word import: the main part, inflated from the
+// package as it is parsed into a tree, and the tree freed.
+void BM_MainPartParse(benchmark::State &state) {
+  static wxInitializer toolkit;
+  std::string path = MakeDocument(false);
+  if (path.empty()) {
+    state.SkipWithError("the fixture script could not make the document");
+    return;
+  }
+  for (auto _ : state) {
+    zorSourceFile source(wxString::FromUTF8(path.c_str()), 0);
+    zqxmlPackageLoader loader(source);
+    xmlDoc *tree = loader.Load("word/document.xml");
+    if (!tree) {
+      state.SkipWithError("the main part did not parse");
+      return;
+    }
+    xmlFreeDoc(tree);
+  }
+}
+BENCHMARK(BM_MainPartParse)->Unit(benchmark::kMillisecond);
 
 // The shipped stylesheet with the Word import's parameters over the main
 // part as the package gives it; the parse of the part is outside the loop.

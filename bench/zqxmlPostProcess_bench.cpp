@@ -1,11 +1,14 @@
 // Post-processing of a large marked-XML document: paragraphs with mapped
 // styles and character runs, numeric references, tabs, list numbers and
 // spreadsheet cells, into a growing buffer; then the passes after it over
-// the same text: the Word recipe's scrub tables and the Unicode map.
+// the same text: the Word recipe's scrub tables, the Unicode map (and its
+// loading) and the hyperlink pass.
+#include "import/zqxmlHyperlinks.h"
 #include "import/zqxmlPackage.h"
 #include "import/zqxmlPostProcess.h"
 #include "import/zqxmlStyleMap.h"
 
+#include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"
@@ -115,5 +118,36 @@ void BM_UnicodeMap(benchmark::State &state) {
   });
 }
 BENCHMARK(BM_UnicodeMap)->Unit(benchmark::kMillisecond);
+
+// Reading the shipped maps, as every import's first mapping pass does; the
+// Han readings are parsed only by a pass that meets an ideograph in one.
+void BM_UnicodeMapLoad(benchmark::State &state) {
+  for (auto _ : state) {
+    unimapEngineImpl engine(ZQ_BENCH_RESOURCES "UniMap/");
+    engine.LoadFiles();
+    if (!engine.IsOk()) {
+      state.SkipWithError("the Unicode maps did not load");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_UnicodeMapLoad)->Unit(benchmark::kMillisecond);
+
+// The hyperlink pass over coded vemsi text: links written as text and
+// address, bare addresses tagged, Latin letters of two bytes here and there.
+void BM_Hyperlinks(benchmark::State &state) {
+  zqcsp(ZQ_BENCH_RESOURCES);
+  chiini(nullptr);
+  std::string input;
+  for (int i = 0; i < 10000; i++) {
+    input += "\x1C" "es~para." "\x1F" "Some plain words of a paragraph, caf\xE9 and na\xEFve, then ";
+    if (i % 10 == 0) input += "\x10" "http://example.org/a?x=1" "\x10" "a link" "\x10" " and www.x.org or a@b.org";
+    input += "." "\x1C" "ee~para." "\x1F";
+  }
+  RunPass(state, input, [&](zqios__s_stream *out, zqios__s_stream *in) {
+    zqxml_process_hyperlinks(out, in, ZQXML_LINK_BOTH, 1, ZQXML_TAG_STYLE);
+  });
+}
+BENCHMARK(BM_Hyperlinks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

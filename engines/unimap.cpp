@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/zqios.h"
 #include "core/zqutf.h"
@@ -257,6 +258,37 @@ bool IsHan(unsigned long cp, UNIMAP_HAN han) {
   return false;
 }
 
+// The reading a table names on its first line that is neither blank nor a
+// comment, as ParseLine reads it; -1 for any other table.
+int LeadingHan(const char *text) {
+  const char *p = text;
+  if ((unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF)
+    p += 3;
+  while (*p) {
+    const char *end = p;
+    while (*end && *end != '\r' && *end != '\n') ++end;
+    std::string line(p, end);
+    size_t comment = line.find("| ");
+    if (comment != std::string::npos) line.erase(comment);
+    while (!line.empty() && IsSpace(line.back())) line.pop_back();
+    size_t start = 0;
+    while (start < line.size() && IsSpace(line[start])) ++start;
+    p = end;
+    while (*p == '\r' || *p == '\n') ++p;
+    if (start == line.size() || line[start] == '*') continue;
+    const char *q = line.c_str() + start;
+    if (!StartsNoCase(q, "han:")) return -1;
+    q += 4;
+    while (*q && IsSpace(*q)) ++q;
+    static const struct { const char *name; int han; } kNames[] = {
+        {"mandarin", 0}, {"cantonese", 1}, {"yue", 1}, {"japanese", 2}, {"korean", 3}};
+    for (const auto &k : kNames)
+      if (strcasecmp(q, k.name) == 0) return k.han;
+    return -1;
+  }
+  return -1;
+}
+
 }  // namespace
 
 unimapEngineImpl::unimapEngineImpl(const wxString &folder) : folder_(folder) {}
@@ -307,8 +339,22 @@ bool unimapEngineImpl::LoadFile(const wxString &path) {
   unimapTableBuffer *b = buffer.get();
   buffers_[path] = std::move(buffer);
   if (got < static_cast<size_t>(length)) return false;
-  Parse(b);
+  // A table of one Han reading fills that reading's set alone: it waits
+  // until a pass meets an ideograph in that reading.
+  int han = LeadingHan(b->text.data());
+  if (han >= 0) pendingHan_[han].push_back(b);
+  else Parse(b);
   return true;
+}
+
+const unimapSet *unimapEngineImpl::HanSet(UNIMAP_HAN han) const {
+  if (han > UNIMAP_HAN_OTHER) return nullptr;
+  std::lock_guard<std::mutex> hold(hanMutex_);
+  auto *self = const_cast<unimapEngineImpl *>(this);
+  std::vector<unimapTableBuffer *> pending;
+  pending.swap(self->pendingHan_[han]);
+  for (unimapTableBuffer *b : pending) self->Parse(b);
+  return han_[han].get();
 }
 
 void unimapEngineImpl::Parse(unimapTableBuffer *buffer) {
@@ -420,14 +466,24 @@ const char *unimapEngineImpl::Lookup(unsigned long unicode) const {
   return default_ ? default_->Lookup(unicode, nullptr) : nullptr;
 }
 
+// A pass's Han reading and its set, asked for at the pass's first ideograph.
+struct unimapEngineImpl::HanCache {
+  UNIMAP_HAN han;
+  bool asked = false;
+  const unimapSet *set = nullptr;
+};
+
 const char *unimapEngineImpl::PassLookup(unsigned long cp, unimapInputState *input,
-                                         const unimapSet *font, UNIMAP_HAN han) const {
+                                         const unimapSet *font, HanCache *han) const {
   if (cp > UNIMAP_LAST) return nullptr;
   if (font) {
     if (const char *t = font->Lookup(cp, input)) return t;
   }
-  if (han <= UNIMAP_HAN_OTHER && han_[han] && IsHan(cp, han)) {
-    if (const char *t = han_[han]->Lookup(cp, input)) return t;
+  if (han->han <= UNIMAP_HAN_OTHER && IsHan(cp, han->han)) {
+    if (!han->asked) han->set = HanSet(han->han), han->asked = true;
+    if (han->set) {
+      if (const char *t = han->set->Lookup(cp, input)) return t;
+    }
   }
   return default_ ? default_->Lookup(cp, input) : nullptr;
 }
@@ -516,6 +572,8 @@ void unimapEngineImpl::Process(zqios__s_stream *output, zqios__s_stream *input, 
   assert(output && input);
   unimapInputState in(input);
   unimapParaContent para(output);
+  HanCache hanCache;
+  hanCache.han = han;
   const unimapSet *font = nullptr;
   // Word processors keep a symbol font's characters in the private-use
   // block; with no font named, they are the Symbol font's (Word's own
@@ -523,9 +581,35 @@ void unimapEngineImpl::Process(zqios__s_stream *output, zqios__s_stream *input, 
   auto symbols = fontMap_.find("SYMBOL");
   const unimapSet *symbol = symbols == fontMap_.end() ? nullptr : symbols->second;
   auto fontOf = [&](long c) { return !font && c >= 0xF020 && c <= 0xF0FF ? symbol : font; };
+  // ASCII in no font needs the default set alone: its page is looked at
+  // here, and a letter's sequences only when the next code point may
+  // continue one.
+  const unimapCodePage *ascii = default_ ? default_->PageOf(0) : nullptr;
   for (long c; (c = in.Take()) >= 0;) {
+    if (c > 31 && c < 0x80 && !font) {
+      const char *text = nullptr;
+      const unimapCompoundBase *node = ascii ? ascii->compound[c].get() : nullptr;
+      bool plain = !node;
+      if (node && !node->text) {
+        plain = !in.More();
+        if (!plain) {
+          unsigned long ahead = static_cast<unsigned long>(in.Peek());
+          plain = ahead < node->lowest || ahead > node->highest;
+        }
+      }
+      if (plain) {
+        text = ascii ? ascii->single[c] : nullptr;
+        if (text) {
+          para.Append(text, strlen(text));
+        } else {
+          char byte = static_cast<char>(c);
+          para.Append(&byte, 1);
+        }
+        continue;
+      }
+    }
     if (c > 31) {
-      if (const char *text = PassLookup(static_cast<unsigned long>(c), &in, fontOf(c), han)) {
+      if (const char *text = PassLookup(static_cast<unsigned long>(c), &in, fontOf(c), &hanCache)) {
         para.Append(text, strlen(text));
       } else if (c < 0x80) {
         char byte = static_cast<char>(c);

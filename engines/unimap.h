@@ -20,6 +20,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -85,6 +86,10 @@ class unimapSet {
   // Longest match first: a sequence from the look-ahead, else the single
   // entry; null when none. Code points of a shorter match are given back.
   const char *Lookup(unsigned long cp, unimapInputState *input) const;
+  // The code page of cp, or null when the set maps nothing there.
+  const unimapCodePage *PageOf(unsigned long cp) const {
+    return cp <= UNIMAP_LAST ? pages_[cp >> 8].get() : nullptr;
+  }
 
  private:
   unimapCodePage *Page(unsigned long cp);
@@ -117,8 +122,11 @@ class unimapEngineImpl : public unimapEngine {
   void Parse(unimapTableBuffer *buffer);
   void ParseLine(char *line, ParseState *state, const wxString &table, unsigned number);
   unimapSet *DefaultSet();
+  // The reading's set, its tables parsed on the first call that needs them.
+  const unimapSet *HanSet(UNIMAP_HAN han) const;
+  struct HanCache;
   const char *PassLookup(unsigned long cp, unimapInputState *input, const unimapSet *font,
-                         UNIMAP_HAN han) const;
+                         HanCache *han) const;
 
   wxString folder_;
   bool loaded_ = false;
@@ -126,6 +134,10 @@ class unimapEngineImpl : public unimapEngine {
   unsigned failed_ = 0;
   std::unique_ptr<unimapSet> default_;
   std::unique_ptr<unimapSet> han_[5];
+  // Tables of one Han reading, read but not yet parsed: tens of thousands of
+  // lines that most documents, holding no ideograph, never need.
+  std::vector<unimapTableBuffer *> pendingHan_[5];
+  mutable std::mutex hanMutex_;
   std::vector<std::unique_ptr<unimapSet>> fonts_;
   std::map<wxString, unimapSet *> fontMap_;  // upper-cased font name to its set
   std::map<wxString, std::unique_ptr<unimapTableBuffer>> buffers_;

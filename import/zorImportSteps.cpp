@@ -78,37 +78,46 @@ wchar_t WindowsAnsiHigh(unsigned c) {
 
 }  // namespace
 
+namespace {
+
+// One character of lenient UTF-8 at p[i] (i < length): its value, and the
+// bytes it took.
+size_t DecodeOneLeniently(const unsigned char *p, size_t i, size_t length, wchar_t *out) {
+  unsigned c = p[i];
+  if (c < 0x80) {
+    *out = wchar_t(c);
+    return 1;
+  }
+  size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+  unsigned v = n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+  bool ok = n > 0 && i + n <= length;
+  for (size_t k = 1; ok && k < n; ++k) {
+    if ((p[i + k] & 0xC0) != 0x80) ok = false;
+    else v = v << 6 | (p[i + k] & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+  static const unsigned kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (ok && (v < kLeast[n] || (v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF)) ok = false;
+  if (ok) {
+    *out = wchar_t(v);
+    return n;
+  }
+  // A stray byte of an 8-bit file: Windows ANSI, which has the curly
+  // quotes and dashes where Latin-1 has control codes.
+  *out = c >= 0x80 && c <= 0x9F ? WindowsAnsiHigh(c) : wchar_t(c);
+  return 1;
+}
+
+}  // namespace
+
 wxString zorDecodeUTF8Leniently(const char *bytes, size_t length) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes);
   std::wstring text;
   text.reserve(length);
-  size_t i = 0;
-  while (i < length) {
-    unsigned c = p[i];
-    if (c < 0x80) {
-      text.push_back(wchar_t(c));
-      ++i;
-      continue;
-    }
-    size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    unsigned v = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-    bool ok = n > 0 && i + n <= length;
-    for (size_t k = 1; ok && k < n; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      else v = v << 6 | (p[i + k] & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    static const unsigned kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok && (v < kLeast[n] || (v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF)) ok = false;
-    if (ok) {
-      text += wchar_t(v);
-      i += n;
-    } else {
-      // A stray byte of an 8-bit file: Windows ANSI, which has the curly
-      // quotes and dashes where Latin-1 has control codes.
-      text += c >= 0x80 && c <= 0x9F ? WindowsAnsiHigh(c) : wchar_t(c);
-      ++i;
-    }
+  for (size_t i = 0; i < length;) {
+    wchar_t c;
+    i += DecodeOneLeniently(p, i, length, &c);
+    text.push_back(c);
   }
   return wxString(text);
 }
@@ -410,6 +419,22 @@ bool postxmlprocTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStre
   return zqxmlTransformer::Scrub(table, out, in);
 }
 
+bool postxmlprocTransformStep::PrepareForWorker(zqxmlTransformParams *params) {
+  zorImportJob *job = zorJobOf(params);
+  if (!job) return false;
+  const wxCharBuffer &rules = job->GetStyleMapText();
+  workerRules.assign(rules.data() ? rules.data() : "", rules.data() ? rules.length() : 0);
+  return true;
+}
+
+bool postxmlprocTransformStep::ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) {
+  wxCharBuffer rules(workerRules.size());
+  if (!rules.data()) return false;
+  if (!workerRules.empty()) memcpy(rules.data(), workerRules.data(), workerRules.size());
+  zqxmlStream table(rules);
+  return zqxmlTransformer::Scrub(table, out, in);
+}
+
 // ---- "unimap" and "hyperlinks" ----
 
 bool unimapTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &in,
@@ -420,6 +445,25 @@ bool unimapTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &i
   if (!engine || !engine->IsOk()) return false;
   engine->Process(out.GetStream(), in.GetStream(), UNIMAP_HAN(job->GetHanHandling()),
                   globalSettings.word.CBC != 0, globalSettings.word.BrailleFonts != 0);
+  return true;
+}
+
+bool unimapTransformStep::PrepareForWorker(zqxmlTransformParams *params) {
+  zorImportJob *job = zorJobOf(params);
+  if (!job) return false;
+  // The tables are read here, on the calling thread, the first time.
+  workerEngine = unimapEngine::Get();
+  if (!workerEngine || !workerEngine->IsOk()) return false;
+  workerHan = job->GetHanHandling();
+  workerCBC = globalSettings.word.CBC != 0;
+  workerBrailleFonts = globalSettings.word.BrailleFonts != 0;
+  return true;
+}
+
+bool unimapTransformStep::ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) {
+  if (!workerEngine) return false;
+  workerEngine->Process(out.GetStream(), in.GetStream(), UNIMAP_HAN(workerHan), workerCBC,
+                        workerBrailleFonts);
   return true;
 }
 
@@ -927,11 +971,65 @@ wxString vemsiTransformStep::MapQuotes(const wxString &text, bool quoteHandling)
   return wxString(out);
 }
 
+bool vemsiTransformStep::Utf8ToVemsi(const zqwxVemsi &conv, const char *data, size_t length,
+                                     wxCharBuffer &out) {
+  // A joiner is dropped by its context: such a text takes the whole road.
+  static const char kJoiner[] = "\xE2\x80\x8D";
+  if (length && memmem(data, length, kJoiner, 3)) return false;
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(data);
+  // The conversion looks at no neighbour: character by character, plain
+  // ASCII through a table, gives the bytes the whole text would.
+  char ascii[128][4] = {};
+  unsigned char asciiLength[128];
+  asciiLength[0] = 0;
+  for (unsigned b = 1; b < 128; b++) {
+    wchar_t c = wchar_t(b);
+    size_t n = conv.FromWChar(ascii[b], sizeof ascii[b], &c, 1);
+    if (n == wxCONV_FAILED) return false;  // longer than 4 bytes: the whole road
+    asciiLength[b] = (unsigned char)n;
+  }
+  // Written by index into room for two bytes a byte, grown when a
+  // character's form is longer.
+  std::string bytes(2 * length + 16, '\0');
+  size_t used = 0;
+  size_t i = 0;
+  if (length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) i = 3;  // the byte-order mark
+  while (i < length) {
+    unsigned b = p[i];
+    if (b && b < 0x80) {
+      if (used + 4 > bytes.size()) bytes.resize(2 * bytes.size());
+      memcpy(&bytes[used], ascii[b], 4);
+      used += asciiLength[b];
+      ++i;
+      continue;
+    }
+    wchar_t c;
+    i += DecodeOneLeniently(p, i, length, &c);
+    if (c == 0) {
+      if (used + 1 > bytes.size()) bytes.resize(2 * bytes.size());
+      bytes[used++] = 0;  // a NUL ends the converted text
+      break;
+    }
+    char one[64];
+    size_t n = conv.FromWChar(one, sizeof one, &c, 1);
+    if (n == wxCONV_FAILED) return false;
+    if (used + n > bytes.size()) bytes.resize(2 * bytes.size() + n);
+    memcpy(&bytes[used], one, n);
+    used += n;
+  }
+  bytes.resize(used);
+  out = wxCharBuffer(bytes.size());
+  if (!out.data()) return false;
+  if (!bytes.empty()) memcpy(out.data(), bytes.data(), bytes.size());
+  return true;
+}
+
 bool vemsiTransformStep::Apply(zqxmlPackage &, wxCharBuffer &out, const wxCharBuffer &in,
                                zqxmlTransformParamsProvider &, zqxmlTransformParams *) {
   bool quotes = HasFutureStep("apoquo.sbt", true);
   zqwxVemsi conv(0, quotes, &zorVemsiUnmappedCharHandler::Get());
   size_t length = in.data() ? in.length() : 0;
+  if (sourceIsUtf8 && !quotes && Utf8ToVemsi(conv, in.data(), length, out)) return true;
   wxString text;
   if (sourceIsUtf8) {
     text = zorDecodeUTF8Leniently(in.data(), length);

@@ -9,6 +9,8 @@
 #include "engines/zqpim.h"
 #include "engines/zqtrb.h"
 #include "framework/zqwxVemsi.h"
+
+class unimapEngine;
 #include "import/zqxmlTransformerSteps.h"
 
 #include <wx/buffer.h>
@@ -114,6 +116,9 @@ class xmlprocTransformStep : public zqxmlTransformerStreamStep {
  public:
   xmlprocTransformStep(const wxString &name, bool tolerantClosing)
       : zqxmlTransformerStreamStep(name), tolerantClosing(tolerantClosing) {}
+  // Post-processing reads the job's styles and settings and writes coded
+  // text; the steps after it read that text alone.
+  bool LeadsWorkers() const override { return true; }
   int GetProgressContribution() override { return 16; }
   bool Load(zqxmlTransformer &) override { return true; }
   using zqxmlTransformerStreamStep::Apply;
@@ -132,6 +137,11 @@ class postxmlprocTransformStep : public zqxmlTransformerStreamStep {
   using zqxmlTransformerStreamStep::Apply;
   bool Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,
              zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
+  bool PrepareForWorker(zqxmlTransformParams *params) override;
+  bool ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) override;
+
+ private:
+  std::string workerRules;  // the job's style map rules, copied for the worker
 };
 
 class unimapTransformStep : public zqxmlTransformerStreamStep {
@@ -142,6 +152,14 @@ class unimapTransformStep : public zqxmlTransformerStreamStep {
   using zqxmlTransformerStreamStep::Apply;
   bool Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,
              zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
+  bool PrepareForWorker(zqxmlTransformParams *params) override;
+  bool ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) override;
+
+ private:
+  // What a pass takes from the job and the settings, taken before it runs.
+  unimapEngine *workerEngine = nullptr;
+  int workerHan = 0;
+  bool workerCBC = false, workerBrailleFonts = false;
 };
 
 class hyperlinksTransformStep : public zqxmlTransformerStreamStep {
@@ -257,6 +275,9 @@ class vemsiTransformStep : public zqxmlTransformerCharBufferStep {
   // 2 when before is a letter, plus 1 when after is.
   static int AlphaContext(wchar_t before, wchar_t after);
   static int LengthOfBOM(const wxString &text);
+  // UTF-8 into vemsi without quotes to map; false leaves the text to the
+  // whole road (a joiner in it, a character the converter cannot write).
+  static bool Utf8ToVemsi(const zqwxVemsi &conv, const char *data, size_t length, wxCharBuffer &out);
   // The text after the decoding: quotes by their context, joiners dropped.
   wxString MapQuotes(const wxString &text, bool quoteHandling) const;
   const std::map<wchar_t, wchar_t> &GetQuoteMap() const { return quoteMap; }

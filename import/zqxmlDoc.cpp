@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -201,6 +202,51 @@ int zqxmlOutputBuffer::Close() {
   return 0;
 }
 
+// ---- zqxmlPipe ----
+
+void zqxmlPipe::Append(const char *data, size_t n) {
+  pending.append(data, n);
+  if (pending.size() >= 16384) HandOver(false);
+}
+
+void zqxmlPipe::Finish() { HandOver(true); }
+
+void zqxmlPipe::HandOver(bool last) {
+  {
+    std::lock_guard<std::mutex> hold(mutex);
+    for (size_t from = 0; from < pending.size();) {
+      size_t at = size % kBlock;
+      if (at == 0 && size / kBlock == blocks.size()) blocks.emplace_back(new char[kBlock]);
+      size_t n = std::min(pending.size() - from, size_t(kBlock) - at);
+      memcpy(blocks[size / kBlock].get() + at, pending.data() + from, n);
+      from += n;
+      size += n;
+    }
+    if (last) finished = true;
+  }
+  pending.clear();
+  more.notify_all();
+}
+
+size_t zqxmlPipe::Read(char *into, size_t n, size_t at) {
+  std::unique_lock<std::mutex> hold(mutex);
+  more.wait(hold, [&] { return finished || size > at; });
+  if (at >= size) return 0;
+  // Within one block: the reader comes back for the rest.
+  size_t got = std::min({n, size - at, size_t(kBlock) - at % kBlock});
+  memcpy(into, blocks[at / kBlock].get() + at % kBlock, got);
+  return got;
+}
+
+wxCharBuffer zqxmlPipe::Bytes() {
+  std::lock_guard<std::mutex> hold(mutex);
+  wxCharBuffer out(size);
+  if (!out.data()) return out;
+  for (size_t at = 0; at < size; at += kBlock)
+    memcpy(out.data() + at, blocks[at / kBlock].get(), std::min(size - at, size_t(kBlock)));
+  return out;
+}
+
 // ---- zqxmlStream ----
 
 void zqxmlStream::Init() {
@@ -215,6 +261,34 @@ void zqxmlStream::OpenMemoryOutput() {
 zqxmlStream::zqxmlStream() : toFile(false) {
   Init();
   OpenMemoryOutput();
+}
+
+zqxmlStream::zqxmlStream(zqxmlPipe &pipe, bool writing)
+    : toFile(false), pipeEnd(new PipeEnd{&pipe, 0}) {
+  Init();
+  auto read = [](void *into, zqerr__s_report *, size_t count, size_t *got, void *handle) {
+    PipeEnd *end = static_cast<PipeEnd *>(handle);
+    *got = end->pipe->Read(static_cast<char *>(into), count, end->at);
+    end->at += *got;
+    return 0;
+  };
+  auto write = [](const void *data, zqerr__s_report *, size_t count, size_t *put,
+                  zqios__s_stream *s) {
+    static_cast<PipeEnd *>(s->handle)->pipe->Append(static_cast<const char *>(data), count);
+    *put = count;
+    return 0;
+  };
+  auto seek = [](void *handle, zqerr__s_report *, int64_t position) {
+    if (position < 0) return int(ZQIOS_E_RANGE);
+    static_cast<PipeEnd *>(handle)->at = size_t(position);
+    return 0;
+  };
+  auto tell = [](void *handle, zqerr__s_report *, int64_t *position) {
+    *position = int64_t(static_cast<PipeEnd *>(handle)->at);
+    return 0;
+  };
+  if (writing) zqios_stream_activate(&stream, pipeEnd.get(), nullptr, nullptr, nullptr, write, nullptr, nullptr);
+  else zqios_stream_activate(&stream, pipeEnd.get(), nullptr, nullptr, read, nullptr, seek, tell);
 }
 
 zqxmlStream::zqxmlStream(const wxCharBuffer &bytes) : buffer(bytes), toFile(false) {

@@ -12,9 +12,13 @@
 #include <wx/stopwatch.h>
 #include <wx/string.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 struct _xmlDoc;
 struct _xmlOutputBuffer;
@@ -119,10 +123,41 @@ class zqxmlOutputBuffer {
   _xmlOutputBuffer *native;  // owned
 };
 
+// Bytes handed from a step on one thread to the next step on another: the
+// writer appends, the reader waits until there is more or the writer has
+// finished. All of it stays, so that a reader may go back (a step that
+// looks at its whole input first, then reads it again).
+class zqxmlPipe {
+ public:
+  // The writer's side: what it writes is handed over in blocks, so that
+  // the reader is woken once a block, not once a write.
+  void Append(const char *data, size_t n);
+  void Finish();
+  // Up to n bytes from position at; 0 only when the writer has finished
+  // and nothing is left from there.
+  size_t Read(char *into, size_t n, size_t at);
+  // The whole content, once finished.
+  wxCharBuffer Bytes();
+
+ private:
+  enum { kBlock = 65536 };
+  std::mutex mutex;
+  std::condition_variable more;
+  // The content in blocks of kBlock bytes, the last one filling: a string
+  // that grew would be copied and its memory mapped afresh each time.
+  std::vector<std::unique_ptr<char[]>> blocks;
+  size_t size = 0;
+  bool finished = false;
+  std::string pending;  // written, not yet handed over; the writer's own
+  void HandOver(bool last);
+};
+
 class zqxmlStream {
  public:
   // Output to a growing memory buffer.
   zqxmlStream();
+  // The reading or the writing end of a pipe.
+  zqxmlStream(zqxmlPipe &pipe, bool writing);
   // Input from bytes (kept referenced).
   explicit zqxmlStream(const wxCharBuffer &bytes);
   // Input from a document: its file when it lives in one, else its bytes.
@@ -167,6 +202,11 @@ class zqxmlStream {
   std::string tempName;      // the file written until FinishFile; "" when none
   zqerr__s_report report;
   zqios__s_stream stream;    // bound to report
+  struct PipeEnd {
+    zqxmlPipe *pipe;
+    size_t at;  // the reader's position
+  };
+  std::unique_ptr<PipeEnd> pipeEnd;  // the stream's handle when it is a pipe's end
 };
 
 // A scratch edit buffer over a temporary paged file.

@@ -83,11 +83,13 @@ std::wstring Code(const wchar_t *text) { return std::wstring(1, kCodeStart) + te
 
 }  // namespace
 
-void find_next_address(const char *buffer, long from, long *start, long *end) {
+namespace {
+
+// find_next_address over a text whose length (up to its first NUL) is known.
+void FindNextAddress(const char *buffer, long length, long from, long *start, long *end) {
   *start = *end = -1;
   if (!buffer) return;
   const unsigned char *b = reinterpret_cast<const unsigned char *>(buffer);
-  long length = long(strlen(buffer));
   for (long i = from + 1 < 0 ? 0 : from + 1; i < length; i++) {
     if ((b[i] != ':' && b[i] != '@') || !Single(b, i)) continue;
     long first, host;
@@ -130,6 +132,12 @@ void find_next_address(const char *buffer, long from, long *start, long *end) {
   }
 }
 
+}  // namespace
+
+void find_next_address(const char *buffer, long from, long *start, long *end) {
+  FindNextAddress(buffer, buffer ? long(strlen(buffer)) : 0, from, start, end);
+}
+
 int zqxml_process_hyperlinks(zqios__s_stream *out, zqios__s_stream *in, int action,
                              int removeDuplicates, int taggingMode) {
   std::vector<char> input;
@@ -151,35 +159,115 @@ int zqxml_process_hyperlinks(zqios__s_stream *out, zqios__s_stream *in, int acti
     after = Code(L"ee~compinline");
   }
 
+  // The text outside links goes straight back into vemsi bytes, a character
+  // at a time (the conversion looks at no neighbour); a byte that stands
+  // alone decodes and encodes through a table made once a run.
+  // The output grows in steps, written through an index: most characters
+  // are a byte or two, and a string's append a character costs more.
+  std::string output(size_t(length) + 64, '\0');
+  size_t used = 0;
+  auto room = [&](size_t n) {
+    if (used + n > output.size()) output.resize(2 * output.size() + n);
+  };
+  auto put = [&](const char *bytes, size_t n) {
+    room(n);
+    memcpy(&output[used], bytes, n);
+    used += n;
+  };
+  bool ended = false;  // a NUL ends the converted text, as it ends a C string
+  auto encode = [&](wchar_t c) {
+    if (ended) return;
+    if (c == 0) {
+      put("", 1);
+      ended = true;
+      return;
+    }
+    char bytes[16];
+    size_t n = Vemsi().FromWChar(bytes, sizeof bytes, &c, 1);
+    if (n != wxCONV_FAILED) put(bytes, n);
+  };
+  auto encodeAll = [&](const std::wstring &text) {
+    for (wchar_t c : text) encode(c);
+  };
+  struct Single {
+    wchar_t c;
+    unsigned char n;  // bytes of its vemsi form
+    char bytes[2];
+  };
+  Single singles[256];
+  bool alone[256];
+  for (int b = 0; b < 256; b++) {
+    unsigned acc = 0;
+    alone[b] = chdsdi(b, 0, &acc) != 1;
+    if (!alone[b]) continue;
+    wchar_t c = acc > 31 ? wchar_t(chdiu(int(acc))) : wchar_t(acc);
+    char bytes[16];
+    size_t n = c == 0 ? 0 : Vemsi().FromWChar(bytes, sizeof bytes, &c, 1);
+    alone[b] = c != 0 && n != wxCONV_FAILED && n <= 2;
+    singles[b] = {c, (unsigned char)(alone[b] ? n : 0), {bytes[0], n > 1 ? bytes[1] : char(0)}};
+  }
+
   enum { kOutside, kAddress, kText } target = kOutside;
-  std::wstring output, address, text;
-  auto sink = [&]() -> std::wstring & {
-    return target == kAddress ? address : target == kText ? text : output;
+  std::wstring address, text;
+  auto append = [&](wchar_t c) {
+    if (target == kAddress) address += c;
+    else if (target == kText) text += c;
+    else encode(c);
+  };
+  auto appendAll = [&](const std::wstring &s) {
+    if (target == kAddress) address += s;
+    else if (target == kText) text += s;
+    else encodeAll(s);
   };
   auto writeLink = [&] {
     if (target == kAddress || action == ZQXML_LINK_URL) {
-      output += address;
+      encodeAll(address);
     } else {
-      output += text;
+      encodeAll(text);
       if (action == ZQXML_LINK_BOTH && !(removeDuplicates && Same(address, text)))
-        output += L" (" + address + L")";
+        encodeAll(L" (" + address + L")");
     }
     address.clear();
     text.clear();
     target = kOutside;
   };
 
+  // Addresses are looked for up to the first NUL, measured once: each search
+  // goes on from the last address.
+  const long searched = long(strlen(buf));
   long start = -1, end = -1;
   bool open = false;
-  if (taggingMode) find_next_address(buf, -1, &start, &end);
+  if (taggingMode) FindNextAddress(buf, searched, -1, &start, &end);
   for (long p = 0; p < length;) {
+    unsigned char lead = (unsigned char)buf[p];
+    // Plain text outside links and addresses: byte for byte from the table.
+    if (alone[lead] && target == kOutside && !open && !ended) {
+      // A run of such bytes up to the next address or link mark.
+      long stop = taggingMode && start >= p ? start : length;
+      room(2 * size_t(stop - p));
+      char *to = &output[used];
+      long q = p;
+      for (; q < stop; q++) {
+        unsigned char b = (unsigned char)buf[q];
+        if (!alone[b] || singles[b].c == ZQXML_LINK_MARK) break;
+        const Single &one = singles[b];
+        to[0] = one.bytes[0];
+        to[1] = one.bytes[1];
+        to += one.n;
+      }
+      used = size_t(to - output.data());
+      if (q > p) {
+        p = q;
+        continue;
+      }
+    }
     unsigned acc = 0;
     int n = 0;
     while (chdsdi((unsigned char)buf[p + n], n, &acc) == 1 && p + n + 1 < length) n++;
     n++;
     wchar_t c = acc > 31 ? wchar_t(chdiu(int(acc))) : wchar_t(acc);
     if (taggingMode && !open && start >= p && start < p + n) {
-      sink() += before;
+      appendAll(before);
       open = true;
     }
     if (c == ZQXML_LINK_MARK) {
@@ -187,12 +275,12 @@ int zqxml_process_hyperlinks(zqios__s_stream *out, zqios__s_stream *in, int acti
       else if (target == kAddress) target = kText;
       else writeLink();
     } else {
-      sink() += c;
+      append(c);
     }
     if (open && p + n - 1 >= end) {
-      sink() += after;
+      appendAll(after);
       open = false;
-      find_next_address(buf, end, &start, &end);
+      FindNextAddress(buf, searched, end, &start, &end);
     }
     p += n;
   }
@@ -200,16 +288,6 @@ int zqxml_process_hyperlinks(zqios__s_stream *out, zqios__s_stream *in, int acti
   // collected: its address and text are not lost.
   if (target != kOutside) writeLink();
 
-  // Every character gives one or two bytes: one pass into a buffer of that
-  // room, instead of a measuring pass over the whole document first.
-  std::vector<char> bytes(2 * output.size() + 16);
-  size_t outLength = Vemsi().FromWChar(bytes.data(), bytes.size(), output.c_str(), output.size());
-  if (outLength == wxCONV_FAILED) {
-    outLength = 0;
-    wxCharBuffer measured = Vemsi().cWC2MB(output.c_str(), output.size(), &outLength);
-    if (measured.data() && outLength && out) zqios_stream_write(measured.data(), 1, outLength, out);
-    return 0;
-  }
-  if (outLength && out) zqios_stream_write(bytes.data(), 1, outLength, out);
+  if (used && out) zqios_stream_write(output.data(), 1, used, out);
   return 0;
 }

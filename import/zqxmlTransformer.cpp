@@ -17,6 +17,10 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 
@@ -449,7 +453,16 @@ bool zqxmlTransformer::ApplySteps(zqxmlPackage &package, zqxmlDocImpl &doc,
   stylesheetFailed = false;
   stepFailed = false;
   failedStep.clear();
-  for (zqxmlTransformerStep *step = steps; step; step = step->next) {
+  // Steps run side by side only while nobody looks at them one by one (the
+  // log and its copies of each step's output) and the output stays in memory.
+  bool overlap = !provider.IsLoggingEnabled() && provider.destinationFileName.empty();
+  for (zqxmlTransformerStep *step = steps; step;) {
+    zqxmlTransformerStep *resume = nullptr;
+    if (overlap && doc.GetFileName().empty() &&
+        ApplyOverlapped(package, doc, provider, step, &resume, ok)) {
+      step = resume;
+      continue;
+    }
     package.SetProgressText(step->GetProgressText());
     watch.Start();
     zqxmlTransformParams *params = nullptr;
@@ -461,10 +474,115 @@ bool zqxmlTransformer::ApplySteps(zqxmlPackage &package, zqxmlDocImpl &doc,
     watch.Pause();
     Log(provider, package, doc, step, watch, stepOk);
     package.TallyProgress(step->GetProgressTally());
+    step = step->next;
   }
   stepFailed = !ok;
   OnApplyEnd();
   return ok;
+}
+
+bool zqxmlTransformer::ApplyOverlapped(zqxmlPackage &package, zqxmlDocImpl &doc,
+                                       zqxmlTransformParamsProvider &provider,
+                                       zqxmlTransformerStep *first, zqxmlTransformerStep **resume,
+                                       bool &ok) {
+  // The run: stream steps that can work on threads of their own, the ones
+  // their parameters leave out included (they are skipped as ever).
+  struct Stage {
+    zqxmlTransformerStreamStep *step;
+    bool active;
+  };
+  std::vector<Stage> run;
+  size_t active = 0;
+  // The first may be a step that stays on this thread and leads the rest.
+  zqxmlTransformParams *headParams = nullptr;
+  bool head = false;
+  zqxmlTransformerStep *s = first;
+  for (; s; s = s->next) {
+    auto *stream = dynamic_cast<zqxmlTransformerStreamStep *>(s);
+    if (!stream) break;
+    zqxmlTransformParams *params = nullptr;
+    bool applied = provider.GetParams(*s, params);
+    if (applied && !stream->PrepareForWorker(params)) {
+      if (s != first || !stream->LeadsWorkers()) break;
+      head = true;
+      headParams = params;
+    }
+    run.push_back({stream, applied});
+    active += applied ? 1 : 0;
+  }
+  if (active < 2) return false;
+
+  // Each step reads what the one before writes, through a pipe; the first
+  // reads the document, the last writes memory as a step alone would.
+  std::vector<std::unique_ptr<zqxmlPipe>> pipes;
+  std::vector<std::unique_ptr<zqxmlStream>> ins, outs;
+  std::vector<size_t> order;  // the run's active stages
+  for (size_t i = 0; i < run.size(); ++i)
+    if (run[i].active) order.push_back(i);
+  ins.emplace_back(new zqxmlStream(doc));
+  for (size_t k = 0; k + 1 < order.size(); ++k) {
+    pipes.emplace_back(new zqxmlPipe);
+    outs.emplace_back(new zqxmlStream(*pipes.back(), true));
+    ins.emplace_back(new zqxmlStream(*pipes.back(), false));
+  }
+  outs.emplace_back(new zqxmlStream(doc, *run[order.back()].step, provider.destinationFileName));
+  std::vector<char> results(order.size(), 0);
+  auto work = [&](size_t k) {
+    zqxmlStream &out = *outs[k];
+    zqxmlTransformerStreamStep *step = run[order[k]].step;
+    bool done = out.GetStream()->active &&
+                (head && k == 0 ? step->Apply(package, out, *ins[k], provider, headParams)
+                                : step->ApplyOnWorker(out, *ins[k]));
+    results[k] = done && !out.Failed();
+    if (k < pipes.size()) pipes[k]->Finish();
+  };
+  // This thread takes the leading step, or else the last one.
+  size_t here = head ? 0 : order.size() - 1;
+  std::vector<std::thread> threads;
+  std::vector<size_t> later;  // no thread to be had: here, after the leading step
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k == here) continue;
+    try {
+      threads.emplace_back(work, k);
+    } catch (const std::system_error &) {
+      // Before this thread's own step, what the step reads is already coming.
+      if (k < here) work(k);
+      else later.push_back(k);
+    }
+  }
+  work(here);
+  for (size_t k : later) work(k);
+  for (std::thread &t : threads) t.join();
+
+  // Progress and failures step by step, as one step at a time gives them: a
+  // failed step leaves the document as the step before it made it, and the
+  // steps after it run again on that, one at a time.
+  wxStopWatch watch;
+  size_t done = 0;
+  for (size_t i = 0; i < run.size(); ++i) {
+    zqxmlTransformerStreamStep *step = run[i].step;
+    package.SetProgressText(step->GetProgressText());
+    bool stepOk = true;
+    if (run[i].active) {
+      stepOk = results[done] != 0;
+      if (!stepOk) {
+        if (done > 0) doc = pipes[done - 1]->Bytes();
+        if (ok) failedStep = step->GetName();
+        ok = false;
+        Log(provider, package, doc, step, watch, stepOk);
+        package.TallyProgress(step->GetProgressTally());
+        *resume = step->GetNext();
+        return true;
+      }
+      ++done;
+    }
+    Log(provider, package, doc, step, watch, stepOk);
+    package.TallyProgress(step->GetProgressTally());
+  }
+  wxCharBuffer bytes = outs.back()->Close();
+  doc = bytes;
+  *resume = s;
+  return true;
 }
 
 bool zqxmlTransformer::Scrub(zqxmlStream &table, zqxmlStream &out, zqxmlStream &in) {

@@ -171,6 +171,12 @@ class zqxmlTransformer : public wxObject {
   // Runs every step; false when an applied step failed.
   bool ApplySteps(zqxmlPackage &package, zqxmlDocImpl &doc,
                   zqxmlTransformParamsProvider &provider);
+  // Runs the stream steps from first on that can work side by side, each on
+  // a thread, as one pipeline; false (nothing run) when fewer than two
+  // would. resume: the step to go on with; ok turns false when one failed.
+  bool ApplyOverlapped(zqxmlPackage &package, zqxmlDocImpl &doc,
+                       zqxmlTransformParamsProvider &provider, zqxmlTransformerStep *first,
+                       zqxmlTransformerStep **resume, bool &ok);
 
   // Loads step and appends it; deletes it and answers false when it fails.
   bool AddStep(zqxmlTransformerStep *step);

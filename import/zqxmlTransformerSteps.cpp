@@ -42,6 +42,9 @@ bool zqxmlTransformerStreamStep::Apply(zqxmlPackage &package, zqxmlDocImpl &doc,
   return true;
 }
 
+bool zqxmlTransformerStreamStep::PrepareForWorker(zqxmlTransformParams *) { return false; }
+bool zqxmlTransformerStreamStep::ApplyOnWorker(zqxmlStream &, zqxmlStream &) { return false; }
+
 bool zqxmlTransformerCharBufferStep::Apply(zqxmlPackage &package, zqxmlDocImpl &doc,
                                            zqxmlTransformParamsProvider &provider,
                                            zqxmlTransformParams *params) {
@@ -143,6 +146,19 @@ bool zqxmlTransformerScrubStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStr
 
 bool zqxmlTransformerScrubStep::Apply(zqxmlStream &out, zqxmlStream &in) {
   return zqscb_engine_process(&engine, out.GetStream(), in.GetStream()) == 0;
+}
+
+// The engine is the step's own; the initial state is asked of the
+// parameters, which look at the input alone.
+bool zqxmlTransformerScrubStep::PrepareForWorker(zqxmlTransformParams *params) {
+  workerParams = params;
+  return true;
+}
+
+bool zqxmlTransformerScrubStep::ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) {
+  if (workerParams && engine.active)
+    zqscb_engine_set_initial_state(&engine, workerParams->GetInitialScrubState(name, in.GetStream()));
+  return Apply(out, in);
 }
 
 // ---- Translation step ----

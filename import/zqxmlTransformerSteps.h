@@ -49,6 +49,18 @@ class zqxmlTransformerStreamStep : public zqxmlTransformerStep {
              zqxmlTransformParams *params) override;
   virtual bool Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,
                      zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) = 0;
+  // Readies the step to run on a thread of its own beside the steps next to
+  // it, each reading what the one before writes: whatever it needs of the
+  // parameters and the settings it takes now, on the calling thread. False:
+  // the step runs only as Apply, on the calling thread.
+  virtual bool PrepareForWorker(zqxmlTransformParams *params);
+  // The prepared step: from in to out, touching nothing that another step
+  // or the calling thread uses meanwhile.
+  virtual bool ApplyOnWorker(zqxmlStream &out, zqxmlStream &in);
+  // Whether the step, run by Apply on the calling thread, may lead steps
+  // on workers: it changes nothing that decides their parameters, and
+  // touches nothing they use.
+  virtual bool LeadsWorkers() const { return false; }
 };
 
 // Turns the document's bytes into new bytes.
@@ -108,11 +120,14 @@ class zqxmlTransformerScrubStep : public zqxmlTransformerStreamStep {
              zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
   // Runs the engine, its initial state untouched.
   bool Apply(zqxmlStream &out, zqxmlStream &in);
+  bool PrepareForWorker(zqxmlTransformParams *params) override;
+  bool ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) override;
   const zqscb__s_engine &GetEngine() const { return engine; }
 
  private:
   zqerr__s_report report;  // the engine's
   zqscb__s_engine engine;
+  zqxmlTransformParams *workerParams = nullptr;
 };
 
 // A rule table and an input table ("rules.btb+input.sct").

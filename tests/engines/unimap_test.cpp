@@ -156,6 +156,33 @@ TEST_F(Unimap, HanTablesAndTheirOrder) {
   EXPECT_EQ("jung", Map(*e, "\xE4\xB8\xAD", UNIMAP_HAN_NONE));
 }
 
+// A Han reading's tables are parsed when a pass in that reading first meets
+// an ideograph (their errors are told then), and give what they would have
+// given parsed at once: later files still win, other readings stay apart.
+TEST_F(Unimap, HanTablesAreParsedAtTheirFirstIdeograph) {
+  Table("h1.txt", "| the reading's first table\n\n  * starred\nHAN: mandarin\nU+4E2D: one\nU+6587: wen\n");
+  Table("h2.txt", "\xEF\xBB\xBFHAN: Mandarin   | a comment\nU+4E2D: zhong\nU+20000: x\n");
+  Table("h3.txt", "HAN: Cantonese\nU+4E2D: zung\nbad line\n");
+  Table("plain.txt", "U+0041: a\n");
+  auto e = Load();
+  EXPECT_TRUE(log.errors.empty());
+  const std::string zhongwen = "\xE4\xB8\xAD\xE6\x96\x87";
+  struct { UNIMAP_HAN han; std::string input, want; size_t errors; } cases[] = {
+      {UNIMAP_HAN_MANDARIN, "AB", "aB", 0},               // no ideograph: nothing parsed
+      {UNIMAP_HAN_NONE, zhongwen, zhongwen, 0},           // no reading asked for
+      {UNIMAP_HAN_MANDARIN, "A" + zhongwen, "azhongwen", 1},  // h2's error, once
+      {UNIMAP_HAN_MANDARIN, zhongwen, "zhongwen", 1},
+      {UNIMAP_HAN_KOREAN, zhongwen, zhongwen, 1},         // no Korean table
+      {UNIMAP_HAN_CANTONESE, zhongwen, "zung" "\xE6\x96\x87", 2},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(c.want, Map(*e, c.input, c.han)) << c.input << " " << c.han;
+    EXPECT_EQ(c.errors, log.errors.size()) << c.input << " " << c.han;
+  }
+  EXPECT_EQ(4u, e->Files());
+  EXPECT_TRUE(e->IsOk());
+}
+
 TEST_F(Unimap, FontTableAppliesBetweenFontCodes) {
   Table("font.txt", "FONT: Symbol\nU+0061: {U+03B1}\n");
   auto e = Load();

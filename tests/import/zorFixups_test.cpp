@@ -173,6 +173,20 @@ TEST(FindAddress, Candidates) {
   EXPECT_EQ(8, start);
 }
 
+// Every character outside a link comes out as the same character inside a
+// link's text does, one byte or two; a NUL ends what is written.
+TEST_F(Hyperlinks, TextOutsideLinksComesOutAsInsideThem) {
+  for (int b = 1; b < 256; b++) {
+    if (b == 0x10) continue;
+    std::string text = "a" + std::string(1, char(b)) + "z";
+    EXPECT_EQ(Run(M + "u" + M + text + M, ZQXML_LINK_TEXT, 1, 0), Run(text, ZQXML_LINK_TEXT, 1, 0))
+        << b;
+  }
+  EXPECT_EQ(std::string("ab\0", 3), Run(std::string("ab\0cd", 5), ZQXML_LINK_TEXT, 1, 0));
+  EXPECT_EQ(std::string("T\0", 2),
+            Run(M + "u" + M + std::string("T\0x", 3) + M + "after", ZQXML_LINK_TEXT, 1, 0));
+}
+
 TEST_F(Hyperlinks, UnfinishedAndLongLinksLoseNothing) {
   EXPECT_EQ("Text (http://x.org)", Run(M + "http://x.org" + M + "Text", ZQXML_LINK_BOTH, 1, 0));
   EXPECT_EQ("http://x.org", Run(M + "http://x.org", ZQXML_LINK_TEXT, 1, 0));

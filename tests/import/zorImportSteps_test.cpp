@@ -169,6 +169,32 @@ TEST_F(ImportSteps, VemsiDecodingKeepsTheRestOfABadText) {
   EXPECT_FALSE(ok);
 }
 
+// A text with a joiner goes through the whole decoded text, one without it
+// character by character: both give the same bytes for every kind of
+// character, under every setting for unknown ones; a NUL ends the text.
+TEST_F(ImportSteps, VemsiCharacterByCharacterAsTheWholeText) {
+  zorImporter importer("", ZOR_WDT_PRINT, false, -1);
+  auto *step = dynamic_cast<vemsiTransformStep *>(Built(importer, "utf8vemsi"));
+  ASSERT_TRUE(step);
+  const std::string joined = "a\xE2\x80\x8D" "b";  // the joiner goes: "ab"
+  const char *texts[] = {
+      "plain words, digits 0123 and ~ { } | \x7F",
+      "\x01\x09\x0A\x0D\x1C" "es~para.\x1F" "\x1E\x1D",
+      "caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x94 \xC2\xA0 \xCE\xB1 \xE4\xB8\xAD",
+      "\xF0\x9F\x98\x80 \xEE\x80\x80 \xEF\xBF\xBF",          // four bytes, private use, a non-character
+      "stray \xE9 \x93 \xC3 \xE2\x82 \xC0\xAF \xED\xA0\x80 \xF8",  // not UTF-8
+      "\xEF\xBB\xBF" "after the mark",
+  };
+  for (int setting : {0, 1, 2}) {
+    globalSettings.importOptions.UnknownCharacters = static_cast<unsigned char>(setting);
+    for (const char *t : texts)
+      EXPECT_EQ(Run(*step, t) + Vemsi("ab"), Run(*step, t + joined)) << setting << " " << t;
+  }
+  globalSettings.importOptions.UnknownCharacters = 0;
+  EXPECT_EQ(std::string("ab\0", 3), Run(*step, std::string("ab\0cd", 5)));
+  EXPECT_EQ(std::string("ab\0", 3), Run(*step, std::string("ab\0cd", 5) + joined));
+}
+
 TEST_F(ImportSteps, UnknownCharactersBySetting) {
   const zorVemsiUnmappedCharHandler &h = zorVemsiUnmappedCharHandler::Get();
   struct { int setting; const char *out; } cases[] = {{0, ""}, {1, "*"}, {2, "{U+E000}"}};

@@ -10,6 +10,8 @@
 #include <utime.h>
 
 #include <regex>
+#include <sstream>
+#include <thread>
 
 using namespace zqimptest;
 
@@ -203,6 +205,127 @@ TEST_F(Transformer, RefusedStepIsSkippedButTimedAndTallied) {
   EXPECT_TRUE(std::regex_match(steps[1].message, timing)) << steps[1].message;
   EXPECT_EQ(steps[1].name, "skipped");
   EXPECT_TRUE(std::regex_match(steps[2].message, timing)) << steps[2].message;
+}
+
+// A stream step of the test's own: it looks at its whole input first and
+// goes back (as a scrub whose initial state depends on the text does), then
+// copies it with its name in front, or writes part of it and fails. Kinds:
+// 'C' runs on a worker, 'F' too and fails, 'L' leads workers from the
+// calling thread, 'M' too and fails, 'N' runs on the calling thread alone.
+class CopyingStreamStep : public zqxmlTransformerStreamStep {
+ public:
+  CopyingStreamStep(const wxString &name, char kind)
+      : zqxmlTransformerStreamStep(name), kind(kind), fails(kind == 'F' || kind == 'M') {}
+  bool Load(zqxmlTransformer &) override { return true; }
+  using zqxmlTransformerStreamStep::Apply;
+  bool Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &in, zqxmlTransformParamsProvider &,
+             zqxmlTransformParams *) override {
+    return ApplyOnWorker(out, in);
+  }
+  bool PrepareForWorker(zqxmlTransformParams *) override { return kind == 'C' || kind == 'F'; }
+  bool LeadsWorkers() const override { return kind == 'L' || kind == 'M'; }
+  bool ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) override {
+    thread = std::this_thread::get_id();
+    int64_t at = -1;
+    zqios_stream_tell(in.GetStream(), &at);
+    std::string all, again;
+    char block[1000];
+    for (size_t n; (n = zqios_stream_read(block, 1, sizeof block, in.GetStream())) > 0;) all.append(block, n);
+    zqios_stream_seek_set(in.GetStream(), at);
+    for (size_t n; (n = zqios_stream_read(block, 1, sizeof block, in.GetStream())) > 0;) again.append(block, n);
+    std::string text = std::string(name.utf8_str()) + ":" + (all == again ? again : "read apart");
+    if (fails) text.resize(text.size() / 2);
+    zqios_stream_write(text.data(), 1, text.size(), out.GetStream());
+    return !fails;
+  }
+  char kind;
+  bool fails;
+  std::thread::id thread;
+};
+
+// Stream steps next to one another run side by side on threads when no log
+// watches them, and give what one at a time gives: the bytes, the skipped
+// and the failed steps, the progress; a failed step leaves the document as
+// the step before it made it, and the steps after it go on from there.
+TEST_F(Transformer, StreamStepsSideBySideGiveWhatOneAtATimeGives) {
+  File("ab.sbt", "a~b~1~1~\n");
+  File("bcc.sbt", "b~cc~1~1~\n");
+  std::string input;
+  while (input.size() < 300000) input += "abcab x ";
+  struct Case {
+    const char *name;
+    std::string steps;  // "ab", "bcc": scrubs; else a copying step of the kind its first letter names
+    std::vector<std::string> refuse;
+    bool ok;
+    const char *failed;
+    size_t lasts = 1;  // runs whose last step the calling thread takes
+  } cases[] = {
+      {"scrubs", "ab bcc", {}, true, ""},
+      {"scrubs and copies", "C1 ab C2 bcc C3", {}, true, ""},
+      {"refused between", "ab C1 bcc", {"C1"}, true, ""},
+      {"fails in the middle", "ab C1 F2 bcc C3", {}, false, "F2"},
+      {"fails first", "F1 ab bcc", {}, false, "F1"},
+      {"fails last", "ab bcc F1", {}, false, "F1"},
+      {"two fail", "ab F1 C2 F3 bcc", {}, false, "F1"},
+      {"led", "L1 ab C2 bcc", {}, true, ""},
+      {"leader refused", "L1 ab C2 bcc", {"L1"}, true, ""},
+      {"leader fails", "M1 ab C2", {}, false, "M1"},
+      {"a leader only leads", "ab L1 C2", {}, true, ""},
+      {"one that stays apart", "ab C1 N2 bcc C3", {}, true, "", 2},
+  };
+  for (const Case &c : cases) {
+    std::string results[2];
+    std::vector<int> tallies[2];
+    std::vector<std::string> texts[2];
+    bool oks[2];
+    std::string failed[2];
+    for (int logging = 0; logging < 2; ++logging) {
+      zqxmlTransformer t(wxString{});
+      std::vector<CopyingStreamStep *> own;
+      std::istringstream words(c.steps);
+      for (std::string w; words >> w;) {
+        if (w[0] >= 'A' && w[0] <= 'Z') {
+          own.push_back(new CopyingStreamStep(W(w), w[0]));
+          ASSERT_TRUE(t.AddStep(own.back()));
+        } else {
+          ASSERT_TRUE(t.AddScrubStep(W(w + ".sbt"))) << w;
+        }
+      }
+      RecordingProvider provider;
+      provider.logging = logging != 0;
+      provider.refuse = c.refuse;
+      TallyPackage package;
+      zqxmlDocImpl doc(provider, Buf(input));
+      oks[logging] = t.ApplySteps(package, doc, provider);
+      results[logging] = Str(doc.GetCharData());
+      tallies[logging] = package.tallies;
+      texts[logging] = package.texts;
+      failed[logging] = std::string(t.GetFailedStep().utf8_str());
+      // Without the log the copying steps for workers ran away from this
+      // thread, all but each run's last, which this thread takes itself
+      // unless a step leads the run from here; the others ran here.
+      if (!logging && c.ok) {
+        size_t ran = 0, away = 0;
+        for (CopyingStreamStep *s : own) {
+          bool here = s->thread == std::this_thread::get_id();
+          if (s->kind == 'L' || s->kind == 'N') {
+            EXPECT_TRUE(here || s->thread == std::thread::id()) << c.name;
+          }
+          if (s->kind != 'C') continue;
+          ran += s->thread != std::thread::id();
+          away += s->thread != std::thread::id() && !here;
+        }
+        EXPECT_GE(away + c.lasts, ran) << c.name;
+      }
+    }
+    EXPECT_EQ(results[1], results[0]) << c.name;
+    EXPECT_EQ(tallies[1], tallies[0]) << c.name;
+    EXPECT_EQ(texts[1], texts[0]) << c.name;
+    EXPECT_EQ(c.ok, oks[0]) << c.name;
+    EXPECT_EQ(oks[1], oks[0]) << c.name;
+    EXPECT_EQ(c.failed, failed[0]) << c.name;
+    EXPECT_EQ(failed[1], failed[0]) << c.name;
+  }
 }
 
 TEST_F(Transformer, NothingIsLoggedWithLoggingOff) {
