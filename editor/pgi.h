@@ -36,6 +36,7 @@ enum {
   PGI_NAME_BUF = 9,         // code name while parsing: 8 characters and a NUL
   PGI_STYLE_NAME = 32,      // style name taken from a style code: 31 characters and a NUL
   PGI_SIDE_MAX = 160,       // side text cells
+  PGI_TITLE_NEST = 8,       // enclosing page types remembered for nested contexts
 };
 
 // Attribute bits of a cell.
@@ -326,6 +327,9 @@ struct pgixfs {
   int box_len;
   char title_string[33];            // page-type name used as the running title
   signed char title_string_pages;   // open contexts that have a page type
+  // The page types of the enclosing open contexts, outermost first: an
+  // inner context's end makes the one around it current again.
+  char title_outer[PGI_TITLE_NEST][33];
   signed char mfc_open;             // major format contexts started and not yet ended
 };
 

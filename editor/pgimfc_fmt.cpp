@@ -128,15 +128,23 @@ int pgi_major_format_context_start(int64_t offset, int64_t subposition) {
     set_title(title, page_type);
     if (std::strcmp(title, s.title_string) != 0) {
       if (s.title_string[0] && s.title_string_pages <= 0) return 2;  // the next page starts the new type
-      std::memcpy(s.title_string, title, sizeof title);
-      if (x.page_started) {
-        // The page is formatted again from its top, where the new page type
-        // must already be current: otherwise the new pass meets this code
-        // after its top again and asks for another pass, without end.
+      if (x.page_started && !s.title_string[0]) {
+        // The page began without a running title and takes this one: it is
+        // formatted again from its top with the type already current there,
+        // so the new pass meets this code with its own type and goes on.
+        std::memcpy(s.title_string, title, sizeof title);
         if (x.page) std::memcpy(x.page->state.title_string, title, sizeof title);
         return 4;
       }
     }
+    // A page's running title is the type current when its top is placed:
+    // a type that starts inside an open context after that heads the pages
+    // begun from here on, without another pass, and its end gives the outer
+    // type back.
+    int depth = s.title_string_pages;
+    if (depth >= 1 && depth <= PGI_TITLE_NEST)
+      std::memcpy(s.title_outer[depth - 1], s.title_string, sizeof s.title_string);
+    std::memcpy(s.title_string, title, sizeof title);
     if (s.title_string_pages < 127) ++s.title_string_pages;
   }
   if (s.mfc_open < 127) ++s.mfc_open;
@@ -153,7 +161,12 @@ int pgi_major_format_context_end() {
   pgi_assert_main_thread();
   pgixfs &s = pgixfs_g;
   pgiMfcInstance instance(current_handle(), current_code_name(), 0, 0);
-  if (!instance.GetPageTypeName().empty() && s.title_string_pages > 0) --s.title_string_pages;
+  if (!instance.GetPageTypeName().empty() && s.title_string_pages > 0) {
+    --s.title_string_pages;
+    int depth = s.title_string_pages;
+    if (depth >= 1 && depth <= PGI_TITLE_NEST)
+      std::memcpy(s.title_string, s.title_outer[depth - 1], sizeof s.title_string);
+  }
   if (s.mfc_open > 0) --s.mfc_open;
   return pgifmt_initialize_hierarchy(1, 1, 0, 0, 0, 0, -1, -1, -1, -1, 0, s.para_indent_cur,
                                      s.para_blank_cur, s.para_relative_cur);

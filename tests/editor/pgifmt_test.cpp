@@ -16,6 +16,7 @@
 #include "editor/pgh.h"
 #include "editor/pgi.h"
 #include "editor/pgict.h"
+#include "editor/pgifmt_int.h"
 #include "editor/pgipb.h"
 #include "tests/editor/pgitest_text.h"
 #include "tests/support/zqtest.h"
@@ -45,6 +46,7 @@ class PageLoop : public ::testing::Test {
   void Free() {
     for (pgih *p : pages) pgifin(p);
     pages.clear();
+    passes.clear();
   }
   pgih *NewPage() {
     pgih *p = pgiini(handle, rows, cells, 0, 0);
@@ -62,6 +64,7 @@ class PageLoop : public ::testing::Test {
       pgih *next = NewPage();
       cur->next_state = &next->state;
       pgifmt(cur);
+      passes.push_back(PGI_MAX_RESTARTS - pgiloop_g.restarts);
       if (cur->last_page) {
         cur->next_state = nullptr;
         pgifin(next);
@@ -89,6 +92,7 @@ class PageLoop : public ::testing::Test {
   TextDoc doc;
   pgigh *handle = nullptr;
   std::vector<pgih *> pages;
+  std::vector<int> passes;  // per page, the passes the loop made over it
   int rows = 25, cells = 40;
 };
 
@@ -290,35 +294,98 @@ std::vector<std::string> Split(const std::string &text) {
   return out;
 }
 
-// A context opened inside another at the top of a page makes its own page
-// type current from the page's top; the outer context's start, the page's
-// first item, then meets a page type not its own and ends the page before
-// itself. Nothing can go on that page: the loop records error 2 and goes on
-// after the code, and no text is lost.
-TEST_F(PageLoop, PageWithoutProgressGetsErrorTwoAndMovesOn) {
+// text with each bracketed code made a space.
+std::string WithoutCodes(std::string text) {
+  for (size_t open; (open = text.find('[')) != std::string::npos;)
+    text.replace(open, text.find(']', open) + 1 - open, " ");
+  return text;
+}
+
+// The first line of each page with its leading blanks taken off: the
+// running title where the page has one.
+std::vector<std::string> FirstLines(const std::vector<pgih *> &pages) {
+  std::vector<std::string> out;
+  for (const pgih *p : pages) {
+    std::string line = pgitest::PageLine(p, 0);
+    size_t first = line.find_first_not_of(' ');
+    out.push_back(first == std::string::npos ? "" : line.substr(first));
+  }
+  return out;
+}
+
+// A context opened inside another after the page's top was placed: the
+// page keeps the outer context's running title, its first item and every
+// line, in one pass. (The loop's no-progress guard, error 2, stays for
+// pages that cannot place anything; no coded text is known to reach it.)
+TEST_F(PageLoop, ContextInsideAnotherKeepsThePageWhole) {
   Format("[mfcs~contents]entry one [mfcs~glossary]word[mfce~glossary][mfce~contents]after");
-  ASSERT_EQ(2u, pages.size());
-  EXPECT_TRUE(HasError(pages[0], PGI_E_NO_PROGRESS));
-  EXPECT_FALSE(HasError(pages[1], PGI_E_NO_PROGRESS));
-  EXPECT_EQ(-1, pages[1]->end_offset);
-  EXPECT_EQ(Split("entry one word after"), BodyWords(pages));
+  ASSERT_EQ(1u, pages.size());
+  EXPECT_EQ(0, pages[0]->error_count);
+  EXPECT_EQ(std::vector<int>{1}, passes);
+  EXPECT_EQ(-1, pages[0]->end_offset);
+  EXPECT_EQ((std::vector<std::string>{std::string(16, ' ') + "contents", "entry one", "word", "after"}),
+            TextLines(pages));
 }
 
 // Two contexts of different page types, one inside the other, on a page
-// that a third (also with a page type) began before: each start makes its
-// page type current from the page's top and asks for the page again, which
-// makes the other's current again, pass after pass. The loop stops at its
-// cap with error 18 and the document goes on to its end.
-TEST_F(PageLoop, PassCapGivesErrorEighteen) {
-  rows = 5;  // every pass formats the page again: a short one keeps it quick
+// that a third began: each page is laid out in one pass, under the title of
+// the type current at its top. (The loop's pass cap, error 18, stays as a
+// bound; no coded text is known to reach it.)
+TEST_F(PageLoop, ContextsNestedOnALaterPageTakeOnePass) {
+  rows = 5;
   Format("[mfcs~contents]" + Words(30) +
          " [mfcs~glossary]g [mfcs~index]i [mfce~index][mfce~glossary][mfce~contents]end");
-  ASSERT_EQ(3u, pages.size());
-  EXPECT_FALSE(HasError(pages[0], PGI_E_PASSES));
-  EXPECT_TRUE(HasError(pages[1], PGI_E_PASSES));
-  EXPECT_FALSE(HasError(pages[2], PGI_E_PASSES));
-  EXPECT_EQ(-1, pages[2]->end_offset);
-  EXPECT_EQ(Split(Words(30) + " g i end"), BodyWords(pages));
+  ASSERT_EQ(2u, pages.size());
+  EXPECT_EQ((std::vector<int>{1, 1}), passes);
+  for (const pgih *p : pages) EXPECT_EQ(0, p->error_count);
+  EXPECT_EQ(-1, pages[1]->end_offset);
+  const std::string title = std::string(16, ' ') + "contents";
+  EXPECT_EQ((std::vector<std::string>{title, "the quick brown fox jumps over a",
+                                      "  lazy dog and runs far away the", "  quick brown fox jumps over a",
+                                      "  lazy dog and runs far away the", title, "  quick brown fox", "g",
+                                      "i", "end" + std::string(35, ' ') + "#B"}),
+            TextLines(pages));
+}
+
+// Nested contexts across pages: a page's running title is the page type of
+// the innermost open context when the page begins, and an inner context's
+// end gives the outer's type back to the pages after it. No page is asked
+// for more than once per change of type, and no text is lost.
+TEST_F(PageLoop, NestedContextsTitleThePagesTheyBegin) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> titles;  // each page's first line
+  };
+  const std::string w12 = Words(12), w20 = Words(20), w30 = Words(30), w40 = Words(40);
+  const Case cases[] = {
+      // The inner type from the page after its start; the outer one again
+      // on the pages after the inner's end.
+      {"[mfcs~contents]" + w12 + " [mfcs~glossary]" + w20 + "[mfce~glossary]" + w40 +
+           "[mfce~contents]",
+       {"contents", "glossary", "contents"}},
+      // Three deep, undone one level at a time.
+      {"[mfcs~contents]" + w12 + " [mfcs~glossary]" + w20 + " [mfcs~index]" + w40 + "[mfce~index]" +
+           w40 + "[mfce~glossary]" + w30 + "[mfce~contents]",
+       {"contents", "glossary", "index", "glossary", "contents"}},
+      // Both start before the first page's top: the inner type heads it.
+      {"[mfcs~contents][mfcs~glossary]" + w20 + "[mfce~glossary]" + w30 + "[mfce~contents]",
+       {"glossary", "contents"}},
+      // A page begun without a type takes the first one that starts on it
+      // (a second pass); a type nested in that one waits for the next page.
+      {"x [mfcs~contents]" + w12 + " [mfcs~glossary]" + w20 + "[mfce~glossary][mfce~contents]",
+       {"contents", "glossary"}},
+  };
+  rows = 5;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    Format(c.text);
+    EXPECT_EQ(c.titles, FirstLines(pages)) << Render();
+    EXPECT_EQ(Split(WithoutCodes(c.text)), BodyWords(pages));
+    for (size_t k = 0; k < pages.size(); ++k) {
+      EXPECT_EQ(0, pages[k]->error_count) << "page " << k + 1;
+      EXPECT_LE(passes[k], 2) << "page " << k + 1;
+    }
+  }
 }
 
 // Damaged coded text: contexts and tables without their ends, names or
@@ -533,3 +600,4 @@ INSTANTIATE_TEST_SUITE_P(Documents, Golden,
                          [](const auto &i) { return std::string(i.param); });
 
 }  // namespace
+

@@ -141,6 +141,56 @@ TEST_F(Contexts, NewPageTypeInsideAnOpenOneReplacesIt) {
   EXPECT_EQ(2, pgixfs_g.title_string_pages);
 }
 
+// Inside an open context a new type is current at once, also after the
+// page's top was placed (without another pass: the page keeps its title),
+// and each end gives the enclosing type back; the outermost end leaves the
+// title, as a single context's end does.
+TEST_F(Contexts, InnerEndGivesTheOuterPageTypeBack) {
+  doc.text = "\x1Cmfcs~contents\x1F\x1Cmfcs~glossary\x1F\x1Cmfcs~contents\x1F"
+             "\x1Cmfce~contents\x1F\x1Cmfce~glossary\x1F\x1Cmfce~contents\x1F";
+  std::vector<int64_t> codes;
+  for (size_t at = doc.text.find('\x1C'); at != std::string::npos; at = doc.text.find('\x1C', at + 1))
+    codes.push_back(static_cast<int64_t>(at));
+  ASSERT_EQ(6u, codes.size());
+  pgixc_g.page_started = 1;
+  std::strcpy(pgixfs_g.title_string, "contents");  // a page begun inside another contents
+  pgixfs_g.title_string_pages = 1;
+  struct Step { bool start; const char *title; int open; };
+  const Step steps[] = {{true, "contents", 2}, {true, "glossary", 3}, {true, "contents", 4},
+                        {false, "glossary", 3}, {false, "contents", 2}, {false, "contents", 1}};
+  for (size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(0, steps[i].start ? Start(codes[i]) : End(codes[i]));
+    EXPECT_STREQ(steps[i].title, pgixfs_g.title_string);
+    EXPECT_EQ(steps[i].open, pgixfs_g.title_string_pages);
+  }
+  EXPECT_STREQ("", page->state.title_string);  // the page's own start is left alone
+}
+
+// Deeper than the types remembered, an end leaves the title it finds; the
+// levels that were remembered still come back.
+TEST_F(Contexts, NestingDeeperThanRememberedKeepsTheTitle) {
+  const int deep = PGI_TITLE_NEST + 3;
+  auto type = [](int level) { return level % 2 ? "glossary" : "contents"; };  // level 1 outermost
+  std::string text;
+  for (int level = 1; level <= deep; ++level) text += std::string("\x1Cmfcs~") + type(level) + "\x1F";
+  for (int level = deep; level >= 1; --level) text += std::string("\x1Cmfce~") + type(level) + "\x1F";
+  doc.text = text;
+  std::vector<int64_t> codes;
+  for (size_t at = text.find('\x1C'); at != std::string::npos; at = text.find('\x1C', at + 1))
+    codes.push_back(static_cast<int64_t>(at));
+  for (int level = 1; level <= deep; ++level) Start(codes[level - 1]);
+  EXPECT_STREQ(type(deep), pgixfs_g.title_string);
+  for (int level = deep; level >= 2; --level) {
+    End(codes[2 * deep - level]);
+    SCOPED_TRACE(level);
+    ASSERT_EQ(level - 1, pgixfs_g.title_string_pages);
+    // Levels beyond the remembered ones keep the innermost type.
+    const char *want = level - 1 <= PGI_TITLE_NEST ? type(level - 1) : type(deep);
+    EXPECT_STREQ(want, pgixfs_g.title_string);
+  }
+}
+
 TEST_F(Contexts, LongPageTypeNameIsCut) {
   doc.text = "\x1Cmfcs~long\x1F";
   Start(0);
