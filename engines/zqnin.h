@@ -97,6 +97,21 @@ struct zqnin__s_reading {
   int store[ZQNIN_STORE];
 };
 
+// What a style code ("es~name", "ee~name") of the reading named: its style's
+// codes and, once asked, what they hold. The style lookup answers alike for
+// a style it finds while a reading lasts, so each is asked once a reading.
+enum { ZQNIN_STYLE_FACTS = 64, ZQNIN_STYLE_TEXT = 48, ZQNIN_STYLE_PAIRS = 16 };
+struct zqnin__s_style_fact {
+  char text[ZQNIN_STYLE_TEXT];  // the code's text; empty: a free slot
+  const char *selected;         // the style's start or end codes, or null
+  // -1 not yet known, else whether the codes hold: a code that ends
+  // capital passages (by cpe_l * 2 + cpe_fts), "cb" or "tx" (0 neither,
+  // 1 "cb", 2 "tx"), and each pair's opening and closing code.
+  signed char ends[4];
+  signed char split;
+  signed char open[ZQNIN_STYLE_PAIRS], close[ZQNIN_STYLE_PAIRS];
+};
+
 // Caller-owned; the first field of the translator record.
 struct zqnin__s_engine {
   int active;
@@ -113,6 +128,10 @@ struct zqnin__s_engine {
   const char *style_data;
   zqnin__s_reading r;        // the reading state
   zqnin__s_reading initial;  // its copy taken at activation
+  // Letter case as the C library folds it, taken at activation: the code
+  // compares fold both sides alike without a call a byte.
+  unsigned char lower[256];
+  zqnin__s_style_fact style_facts[ZQNIN_STYLE_FACTS];  // emptied at every reading
 };
 
 void zqnin_engine_create(zqnin__s_engine *engine, zqerr__s_report *report);
