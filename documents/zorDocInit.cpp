@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -130,9 +131,20 @@ int Translate(zorWindSpecs *d, zorWindSpecs *source, char *errText, unsigned lon
   zqios__s_stream out, in;
   zqios_stream_create(&out, &report);
   zqios_stream_create(&in, &report);
+  // The source is read from memory where it fits: the translator's reader
+  // then takes its plain text in place, not through the paged file a byte.
+  const int64_t length = ebwgel(from);
+  unsigned char *text = nullptr;
+  if (rc == 0 && length > 0 && static_cast<uint64_t>(length) < SIZE_MAX) {
+    text = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(length)));
+    if (text && edcrd(source->m_PagedFile, 0, text, static_cast<size_t>(length)) != 0) {
+      std::free(text);
+      text = nullptr;
+    }
+  }
   if (rc == 0 && (zqios_stream_activate_ebw(&out, ZQIOS_WRITE_BINARY, d->m_EditBuffer) != 0 ||
-                  zqios_stream_activate_edc(&in, source->m_PagedFile, ZQIOS_READ_BINARY, 0,
-                                            ebwgel(from)) != 0))
+                  (text ? zqios_stream_activate_buf(&in, ZQIOS_READ_BINARY, text, static_cast<size_t>(length))
+                        : zqios_stream_activate_edc(&in, source->m_PagedFile, ZQIOS_READ_BINARY, 0, length)) != 0))
     rc = ERRSTR_IOS_ACTIVATE_FAILURE;
   if (rc == 0) {
     bool flag = false;
@@ -149,6 +161,7 @@ int Translate(zorWindSpecs *d, zorWindSpecs *source, char *errText, unsigned lon
   ebwds(from, 2);
   zqios_stream_destroy(&out);
   zqios_stream_destroy(&in);
+  std::free(text);
   for (ebwh *h : {from, d->m_EditBuffer}) {
     int64_t at = ebwgl(h);
     ebwmca(h, 0);
