@@ -147,10 +147,31 @@ int Translate(zorWindSpecs *d, zorWindSpecs *source, char *errText, unsigned lon
                         : zqios_stream_activate_edc(&in, source->m_PagedFile, ZQIOS_READ_BINARY, 0, length)) != 0))
     rc = ERRSTR_IOS_ACTIVATE_FAILURE;
   if (rc == 0) {
+    // The translation is gathered in memory and goes into the new record's
+    // text in one insert, not a byte at a time; straight in where memory is
+    // short.
+    zqios__s_stream gathered;
+    zqios_stream_create(&gathered, &report);
+    const size_t guess = static_cast<size_t>(length) + static_cast<size_t>(length) / 4 + 4096;
+    const bool gather = zqios_stream_activate_autobuf(&gathered, ZQIOS_WRITE_BINARY, guess, guess / 2) == 0;
     bool flag = false;
     rc = zor_open_hooks.call_trans_functions
-             ? zor_open_hooks.call_trans_functions(source, &in, &out, errText, errTextSize, &flag)
+             ? zor_open_hooks.call_trans_functions(source, &in, gather ? &gathered : &out, errText, errTextSize,
+                                                   &flag)
              : ERRSTR_TRANS_ERROR;
+    if (gather) {
+      // What came is kept whatever the outcome, as the insert a byte did.
+      char *block = nullptr;
+      size_t got = 0;
+      if (zqios_stream_capture_buf(&gathered, &block, 0, &got) != 0) {
+        if (rc == 0) rc = ERRSTR_IOS_DEACTIVATE_FAILURE;
+      } else if (got > 0 && zqios_stream_write(block, 1, got, &out) != got && rc == 0) {
+        rc = ERRSTR_IOS_DEACTIVATE_FAILURE;
+      }
+      std::free(block);
+      zqios_stream_deactivate(&gathered, nullptr);
+    }
+    zqios_stream_destroy(&gathered);
     if (rc == 0 && (zqios_stream_deactivate(&out, nullptr) != 0 ||
                     zqios_stream_deactivate(&in, nullptr) != 0))
       rc = ERRSTR_IOS_DEACTIVATE_FAILURE;
