@@ -156,6 +156,7 @@ int zorExportFormattedFile(zorWindSpecs *doc, const wchar_t *path, const wxStrin
   }
 
   bool ok = SaveWith(path, [&](FILE *out) {
+    std::string bytes;   // a line's, written at once
     for (int64_t n = 0;; n++) {
       pgih *p = doePagesGetPageByNumber(doc->m_Editor, n);
       if (!p) break;
@@ -168,10 +169,13 @@ int zorExportFormattedFile(zorWindSpecs *doc, const wchar_t *path, const wxStrin
         if (!(flags & ZOR_FETCH_MAPPED)) line.MakeUpper();
         line += '\n';
         if (row == last) line += '\f';
+        bytes.clear();
         for (wxUniChar c : line) {
-          std::string bytes = EncodeChar(conv.get(), c);
-          if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return false;
+          const wxUniChar::value_type v = c.GetValue();
+          if (!conv) bytes += v < 256 ? static_cast<char>(v) : '#';   // EncodeChar's answer, without a string
+          else bytes += EncodeChar(conv.get(), c);
         }
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return false;
       }
     }
     return std::ferror(out) == 0;
