@@ -90,6 +90,7 @@ wxString zorDocumentFetchLine(const pgih *page, int row, int flags, const zorCod
   int length = page->line_len[row];
   const pgich *cells = page->cells[row];
   while (length > 0 && cells[length - 1].ch == 32) length--;
+  line.reserve(static_cast<size_t>(length) + 2);   // room for the line end and form feed the export adds
   for (int i = 0; i < length; i++) {
     if (i >= page->cells_per_line) {
       xvt_dm_post_error("Page %d Line %d is unterminated.", page->state.page_index + 1, row + 1);
