@@ -83,6 +83,7 @@ bool code_ends_passage(zqnin__s_engine *e, const char *text) {
   // Most codes fail every entry at the first letter: that is looked at
   // before the whole compare.
   const unsigned char first = low[(unsigned char)text[0]];
+  if (!e->passage_first[first]) return false;
   for (const char *w : kPassageEndWhole)
     if (low[(unsigned char)w[0]] == first && equal_folded(low, text, w)) return true;
   if (r.cpe_l && equal_folded(low, text, "l")) return true;
@@ -102,12 +103,23 @@ bool is_style_code(const zqnin__s_engine *e, const char *text) {
 // reading: null where the code's text is too long to keep, or where the
 // lookup found no style (its answer may then change, as for the contents
 // markers, which the lookup notes where it passes them).
-zqnin__s_style_fact *style_fact(zqnin__s_engine *e, const char *text, const char **selected) {
+zqnin__s_style_fact *style_fact(zqnin__s_engine *e, const char *text, const char **selected,
+                                zqnin__s_word *w) {
+  // The word's own text was looked up before: its slot answers while it
+  // holds that fact.
+  if (w && w->fact > 0) {
+    zqnin__s_style_fact *f = &e->style_facts[w->fact - 1];
+    if (f->stamp == w->fact_stamp && f->text[0]) {
+      *selected = f->selected;
+      return f;
+    }
+  }
   size_t h = 5381, n = 0;
   for (; text[n]; ++n) h = h * 33 + (unsigned char)text[n];
   zqnin__s_style_fact *f = n < ZQNIN_STYLE_TEXT ? &e->style_facts[h % ZQNIN_STYLE_FACTS] : nullptr;
   if (f && memcmp(f->text, text, n + 1) == 0) {
     *selected = f->selected;
+    if (w) w->fact = short(f - e->style_facts + 1), w->fact_stamp = f->stamp;
     return f;
   }
   zqc_style st = e->style(e->style_data, text + 3, e->lower[(unsigned char)text[1]] == 'e', nullptr);
@@ -119,6 +131,8 @@ zqnin__s_style_fact *style_fact(zqnin__s_engine *e, const char *text, const char
   f->split = -1;
   memset(f->open, -1, sizeof f->open);
   memset(f->close, -1, sizeof f->close);
+  f->stamp = ++e->fact_stamps;
+  if (w) w->fact = short(f - e->style_facts + 1), w->fact_stamp = f->stamp;
   return f;
 }
 
@@ -140,10 +154,10 @@ bool codes_hold(const char *t, Test test) {
 // end text holds a code for which test is true. memo gives the answer's
 // place in the style's fact (null: not kept).
 template <typename Test, typename Memo>
-bool style_holds(zqnin__s_engine *e, const char *text, Test test, Memo memo) {
+bool style_holds(zqnin__s_engine *e, const char *text, zqnin__s_word *w, Test test, Memo memo) {
   if (!e->style || !is_style_code(e, text)) return false;
   const char *t = nullptr;
-  zqnin__s_style_fact *f = style_fact(e, text, &t);
+  zqnin__s_style_fact *f = style_fact(e, text, &t, w);
   signed char *kept = f ? memo(*f) : nullptr;
   if (kept && *kept >= 0) return *kept != 0;
   const bool holds = t && codes_hold(t, test);
@@ -161,7 +175,7 @@ bool code_matches(const unsigned char *low, const char *text, const char *want) 
 // Applies a code word that changes the reading as soon as it is gathered
 // (later words are read under the new settings); true when it is a setting
 // code that is not delivered.
-bool gathered_code(zqnin__s_engine *e, const char *text) {
+bool gathered_code(zqnin__s_engine *e, const char *text, zqnin__s_word *w) {
   zqnin__s_reading &r = e->r;
   zqbin__s_engine &b = e->reader;
   static const int kSet[11][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 0}, {1, 1},
@@ -186,7 +200,7 @@ bool gathered_code(zqnin__s_engine *e, const char *text) {
     int held = 0;
     if (!cb(text) && !tx(text) && e->style && is_style_code(e, text)) {
       const char *t = nullptr;
-      zqnin__s_style_fact *f = style_fact(e, text, &t);
+      zqnin__s_style_fact *f = style_fact(e, text, &t, w);
       if (f && f->split >= 0) held = f->split;
       else held = t ? split(t) : 0;
       if (f) f->split = (signed char)held;
@@ -217,10 +231,10 @@ bool classify(zqnin__s_engine *e, zqnin__s_word &w) {
     if (w.kind >= 2) {
       char text[64];
       code_text(r, w, text, sizeof text);
-      w.hidden = gathered_code(e, text);
+      w.hidden = gathered_code(e, text, &w);
       const int flags = r.cpe_l * 2 + r.cpe_fts;
       w.ends_passage = code_ends_passage(e, text) ||
-                       style_holds(e, text, [&](const char *t) { return code_ends_passage(e, t); },
+                       style_holds(e, text, &w, [&](const char *t) { return code_ends_passage(e, t); },
                                    [flags](zqnin__s_style_fact &f) { return &f.ends[flags]; });
       return false;
     }
@@ -473,9 +487,9 @@ void queue(zqnin__s_reading &r, int c) {
   if (r.queue_len < ZQNIN_QUEUE) r.queue[ring_pos(r.queue_head + r.queue_len++, ZQNIN_QUEUE)] = c;
 }
 
-bool holds_close(zqnin__s_engine *e, const char *text, const zqnin__s_pair &p) {
+bool holds_close(zqnin__s_engine *e, const char *text, const zqnin__s_pair &p, zqnin__s_word *w) {
   const long at = &p - e->r.pairs;
-  return style_holds(e, text, [&](const char *t) { return code_matches(e->lower, t, p.close); },
+  return style_holds(e, text, w, [&](const char *t) { return code_matches(e->lower, t, p.close); },
                      [at](zqnin__s_style_fact &f) { return at >= 0 && at < ZQNIN_STYLE_PAIRS ? &f.close[at] : nullptr; });
 }
 
@@ -489,7 +503,7 @@ bool closes_within(zqnin__s_engine *e, const zqnin__s_pair &p, int from, int n) 
     if (w.kind == 2 || w.kind == 3) {
       char text[64];
       code_text(r, w, text, sizeof text);
-      if (code_matches(e->lower, text, p.close) || holds_close(e, text, p)) return true;
+      if (code_matches(e->lower, text, p.close) || holds_close(e, text, p, &w)) return true;
     } else if (w.len > 0) {
       if (++texts > n) return false;
     }
@@ -497,13 +511,13 @@ bool closes_within(zqnin__s_engine *e, const zqnin__s_pair &p, int from, int n) 
   return false;
 }
 
-void arm_pairs(zqnin__s_engine *e, const char *text) {
+void arm_pairs(zqnin__s_engine *e, const char *text, zqnin__s_word *w) {
   zqnin__s_reading &r = e->r;
   for (int i = 0; i < r.npairs; ++i) {
     zqnin__s_pair &p = r.pairs[i];
     const int at = i;
     bool open = code_matches(e->lower, text, p.open) ||
-                style_holds(e, text, [&](const char *t) { return code_matches(e->lower, t, p.open); },
+                style_holds(e, text, w, [&](const char *t) { return code_matches(e->lower, t, p.open); },
                             [at](zqnin__s_style_fact &f) { return at < ZQNIN_STYLE_PAIRS ? &f.open[at] : nullptr; });
     if (!open) continue;
     p.state = p.limit == 0 || closes_within(e, p, 1, p.limit) ? 1 : 2;
@@ -696,7 +710,7 @@ __attribute__((noinline)) int next_char(zqnin__s_engine *e) {
           }
           char text[64];
           code_text(r, w, text, sizeof text);
-          arm_pairs(e, text);
+          arm_pairs(e, text, &w);
           if (r.cap_state == 2 && w.ends_passage) {
             if (e->cap_terminator) queue(r, e->cap_terminator);
             r.cap_state = 0;
@@ -855,6 +869,10 @@ int zqnin_engine_activate(zqnin__s_engine *e, zqios__s_stream *table, zqios__s_s
   zqnin__s_reading &r = e->r;
   memset(&r, 0, sizeof r);
   for (int c = 0; c < 256; ++c) e->lower[c] = (unsigned char)tolower(c);
+  memset(e->passage_first, 0, sizeof e->passage_first);
+  for (const char *p : kPassageEndPrefixes) e->passage_first[e->lower[(unsigned char)p[0]]] = 1;
+  for (const char *p : kPassageEndWhole) e->passage_first[e->lower[(unsigned char)p[0]]] = 1;
+  for (const char *p : {"l", "fts", "fte"}) e->passage_first[e->lower[(unsigned char)p[0]]] = 1;
   forget_styles(e);
   e->style = style;
   e->style_data = style_data;

@@ -52,6 +52,8 @@ struct zqnin__s_word {
   short after_space;         // follows a code or a space
   unsigned char ends_passage;  // a code that ends capital passages
   unsigned char hidden;      // a setting code: not delivered
+  short fact;                // a style code: its style fact's slot + 1 (0 none), while
+  unsigned fact_stamp;       // the slot still holds the fact of this stamp
 };
 
 // What reactivation restores: the table's settings and a fresh reading state.
@@ -110,6 +112,7 @@ struct zqnin__s_style_fact {
   signed char ends[4];
   signed char split;
   signed char open[ZQNIN_STYLE_PAIRS], close[ZQNIN_STYLE_PAIRS];
+  unsigned stamp;               // told apart from the slot's earlier facts
 };
 
 // Caller-owned; the first field of the translator record.
@@ -131,7 +134,9 @@ struct zqnin__s_engine {
   // Letter case as the C library folds it, taken at activation: the code
   // compares fold both sides alike without a call a byte.
   unsigned char lower[256];
+  unsigned char passage_first[256];  // folded first letters of the codes that end capital passages
   zqnin__s_style_fact style_facts[ZQNIN_STYLE_FACTS];  // emptied at every reading
+  unsigned fact_stamps;      // stamps given so far
 };
 
 void zqnin_engine_create(zqnin__s_engine *engine, zqerr__s_report *report);
