@@ -62,8 +62,8 @@ void code_text(const zqnin__s_reading &r, const zqnin__s_word &w, char *buf, int
   buf[n] = 0;
 }
 
-// The compares of strcasecmp and of starts_nocase, through the engine's
-// folding table.
+// Compares without regard to case, as strcasecmp makes them, through the
+// engine's folding table rather than a call a byte.
 bool starts_folded(const unsigned char *low, const char *text, const char *prefix) {
   for (; *prefix; ++prefix, ++text)
     if (low[(unsigned char)*text] != low[(unsigned char)*prefix]) return false;
