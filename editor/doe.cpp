@@ -25,7 +25,7 @@ doe__ReadAhead::doe__ReadAhead(const ebwh *h) : handle_(h), outer_(tReadAhead) {
 
 doe__ReadAhead::~doe__ReadAhead() { tReadAhead = outer_; }
 
-int doe__ReadAhead::Byte(ebwh *h, int64_t off) {
+int doe__ReadAhead::Refill(ebwh *h, int64_t off) {
   if (off < h->window_start || off >= ebwgel(h)) return 0;
   if (off >= h->file_offset && off < h->file_offset + h->buffered) return h->start[off - h->file_offset];
   if (off < start_ || off >= start_ + length_) {

@@ -32,10 +32,15 @@ class doe__ReadAhead {
   doe__ReadAhead(const doe__ReadAhead &) = delete;
   doe__ReadAhead &operator=(const doe__ReadAhead &) = delete;
   // The byte doe__byte gives at off.
-  int Byte(ebwh *h, int64_t off);
+  // A piece holds the window's bytes as they stand while the scope lasts.
+  int Byte(ebwh *h, int64_t off) {
+    if (off >= start_ && off < start_ + length_) return bytes_[off - start_];
+    return Refill(h, off);
+  }
   const ebwh *handle() const { return handle_; }
 
  private:
+  int Refill(ebwh *h, int64_t off);
   enum { kPiece = 4096 };
   const ebwh *handle_;
   doe__ReadAhead *outer_;
