@@ -1,6 +1,7 @@
 // Translating with a document's tables as the program does: a print
 // document of about one megabyte into a new braille document (File >
-// Translate, the tables loaded once per translation), and one 80-character
+// Translate, the tables loaded once per translation), the same amount in
+// the paragraph and heading styles an imported Word document holds, and one 80-character
 // line through the short-text translator with its tables held (the
 // translated line, which must stay far below a screen refresh).
 #include <benchmark/benchmark.h>
@@ -33,8 +34,8 @@ namespace {
 struct Program {
   wxInitializer wx;  // the settings store asks for the standard folders
   pidh namer{};
-  std::string file, line;
-  zorWindSpecs *source = nullptr;
+  std::string file, styled_file, line;
+  zorWindSpecs *source = nullptr, *styled = nullptr;
   Program() {
     if (!zqbench::StartDocuments(&namer, "ZQT")) return;
     zor_open_hooks.call_trans_functions = [](zorWindSpecs *d, zqios__s_stream *in, zqios__s_stream *out,
@@ -66,12 +67,31 @@ struct Program {
     if (!source) return;
     const char *names[] = {"ueb2", "ueb2", "ueb2b", "ueb2b"};
     for (int i = 0; i < 4; i++) std::strcpy(source->m_TableNames[i], names[i]);
+
+    // The same prose in paragraphs of 160 characters, each in its style, a
+    // heading in its own before every twelfth.
+    std::string coded;
+    at = 0;
+    for (int n = 0; coded.size() < text.size() && !prose.empty(); ++n) {
+      if (n % 12 == 0)
+        coded += "\x1C" "es~h2.\x1F" "Chapter " + std::to_string(n / 12 + 1) + "\x1C" "ee~h2.\x1F";
+      std::string piece = prose.substr(at % prose.size(), 160);
+      for (char &c : piece)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+      coded += "\x1C" "es~para.\x1F" + piece + "\x1C" "ee~para.\x1F";
+      at += 160;
+    }
+    styled = zqbench::OpenTextWithCodes(namer, "styled.txt", coded, ZOR_WDT_PRINT, &styled_file);
+    if (styled)
+      for (int i = 0; i < 4; i++) std::strcpy(styled->m_TableNames[i], names[i]);
   }
   ~Program() {
     if (source) zorDestroyDocument(source);
+    if (styled) zorDestroyDocument(styled);
     zorFreeBTM();
     zqbte_engine_destroy(&zorTranslateBufEngine);
     std::remove(file.c_str());
+    if (!styled_file.empty()) std::remove(styled_file.c_str());
     Emb_Finalize(&gEmbosserModels);
   }
 };
@@ -92,6 +112,18 @@ void BM_TranslateDocumentWithItsTables(benchmark::State &state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ebwgel(p.source->m_EditBuffer)));
 }
 BENCHMARK(BM_TranslateDocumentWithItsTables)->Unit(benchmark::kMillisecond);
+
+void BM_TranslateStyledDocumentWithItsTables(benchmark::State &state) {
+  Program &p = Setup();
+  if (!p.styled) return state.SkipWithError("start-up failed");
+  for (auto _ : state) {
+    zorWindSpecs *d = zqbench::MakeDocument(nullptr, METHOD_TRANSLATION, p.styled, ZOR_WDT_PRINT);
+    if (!d) return state.SkipWithError("translation failed");
+    zorDestroyDocument(d);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ebwgel(p.styled->m_EditBuffer)));
+}
+BENCHMARK(BM_TranslateStyledDocumentWithItsTables)->Unit(benchmark::kMillisecond);
 
 void BM_TranslateOneLineWithTablesHeld(benchmark::State &state) {
   Program &p = Setup();

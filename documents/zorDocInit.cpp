@@ -4,6 +4,7 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -130,15 +131,47 @@ int Translate(zorWindSpecs *d, zorWindSpecs *source, char *errText, unsigned lon
   zqios__s_stream out, in;
   zqios_stream_create(&out, &report);
   zqios_stream_create(&in, &report);
+  // The source is read from memory where it fits: the translator's reader
+  // then takes its plain text in place, not through the paged file a byte.
+  const int64_t length = ebwgel(from);
+  unsigned char *text = nullptr;
+  if (rc == 0 && length > 0 && static_cast<uint64_t>(length) < SIZE_MAX) {
+    text = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(length)));
+    if (text && edcrd(source->m_PagedFile, 0, text, static_cast<size_t>(length)) != 0) {
+      std::free(text);
+      text = nullptr;
+    }
+  }
   if (rc == 0 && (zqios_stream_activate_ebw(&out, ZQIOS_WRITE_BINARY, d->m_EditBuffer) != 0 ||
-                  zqios_stream_activate_edc(&in, source->m_PagedFile, ZQIOS_READ_BINARY, 0,
-                                            ebwgel(from)) != 0))
+                  (text ? zqios_stream_activate_buf(&in, ZQIOS_READ_BINARY, text, static_cast<size_t>(length))
+                        : zqios_stream_activate_edc(&in, source->m_PagedFile, ZQIOS_READ_BINARY, 0, length)) != 0))
     rc = ERRSTR_IOS_ACTIVATE_FAILURE;
   if (rc == 0) {
+    // The translation is gathered in memory and goes into the new record's
+    // text in one insert, not a byte at a time; straight in where memory is
+    // short.
+    zqios__s_stream gathered;
+    zqios_stream_create(&gathered, &report);
+    const size_t guess = static_cast<size_t>(length) + static_cast<size_t>(length) / 4 + 4096;
+    const bool gather = zqios_stream_activate_autobuf(&gathered, ZQIOS_WRITE_BINARY, guess, guess / 2) == 0;
     bool flag = false;
     rc = zor_open_hooks.call_trans_functions
-             ? zor_open_hooks.call_trans_functions(source, &in, &out, errText, errTextSize, &flag)
+             ? zor_open_hooks.call_trans_functions(source, &in, gather ? &gathered : &out, errText, errTextSize,
+                                                   &flag)
              : ERRSTR_TRANS_ERROR;
+    if (gather) {
+      // What came is kept whatever the outcome, as the insert a byte did.
+      char *block = nullptr;
+      size_t got = 0;
+      if (zqios_stream_capture_buf(&gathered, &block, 0, &got) != 0) {
+        if (rc == 0) rc = ERRSTR_IOS_DEACTIVATE_FAILURE;
+      } else if (got > 0 && zqios_stream_write(block, 1, got, &out) != got && rc == 0) {
+        rc = ERRSTR_IOS_DEACTIVATE_FAILURE;
+      }
+      std::free(block);
+      zqios_stream_deactivate(&gathered, nullptr);
+    }
+    zqios_stream_destroy(&gathered);
     if (rc == 0 && (zqios_stream_deactivate(&out, nullptr) != 0 ||
                     zqios_stream_deactivate(&in, nullptr) != 0))
       rc = ERRSTR_IOS_DEACTIVATE_FAILURE;
@@ -149,6 +182,7 @@ int Translate(zorWindSpecs *d, zorWindSpecs *source, char *errText, unsigned lon
   ebwds(from, 2);
   zqios_stream_destroy(&out);
   zqios_stream_destroy(&in);
+  std::free(text);
   for (ebwh *h : {from, d->m_EditBuffer}) {
     int64_t at = ebwgl(h);
     ebwmca(h, 0);

@@ -17,15 +17,40 @@ doe__page_loop doe_page_loop = {pgifmt, pgifhd, pgitab_span};
 
 int doe_byte(const doeh *m, int64_t offset) { return doe__byte(m->ebw, offset); }
 
+namespace {
+thread_local doe__ReadAhead *tReadAhead = nullptr;
+}  // namespace
+
+doe__ReadAhead::doe__ReadAhead(const ebwh *h) : handle_(h), outer_(tReadAhead) { tReadAhead = this; }
+
+doe__ReadAhead::~doe__ReadAhead() { tReadAhead = outer_; }
+
+int doe__ReadAhead::Refill(ebwh *h, int64_t off) {
+  if (off < h->window_start || off >= ebwgel(h)) return 0;
+  if (off >= h->file_offset && off < h->file_offset + h->buffered) return h->start[off - h->file_offset];
+  if (off < start_ || off >= start_ + length_) {
+    const int64_t left = ebwgel(h) - off;
+    const int n = left < kPiece ? static_cast<int>(left) : kPiece;
+    length_ = 0;
+    // A piece that does not read whole is read a byte at a time, as
+    // without a reading ahead.
+    if (ebwget(h, off, bytes_, static_cast<size_t>(n)) != 0) return doe__byte(h, off);
+    start_ = off;
+    length_ = n;
+  }
+  return bytes_[off - start_];
+}
+
 int doenxc(void *data, int64_t offset, int64_t *next) {
   ebwh *h = static_cast<ebwh *>(data);
-  int b = doe__byte(h, offset);
+  doe__ReadAhead *ahead = tReadAhead && tReadAhead->handle() == h ? tReadAhead : nullptr;
+  int b = ahead ? ahead->Byte(h, offset) : doe__byte(h, offset);
   if (b == 0) {
     *next = -1;
     return 32;
   }
   if (doe__lead(b)) {
-    int t = doe__byte(h, offset + 1);
+    int t = ahead ? ahead->Byte(h, offset + 1) : doe__byte(h, offset + 1);
     if (t == 0) {
       *next = -1;
       return 32;

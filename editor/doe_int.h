@@ -21,6 +21,34 @@ inline int doe__byte(ebwh *h, int64_t off) {
   return b;
 }
 
+// While a page is formatted its text stands still (the page loop only reads
+// the model): doenxc then takes the text behind the edit buffer's own
+// bytes in pieces of this reading, not a read of the paged file a byte.
+// Scopes nest; each holds its own piece.
+class doe__ReadAhead {
+ public:
+  explicit doe__ReadAhead(const ebwh *h);
+  ~doe__ReadAhead();
+  doe__ReadAhead(const doe__ReadAhead &) = delete;
+  doe__ReadAhead &operator=(const doe__ReadAhead &) = delete;
+  // The byte doe__byte gives at off.
+  // A piece holds the window's bytes as they stand while the scope lasts.
+  int Byte(ebwh *h, int64_t off) {
+    if (off >= start_ && off < start_ + length_) return bytes_[off - start_];
+    return Refill(h, off);
+  }
+  const ebwh *handle() const { return handle_; }
+
+ private:
+  int Refill(ebwh *h, int64_t off);
+  enum { kPiece = 4096 };
+  const ebwh *handle_;
+  doe__ReadAhead *outer_;
+  int64_t start_ = 0;
+  int length_ = 0;
+  unsigned char bytes_[kPiece];
+};
+
 inline bool doe__lead(int b) { return (_vemsi[b & 0xFF].flags & ZQCHI_LEAD) != 0; }
 
 // The offset after the unit at off (a code, a two-byte character or a byte);

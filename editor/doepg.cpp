@@ -220,7 +220,10 @@ void doeSetPageNumbering(doeh *m, int bo, int be, int po, int pe, int first) {
 }
 
 void doeFormatPage(doeh *m, pgih *page) {
-  doe_page_loop.format(page);
+  {
+    doe__ReadAhead reading(m->ebw);
+    doe_page_loop.format(page);
+  }
   if (page->line_model_offsets) {
     int64_t *v = page->line_model_offsets;
     v[0] = page->prev_page && page->prev_page->line_model_offsets

@@ -30,12 +30,6 @@ const char *const kPassageEndPrefixes[] = {
     "top", "ts", "tt", "tx", "uce", "ucs", "vc", "vs", "wl", "xcs"};
 const char *const kPassageEndWhole[] = {"p", "sc", "sk", "st"};
 
-bool starts_nocase(const char *text, const char *prefix) {
-  for (; *prefix; ++prefix, ++text)
-    if (tolower((unsigned char)*text) != tolower((unsigned char)*prefix)) return false;
-  return true;
-}
-
 bool is_letter(int c) {
   if (c < 0) return false;
   if (c <= 255) return (_vemsi[c].flags & ZQCHI_LETTER) != 0;
@@ -68,27 +62,83 @@ void code_text(const zqnin__s_reading &r, const zqnin__s_word &w, char *buf, int
   buf[n] = 0;
 }
 
+// Compares without regard to case, as strcasecmp makes them, through the
+// engine's folding table rather than a call a byte.
+bool starts_folded(const unsigned char *low, const char *text, const char *prefix) {
+  for (; *prefix; ++prefix, ++text)
+    if (low[(unsigned char)*text] != low[(unsigned char)*prefix]) return false;
+  return true;
+}
+bool equal_folded(const unsigned char *low, const char *a, const char *b) {
+  for (;; ++a, ++b) {
+    const unsigned char x = low[(unsigned char)*a];
+    if (x != low[(unsigned char)*b]) return false;
+    if (!x) return true;
+  }
+}
+
 bool code_ends_passage(zqnin__s_engine *e, const char *text) {
   const zqnin__s_reading &r = e->r;
+  const unsigned char *low = e->lower;
+  // Most codes fail every entry at the first letter: that is looked at
+  // before the whole compare.
+  const unsigned char first = low[(unsigned char)text[0]];
+  if (!e->passage_first[first]) return false;
   for (const char *w : kPassageEndWhole)
-    if (strcasecmp(text, w) == 0) return true;
-  if (r.cpe_l && strcasecmp(text, "l") == 0) return true;
-  if (r.cpe_fts && (strcasecmp(text, "fts") == 0 || strcasecmp(text, "fte") == 0 ||
-                    starts_nocase(text, "fts~") || starts_nocase(text, "fte~")))
+    if (low[(unsigned char)w[0]] == first && equal_folded(low, text, w)) return true;
+  if (r.cpe_l && equal_folded(low, text, "l")) return true;
+  if (r.cpe_fts && (equal_folded(low, text, "fts") || equal_folded(low, text, "fte") ||
+                    starts_folded(low, text, "fts~") || starts_folded(low, text, "fte~")))
     return true;
   for (const char *p : kPassageEndPrefixes)
-    if (starts_nocase(text, p)) return true;
+    if (low[(unsigned char)p[0]] == first && starts_folded(low, text, p)) return true;
   return false;
 }
 
-// Whether a style code ("es~name" / "ee~name") names a style whose start or
-// end text holds a code for which test is true.
+bool is_style_code(const zqnin__s_engine *e, const char *text) {
+  return starts_folded(e->lower, text, "es~") || starts_folded(e->lower, text, "ee~");
+}
+
+// The codes of the style a style code names, and the fact kept for it this
+// reading: null where the code's text is too long to keep, or where the
+// lookup found no style (its answer may then change, as for the contents
+// markers, which the lookup notes where it passes them).
+zqnin__s_style_fact *style_fact(zqnin__s_engine *e, const char *text, const char **selected,
+                                zqnin__s_word *w) {
+  // The word's own text was looked up before: its slot answers while it
+  // holds that fact.
+  if (w && w->fact > 0) {
+    zqnin__s_style_fact *f = &e->style_facts[w->fact - 1];
+    if (f->stamp == w->fact_stamp && f->text[0]) {
+      *selected = f->selected;
+      return f;
+    }
+  }
+  size_t h = 5381, n = 0;
+  for (; text[n]; ++n) h = h * 33 + (unsigned char)text[n];
+  zqnin__s_style_fact *f = n < ZQNIN_STYLE_TEXT ? &e->style_facts[h % ZQNIN_STYLE_FACTS] : nullptr;
+  if (f && memcmp(f->text, text, n + 1) == 0) {
+    *selected = f->selected;
+    if (w) w->fact = short(f - e->style_facts + 1), w->fact_stamp = f->stamp;
+    return f;
+  }
+  zqc_style st = e->style(e->style_data, text + 3, e->lower[(unsigned char)text[1]] == 'e', nullptr);
+  *selected = st.selected;
+  if (!f || !st.name) return nullptr;
+  memcpy(f->text, text, n + 1);
+  f->selected = st.selected;
+  memset(f->ends, -1, sizeof f->ends);
+  f->split = -1;
+  memset(f->open, -1, sizeof f->open);
+  memset(f->close, -1, sizeof f->close);
+  f->stamp = ++e->fact_stamps;
+  if (w) w->fact = short(f - e->style_facts + 1), w->fact_stamp = f->stamp;
+  return f;
+}
+
+// Whether the codes text holds a code for which test is true.
 template <typename Test>
-bool style_holds(zqnin__s_engine *e, const char *text, Test test) {
-  if (!e->style || !(starts_nocase(text, "es~") || starts_nocase(text, "ee~"))) return false;
-  zqc_style st = e->style(e->style_data, text + 3, tolower((unsigned char)text[1]) == 'e', nullptr);
-  const char *t = st.selected;
-  if (!t) return false;
+bool codes_hold(const char *t, Test test) {
   for (const char *p = t; *p; ++p) {
     if ((unsigned char)*p != 0x1C) continue;
     char buf[64];
@@ -100,36 +150,63 @@ bool style_holds(zqnin__s_engine *e, const char *text, Test test) {
   return false;
 }
 
-bool code_matches(const char *text, const char *want) {
+// Whether a style code ("es~name" / "ee~name") names a style whose start or
+// end text holds a code for which test is true. memo gives the answer's
+// place in the style's fact (null: not kept).
+template <typename Test, typename Memo>
+bool style_holds(zqnin__s_engine *e, const char *text, zqnin__s_word *w, Test test, Memo memo) {
+  if (!e->style || !is_style_code(e, text)) return false;
+  const char *t = nullptr;
+  zqnin__s_style_fact *f = style_fact(e, text, &t, w);
+  signed char *kept = f ? memo(*f) : nullptr;
+  if (kept && *kept >= 0) return *kept != 0;
+  const bool holds = t && codes_hold(t, test);
+  if (kept) *kept = holds;
+  return holds;
+}
+
+bool code_matches(const unsigned char *low, const char *text, const char *want) {
   if (!*want) return false;
-  size_t n = strlen(want);
-  return strncasecmp(text, want, n) == 0 && (text[n] == 0 || text[n] == '~');
+  for (; *want; ++want, ++text)
+    if (low[(unsigned char)*text] != low[(unsigned char)*want]) return false;
+  return *text == 0 || *text == '~';
 }
 
 // Applies a code word that changes the reading as soon as it is gathered
 // (later words are read under the new settings); true when it is a setting
 // code that is not delivered.
-bool gathered_code(zqnin__s_engine *e, const char *text) {
+bool gathered_code(zqnin__s_engine *e, const char *text, zqnin__s_word *w) {
   zqnin__s_reading &r = e->r;
   zqbin__s_engine &b = e->reader;
   static const int kSet[11][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 0}, {1, 1},
                                   {1, 3}, {2, 3}, {2, 0}, {2, 1}, {2, 2}};
+  const unsigned char *low = e->lower;
   for (int i = 0; i < 11; ++i)
-    if (r.setting[i][0] && strcasecmp(text, r.setting[i]) == 0) {
+    if (r.setting[i][0] && equal_folded(low, text, r.setting[i])) {
       int *field = kSet[i][0] == 0 ? &b.line_end : kSet[i][0] == 1 ? &b.space_runs : &b.blank_lines;
       *field = kSet[i][1];
       return true;
     }
-  if (strcasecmp(text, "nwncb") == 0) return r.nwncb = 1, true;
-  if (strcasecmp(text, "cpe-l") == 0) return r.cpe_l = 1, true;
-  if (strcasecmp(text, "cpe-l-off") == 0) return r.cpe_l = 0, true;
-  if (strcasecmp(text, "cpe-fts") == 0) return r.cpe_fts = 1, true;
-  if (strcasecmp(text, "cpe-fts-off") == 0) return r.cpe_fts = 0, true;
+  if (equal_folded(low, text, "nwncb")) return r.nwncb = 1, true;
+  if (equal_folded(low, text, "cpe-l")) return r.cpe_l = 1, true;
+  if (equal_folded(low, text, "cpe-l-off")) return r.cpe_l = 0, true;
+  if (equal_folded(low, text, "cpe-fts")) return r.cpe_fts = 1, true;
+  if (equal_folded(low, text, "cpe-fts-off")) return r.cpe_fts = 0, true;
   if (e->cb_tx) {
-    auto cb = [](const char *t) { return starts_nocase(t, "cb"); };
-    auto tx = [](const char *t) { return starts_nocase(t, "tx"); };
-    if (cb(text) || style_holds(e, text, cb)) r.split = 0;
-    else if (tx(text) || style_holds(e, text, tx)) r.split = 1;
+    auto cb = [low](const char *t) { return starts_folded(low, t, "cb"); };
+    auto tx = [low](const char *t) { return starts_folded(low, t, "tx"); };
+    // A style's codes answer both at once: "cb" first, as the two tests go.
+    auto split = [&](const char *t) { return codes_hold(t, cb) ? 1 : codes_hold(t, tx) ? 2 : 0; };
+    int held = 0;
+    if (!cb(text) && !tx(text) && e->style && is_style_code(e, text)) {
+      const char *t = nullptr;
+      zqnin__s_style_fact *f = style_fact(e, text, &t, w);
+      if (f && f->split >= 0) held = f->split;
+      else held = t ? split(t) : 0;
+      if (f) f->split = (signed char)held;
+    }
+    if (cb(text) || held == 1) r.split = 0;
+    else if (tx(text) || held == 2) r.split = 1;
   }
   return false;
 }
@@ -154,9 +231,11 @@ bool classify(zqnin__s_engine *e, zqnin__s_word &w) {
     if (w.kind >= 2) {
       char text[64];
       code_text(r, w, text, sizeof text);
-      w.hidden = gathered_code(e, text);
+      w.hidden = gathered_code(e, text, &w);
+      const int flags = r.cpe_l * 2 + r.cpe_fts;
       w.ends_passage = code_ends_passage(e, text) ||
-                       style_holds(e, text, [&](const char *t) { return code_ends_passage(e, t); });
+                       style_holds(e, text, &w, [&](const char *t) { return code_ends_passage(e, t); },
+                                   [flags](zqnin__s_style_fact &f) { return &f.ends[flags]; });
       return false;
     }
   }
@@ -408,6 +487,12 @@ void queue(zqnin__s_reading &r, int c) {
   if (r.queue_len < ZQNIN_QUEUE) r.queue[ring_pos(r.queue_head + r.queue_len++, ZQNIN_QUEUE)] = c;
 }
 
+bool holds_close(zqnin__s_engine *e, const char *text, const zqnin__s_pair &p, zqnin__s_word *w) {
+  const long at = &p - e->r.pairs;
+  return style_holds(e, text, w, [&](const char *t) { return code_matches(e->lower, t, p.close); },
+                     [at](zqnin__s_style_fact &f) { return at >= 0 && at < ZQNIN_STYLE_PAIRS ? &f.close[at] : nullptr; });
+}
+
 // Whether the closing code of pair p comes within the next n text words
 // after the word at queue index from.
 bool closes_within(zqnin__s_engine *e, const zqnin__s_pair &p, int from, int n) {
@@ -418,9 +503,7 @@ bool closes_within(zqnin__s_engine *e, const zqnin__s_pair &p, int from, int n) 
     if (w.kind == 2 || w.kind == 3) {
       char text[64];
       code_text(r, w, text, sizeof text);
-      if (code_matches(text, p.close) ||
-          style_holds(e, text, [&](const char *t) { return code_matches(t, p.close); }))
-        return true;
+      if (code_matches(e->lower, text, p.close) || holds_close(e, text, p, &w)) return true;
     } else if (w.len > 0) {
       if (++texts > n) return false;
     }
@@ -428,12 +511,14 @@ bool closes_within(zqnin__s_engine *e, const zqnin__s_pair &p, int from, int n) 
   return false;
 }
 
-void arm_pairs(zqnin__s_engine *e, const char *text) {
+void arm_pairs(zqnin__s_engine *e, const char *text, zqnin__s_word *w) {
   zqnin__s_reading &r = e->r;
   for (int i = 0; i < r.npairs; ++i) {
     zqnin__s_pair &p = r.pairs[i];
-    bool open = code_matches(text, p.open) ||
-                style_holds(e, text, [&](const char *t) { return code_matches(t, p.open); });
+    const int at = i;
+    bool open = code_matches(e->lower, text, p.open) ||
+                style_holds(e, text, w, [&](const char *t) { return code_matches(e->lower, t, p.open); },
+                            [at](zqnin__s_style_fact &f) { return at < ZQNIN_STYLE_PAIRS ? &f.open[at] : nullptr; });
     if (!open) continue;
     p.state = p.limit == 0 || closes_within(e, p, 1, p.limit) ? 1 : 2;
     r.pairs_armed = 1;
@@ -540,7 +625,7 @@ int word_char(zqnin__s_engine *e, zqnin__s_word &w) {
     if (i >= 4 && w.len >= 4) {
       char head[4] = {0};
       for (int k = 0; k < 3; ++k) head[k] = char(r.store[w.pos + 1 + k]);
-      keep = starts_nocase(head, "lg~");
+      keep = starts_folded(e->lower, head, "lg~");
     }
     return keep ? c : zqnin_fold(r, c, r.code_case);
   }
@@ -625,7 +710,7 @@ __attribute__((noinline)) int next_char(zqnin__s_engine *e) {
           }
           char text[64];
           code_text(r, w, text, sizeof text);
-          arm_pairs(e, text);
+          arm_pairs(e, text, &w);
           if (r.cap_state == 2 && w.ends_passage) {
             if (e->cap_terminator) queue(r, e->cap_terminator);
             r.cap_state = 0;
@@ -704,6 +789,11 @@ __attribute__((noinline)) int next_char(zqnin__s_engine *e) {
   }
 }
 
+// A new reading may read under other styles.
+void forget_styles(zqnin__s_engine *e) {
+  for (zqnin__s_style_fact &f : e->style_facts) f.text[0] = 0;
+}
+
 void fresh_reading(zqnin__s_reading &r) {
   r.queue_head = r.queue_len = 0;
   r.phase = P_START;
@@ -778,6 +868,12 @@ int zqnin_engine_activate(zqnin__s_engine *e, zqios__s_stream *table, zqios__s_s
   assert(e && table);
   zqnin__s_reading &r = e->r;
   memset(&r, 0, sizeof r);
+  for (int c = 0; c < 256; ++c) e->lower[c] = (unsigned char)tolower(c);
+  memset(e->passage_first, 0, sizeof e->passage_first);
+  for (const char *p : kPassageEndPrefixes) e->passage_first[e->lower[(unsigned char)p[0]]] = 1;
+  for (const char *p : kPassageEndWhole) e->passage_first[e->lower[(unsigned char)p[0]]] = 1;
+  for (const char *p : {"l", "fts", "fte"}) e->passage_first[e->lower[(unsigned char)p[0]]] = 1;
+  forget_styles(e);
   e->style = style;
   e->style_data = style_data;
   zqbin__s_engine &b = e->reader;
@@ -908,6 +1004,7 @@ int zqnin_engine_reactivate(zqnin__s_engine *e, zqios__s_stream *input) {
   assert(e);
   zqnin__s_pair *pairs = e->r.pairs;
   e->r = e->initial;
+  forget_styles(e);
   e->r.pairs = pairs;
   for (int i = 0; i < e->r.npairs; ++i) pairs[i].state = 0;
   // The setting codes may have changed the code reader's settings; a new

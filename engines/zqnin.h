@@ -52,6 +52,8 @@ struct zqnin__s_word {
   short after_space;         // follows a code or a space
   unsigned char ends_passage;  // a code that ends capital passages
   unsigned char hidden;      // a setting code: not delivered
+  short fact;                // a style code: its style fact's slot + 1 (0 none), while
+  unsigned fact_stamp;       // the slot still holds the fact of this stamp
 };
 
 // What reactivation restores: the table's settings and a fresh reading state.
@@ -97,6 +99,22 @@ struct zqnin__s_reading {
   int store[ZQNIN_STORE];
 };
 
+// What a style code ("es~name", "ee~name") of the reading named: its style's
+// codes and, once asked, what they hold. The style lookup answers alike for
+// a style it finds while a reading lasts, so each is asked once a reading.
+enum { ZQNIN_STYLE_FACTS = 64, ZQNIN_STYLE_TEXT = 48, ZQNIN_STYLE_PAIRS = 16 };
+struct zqnin__s_style_fact {
+  char text[ZQNIN_STYLE_TEXT];  // the code's text; empty: a free slot
+  const char *selected;         // the style's start or end codes, or null
+  // -1 not yet known, else whether the codes hold: a code that ends
+  // capital passages (by cpe_l * 2 + cpe_fts), "cb" or "tx" (0 neither,
+  // 1 "cb", 2 "tx"), and each pair's opening and closing code.
+  signed char ends[4];
+  signed char split;
+  signed char open[ZQNIN_STYLE_PAIRS], close[ZQNIN_STYLE_PAIRS];
+  unsigned stamp;               // told apart from the slot's earlier facts
+};
+
 // Caller-owned; the first field of the translator record.
 struct zqnin__s_engine {
   int active;
@@ -113,6 +131,12 @@ struct zqnin__s_engine {
   const char *style_data;
   zqnin__s_reading r;        // the reading state
   zqnin__s_reading initial;  // its copy taken at activation
+  // Letter case as the C library folds it, taken at activation: the code
+  // compares fold both sides alike without a call a byte.
+  unsigned char lower[256];
+  unsigned char passage_first[256];  // folded first letters of the codes that end capital passages
+  zqnin__s_style_fact style_facts[ZQNIN_STYLE_FACTS];  // emptied at every reading
+  unsigned fact_stamps;      // stamps given so far
 };
 
 void zqnin_engine_create(zqnin__s_engine *engine, zqerr__s_report *report);

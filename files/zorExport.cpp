@@ -90,6 +90,7 @@ wxString zorDocumentFetchLine(const pgih *page, int row, int flags, const zorCod
   int length = page->line_len[row];
   const pgich *cells = page->cells[row];
   while (length > 0 && cells[length - 1].ch == 32) length--;
+  line.reserve(static_cast<size_t>(length) + 2);   // room for the line end and form feed the export adds
   for (int i = 0; i < length; i++) {
     if (i >= page->cells_per_line) {
       xvt_dm_post_error("Page %d Line %d is unterminated.", page->state.page_index + 1, row + 1);
@@ -156,6 +157,7 @@ int zorExportFormattedFile(zorWindSpecs *doc, const wchar_t *path, const wxStrin
   }
 
   bool ok = SaveWith(path, [&](FILE *out) {
+    std::string bytes;   // a line's, written at once
     for (int64_t n = 0;; n++) {
       pgih *p = doePagesGetPageByNumber(doc->m_Editor, n);
       if (!p) break;
@@ -168,10 +170,13 @@ int zorExportFormattedFile(zorWindSpecs *doc, const wchar_t *path, const wxStrin
         if (!(flags & ZOR_FETCH_MAPPED)) line.MakeUpper();
         line += '\n';
         if (row == last) line += '\f';
+        bytes.clear();
         for (wxUniChar c : line) {
-          std::string bytes = EncodeChar(conv.get(), c);
-          if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return false;
+          const wxUniChar::value_type v = c.GetValue();
+          if (!conv) bytes += v < 256 ? static_cast<char>(v) : '#';   // EncodeChar's answer, without a string
+          else bytes += EncodeChar(conv.get(), c);
         }
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return false;
       }
     }
     return std::ferror(out) == 0;

@@ -39,6 +39,33 @@ TEST(DoePages, BeyondTheLastPage) {
   EXPECT_EQ(0, est);
 }
 
+// The pages show the text as it stands: the part beyond the edit buffer's
+// own bytes (read ahead in pieces while a page is formatted), and the text
+// after an edit, which no piece read before it outlives.
+TEST(DoePages, PagesShowTheTextBeyondTheEditBufferAndAfterAnEdit) {
+  FakePageLoop loop;
+  const std::string text = Plain(9000);
+  Doc d(text, 40, 25, 40, 0, 64);
+  auto shown = [&] {
+    std::string s;
+    for (int64_t n = 0;; ++n) {
+      pgih *p = doePagesGetPageByNumber(d.m, n);
+      if (!p) break;
+      for (int r = 0; r < p->rows; ++r)
+        for (int c = 0; c < p->line_len[r]; ++c) s += static_cast<char>(p->cells[r][c].ch);
+    }
+    return s;
+  };
+  EXPECT_EQ(shown(), text);
+  std::string edited = text;
+  for (int64_t at : {4500, 8190, 20}) {
+    d.m->cursor.offset = at;
+    doe_insert_char(d.m, 'X');
+    edited.insert(static_cast<size_t>(at), "X");
+    EXPECT_EQ(shown(), edited) << "after the insert at " << at;
+  }
+}
+
 TEST(DoePages, EditsKeepThePagesBefore) {
   FakePageLoop loop;
   Doc d(Plain(3000), 40, 25, 40, 0);

@@ -220,6 +220,71 @@ zqc_style LookupStyle(const char *, const char *name, int end, char **found) {
   return zqc_style{nullptr, nullptr, nullptr, nullptr};
 }
 
+// Styles whose codes a test changes between readings; "toc" is a name the
+// lookup does not find, and every lookup of it is counted.
+struct ChangingStyles {
+  const char *start = "", *end = "";
+  int unfound = 0;
+};
+ChangingStyles gChanging;
+zqc_style ChangingStyle(const char *, const char *name, int end, char **) {
+  if (strcasecmp(name, "h") == 0)
+    return zqc_style{"h", gChanging.start, gChanging.end, end == 1 ? gChanging.end : gChanging.start};
+  if (strcasecmp(name, "toc") == 0) ++gChanging.unfound;
+  return zqc_style{nullptr, nullptr, nullptr, nullptr};
+}
+
+std::string ReadStyled(zqnin__s_engine *e, const std::string &input) {
+  In text(input);
+  zqnin_engine_reactivate(e, &text.s);
+  return Getc(e);
+}
+
+// What a style code's style holds (a code that ends capital passages, an
+// emphasis pair's codes) is read from the styles of each reading, the same
+// at every repeat of the code as at its first, and again after the styles
+// changed; a name the lookup does not find is asked for at every code.
+TEST_F(Engines, StyleCodesAnswerByTheStylesOfTheReading) {
+  const std::string passages =
+      "ONE TWO THREE \x1c" "es~h\x1f" "FOUR FIVE SIX \x1c" "ES~H\x1f" "SEVEN eight \x1c" "es~h\x1f" "NINE ten";
+  const std::string emphasis = "a \x1c" "es~h\x1f" "bold words\x1c" "ee~h\x1f c \x1c" "es~h\x1f" "more\x1c" "ee~h\x1f d";
+  struct Case {
+    const char *start, *end;
+    const std::string *text;
+    const char *want;
+  } cases[] = {
+      // "p" ends a passage: each closes before the code, a new one opens after.
+      {"\x1c" "p\x1f", "", &passages,
+       "\x7f\x7f\x7fone two three \x19\x1c" "es~h\x1f\x7f\x7f\x7f" "four five six \x19\x1c" "es~h\x1f"
+       "\x7f\x7fseven eight \x1c" "es~h\x1f\x7f\x7fnine ten"},
+      // "b" does not: the passage goes on over the codes.
+      {"\x1c" "b\x1f", "", &passages,
+       "\x7f\x7f\x7fone two three \x1c" "es~h\x1f" "four five six \x1c" "es~h\x1f" "seven \x19" "eight \x1c"
+       "es~h\x1f\x7f\x7fnine ten"},
+      {"\x1c" "fts~b\x1f", "\x1c" "fte~b\x1f", &emphasis,
+       "a \x1c" "es~h\x1f!bold !words\x1c" "ee~h\x1f c \x1c" "es~h\x1f!more\x1c" "ee~h\x1f d"},
+      {"\x1c" "b\x1f", "\x1c" "/b\x1f", &emphasis,
+       "a \x1c" "es~h\x1f" "bold words\x1c" "ee~h\x1f c \x1c" "es~h\x1f" "more\x1c" "ee~h\x1f d"},
+  };
+  In table(Sct("eg1p.sct", {{17, "1\nfts~b fte~b 0 33"}}));
+  In none("");
+  zqnin__s_engine e;
+  zqnin_engine_create(&e, nullptr);
+  ASSERT_EQ(zqnin_engine_activate(&e, &table.s, &none.s, 0, ChangingStyle, nullptr), 0);
+  // Every case twice, in turn, on one engine: no answer outlives its reading.
+  for (int round = 0; round < 2; ++round)
+    for (const Case &c : cases) {
+      gChanging.start = c.start;
+      gChanging.end = c.end;
+      EXPECT_EQ(ReadStyled(&e, *c.text), c.want) << c.start << " round " << round;
+    }
+  gChanging.unfound = 0;
+  const std::string got = ReadStyled(&e, "A \x1c" "es~toc\x1f" "b \x1c" "es~toc\x1f" "c");
+  EXPECT_EQ(got, "\x7f" "a \x1c" "es~toc\x1f" "b \x1c" "es~toc\x1f" "c");
+  EXPECT_GE(gChanging.unfound, 2) << "each code of an unfound style asks again";
+  zqnin_engine_destroy(&e);
+}
+
 TEST_F(Engines, StyleCodesAreSeenThrough) {
   zqerr__s_report rep;
   zqerr_report_create(&rep);
