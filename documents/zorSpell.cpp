@@ -27,6 +27,7 @@
 #include "editor/doe.h"
 #include "engines/zqlwe.h"
 #include "framework/zqwxXVTWin.h"
+#include "platform/zqreplace.h"
 
 lwe *lwe_handle = nullptr;
 
@@ -64,8 +65,8 @@ void WriteUserList() {
     return;
   }
   std::string target(path.utf8_str());
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
+  std::string temp;
+  int fd = zqpf_create_beside(target, &temp);
   if (fd < 0) {
     wxLogWarning("The spelling list %s was not written: %s", path, strerror(errno));
     return;
@@ -83,6 +84,7 @@ void WriteUserList() {
   if (rc == 0 && (fflush(file) != 0 || ferror(file) || fsync(fd) != 0)) rc = 1, e = errno;
   if (fclose(file) != 0 && rc == 0) rc = 1, e = errno;
   if (rc == 0 && rename(temp.c_str(), target.c_str()) != 0) rc = 1, e = errno;
+  if (rc == 0) zqpf_sync_folder_of(target);
   if (rc != 0) {
     unlink(temp.c_str());
     wxLogWarning("The spelling list %s was not written, the old one is kept: %s", path, strerror(e ? e : EIO));

@@ -3,6 +3,7 @@
 
 #include "core/zqslistr.h"
 #include "platform/zqpaths.h"
+#include "platform/zqreplace.h"
 
 #include <wx/app.h>
 #include <wx/file.h>
@@ -143,20 +144,9 @@ static bool CommitFile(wxFileConfig *file, const wxString &path, std::string *sa
     return true;
   }
 
-  // Made exclusively beside the old file, with its permissions.
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(&temp[0]);
+  std::string temp;
+  int fd = zqpf_create_beside(target, &temp);
   if (fd < 0) return false;
-  struct stat st;
-  mode_t mode;
-  if (stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fchmod(fd, mode);
   bool ok = WriteWhole(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
@@ -166,13 +156,7 @@ static bool CommitFile(wxFileConfig *file, const wxString &path, std::string *sa
     errno = saved;
     return false;
   }
-  // The rename reaches the disk with its folder.
-  std::string folder = target.substr(0, target.rfind('/') + 1);
-  int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  zqpf_sync_folder_of(target);
   *saved = bytes;
   return true;
 }

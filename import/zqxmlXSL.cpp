@@ -236,6 +236,31 @@ const xmlNode *FirstOfTree(const xmlNode *node) {
   return node;
 }
 
+// The one argument of an extension function that takes a node set: its
+// first node in document order, as XPath takes it, into *first (null for
+// an empty set). False, with the error set, for another count or type.
+bool PopFirstNode(_xmlXPathParserContext *ctxt, int argumentCount, xmlNode **first) {
+  if (argumentCount != 1) {
+    xmlXPathSetArityError(ctxt);
+    return false;
+  }
+  if (!ctxt->value || ctxt->value->type != XPATH_NODESET) {
+    xmlXPathSetTypeError(ctxt);
+    return false;
+  }
+  xmlNodeSetPtr nodes = xmlXPathPopNodeSet(ctxt);
+  if (ctxt->error) {
+    xmlXPathFreeNodeSet(nodes);
+    return false;
+  }
+  if (nodes && nodes->nodeNr > 0) {
+    xmlXPathNodeSetSort(nodes);
+    *first = nodes->nodeTab[0];
+  }
+  xmlXPathFreeNodeSet(nodes);
+  return true;
+}
+
 }  // namespace
 
 // ---- zqxmlContextPrivateDataImpl ----
@@ -311,26 +336,8 @@ void zqxmlXSLExtension::wordrel(_xmlXPathParserContext *ctxt, int argumentCount)
 }
 
 void zqxmlXSLExtension::ordinal(_xmlXPathParserContext *ctxt, int argumentCount) {
-  if (argumentCount != 1) {
-    xmlXPathSetArityError(ctxt);
-    return;
-  }
-  if (!ctxt->value || ctxt->value->type != XPATH_NODESET) {
-    xmlXPathSetTypeError(ctxt);
-    return;
-  }
-  xmlNodeSetPtr nodes = xmlXPathPopNodeSet(ctxt);
-  if (ctxt->error) {
-    xmlXPathFreeNodeSet(nodes);
-    return;
-  }
   xmlNode *first = nullptr;
-  if (nodes && nodes->nodeNr > 0) {
-    // The set's first node in document order, as XPath takes it.
-    xmlXPathNodeSetSort(nodes);
-    first = nodes->nodeTab[0];
-  }
-  xmlXPathFreeNodeSet(nodes);
+  if (!PopFirstNode(ctxt, argumentCount, &first)) return;
   xsltTransformContextPtr tctxt = xsltXPathGetTransformContext(ctxt);
   zqxmlXSLExtension *ext =
       tctxt ? static_cast<zqxmlXSLExtension *>(xsltGetExtData(tctxt, ExtNs())) : nullptr;
@@ -460,22 +467,9 @@ _xmlNode *zqxmlXSLExtension::RunAttributes(const std::vector<_xmlNode *> &proper
 }
 
 void zqxmlXSLExtension::fieldState(_xmlXPathParserContext *ctxt, int argumentCount) {
-  if (argumentCount != 1) {
-    xmlXPathSetArityError(ctxt);
-    return;
-  }
-  if (!ctxt->value || ctxt->value->type != XPATH_NODESET) {
-    xmlXPathSetTypeError(ctxt);
-    return;
-  }
-  xmlNodeSetPtr nodes = xmlXPathPopNodeSet(ctxt);
-  const xmlNode *run = nullptr;
-  if (nodes && nodes->nodeNr > 0) {
-    xmlXPathNodeSetSort(nodes);
-    run = nodes->nodeTab[0];
-  }
+  xmlNode *run = nullptr;
+  if (!PopFirstNode(ctxt, argumentCount, &run)) return;
   const char *state = run && run->type == XML_ELEMENT_NODE ? FieldState(run) : "";
-  xmlXPathFreeNodeSet(nodes);
   valuePush(ctxt, xmlXPathNewCString(state));
 }
 

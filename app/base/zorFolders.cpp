@@ -9,6 +9,7 @@
 #include "framework/zqwxXVTFile.h"
 #include "framework/zqwxXVTMessages.h"
 #include "platform/zqpaths.h"
+#include "platform/zqreplace.h"
 
 #include <wx/datetime.h>
 #include <wx/dir.h>
@@ -274,31 +275,12 @@ void (*zorSaveFileStageHook)(int stage) = nullptr;
 
 namespace {
 
-// A new file beside target, with target's permissions (or the usual ones of a
-// new file); its name into temp. -1 with errno when it cannot be made.
-int CreateBeside(const std::string &target, std::string *temp) {
-  *temp = target + ".XXXXXX";
-  int fd = mkstemp(temp->data());
-  if (fd < 0) return -1;
-  struct stat st;
-  mode_t mode;
-  if (stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fchmod(fd, mode);
-  return fd;
-}
-
 // Writes through write into a new file beside target and puts it in
 // target's place when write and the close succeed.
 template <typename Writer>
 bool ReplaceSafely(const std::string &target, Writer write) {
   std::string temp;
-  int fd = CreateBeside(target, &temp);
+  int fd = zqpf_create_beside(target, &temp);
   if (fd < 0) return false;
   FILE *out = fdopen(fd, "wb");
   if (!out) {
@@ -313,13 +295,7 @@ bool ReplaceSafely(const std::string &target, Writer write) {
   if (ok && zorSaveFileStageHook) zorSaveFileStageHook(1);
   if (ok && rename(temp.c_str(), target.c_str()) == 0) {
     if (zorSaveFileStageHook) zorSaveFileStageHook(2);
-    // The rename itself reaches the disk only with its folder.
-    std::string folder = target.find('/') == std::string::npos ? "." : target.substr(0, target.rfind('/') + 1);
-    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-      fsync(dir);
-      close(dir);
-    }
+    zqpf_sync_folder_of(target);
     return true;
   }
   int saved = errno;
