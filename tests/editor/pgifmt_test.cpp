@@ -39,6 +39,8 @@ class PageLoop : public ::testing::Test {
   }
   void TearDown() override {
     Free();
+    if (handle) handle->hyph_table = nullptr;
+    if (hyph) pghfin(hyph);
     pgigfi(handle);
     pgixc_g.page = nullptr;
     pgictf();
@@ -89,8 +91,18 @@ class PageLoop : public ::testing::Test {
     return -1;
   }
 
+  // Lays out with the hyphenation table name; false when it does not load.
+  bool UseHyphenTable(const char *name) {
+    zqerr__s_report rep;
+    zqerr_report_create(&rep);
+    hyph = pghini(&rep, name);
+    handle->hyph_table = hyph;
+    return hyph != nullptr;
+  }
+
   TextDoc doc;
   pgigh *handle = nullptr;
+  pghtab *hyph = nullptr;
   std::vector<pgih *> pages;
   std::vector<int> passes;  // per page, the passes the loop made over it
   int rows = 25, cells = 40;
@@ -112,11 +124,7 @@ std::string Words(int n) {
 // the line is divided after the hyphen, and before or after the dash,
 // as the rules of the code divide it (no hyphen is added).
 TEST_F(PageLoop, EnglishBrailleDividesAtHyphensAndDashes) {
-  zqerr__s_report rep;
-  zqerr_report_create(&rep);
-  pghtab *table = pghini(&rep, "dashyp.hct");
-  ASSERT_NE(nullptr, table);
-  handle->hyph_table = table;
+  ASSERT_TRUE(UseHyphenTable("dashyp.hct"));
   struct Case {
     const char *braille;  // the word group (no code marks)
     int room;             // cells of it that the first line has room for
@@ -140,8 +148,6 @@ TEST_F(PageLoop, EnglishBrailleDividesAtHyphensAndDashes) {
     EXPECT_EQ(filler + " " + c.first, Line(pages[0], 0)) << c.braille;
     EXPECT_EQ(c.second, Line(pages[0], 1)) << c.braille;
   }
-  handle->hyph_table = nullptr;
-  pghfin(table);
 }
 
 // The dash-and-hyphen table also holds word-division rules for print
@@ -150,11 +156,7 @@ TEST_F(PageLoop, EnglishBrailleDividesAtHyphensAndDashes) {
 // the line ends goes whole to the next line; a print document is divided by
 // the rules.
 TEST_F(PageLoop, PrintWordDivisionRulesDivideOnlyPrint) {
-  zqerr__s_report rep;
-  zqerr_report_create(&rep);
-  pghtab *table = pghini(&rep, "dashyp.hct");
-  ASSERT_NE(nullptr, table);
-  handle->hyph_table = table;
+  ASSERT_TRUE(UseHyphenTable("dashyp.hct"));
   struct Case {
     int print_kind;
     const char *text;
@@ -182,8 +184,6 @@ TEST_F(PageLoop, PrintWordDivisionRulesDivideOnlyPrint) {
     EXPECT_EQ(c.second, Line(pages[0], 1)) << c.text << " in " << c.print_kind;
   }
   handle->print_kind = 0;
-  handle->hyph_table = nullptr;
-  pghfin(table);
 }
 
 TEST_F(PageLoop, EmptyDocumentIsOnePageEndingTheDocument) {

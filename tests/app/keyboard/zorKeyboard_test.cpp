@@ -318,6 +318,12 @@ class Keyboard : public ::testing::Test {
     ClickInto(d);
     return d;
   }
+  // View > Codes from the keyboard, waiting until the view is the coded
+  // one (on) or the formatted one again.
+  static bool ShowCodes(zorWindSpecs *d, bool on) {
+    Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
+    return zqtest::PumpUntil([&] { return (d->m_CodesView != 0) == on; });
+  }
   // The selected bytes of the document.
   static std::string Selected(zorWindSpecs *d) {
     if (!d->m_SelectionActive) return "";
@@ -352,11 +358,9 @@ TEST_F(Keyboard, TheFirstPrintDocumentTakesTypingDrawsItAndSavesIt) {
   // Both views draw the letters.
   zqtest::PumpUntil([&] { return Drawn(d).find(sentence) != std::string::npos; }, 5000);
   EXPECT_NE(Drawn(d).find(sentence), std::string::npos) << "formatted view: " << Drawn(d);
-  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);   // View > Codes
-  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_CodesView; })) << AllShown();
+  ASSERT_TRUE(ShowCodes(d, true)) << AllShown();
   EXPECT_NE(Drawn(d).find(sentence), std::string::npos) << "coded view: " << Drawn(d);
-  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
-  ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_CodesView; }));
+  ASSERT_TRUE(ShowCodes(d, false));
 
   // Save of an untitled document asks for its file, keeps the text there
   // and names the window and its View menu entry after it.
@@ -647,8 +651,7 @@ TEST_F(Keyboard, ReplaceAllInASelectionKeepsToIt) {
 TEST_F(Keyboard, ASelectedStyleCodeReplacedKeepsItsPartner) {
   zorWindSpecs *d = NewDocument();
   ASSERT_NE(d, nullptr) << AllShown();
-  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);   // View > Codes
-  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_CodesView; })) << AllShown();
+  ASSERT_TRUE(ShowCodes(d, true)) << AllShown();
   Code("es~x.");
   ASSERT_TRUE(TypeUntil(d, "Title", "Title")) << AllShown();
   Code("ee~x.");
@@ -664,8 +667,7 @@ TEST_F(Keyboard, ASelectedStyleCodeReplacedKeepsItsPartner) {
       << "[" << Selected(d) << "] anchor " << zorDocAnchor(d) << " caret " << zorDocCaret(d);
   Code("es~y.");
   EXPECT_EQ(TextOf(d), "\x1C" "es~y." "\x1F" "Title" + end);
-  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
-  ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_CodesView; }));
+  ASSERT_TRUE(ShowCodes(d, false));
 }
 
 // Ctrl+Home goes to the very start in the coded view, where the codes stand
@@ -674,8 +676,7 @@ TEST_F(Keyboard, ASelectedStyleCodeReplacedKeepsItsPartner) {
 TEST_F(Keyboard, CtrlHomeGoesToTheStartThatTheViewShows) {
   zorWindSpecs *d = NewDocument();
   ASSERT_NE(d, nullptr) << AllShown();
-  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);   // View > Codes
-  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_CodesView; })) << AllShown();
+  ASSERT_TRUE(ShowCodes(d, true)) << AllShown();
   Code("es~x.");
   ASSERT_TRUE(TypeUntil(d, "Title", "Title")) << AllShown();
   const std::string code = "\x1C" "es~x." "\x1F";
@@ -687,8 +688,7 @@ TEST_F(Keyboard, CtrlHomeGoesToTheStartThatTheViewShows) {
   Keys().Char(WXK_BACK);
   ASSERT_TRUE(zqtest::PumpUntil([&] { return TextOf(d) == code + "Title"; })) << TextOf(d);
 
-  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
-  ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_CodesView; }));
+  ASSERT_TRUE(ShowCodes(d, false));
   Keys().Char(WXK_END, wxMOD_CONTROL);
   Keys().Char(WXK_HOME, wxMOD_CONTROL);
   Keys().Text("B");
@@ -754,11 +754,9 @@ TEST_F(Keyboard, ThePrintTranslatedLineShowsDirectBrailleAndSpecialSpaces) {
   ASSERT_EQ(TextOf(d), "\x1C" "d~xyz" "\x1F" "ab\x1D" "cd\x1E" "ef");
   auto line = [&] { return DrawnIn(d->m_TranslatedLineWindow); };
   EXPECT_TRUE(zqtest::PumpUntil([&] { return line().rfind("xyz abcd ef", 0) == 0; }, 5000)) << line();
-  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);   // View > Codes
-  ASSERT_TRUE(zqtest::PumpUntil([&] { return d->m_CodesView; }));
+  ASSERT_TRUE(ShowCodes(d, true));
   EXPECT_TRUE(zqtest::PumpUntil([&] { return line() == "[d~xyz]abcd[&apos;]ef"; }, 5000)) << line();
-  Keys().Char('d', wxMOD_CONTROL | wxMOD_ALT);
-  ASSERT_TRUE(zqtest::PumpUntil([&] { return !d->m_CodesView; }));
+  ASSERT_TRUE(ShowCodes(d, false));
 }
 
 }  // namespace
