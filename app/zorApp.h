@@ -2,7 +2,7 @@
 // fills: the arguments, the package identity and the temporary-file namer.
 #pragma once
 
-#include "app/base/zorVersion.h"
+#include "base/zorVersion.h"
 #include "core/zqpid.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTApp.h"

@@ -1,7 +1,7 @@
 // The Layout code items.
 #include "app/zorLayoutMenus.h"
 
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorEditBuffer.h"
 #include "documents/zorSelection.h"

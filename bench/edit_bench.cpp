@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqebw.h"

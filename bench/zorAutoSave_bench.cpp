@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/zorApp.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "bench/bench_display.h"
 #include "bench/bench_documents.h"
 #include "documents/zorChangeFlags.h"

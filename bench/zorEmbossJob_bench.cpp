@@ -13,7 +13,7 @@
 #include "bench/bench_display.h"
 #include "app/zorApp.h"
 #include "bench/bench_documents.h"
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqedc.h"

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"
 #include "core/zqtxt.h"

@@ -23,7 +23,7 @@
 #include <unistd.h>
 
 #include "documents/zorDocUtil.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "devices/tv.h"
 #include "documents/zorJobHelpers.h"
 #include "devices/zqembConfiguration.h"

@@ -15,8 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/base/zorFolders.h"
-#include "app/base/zorSettings.h"
+#include "base/zorFolders.h"
+#include "base/zorSettings.h"
 #include "editor/pgiobj.h"
 #include "framework/zqwxMacBundle.h"
 

@@ -4,7 +4,7 @@
 #include <wx/event.h>
 #include <wx/window.h>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorWindSpecs.h"
 #include "embosser/zqemb_driver_ebt.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorVersion.h"
-#include "app/base/zorAppUtil.h"
+#include "base/zorVersion.h"
+#include "base/zorAppUtil.h"
 #include "core/zqebw.h"
 #include "core/zqios.h"
 #include "core/zqios_text.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "documents/zorBackTranslator.h"
 
 struct Emb_Job__struct;

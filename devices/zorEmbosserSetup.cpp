@@ -11,11 +11,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorDocGeometry.h"
-#include "app/base/zorMessages.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorDocGeometry.h"
+#include "base/zorMessages.h"
+#include "base/zorSettings.h"
+#include "base/zorres_ids.h"
 #include "core/zqtxt.h"
 #include "documents/zorJobHelpers.h"
 #include "documents/zorDocLists.h"

@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // Page ranges of print and emboss jobs: the user's range text, turned into a
 // raw range of page positions checked against the document's internal page
 // map, and the two questions the output loops ask of a raw range.

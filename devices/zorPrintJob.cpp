@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorDocGeometry.h"
+#include "base/zorAppUtil.h"
+#include "base/zorDocGeometry.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqcini.h"

@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // The set-up of a print or emboss job: the document's embosser settings
 // checked, the job record filled, the page map and default range built, the
 // job dialog, the loop, and what the job made freed again. Main thread only.

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "documents/zorDocUtil.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "devices/zorEmbossJob.h"
 #include "devices/zorPrintingInfo.h"
 #include "documents/zorBackTranslator.h"

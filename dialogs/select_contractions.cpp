@@ -2,7 +2,7 @@
 // their XML files.
 #include "dialogs/select_contractions.h"
 
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 #include "import/zqxmlPackage.h"
 
 #include <libxml/parser.h>

@@ -1,7 +1,7 @@
 // The translation-setup dialog and the report of a favorite's changes.
 #include "dialogs/select_contractions_dialog.h"
 
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 #include "core/zqslistr.h"
 #include "documents/zorTemplates.h"
 #include "documents/zorTollip.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorres_ids.h"
 #include "documents/zorCodeList.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTMessages.h"

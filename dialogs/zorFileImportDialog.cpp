@@ -8,16 +8,16 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorAppUtil.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "dialogs/zorNewDocDialogs_int.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorOpenByType.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVTList.h"
 #include "framework/zqwxXVTWin.h"

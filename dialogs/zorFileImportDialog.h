@@ -3,7 +3,7 @@
 // confirmed or changed by the user over a zorImportSpec.
 #pragma once
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 struct zorImportSpec;

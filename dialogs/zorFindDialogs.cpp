@@ -8,11 +8,11 @@
 #include <cwchar>
 #include <strings.h>
 
-#include "app/base/zorDlgUtil.h"
+#include "base/zorDlgUtil.h"
 #include "documents/zorDocUtil.h"
-#include "app/base/zorMessages.h"
-#include "app/base/zorResStrings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorMessages.h"
+#include "base/zorResStrings.h"
+#include "base/zorres_ids.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "core/zqstr.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/base/zorDlgUtil.h"
+#include "base/zorDlgUtil.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorWindSpecs.h"

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorFixed2.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorFixed2.h"
+#include "base/zorSettings.h"
+#include "base/zorres_ids.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTRes.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorMessages.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorAppUtil.h"
+#include "base/zorMessages.h"
+#include "base/zorres_ids.h"
 #include "documents/zorEmbosser.h"
 #include "devices/zorPageRange.h"
 #include "devices/zorPrintJob.h"

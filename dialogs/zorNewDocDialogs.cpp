@@ -11,11 +11,11 @@
 #include <cwchar>
 #include <string>
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorMessages.h"
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorMessages.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
+#include "base/zorres_ids.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "dialogs/zorNewDocDialogs_int.h"

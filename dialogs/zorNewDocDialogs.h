@@ -2,7 +2,7 @@
 // template region filter, Create Template and Delete Template.
 #pragma once
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 class zorWindSpecs;

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorres_ids.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorTollip.h"

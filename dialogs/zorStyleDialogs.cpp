@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorResStrings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorResStrings.h"
+#include "base/zorres_ids.h"
 #include "core/zqslistr.h"
 #include "dialogs/zorFindDialogs.h"
 #include "documents/zorCodeList.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorSettings.h"
+#include "base/zorres_ids.h"
 #include "framework/zqwxXD.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTList.h"

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorDocCreate.h"
@@ -24,7 +24,7 @@
 #include "documents/zorTitleStatus.h"
 #include "documents/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "framework/zqwxAccessibility.h"
 #include "platform/zqzoom.h"
 

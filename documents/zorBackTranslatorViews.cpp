@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/zorVemsi.h"
+#include "base/zorVemsi.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorWindSpecs.h"

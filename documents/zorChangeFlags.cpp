@@ -3,8 +3,8 @@
 
 #include "documents/zorDocUtil.h"
 #include "documents/zorMenus.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorSettings.h"
+#include "base/zorres_ids.h"
 #include "core/zqebw.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorScrollTracker.h"

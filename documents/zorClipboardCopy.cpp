@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "documents/zorDocUtil.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorVemsi.h"
+#include "base/zorSettings.h"
+#include "base/zorVemsi.h"
 #include "core/zqebw.h"
 #include "core/zqios_ebw.h"
 #include "documents/zorClipboardData.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/zorCodePage.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorVemsi.h"
+#include "base/zorCodePage.h"
+#include "base/zorSettings.h"
+#include "base/zorVemsi.h"
 #include "core/zqebw.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorCodePairs.h"

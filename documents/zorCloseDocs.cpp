@@ -1,7 +1,7 @@
 // Closing documents and their save questions.
 #include "documents/zorCloseDocs.h"
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHooks.h"

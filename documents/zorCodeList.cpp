@@ -10,9 +10,9 @@
 #include <map>
 #include <string>
 
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "documents/zorDocUtil.h"
-#include "app/base/zorVemsi.h"
+#include "base/zorVemsi.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"

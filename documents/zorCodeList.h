@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxXVT.h"
 

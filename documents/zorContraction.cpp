@@ -6,7 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/base/zorVemsi.h"
+#include "base/zorVemsi.h"
 #include "core/zqslistr.h"
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxVemsi.h"

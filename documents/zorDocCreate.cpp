@@ -12,8 +12,8 @@
 
 #include "documents/zorDocFrame.h"
 #include "documents/zorMenus.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorVersion.h"
+#include "base/zorSettings.h"
+#include "base/zorVersion.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocInit.h"

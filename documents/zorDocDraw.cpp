@@ -1,9 +1,9 @@
 // Drawing of document windows.
 #include "documents/zorDocDraw.h"
 
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "documents/zorDocUtil.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorFont.h"
@@ -13,7 +13,7 @@
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/doecm.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTWin.h"
 #include "framework/zqwxXVTdwin.h"

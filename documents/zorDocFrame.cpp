@@ -1,10 +1,10 @@
 // The document frame window's handler.
 #include "documents/zorDocFrame.h"
 
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "documents/zorDocUtil.h"
 #include "documents/zorMenus.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCloseDocs.h"

@@ -1,11 +1,11 @@
 // The handlers of the drawing and scroll windows and the view preferences.
 #include "documents/zorDocHandlers.h"
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorDocGeometry.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorDocGeometry.h"
 #include "documents/zorDocUtil.h"
 #include "documents/zorMenus.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqios.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCriticalSection.h"

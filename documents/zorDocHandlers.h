@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 class wxWindow;

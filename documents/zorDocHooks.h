@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // Entry points through which the document record reaches the areas above
 // it that own the program's windows, saving, table catalogue and contents
 // styles; its messages, journal and windows it gives straight to the window

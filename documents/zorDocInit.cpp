@@ -15,10 +15,10 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include "app/base/zorDocGeometry.h"
+#include "base/zorDocGeometry.h"
 #include "documents/zorDocUtil.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorVersion.h"
+#include "base/zorSettings.h"
+#include "base/zorVersion.h"
 #include "core/zqcini.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"

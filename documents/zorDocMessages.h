@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // Messages that opening and creating documents show: by string id, with an
 // optional argument, through the document layer's hooks (the window layer's
 // message calls without them).

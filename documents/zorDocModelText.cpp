@@ -1,8 +1,8 @@
 // Screen-reader text of the views.
 #include "documents/zorDocModelText.h"
 
-#include "app/base/zorSettings.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorSettings.h"
+#include "base/zorCodePage.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "documents/zorMenus.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"
 #include "documents/zorDocHooks.h"

@@ -1,9 +1,9 @@
 // Geometry and utilities over the document record.
 #include "documents/zorDocUtil.h"
 
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorDocGeometry.h"
+#include "base/zorAppUtil.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorDocGeometry.h"
 #include "documents/zorBackTranslator.h"
 #include "documents/zorFont.h"
 #include "documents/zorWindSpecs.h"

@@ -1,7 +1,7 @@
 // The document layer's own hooks, filled in one place; read top to bottom.
 #include "documents/zorDocWiring.h"
 
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "documents/zorAccessible.h"
 #include "documents/zorDocModelText.h"
 #include "documents/zorDocHooks.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "documents/zorDocUtil.h"
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorMessages.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorAppUtil.h"
+#include "base/zorMessages.h"
+#include "base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/zorDocGeometry.h"
-#include "app/base/zorMessages.h"
-#include "app/base/zorSettings.h"
+#include "base/zorDocGeometry.h"
+#include "base/zorMessages.h"
+#include "base/zorSettings.h"
 #include "core/zqios.h"
 #include "documents/zorDocHandlers.h"
 #include "documents/zorWindSpecs.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "embosser/zqemb_form.h"
 #include "embosser/zqemb_model.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "framework/zqwxXVTFile.h"
 
 class zorWindSpecs;

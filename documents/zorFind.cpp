@@ -9,7 +9,7 @@
 #include <string>
 
 #include "documents/zorMenus.h"
-#include "app/base/zorMessages.h"
+#include "base/zorMessages.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "documents/zorFindCore.h"
 #include "framework/zqwxXVT.h"
 

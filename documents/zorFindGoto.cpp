@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "documents/zorDocUtil.h"
-#include "app/base/zorMessages.h"
+#include "base/zorMessages.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorFind.h"
 #include "documents/zorWindSpecs.h"

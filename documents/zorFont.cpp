@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "documents/zorDocFrame.h"
 #include "documents/zorDocUtil.h"
 #include "documents/zorMenus.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorSelection.h"

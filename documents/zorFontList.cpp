@@ -3,7 +3,7 @@
 
 #include <wx/window.h>
 
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "documents/zorFont.h"
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxXVTDraw.h"

@@ -2,8 +2,8 @@
 #include "documents/zorIntl.h"
 
 #include "documents/zorMenus.h"
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorTitleStatus.h"

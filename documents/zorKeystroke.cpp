@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "documents/zorDocUtil.h"
 #include "documents/zorMenus.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorSettings.h"
+#include "base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

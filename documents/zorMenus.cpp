@@ -2,7 +2,7 @@
 // follows the document a menu bar belongs to.
 #include "documents/zorMenus.h"
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorDocLists.h"

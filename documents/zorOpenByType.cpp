@@ -11,9 +11,9 @@
 #include <string>
 #include <strings.h>
 
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorVersion.h"
+#include "base/zorAppUtil.h"
+#include "base/zorSettings.h"
+#include "base/zorVersion.h"
 #include "converters/zqmathtype.h"
 #include "core/zqgbf.h"
 #include "documents/zorDocCreate.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/base/zorVersion.h"
+#include "base/zorVersion.h"
 #include "documents/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"

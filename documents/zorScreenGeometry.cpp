@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "documents/zorDocUtil.h"
 #include "core/zqmem.h"
 #include "documents/zorDocHooks.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/zorDebugFile.h"
+#include "base/zorDebugFile.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"

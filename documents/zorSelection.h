@@ -4,7 +4,7 @@
 // window, and the conversions between window coordinates and screen rows.
 #pragma once
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 class wxWindow;

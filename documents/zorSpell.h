@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // Spell checking of print text: the one checker of the process with the
 // main word list "english.dcb" and the user's own list, the walk over the
 // words of a document between blanks and codes, suggestions, and the Spell

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "documents/zorDocUtil.h"
-#include "app/base/zorMessages.h"
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorMessages.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
 #include "documents/zorChangeFlags.h"

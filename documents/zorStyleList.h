@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // The operations on a document's style lists that the style commands and
 // the style dialogs use: adding, replacing, removing and renaming styles,
 // adding codes to one, which styles a dialog's list shows, and the check of

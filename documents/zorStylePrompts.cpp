@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "app/base/zorDlgUtil.h"
+#include "base/zorDlgUtil.h"
 #include "documents/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"

@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // The prompts that three keys of the keystroke dispatcher open: a code
 // with its parameters (Control-[ or F9), a style name (Control-<) and a
 // character by its hexadecimal Unicode or vemsi value (Control-]); and the

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "documents/zorDocUtil.h"
-#include "app/base/zorResStrings.h"
+#include "base/zorResStrings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"

@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // Styles in the coded text. A style covers text between its start code
 // (28, the start prefix "es~", the name, 31) and its end code (the end
 // prefix "ee~"); a linear style (its name ends with ".") covers whole lines

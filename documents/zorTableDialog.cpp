@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/zorDlgUtil.h"
+#include "base/zorDlgUtil.h"
 #include "documents/zorDocUtil.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "framework/zqwxXVT.h"
 
 class wxWindow;

@@ -1,7 +1,7 @@
 // The table search path.
 #include "documents/zorTableSearchPath.h"
 
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 #include "core/zqcini.h"
 #include "framework/zqwxXVTFile.h"
 

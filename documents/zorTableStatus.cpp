@@ -1,7 +1,7 @@
 // The table texts of the status line.
 #include "documents/zorTableStatus.h"
 
-#include "app/base/zorResStrings.h"
+#include "base/zorResStrings.h"
 #include "documents/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgifmt.h"

@@ -1,8 +1,8 @@
 // Templates, style maps and the user's spelling override list.
 #include "documents/zorTemplates.h"
 
-#include "app/base/zorFolders.h"
-#include "app/base/zorSettings.h"
+#include "base/zorFolders.h"
+#include "base/zorSettings.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "documents/zorFileSpec.h"

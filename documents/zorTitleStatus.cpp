@@ -10,10 +10,10 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/base/zorResStrings.h"
+#include "base/zorResStrings.h"
 #include "documents/zorMenus.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorSettings.h"
+#include "base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorDocCreate.h"

@@ -1,7 +1,7 @@
 // The translation-table catalogue "tollip.tlq".
 #include "documents/zorTollip.h"
 
-#include "app/base/zorDebugFile.h"
+#include "base/zorDebugFile.h"
 #include "core/zqios.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"

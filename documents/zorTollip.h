@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // The translation-table catalogue "tollip.tlq": languages with their
 // regions, table designators, four table names, help page and teaching
 // series, read at start-up into a global table.

@@ -11,7 +11,7 @@
 #include <strings.h>
 
 #include "documents/zorMenus.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorContraction.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorDocHooks.h"

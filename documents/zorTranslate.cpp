@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/zorResStrings.h"
+#include "base/zorResStrings.h"
 #include "core/zqerr.h"
 #include "core/zqios.h"
 #include "documents/zorDocMessages.h"

@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // Translating documents: the whole text of a document through the braille
 // translator with its table pair (File > Translate and the exports that
 // translate first), what a translation takes over from its source, and the

@@ -3,7 +3,7 @@
 // lists that a translation takes from its source.
 #pragma once
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "engines/zqbin.h"
 
 class zorWindSpecs;

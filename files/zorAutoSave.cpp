@@ -1,8 +1,8 @@
 // Autosave passes over the open documents, recovery at start-up, the timer.
 #include "files/zorAutoSave.h"
 
-#include "app/base/zorSettings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorSettings.h"
+#include "base/zorres_ids.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorDocCreate.h"

@@ -25,7 +25,7 @@
 #include <memory>
 #include <string>
 
-#include "app/base/zorVersion.h"
+#include "base/zorVersion.h"
 #include "documents/zorDocUtil.h"
 #include "core/zqebw.h"
 #include "core/zqios.h"

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorDebugFile.h"
-#include "app/base/zorFolders.h"
-#include "app/base/zorMessages.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorVemsi.h"
+#include "base/zorDebugFile.h"
+#include "base/zorFolders.h"
+#include "base/zorMessages.h"
+#include "base/zorSettings.h"
+#include "base/zorVemsi.h"
 #include "framework/zqwxVemsi.h"
 #include "core/zqchi.h"
 #include "core/zqcrt.h"
@@ -38,7 +38,7 @@
 #include "editor/pgi.h"
 #include "engines/zqbte.h"
 #include "engines/zqscb.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "framework/zqwxXVTMessages.h"
 
 void (*zorExportPassHook)(const char *name) = nullptr;

@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // Text exports of a document: formatted braille-ready and print files from
 // the pages, the unformatted export, SGML, LaTeX and MathJax through script
 // tables, and the composition of Korean syllables in UTF-8 print files.

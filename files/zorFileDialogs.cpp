@@ -9,13 +9,13 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorFolders.h"
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorVersion.h"
+#include "base/zorAppUtil.h"
+#include "base/zorFolders.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
+#include "base/zorVersion.h"
 #include "documents/zorWindSpecs.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "framework/zqwxXVTFile.h"
 
 #include <wx/listimpl.cpp>

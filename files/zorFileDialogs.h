@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // The open and save panels: the filters of File > Open and of inserting,
 // the formats of Save As with the encoding control of the text formats, and
 // the format ids that Save As dispatches on.

@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // Edit > Insert File: another file opened or imported as a hidden document
 // of the target's kind, whose text, missing styles and embedded files are
 // copied in at the caret; and the two text-copying helpers that the

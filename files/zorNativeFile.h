@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // The native file of a document or binary template (".zqb", ".zqp", ".zqt"):
 // its layout, the optional-section descriptors and their reading, and the
 // format version a document needs. zorWindSpecs::WriteFile writes the file
@@ -149,7 +149,7 @@ pgiEmbeddedObjectCollection *zorEmbeddedObjectReadCollection(zorWindSpecsBase *d
 pgiEmbeddedObjectCollection *zorDocumentObjects(zorWindSpecsBase *doc);
 
 // Writes the document into its own file in the native form of version
-// through zorSaveFileWith (app/base/zorFolders.h); on success the document has its native file.
+// through zorSaveFileWith (base/zorFolders.h); on success the document has its native file.
 // False (the old file untouched) when it cannot be written.
 bool zorOpenOutputFile(zorWindSpecs *doc, int version);
 // Writes the document in the version it needs into a new numbered temporary

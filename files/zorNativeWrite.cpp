@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 #include "core/zqebw.h"
 #include "core/zqgbf.h"
 #include "core/zqslistr.h"

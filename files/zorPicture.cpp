@@ -12,8 +12,8 @@
 #include <strings.h>
 
 #include "documents/zorDocUtil.h"
-#include "app/base/zorMessages.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorMessages.h"
+#include "base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorClipboard.h"
@@ -26,7 +26,7 @@
 #include "editor/doe.h"
 #include "editor/pgi.h"
 #include "editor/pgiimg.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "files/zorEmbeddedImage.h"
 #include "files/zorExport.h"
 #include "files/zorFileDialogs.h"

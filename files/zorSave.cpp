@@ -9,7 +9,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 #include "documents/zorMenus.h"
 #include "documents/zorDocLists.h"
 #include "documents/zorFileSpec.h"

@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // File > Save and File > Save As: the native file, the older-version copy,
 // and the dispatch of the save panel's formats to the exports.
 #pragma once

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 #include "core/zqslistr.h"
 #include "documents/zorWindSpecs.h"
 #include "files/zorNamedValues.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorFolders.h"
-#include "app/base/zorMessages.h"
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorFolders.h"
+#include "base/zorMessages.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorDocLists.h"

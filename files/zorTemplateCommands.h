@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // The Document menu's template commands: saving the document's settings and
 // styles as a template, deleting a template file, and hiding or showing
 // templates in the template lists of the New and Import dialogs.

@@ -1,7 +1,7 @@
 // The kept template list with each template's region mask.
 #include "documents/zorTemplates.h"
 
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "files/zorTemplateFinderWithDir.h"

@@ -1,8 +1,8 @@
 // The template name maps, the default template and the shown templates.
 #include "files/zorTemplateNames.h"
 
-#include "app/base/zorFolders.h"
-#include "app/base/zorSettings.h"
+#include "base/zorFolders.h"
+#include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorFileSpec.h"
 #include "documents/zorTemplates.h"

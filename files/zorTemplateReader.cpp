@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqedc.h"
 #include "core/zqios.h"
 #include "core/zqslistr.h"

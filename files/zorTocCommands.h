@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "documents/zorToc.h"
 #include "framework/zqwxXVT.h"
 

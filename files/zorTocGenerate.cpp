@@ -13,9 +13,9 @@
 
 #include <wx/string.h>
 
-#include "app/base/zorDebugFile.h"
+#include "base/zorDebugFile.h"
 #include "documents/zorDocUtil.h"
-#include "app/base/zorMessages.h"
+#include "base/zorMessages.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqerr.h"

@@ -11,8 +11,8 @@
 #include <strings.h>
 #include <vector>
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorResStrings.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorResStrings.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorStyleList.h"
 #include "documents/zorWindSpecs.h"

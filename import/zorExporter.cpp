@@ -2,8 +2,8 @@
 // recipe.
 #include "import/zorExporter.h"
 
-#include "app/base/zorFolders.h"
-#include "app/base/zorVersion.h"
+#include "base/zorFolders.h"
+#include "base/zorVersion.h"
 #include "core/zqebw.h"
 #include "documents/zorFileSpec.h"
 #include "documents/zorWindSpecs.h"

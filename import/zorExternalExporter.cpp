@@ -1,7 +1,7 @@
 // Exporter plug-ins.
 #include "import/zorExternalExporter.h"
 
-#include "app/base/zorVemsi.h"
+#include "base/zorVemsi.h"
 #include "core/zqchi.h"
 #include "core/zqslistr.h"
 #include "documents/zorTranslateStyles.h"

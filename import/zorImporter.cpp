@@ -2,10 +2,10 @@
 // document.
 #include "import/zorImporter.h"
 
-#include "app/base/zorFolders.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorVemsi.h"
-#include "app/base/zorVersion.h"
+#include "base/zorFolders.h"
+#include "base/zorSettings.h"
+#include "base/zorVemsi.h"
+#include "base/zorVersion.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqios.h"

@@ -5,7 +5,7 @@
 // document.
 #pragma once
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "converters/zqwrd_equation.h"
 #include "import/zorRunLog.h"
 #include "import/zqxmlPackage.h"

@@ -1,7 +1,7 @@
 // The run log of an import or export.
 #include "import/zorRunLog.h"
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "import/zqxmlDoc.h"
 
 #include <sys/stat.h>

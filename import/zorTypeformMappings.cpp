@@ -1,7 +1,7 @@
 // The typeform rules of the Word importer in the Word package stylesheet.
 #include "import/zorTypeformMappings.h"
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqios.h"
 #include "core/zqios_text.h"
 #include "framework/zqwxXmlText.h"

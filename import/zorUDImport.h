@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // User-defined importers: the file "zor.uit" routes file extensions to a
 // built-in import method or to an import method of its own, a named command
 // line that converts a file into text. Read once at start-up, freed at

@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // Braille-ready files read back as structured contracted English: the pages
 // of a transcriber's finished file are analysed and written as braille text
 // with style and formatting codes ("|" code text "`"), and the braille code

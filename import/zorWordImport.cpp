@@ -1,9 +1,9 @@
 // The Word and WordPerfect readers as import steps use them.
 #include "import/zorWordImport.h"
 
-#include "app/base/zorSettings.h"
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorFolders.h"
+#include "base/zorSettings.h"
+#include "base/zorAppUtil.h"
+#include "base/zorFolders.h"
 #include "converters/zqwrd.h"
 #include "converters/zqwrd_convert.h"
 #include "core/zqebw.h"

@@ -4,7 +4,7 @@
 // program's messages for the readers' results.
 #pragma once
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "converters/zqwpf.h"
 
 #include <cstdint>

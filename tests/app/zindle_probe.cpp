@@ -3,9 +3,9 @@
 // start-up what a test checks, and ends at once instead of running the main
 // loop; the embosser setup is printed and cancelled; "ZQ_PROBE_EXIT=1" ends it through File > Exit first.
 #include "app/zorApp.h"
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "app/zorTask.h"
-#include "app/base/zorheap.h"
+#include "base/zorheap.h"
 
 #include <wx/app.h>
 #include <wx/init.h>

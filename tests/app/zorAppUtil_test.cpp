@@ -1,8 +1,8 @@
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 #include "devices/zorPrintingInfo.h"
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorSettings.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorSettings.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqslistr.h"

@@ -1,4 +1,4 @@
-#include "app/base/zorDebugFile.h"
+#include "base/zorDebugFile.h"
 
 #include "core/zqerr.h"
 #include "core/zqios_series.h"

@@ -1,4 +1,4 @@
-#include "app/base/zorDlgUtil.h"
+#include "base/zorDlgUtil.h"
 
 #include "framework/zqwxTextCtrl.h"
 #include "framework/zqwxXVTMaps.h"

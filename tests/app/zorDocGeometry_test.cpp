@@ -1,6 +1,6 @@
-#include "app/base/zorDocGeometry.h"
+#include "base/zorDocGeometry.h"
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "editor/doe.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_form.h"

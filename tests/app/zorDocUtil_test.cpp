@@ -1,6 +1,6 @@
 #include "documents/zorDocUtil.h"
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "editor/doe.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_form.h"

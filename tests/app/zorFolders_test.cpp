@@ -1,4 +1,4 @@
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 
 #include "core/zqpid.h"
 #include "core/zqslistr.h"

@@ -1,6 +1,6 @@
-#include "app/base/zorInstall.h"
+#include "base/zorInstall.h"
 
-#include "app/base/zorres.h"
+#include "base/zorres.h"
 #include "tests/app/app_test_support.h"
 
 #include <gtest/gtest.h>

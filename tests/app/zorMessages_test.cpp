@@ -1,7 +1,7 @@
-#include "app/base/zorMessages.h"
+#include "base/zorMessages.h"
 
-#include "app/base/zorResStrings.h"
-#include "app/base/zorTaskTitle.h"
+#include "base/zorResStrings.h"
+#include "base/zorTaskTitle.h"
 #include "core/zqerr.h"
 #include "framework/zqwxXVTApp.h"
 #include "tests/app/app_test_support.h"

@@ -1,6 +1,6 @@
 // Fuzz target of the settings reading: any settings file is read into the
 // record with its repairs, and the record's invariants hold afterwards.
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 
 #include "core/zqslistr.h"
 #include "tests/support/zqfuzz.h"

@@ -1,4 +1,4 @@
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 
 #include "core/zqcini.h"
 #include "core/zqslistr.h"

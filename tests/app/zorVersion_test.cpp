@@ -1,4 +1,4 @@
-#include "app/base/zorVersion.h"
+#include "base/zorVersion.h"
 
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTFile.h"

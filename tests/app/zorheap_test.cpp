@@ -1,6 +1,6 @@
 // The working heap: its size from "tleheap", first fit with splitting, and
 // merging on release.
-#include "app/base/zorheap.h"
+#include "base/zorheap.h"
 
 #include "core/zqmem.h"
 

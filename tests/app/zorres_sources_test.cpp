@@ -1,5 +1,5 @@
 // The resource numbers have one home, the list that the registration and
-// app/base/zorres_ids.h are generated from: no program source gives one of its
+// base/zorres_ids.h are generated from: no program source gives one of its
 // names a number of its own, which could drift from the list unseen.
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The registration of resource identifiers against the list it is made
 // from, and the help pages of menu numbers.
 #include "app/zorMenuCommands.h"
-#include "app/base/zorres.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorres.h"
+#include "base/zorres_ids.h"
 
 #include "documents/zorTollip.h"
 #include "framework/zqwxXVTMaps.h"

@@ -5,7 +5,7 @@
 #include <wx/intl.h>
 #include <wx/translation.h>
 
-#include "app/base/zorres.h"
+#include "base/zorres.h"
 #include "framework/zqwxConfig.h"
 
 namespace devtest {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqcini.h"
 #include "documents/zorEmbosser.h"
 #include "embosser/zqemb_config.h"

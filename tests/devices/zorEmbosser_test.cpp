@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqcini.h"
 #include "documents/zorWindSpecs.h"
 #include "embosser/zqemb_config.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "app/base/zorres.h"
+#include "base/zorres.h"
 #include "tests/support/zqtest_xrc.h"
 
 namespace {

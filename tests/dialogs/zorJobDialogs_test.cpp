@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorDlgUtil.h"
+#include "base/zorAppUtil.h"
+#include "base/zorDlgUtil.h"
 #include "core/zqedc.h"
 #include "core/zqstr.h"
 #include "devices/zorPrintJob.h"

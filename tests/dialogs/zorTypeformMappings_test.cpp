@@ -3,7 +3,7 @@
 // parameters, names from "msoattr.txt".
 #include "import/zorTypeformMappings.h"
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqcini.h"
 #include "import/zqxmlTransformer.h"
 #include "tests/support/zqtest.h"

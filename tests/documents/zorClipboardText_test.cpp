@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorStyleLinear.h"
 #include "editor/doe.h"

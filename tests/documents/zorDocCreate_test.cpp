@@ -3,7 +3,7 @@
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocLists.h"
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorWindSpecs.h"
 
 #include <gtest/gtest.h>

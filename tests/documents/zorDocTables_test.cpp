@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorTollip.h"
 #include "tests/documents/doc_fixture.h"
 

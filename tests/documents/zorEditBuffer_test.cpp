@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqebw.h"
 #include "documents/zorUndo.h"
 #include "tests/documents/edit_fixture.h"

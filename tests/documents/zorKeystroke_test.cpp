@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorUndo.h"
 #include "editor/doe.h"

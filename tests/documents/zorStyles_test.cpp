@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"

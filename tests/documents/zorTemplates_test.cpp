@@ -3,7 +3,7 @@
 // what is made and what is not, the lists, and the table search path.
 #include "documents/zorTemplates.h"
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqios.h"
 #include "core/zqmem.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "documents/zorMenus.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
 #include "documents/zorDocLists.h"

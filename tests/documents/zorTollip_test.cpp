@@ -2,7 +2,7 @@
 // mistake per line kind with its message and line count.
 #include "documents/zorTollip.h"
 
-#include "app/base/zorDebugFile.h"
+#include "base/zorDebugFile.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
 #include "tests/support/zqtest.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/zorResStrings.h"
+#include "base/zorResStrings.h"
 #include "app/zorTask.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"

@@ -7,7 +7,7 @@
 #include <wx/init.h>
 
 #include "core/zqslistr.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static wxInitializer init;

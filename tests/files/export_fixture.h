@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorFolders.h"
-#include "app/base/zorres.h"
+#include "base/zorFolders.h"
+#include "base/zorres.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqedc.h"

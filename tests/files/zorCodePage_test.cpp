@@ -1,7 +1,7 @@
 // Code pages: pages read from generated files on the search path, the
 // reader's errors with their lines, the key maps, the lists, the list
 // controls of dialogs, and the conversion of coded braille.
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
 #include "documents/zorDocWiring.h"

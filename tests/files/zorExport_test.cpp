@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "editor/pgi.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "files/zorFileDialogs.h"
 #include "files/zorSave.h"
 #include "tests/editor/doe_fixture.h"

@@ -12,10 +12,10 @@
 #include <functional>
 #include <string>
 
-#include "app/base/zorSettings.h"
-#include "app/base/zorVersion.h"
+#include "base/zorSettings.h"
+#include "base/zorVersion.h"
 #include "core/zqcini.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "framework/zqwxXVTFile.h"
 #include "tests/files/export_fixture.h"
 #include "tests/support/zqtest_dialogs.h"

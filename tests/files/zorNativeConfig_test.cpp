@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorEmbosser.h"
 #include "embosser/zqemb_config.h"
 #include "files/zorNativeFile.h"

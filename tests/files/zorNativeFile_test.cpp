@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqedc.h"
 #include "core/zqslistr.h"
 #include "files/zorNativeFile.h"

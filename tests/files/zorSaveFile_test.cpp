@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 #include "core/zqpid.h"
 #include "files/zorNativeFile.h"
 #include "tests/files/files_fixture.h"

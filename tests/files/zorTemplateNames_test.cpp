@@ -3,7 +3,7 @@
 // and the buffer replacement.
 #include "files/zorTemplateNames.h"
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "tests/support/zqtest.h"

@@ -5,7 +5,7 @@
 #include "import/zorExporter.h"
 
 #include "app/zorOpenServices.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorWindSpecs.h"

@@ -6,9 +6,9 @@
 // ZINDLE_UPDATE_GOLDEN=1 rewrites the golden files.
 #include "import/zorImporter.h"
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "converters/zqmathtype.h"
-#include "app/base/zorVemsi.h"
+#include "base/zorVemsi.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorOpenByType.h"
 #include "documents/zorWindSpecs.h"

@@ -3,8 +3,8 @@
 // repair of page breaks, encodings, and the steps that need their job.
 #include "import/zorImportSteps.h"
 
-#include "app/base/zorSettings.h"
-#include "app/base/zorVemsi.h"
+#include "base/zorSettings.h"
+#include "base/zorVemsi.h"
 #include "core/zqchi.h"
 #include "documents/zorWindSpecs.h"
 #include "framework/zqwxVemsi.h"

@@ -3,8 +3,8 @@
 // file's stylesheet messages, the Word parameters and the forced kind.
 #include "import/zorImporter.h"
 
-#include "app/base/zorSettings.h"
-#include "app/base/zorVersion.h"
+#include "base/zorSettings.h"
+#include "base/zorVersion.h"
 #include "core/zqios.h"
 #include "documents/zorWindSpecs.h"
 #include "import/zorImportSteps.h"

@@ -48,9 +48,9 @@ class LayerCheck(unittest.TestCase):
     def test_includes_by_direction(self):
         # (file, its text, the fault expected or None)
         cases = [
-            ('documents/a.cpp', '#include "core/x.h"\n#include "app/base/s.h"\n', None),
+            ('documents/a.cpp', '#include "core/x.h"\n#include "base/s.h"\n', None),
             ('documents/a.cpp', '#include "documents/b.h"\n#include <vector>\n#include "c.h"\n', None),
-            ('app/m.cpp', '#include "dialogs/d.h"\n#include "app/base/s.h"\n', None),
+            ('app/m.cpp', '#include "dialogs/d.h"\n#include "base/s.h"\n', None),
             ('documents/a.cpp', '// one\n#include "app/zorMenus.h"\n',
              'documents/a.cpp:2: includes "app/zorMenus.h": app is a layer above documents'),
             ('app/base/s.cpp', '  #  include "app/zorTask.h"\n',

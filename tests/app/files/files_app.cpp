@@ -3,7 +3,7 @@
 #include "tests/app/files/startup_fixture.h"
 
 #include "app/zorApp.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqebw.h"
 #include "documents/zorDocCreate.h"
 #include "editor/doe.h"

@@ -1,6 +1,6 @@
 // Autosave passes, the list, recovery and the timer, over real documents in
 // a folder of each test's own.
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorFileSpec.h"

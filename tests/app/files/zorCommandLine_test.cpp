@@ -1,7 +1,7 @@
 // The command line: switches as a table over argument vectors, and files
 // put through an action inside the running program.
-#include "app/base/zorSettings.h"
-#include "app/base/zorTaskTitle.h"
+#include "base/zorSettings.h"
+#include "base/zorTaskTitle.h"
 #include "documents/zorEmbosser.h"
 #include "app/zorCommandLine.h"
 #include "documents/zorDocCreate.h"

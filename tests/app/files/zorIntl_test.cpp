@@ -1,6 +1,6 @@
 // Interface languages over resource folders of each test's own, and the
 // switch in the running program.
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorTitleStatus.h"
 #include "documents/zorIntl.h"

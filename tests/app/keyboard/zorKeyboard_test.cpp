@@ -5,7 +5,7 @@
 // holds it, as its window draws it and as its file keeps it. The save panel
 // is answered with the test's file; every other box is recorded.
 #include "app/zorApp.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "core/zqebw.h"
 #include "dialogs/zorJoinDialogs.h"
 #include "documents/zorDocLists.h"

@@ -5,10 +5,10 @@
 // menus, command line and keyboard: nothing here installs a hook.
 #include "app/zorApp.h"
 #include "documents/zorDocUtil.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "app/zorTask.h"
 #include "app/zorWiring.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "documents/zorEmbosser.h"
 #include "dialogs/zorFileImportDialog.h"
 #include "dialogs/zorJoinDialogs.h"

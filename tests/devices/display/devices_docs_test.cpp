@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "devices/brltty.h"
 #include "devices/vrel.h"
 #include "documents/zorDocDraw.h"

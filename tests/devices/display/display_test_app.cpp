@@ -3,7 +3,7 @@
 // main makes the hidden task window with the program's menu bar, which
 // document frames copy. The program's start-up stages do not run.
 #include "app/zorApp.h"
-#include "app/base/zorres.h"
+#include "base/zorres.h"
 #include "framework/zqwxXVT.h"
 
 #include <wx/cmdline.h>

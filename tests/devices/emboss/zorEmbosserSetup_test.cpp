@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "embosser/zqemb_config_dialog.h"
 #include "embosser/zqemb_settings.h"
 #include "framework/zqwxXVTWin.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorSettings.h"
+#include "base/zorAppUtil.h"
+#include "base/zorSettings.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "devices/zorPrintJob.h"

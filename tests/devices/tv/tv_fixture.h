@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "devices/tvRequest.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"

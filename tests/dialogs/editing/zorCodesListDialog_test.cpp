@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorResStrings.h"
+#include "base/zorResStrings.h"
 #include "documents/zorCodeList.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/documents/docwin/docwin_fixture.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "core/zqstr.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorFind.h"

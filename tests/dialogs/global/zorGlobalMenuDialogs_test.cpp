@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/zorApp.h"
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorSettings.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVT.h"

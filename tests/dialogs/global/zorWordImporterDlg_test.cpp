@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/devices/devices_fixture.h"

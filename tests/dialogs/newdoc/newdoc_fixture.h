@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "files/zorTemplateCommands.h"
 #include "documents/zorTemplates.h"

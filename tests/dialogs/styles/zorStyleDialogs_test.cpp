@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorDlgUtil.h"
+#include "base/zorDlgUtil.h"
 #include "app/zorMenuCommands.h"
-#include "app/base/zorResStrings.h"
+#include "base/zorResStrings.h"
 #include "dialogs/zorFindDialogs.h"
 #include "documents/zorFind.h"
 #include "documents/zorReplace.h"

@@ -12,7 +12,7 @@
 
 #include "core/zqebw.h"
 #include "documents/zorCriticalSection.h"
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "framework/zqwxAccessibility.h"
 #include "framework/zqwxNSAccessibility.h"
 #include "platform/zqzoom.h"

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/zorSettings.h"
-#include "app/base/zorVemsi.h"
+#include "base/zorSettings.h"
+#include "base/zorVemsi.h"
 #include "editor/pgict.h"
 #include "framework/zqwxVemsi.h"
 #include "framework/zqwxXVTList.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/zorMenuCommands.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorDocMessages.h"
 #include "framework/zqwxXVTRes.h"
 #include "framework/zqwxXVTWin.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorFont.h"
 #include "tests/documents/codes/codes_fixture.h"
 

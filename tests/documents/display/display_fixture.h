@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorTitleStatus.h"
 #include "documents/zorWindowUpdate.h"

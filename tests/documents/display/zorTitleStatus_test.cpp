@@ -13,7 +13,7 @@
 #include <cwchar>
 #include <string>
 
-#include "app/base/zorResStrings.h"
+#include "base/zorResStrings.h"
 #include "editor/doe.h"
 #include "tests/documents/display/display_fixture.h"
 

@@ -16,7 +16,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqebw.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHandlers.h"

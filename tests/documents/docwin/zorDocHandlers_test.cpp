@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/base/zorDocGeometry.h"
+#include "base/zorDocGeometry.h"
 #include "documents/zorDocUtil.h"
 #include "editor/doepg.h"
 #include "documents/zorChangeFlags.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorClipboard.h"
 #include "documents/zorClipboardData.h"
 #include "documents/zorCriticalSection.h"

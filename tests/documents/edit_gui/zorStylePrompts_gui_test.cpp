@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "documents/zorCriticalSection.h"
 #include "documents/zorKeystroke.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorEditBuffer.h"
 #include "documents/zorFind.h"

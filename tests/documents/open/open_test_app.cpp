@@ -1,7 +1,7 @@
 // The test application of the document tests (opening, windows, editing):
 // the framework's start-up runs before the tests, and main makes the hidden
 // task window with the program's menu bar, which document frames copy.
-#include "app/base/zorres.h"
+#include "base/zorres.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTApp.h"
 

@@ -16,7 +16,7 @@
 
 #include "documents/zorDocFrame.h"
 #include "framework/zqwxXVTWin.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorDocMessages.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/open/open_docs_fixture.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/zorOpenServices.h"
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"

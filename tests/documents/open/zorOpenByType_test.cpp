@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "core/zqgbf.h"
 #include "documents/zorDocMessages.h"
 #include "framework/zqwxApp.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "documents/zorDocCreate.h"
 #include "tests/documents/open/open_docs_fixture.h"
 

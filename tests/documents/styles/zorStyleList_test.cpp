@@ -11,7 +11,7 @@
 
 #include <cstring>
 
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 #include "tests/documents/styles/styles_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "documents/zorStyleList.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"

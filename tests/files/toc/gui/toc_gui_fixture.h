@@ -16,10 +16,10 @@
 #include <functional>
 #include <string>
 
-#include "app/base/zorDlgUtil.h"
+#include "base/zorDlgUtil.h"
 #include "app/zorOpenServices.h"
-#include "app/base/zorResStrings.h"
-#include "app/base/zorSettings.h"
+#include "base/zorResStrings.h"
+#include "base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqebw.h"
 #include "documents/zorCodeList.h"

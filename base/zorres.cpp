@@ -1,5 +1,5 @@
 // Registration of the program's resource identifiers.
-#include "app/base/zorres.h"
+#include "base/zorres.h"
 
 #include "framework/zqwxXVTMaps.h"
 

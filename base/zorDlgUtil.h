@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "app/base/zorFixed2.h"
+#include "base/zorFixed2.h"
 #include "framework/zqwxXVT.h"
 
 class wxWindow;

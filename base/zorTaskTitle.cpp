@@ -1,5 +1,5 @@
 // The task window's title.
-#include "app/base/zorTaskTitle.h"
+#include "base/zorTaskTitle.h"
 
 #include "framework/zqwxXVTApp.h"
 

@@ -2,10 +2,10 @@
 // here, in this order, because C++ fixes no order of construction across
 // files and the record's code pages and the store must exist before anything
 // reads them.
-#include "app/base/zorSettings.h"
+#include "base/zorSettings.h"
 
-#include "app/base/zorVersion.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorVersion.h"
+#include "base/zorres_ids.h"
 #include "core/zqslistr.h"
 #include "embosser/zqemb_model.h"
 #include "framework/zqwxXVTMessages.h"

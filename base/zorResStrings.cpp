@@ -1,7 +1,7 @@
 // Message texts by string number and the cached status and code texts.
-#include "app/base/zorResStrings.h"
+#include "base/zorResStrings.h"
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "framework/zqwxXVTMaps.h"
 
 #include <wx/translation.h>

@@ -1,8 +1,8 @@
 // Installing files on request.
-#include "app/base/zorInstall.h"
+#include "base/zorInstall.h"
 
-#include "app/base/zorFolders.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorFolders.h"
+#include "base/zorres_ids.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTMessages.h"
 

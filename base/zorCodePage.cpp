@@ -1,6 +1,6 @@
 // Braille code pages of "display.cpt" and the conversion of coded braille
 // into display characters.
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 
 #include <wx/ctrlsub.h>
 #include <wx/window.h>
@@ -8,8 +8,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/base/zorAppUtil.h"
-#include "app/base/zorSettings.h"
+#include "base/zorAppUtil.h"
+#include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqios.h"
 #include "core/zqslistr.h"

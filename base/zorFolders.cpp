@@ -1,7 +1,7 @@
 // Folders, paths and file utilities.
-#include "app/base/zorFolders.h"
+#include "base/zorFolders.h"
 
-#include "app/base/zorVersion.h"
+#include "base/zorVersion.h"
 #include "core/zqebw.h"
 #include "core/zqpid.h"
 #include "core/zqslistr.h"

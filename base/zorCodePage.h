@@ -1,5 +1,5 @@
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 // Braille code pages: which character a screen font or an exported file uses
 // for each six-dot cell, and which typed characters mean each cell, read from
 // the named pages of "display.cpt"; the lists of code pages that dialogs

@@ -1,5 +1,5 @@
 // Debug folder, dump prefixes and text dump files.
-#include "app/base/zorDebugFile.h"
+#include "base/zorDebugFile.h"
 
 #include <wx/filename.h>
 #include <wx/string.h>

@@ -1,7 +1,7 @@
 // Dialog helpers and field validation.
-#include "app/base/zorDlgUtil.h"
+#include "base/zorDlgUtil.h"
 
-#include "app/base/zorres_ids.h"
+#include "base/zorres_ids.h"
 #include "core/zqstr.h"
 #include "framework/zqwxCodesTextCtrl.h"
 #include "framework/zqwxTextCtrl.h"

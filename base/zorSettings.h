@@ -3,7 +3,7 @@
 // reading at start-up and writing at shutdown.
 #pragma once
 
-#include "app/base/zorCodePage.h"
+#include "base/zorCodePage.h"
 #include "framework/zqwxConfig.h"
 
 #include <cstdint>

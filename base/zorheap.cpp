@@ -1,5 +1,5 @@
 // The working heap.
-#include "app/base/zorheap.h"
+#include "base/zorheap.h"
 
 #include "core/zqmem.h"
 

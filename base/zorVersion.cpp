@@ -1,8 +1,8 @@
 // Version numbers, build kinds, the executable-name test and the Help pages.
-#include "app/base/zorVersion.h"
+#include "base/zorVersion.h"
 
-#include "app/base/zorResStrings.h"
-#include "app/base/zorres_ids.h"
+#include "base/zorResStrings.h"
+#include "base/zorres_ids.h"
 #include "core/zqios.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTFile.h"

@@ -1,5 +1,5 @@
 // Text forms and arithmetic of FIXED_2 amounts.
-#include "app/base/zorFixed2.h"
+#include "base/zorFixed2.h"
 
 #include <climits>
 #include <cstring>

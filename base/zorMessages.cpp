@@ -1,7 +1,7 @@
 // Questions and error records on the window layer's message boxes.
-#include "app/base/zorMessages.h"
+#include "base/zorMessages.h"
 
-#include "app/base/zorResStrings.h"
+#include "base/zorResStrings.h"
 #include "core/zqerr.h"
 #include "framework/zqwxXVTMessages.h"
 

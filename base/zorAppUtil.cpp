@@ -1,9 +1,9 @@
 // Utilities of the application layer.
-#include "app/base/zorAppUtil.h"
+#include "base/zorAppUtil.h"
 
-#include "app/base/zorDlgUtil.h"
-#include "app/base/zorSettings.h"
-#include "app/base/zorVemsi.h"
+#include "base/zorDlgUtil.h"
+#include "base/zorSettings.h"
+#include "base/zorVemsi.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"

@@ -1,5 +1,5 @@
 // The shared vemsi converter.
-#include "app/base/zorVemsi.h"
+#include "base/zorVemsi.h"
 
 #include "framework/zqwxVemsi.h"
 
