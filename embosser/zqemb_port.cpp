@@ -108,7 +108,7 @@ void wx_end_document(void *p, bool started) {
 
 const Emb_PrintServer kCups = {cups_list,          cups_accepts_raw,       cups_print,
                                wx_start_document,  wx_end_document,        cups_print_with_reason,
-                               cups_default};
+                               cups_default,       zqpf_print_system_running};
 const Emb_PrintServer *g_server = &kCups;
 
 // ---- file names ------------------------------------------------------------
@@ -397,9 +397,14 @@ int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, i
     // job is formatted.
     std::string fallback;
     if (!g_server->DefaultPrinter || !g_server->DefaultPrinter(&fallback) || fallback.empty()) {
-      Emb_Job_SetErrorReason(job, kUnit, __LINE__, ENOENT,
-                             "no embosser is set up: choose one in Document > Embosser Setup "
-                             "before embossing");
+      if (g_server->Running && !g_server->Running())
+        Emb_Job_SetErrorReason(job, kUnit, __LINE__, ECONNREFUSED,
+                               "the print system (CUPS) is not running, so its default queue cannot take the job: "
+                               "start it, or choose an embosser in Document > Embosser Setup");
+      else
+        Emb_Job_SetErrorReason(job, kUnit, __LINE__, ENOENT,
+                               "no embosser is set up: choose one in Document > Embosser Setup "
+                               "before embossing");
       report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
       return -1;
     }

@@ -96,6 +96,8 @@ struct Emb_PrintServer {
                               std::string *reason) = nullptr;
   // The default queue's name; false when there is none. May be null: no default.
   bool (*DefaultPrinter)(std::string *name) = nullptr;
+  // Whether the print system can be asked at all. May be null: it can.
+  bool (*Running)() = nullptr;
 };
 // Replaces the print server (CUPS); null restores CUPS. For tests.
 void Emb_SetPrintServer(const Emb_PrintServer *server);

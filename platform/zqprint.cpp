@@ -154,6 +154,21 @@ bool cups_print(const char *printer, const char *path, const zqpf_print_job *job
 }
 
 const zqpf_print_server kCups = {cups_list, cups_default, cups_accepts_raw, cups_make_and_model, cups_print};
+
+}  // namespace
+
+bool zqpf_print_system_running() {
+  const CupsLibrary &c = Cups();
+  if (!c.loaded) return false;
+  cups_dest_t *dests = nullptr;
+  const int n = c.cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  c.cupsFreeDests(n, dests);
+  // No scheduler to ask leaves the list empty with this status.
+  return n > 0 || c.cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+}
+
+namespace {
+
 const zqpf_print_server *g_server = &kCups;
 
 }  // namespace
