@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -125,6 +126,14 @@ bool cups_print(const char *printer, const char *path, const zqpf_print_job *job
   bool found = false;
   const bool ok = with_dest(printer, [&](cups_dest_t *d) {
     found = true;
+    // A paused queue would keep the job without a word until someone
+    // resumes it: it is refused here, so the user hears of it now.
+    const char *state = c.cupsGetOption("printer-state", d->num_options, d->options);
+    if (state && std::atoi(state) == IPP_PSTATE_STOPPED) {
+      if (reason) *reason = std::string("The queue \"") + d->name + "\" is paused; resume it (cupsenable " + d->name +
+                            ") and send the job again.";
+      return false;
+    }
     cups_option_t *options = nullptr;
     int count = 0;
     for (int i = 0; i < d->num_options; i++)
