@@ -6,7 +6,7 @@
 
 #include "base/zorSettings.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "embosser/zqemb_driver_ebt.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxVelloc.h"

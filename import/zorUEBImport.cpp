@@ -6,10 +6,10 @@
 
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocInit.h"
-#include "documents/zorDocMessages.h"
-#include "documents/zorFileSpec.h"
-#include "documents/zorScrub.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocMessages.h"
+#include "docdata/zorFileSpec.h"
+#include "docdata/zorScrub.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxParamUI.h"
 #include "framework/zqwxXVTMessages.h"
 

@@ -15,7 +15,7 @@
 #include "devices/vrel.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocHandlers.h"
-#include "documents/zorDocLists.h"
+#include "docdata/zorDocLists.h"
 #include "editor/doe.h"
 #include "embosser/zqemb_driver_ebt.h"
 #include "framework/zqwxBrailleEncoder.h"
