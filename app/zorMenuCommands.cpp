@@ -51,6 +51,7 @@
 #include "files/zorAutoSave.h"
 #include "files/zorEmbedded.h"
 #include "files/zorFileDialogs.h"
+#include "documents/zorInsertFileCommand.h"
 #include "files/zorInsertFile.h"
 #include "files/zorPicture.h"
 #include "files/zorSave.h"

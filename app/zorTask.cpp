@@ -21,7 +21,7 @@
 #include "devices/brlbrd.h"
 #include "devices/brltty.h"
 #include "devices/tvPictures.h"
-#include "devices/vrel.h"
+#include "documents/vrel.h"
 #include "docdata/zorEmbosser.h"
 #include "devices/zorEmbosserSetup.h"
 #include "documents/zorCloseDocs.h"

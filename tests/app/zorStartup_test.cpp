@@ -6,7 +6,7 @@
 #include "base/zorAppUtil.h"
 #include "base/zorResStrings.h"
 #include "devices/brltty.h"
-#include "devices/vrel.h"
+#include "documents/vrel.h"
 #include "docdata/zorEmbosser.h"
 #include "embosser/zqemb_driver_ebt.h"
 #include "documents/zorTableStatus.h"

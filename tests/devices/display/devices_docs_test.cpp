@@ -12,7 +12,7 @@
 
 #include "base/zorSettings.h"
 #include "devices/brltty.h"
-#include "devices/vrel.h"
+#include "documents/vrel.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocHandlers.h"
 #include "docdata/zorDocLists.h"

@@ -29,6 +29,7 @@
 #include "documents/zorWindowUpdate.h"
 #include "docdata/zorWindSpecs.h"
 #include "editor/pgict.h"
+#include "documents/zorInsertFileCommand.h"
 #include "files/zorInsertFile.h"
 #include "files/zorNativeFile.h"
 #include "files/zorTocCommands.h"

@@ -1,5 +1,5 @@
 // The Velloc typewriter's chords into the front document.
-#include "devices/vrel.h"
+#include "documents/vrel.h"
 
 #include <wx/event.h>
 #include <wx/window.h>

@@ -2,6 +2,8 @@
 // importer's coded braille goes through open method 3 into a braille
 // document, which gets the tables of the file's braille code and is
 // translated into the print document.
+#include "documents/zorUEBImport.h"
+
 #include "import/zorUEBImporter.h"
 
 #include "documents/zorDocCreate.h"
