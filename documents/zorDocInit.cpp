@@ -1,6 +1,8 @@
 // The document record for every open method.
 #include "documents/zorDocInit.h"
 
+#include "core/zqbudget.h"
+
 #include <wx/intl.h>
 #include <wx/string.h>
 
@@ -503,6 +505,11 @@ int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled
                                         styleMap);
       } catch (const std::bad_alloc &) {
         rc = ERRSTR_IMPORT_NO_MEMORY;
+      }
+      // The message names the part the import ran out in.
+      if (rc == ERRSTR_IMPORT_NO_MEMORY && errText && errTextSize > 0) {
+        const char *part = zqbudget_spent_part();
+        std::snprintf(errText, errTextSize, "%s", *part ? part : "?");
       }
       d->m_NativeOpen = false;
     }

@@ -1,12 +1,16 @@
 // Package access: zip parts or a plain file, and parsing parts into trees.
 #include "import/zqxmlPackage.h"
 
+#include "core/zqbudget.h"
 #include "core/zqpid.h"
 #include "framework/zqwxZipInputStream.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
+#include <libxslt/xsltInternals.h>
+#include <malloc.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -20,6 +24,58 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+// The sizes come from the C library, so a block allocated before the
+// counting began is released through it like any other.
+thread_local xsltTransformContextPtr t_watched = nullptr;
+
+void *CountedMalloc(size_t size) {
+  void *p = malloc(size);
+  if (!p) return nullptr;
+  zqbudget_heap((long long)malloc_usable_size(p));
+  // The engine checks its state between the nodes it makes: a stopped one
+  // returns without the rest.
+  if (t_watched && zqbudget_spent()) t_watched->state = XSLT_STATE_STOPPED;
+  return p;
+}
+
+void CountedFree(void *p) {
+  if (!p) return;
+  zqbudget_heap(-(long long)malloc_usable_size(p));
+  free(p);
+}
+
+void *CountedRealloc(void *p, size_t size) {
+  if (!p) return CountedMalloc(size);
+  const long long before = (long long)malloc_usable_size(p);
+  void *q = realloc(p, size);
+  if (!q) return nullptr;  // p stands as it was
+  zqbudget_heap((long long)malloc_usable_size(q) - before);
+  if (t_watched && zqbudget_spent()) t_watched->state = XSLT_STATE_STOPPED;
+  return q;
+}
+
+char *CountedStrdup(const char *s) {
+  size_t n = strlen(s) + 1;
+  char *p = static_cast<char *>(CountedMalloc(n));
+  if (p) memcpy(p, s, n);
+  return p;
+}
+
+}  // namespace
+
+void zqxml_count_heap() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlGcMemSetup(CountedFree, CountedMalloc, CountedMalloc, CountedRealloc, CountedStrdup);
+  });
+}
+
+void zqxml_watch_transform(void *ctxt) { t_watched = static_cast<xsltTransformContextPtr>(ctxt); }
 
 int zqxml_safe_parse_options() {
   // A document is outside input: an entity naming a local file or a network
@@ -58,9 +114,29 @@ _xmlDoc *zqxml_parse_io(int (*read)(void *, char *, int), void *context, int ext
   return ParseWith(ctxt, zqxml_safe_parse_options() | extra);
 }
 
+namespace {
+
+// Bytes in memory handed to the parser as it asks for them, so that an
+// import whose budget is spent stops the parse.
+struct MemoryReader {
+  const char *at, *end;
+};
+
+int ReadMemory(void *context, char *buffer, int length) {
+  MemoryReader *m = static_cast<MemoryReader *>(context);
+  if (zqbudget_spent()) return -1;
+  size_t n = std::min(size_t(m->end - m->at), size_t(length > 0 ? length : 0));
+  memcpy(buffer, m->at, n);
+  m->at += n;
+  return int(n);
+}
+
+}  // namespace
+
 _xmlDoc *zqxml_parse_memory(const char *bytes, size_t length, int extra) {
   if (!bytes || length > size_t(INT_MAX)) return nullptr;
-  return ParseWith(xmlCreateMemoryParserCtxt(bytes, int(length)), zqxml_safe_parse_options() | extra);
+  MemoryReader reader{bytes, bytes + length};
+  return zqxml_parse_io(ReadMemory, &reader, extra);
 }
 
 namespace {
@@ -69,8 +145,8 @@ namespace {
 // and the package learns that the part was too large.
 class CappedStream : public wxFilterInputStream {
  public:
-  CappedStream(wxInputStream &in, long long limit, bool *tooLarge)
-      : wxFilterInputStream(in), limit(limit), tooLarge(tooLarge) {}
+  CappedStream(wxInputStream &in, long long limit, bool *tooLarge, const wxString &name)
+      : wxFilterInputStream(in), limit(limit), tooLarge(tooLarge), name(name.utf8_str()) {}
 
  protected:
   size_t OnSysRead(void *buffer, size_t size) override {
@@ -89,6 +165,11 @@ class CappedStream : public wxFilterInputStream {
       m_lasterror = wxSTREAM_READ_ERROR;
       return 0;
     }
+    // What the part expands to is the import's, whatever its own limit.
+    if (!zqbudget_charge(static_cast<long long>(got), name.c_str())) {
+      m_lasterror = wxSTREAM_READ_ERROR;
+      return 0;
+    }
     if (got == 0) {
       wxStreamError e = m_parent_i_stream->GetLastError();
       m_lasterror = e == wxSTREAM_NO_ERROR ? wxSTREAM_EOF : e;
@@ -99,6 +180,7 @@ class CappedStream : public wxFilterInputStream {
  private:
   long long limit, read = 0;
   bool *tooLarge;
+  std::string name;  // the part's, for the budget
 };
 
 // A part name as stored in the archive: C library encoding, no leading "/".
@@ -202,7 +284,8 @@ wxInputStream *zqxmlPackage::DocStream(const char *partName) {
   // The stored size from the central directory, which the data cannot
   // change while it is read.
   partStreams.emplace_back(
-      new CappedStream(*zipStream, PartLimit(entry->GetCompressedSize()), &partTooLarge));
+      new CappedStream(*zipStream, PartLimit(entry->GetCompressedSize()), &partTooLarge,
+                       EntryName(partName)));
   return partStreams.back().get();
 }
 
@@ -257,6 +340,8 @@ wxString zqxmlPackage::ExtractTmpFile(const char *partName) {
 
 int zqxmlPackageLoader::ReadCallback(void *stream, char *buffer, int length) {
   wxInputStream *in = static_cast<wxInputStream *>(stream);
+  // The tree grows as the part is read: a spent import reads no more of it.
+  if (zqbudget_spent()) return -1;
   if (length <= 0) return 0;
   in->Read(buffer, size_t(length));
   if (in->GetLastError() == wxSTREAM_READ_ERROR) return -1;
