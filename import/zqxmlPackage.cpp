@@ -145,8 +145,8 @@ namespace {
 // and the package learns that the part was too large.
 class CappedStream : public wxFilterInputStream {
  public:
-  CappedStream(wxInputStream &in, long long limit, bool *tooLarge, const wxString &name)
-      : wxFilterInputStream(in), limit(limit), tooLarge(tooLarge), name(name.utf8_str()) {}
+  CappedStream(wxInputStream &in, long long limit, bool *tooLarge)
+      : wxFilterInputStream(in), limit(limit), tooLarge(tooLarge) {}
 
  protected:
   size_t OnSysRead(void *buffer, size_t size) override {
@@ -165,11 +165,6 @@ class CappedStream : public wxFilterInputStream {
       m_lasterror = wxSTREAM_READ_ERROR;
       return 0;
     }
-    // What the part expands to is the import's, whatever its own limit.
-    if (!zqbudget_charge(static_cast<long long>(got), name.c_str())) {
-      m_lasterror = wxSTREAM_READ_ERROR;
-      return 0;
-    }
     if (got == 0) {
       wxStreamError e = m_parent_i_stream->GetLastError();
       m_lasterror = e == wxSTREAM_NO_ERROR ? wxSTREAM_EOF : e;
@@ -180,7 +175,6 @@ class CappedStream : public wxFilterInputStream {
  private:
   long long limit, read = 0;
   bool *tooLarge;
-  std::string name;  // the part's, for the budget
 };
 
 // A part name as stored in the archive: C library encoding, no leading "/".
@@ -284,8 +278,7 @@ wxInputStream *zqxmlPackage::DocStream(const char *partName) {
   // The stored size from the central directory, which the data cannot
   // change while it is read.
   partStreams.emplace_back(
-      new CappedStream(*zipStream, PartLimit(entry->GetCompressedSize()), &partTooLarge,
-                       EntryName(partName)));
+      new CappedStream(*zipStream, PartLimit(entry->GetCompressedSize()), &partTooLarge));
   return partStreams.back().get();
 }
 
