@@ -108,9 +108,102 @@ _xmlDoc *ParseWith(xmlParserCtxtPtr ctxt, int options) {
 
 }  // namespace
 
+namespace {
+
+// The XML library checks each attribute of an element against all the ones
+// before it: an element of a million attributes takes it hours. The bytes
+// are read through this count first, and an element with more attributes
+// than any document has ends the parse with a read error. Only start tags
+// are counted: comments, character data sections, processing instructions
+// and declarations are passed over, and quoted values are skipped whole.
+class AttributeCount {
+ public:
+  enum { kMost = 4096 };  // real elements have a few dozen at most
+  AttributeCount(int (*read)(void *, char *, int), void *context) : read(read), context(context) {}
+
+  static int Read(void *self, char *buffer, int length) {
+    AttributeCount *a = static_cast<AttributeCount *>(self);
+    int got = a->read(a->context, buffer, length);
+    if (got <= 0) return got;
+    for (int i = 0; i < got; ++i)
+      if (!a->Take((unsigned char)buffer[i])) return -1;
+    return got;
+  }
+
+ private:
+  enum State { kText, kOpen, kTag, kQuoted, kBang, kSkip };
+  bool Take(unsigned char c) {
+    switch (state) {
+      case kText:
+        if (c == '<') state = kOpen;
+        return true;
+      case kOpen:
+        if (c == '!' || c == '?') {
+          // Up to its end mark: "-->" for a comment, "]]>" for character
+          // data, "?>" for an instruction, ">" for a declaration (near enough:
+          // a declaration only ever ends the count early, never too late).
+          state = kBang;
+          end = c == '?' ? "?>" : nullptr;
+          matched = 0;
+          seen = 0;
+          if (end) state = kSkip;
+          return true;
+        }
+        state = c == '/' || c == '>' || c == '<' ? (c == '<' ? kOpen : kText) : kTag;
+        attributes = 0;
+        if (c == '/') state = kSkip, end = ">", matched = 0;
+        return true;
+      case kTag:
+        if (c == '>') state = kText;
+        else if (c == '"' || c == '\'') state = kQuoted, quote = c;
+        else if (c == '=' && ++attributes > kMost) return false;
+        return true;
+      case kQuoted:
+        if (c == quote) state = kTag;
+        return true;
+      case kBang:
+        // The first bytes after "<!" say which end mark to wait for.
+        if (seen == 0 && c == '-') {
+          seen = 1;
+          return true;
+        }
+        if (seen == 1 && c == '-') {
+          state = kSkip, end = "-->", matched = 0;
+          return true;
+        }
+        state = kSkip;
+        end = c == '[' ? "]]>" : ">";
+        matched = 0;
+        return true;
+      case kSkip:
+        if (c == (unsigned char)end[matched]) {
+          if (!end[++matched]) state = kText;
+        } else if (!(matched == 2 && c == (unsigned char)end[1])) {
+          // "]]]>" and "--->" still end with their mark's first two bytes.
+          matched = c == (unsigned char)end[0] ? 1 : 0;
+          if (matched && !end[1]) state = kText;
+        }
+        return true;
+    }
+    return true;
+  }
+
+  int (*read)(void *, char *, int);
+  void *context;
+  State state = kText;
+  int attributes = 0;       // '=' outside quotes in the start tag being read
+  unsigned char quote = 0;  // the quote of the value being read
+  const char *end = ">";    // the end mark skipped to
+  int matched = 0;          // its bytes matched so far
+  int seen = 0;             // bytes after "<!" looked at
+};
+
+}  // namespace
+
 _xmlDoc *zqxml_parse_io(int (*read)(void *, char *, int), void *context, int extra) {
-  xmlParserCtxtPtr ctxt =
-      xmlCreateIOParserCtxt(nullptr, nullptr, read, CloseNothing, context, XML_CHAR_ENCODING_NONE);
+  AttributeCount counted(read, context);
+  xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(nullptr, nullptr, &AttributeCount::Read, CloseNothing,
+                                                &counted, XML_CHAR_ENCODING_NONE);
   return ParseWith(ctxt, zqxml_safe_parse_options() | extra);
 }
 
