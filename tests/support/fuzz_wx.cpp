@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -32,7 +33,10 @@ struct Start {
   Start() {
     wxSetAssertHandler(AbortOnAssert);
     wxApp::SetInstance(new FuzzApp);
-    static wxInitializer init;
+    // Never cleaned up: the toolkit's clean-up at exit would flush messages
+    // to a log window of a display that was never opened.
+    if (!wxInitialize()) abort();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     if (wxTheApp) wxTheApp->SetAppName("zindle");
   }
 } start;
