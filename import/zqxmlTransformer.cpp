@@ -582,7 +582,9 @@ bool zqxmlTransformer::ApplyOverlapped(zqxmlPackage &package, zqxmlDocImpl &doc,
   for (size_t k : later) work(k);
   for (std::thread &t : threads) t.join();
   if (starved >= 0) {
-    zqbudget_exhaust(run[order[size_t(starved.load())]].step->GetName().utf8_str());
+    const wxString &name = run[order[size_t(starved.load())]].step->GetName();
+    zqbudget_exhaust(name.utf8_str());
+    if (ok) failedStep = name;
     ok = false;
     *resume = nullptr;
     return true;
