@@ -51,16 +51,22 @@ if(ZINDLE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 function(zindle_add_fuzzer name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
-  add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay.cpp)
-  target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+  # Every target's application object and assertion handler, compiled once.
+  if(NOT TARGET zq_fuzz_wx)
+    add_library(zq_fuzz_wx OBJECT ${PROJECT_SOURCE_DIR}/tests/support/fuzz_wx.cpp)
+    target_link_libraries(zq_fuzz_wx PRIVATE zq_wx)
+  endif()
+  add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay.cpp
+    $<TARGET_OBJECTS:zq_fuzz_wx>)
+  target_link_libraries(${name}_replay PRIVATE ${F_LIBS} zq_wx)
   add_test(NAME ${name}_replay COMMAND ${name}_replay ${F_CORPUS})
   set_tests_properties(${name}_replay PROPERTIES
     ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(ZINDLE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_executable(${name} ${F_SOURCES})
+    add_executable(${name} ${F_SOURCES} $<TARGET_OBJECTS:zq_fuzz_wx>)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_link_libraries(${name} PRIVATE ${F_LIBS} zq_wx)
     # Whatever the replay needs (generated tables, the resources folder) the
     # fuzzer needs too: its corpus is the same.
     add_dependencies(${name} ${name}_replay)

@@ -259,11 +259,15 @@ int TmplIterater::GetNextElement() {
         const char *def = nullptr;
         const char *name = tmpl_ + next_;
         next_ = uint16_t(next_ + n);
-        // An undefined or empty macro, or one nested too deep, is skipped.
-        if (grammar_ && depth_ < kMacroDepth && grammar_->GetMacroDef(name, n, &def) && def &&
-            *def)
+        // An undefined or empty macro, or one nested too deep or past the
+        // walk's count, is skipped.
+        if (grammar_ && depth_ < kMacroDepth && *expansions_ < kMacroExpansions &&
+            grammar_->GetMacroDef(name, n, &def) && def && *def) {
+          ++*expansions_;
           child_ = new TmplIterater(grammar_, def, uint16_t(strnlen(def, 0xFFFF)), log_,
                                     depth_ + 1);
+          child_->expansions_ = expansions_;
+        }
         continue;
       }
       case 'R':

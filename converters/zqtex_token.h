@@ -58,8 +58,10 @@ class TmplIterater {
     kBucket = 6, kVariable = 7, kAltStart = 8, kAltNext = 9, kAltDefault = 10,
     kAltEnd = 11, kTokenRun = 12, kMathElement = 13, kBadSyntax = 9999,
   };
-  // Grammar macros referring to themselves stop expanding at this depth.
-  enum { kMacroDepth = 32 };
+  // Grammar macros referring to themselves stop expanding at this depth, and
+  // a template's walk expands at most kMacroExpansions of them in all: a
+  // macro that names itself twice would otherwise make 2^32 of them.
+  enum { kMacroDepth = 32, kMacroExpansions = 1024 };
 
   TmplIterater(Grammar *grammar, const char *tmpl, uint16_t len, LogFiler *log,
                int depth = 0);
@@ -103,4 +105,6 @@ class TmplIterater {
   TmplIterater *child_ = nullptr;
   LogFiler *log_;
   int depth_;
+  int expanded_ = 0;                 // macros expanded in the walk (the outermost's count)
+  int *expansions_ = &expanded_;     // the count shared by the walk
 };

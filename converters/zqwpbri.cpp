@@ -250,6 +250,11 @@ int wpbri(zqerr__s_report *report, const wchar_t *path, ebwh *buffer, const wpbr
     const int pk = wppkin(&wpf, s.styles.styles, s.styles.style_count, s.styles.pool, s.styles.pool_size);
     if (pk == 2) wpbri_fail(WPBRI_E_NOMEM);
     if (pk == -1) wpbri_fail(WPBRI_E_READ);
+    // A text area that starts past the file's end is a damaged file, not an
+    // empty document.
+    if (wpf.document_offset > 0 &&
+        (zqios_stream_seek_set(&input, int64_t(wpf.document_offset) - 1) != 0 || zqios_stream_getc(&input) < 0))
+      wpbri_fail(WPBRI_E_READ);
     if (zqios_stream_seek_set(&input, wpf.document_offset) != 0) wpbri_fail(WPBRI_E_READ);
     if (wpecin()) wpbri_fail(WPBRI_E_NOMEM);
     s.notes_size = 2048;

@@ -9,7 +9,10 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/string.h>
@@ -246,6 +249,69 @@ int64_t WalkChildren(const ZQOCD__s_storage *st, Visit visit) {
   return -1;
 }
 
+}  // namespace
+
+// The children of a storage in the order they are listed, the first of each
+// type and name, and where the last indexed lookup of each type stopped, so
+// that names are listed and found without a walk of the tree each.
+struct ZQOCD__s_index {
+  std::vector<uint32_t> order;                       // entry numbers, listing order
+  std::unordered_map<std::string, uint32_t> named;   // type and name units -> entry
+  struct Cursor {
+    int want = -1;     // the type asked for (0 any); -1 no lookup yet
+    int n = 0;         // the last index given
+    size_t at = 0;     // its place in order
+  } cursor;
+};
+
+namespace {
+
+// The key of a name: the entry type, then each unit as two bytes.
+std::string NameKey(int type, const uint16_t *units, int count) {
+  std::string key(1, char(type));
+  for (int u = 0; u < count && units[u] != 0; u++) {
+    key += char(units[u] & 0xFF);
+    key += char(units[u] >> 8);
+  }
+  return key;
+}
+
+std::string NameKey(int type, const char *name) {
+  std::string key(1, char(type));
+  for (; *name; name++) {
+    key += *name;
+    key += '\0';
+  }
+  return key;
+}
+
+// The storage's index, made at the first call (may throw std::bad_alloc).
+ZQOCD__s_index &Index(ZQOCD__s_storage *st) {
+  if (!st->index) {
+    std::unique_ptr<ZQOCD__s_index> made(new ZQOCD__s_index);
+    WalkChildren(st, [&](const ZQOCD__s_dirent &e) {
+      uint32_t n = uint32_t(&e - st->dir);
+      made->order.push_back(n);
+      made->named.emplace(NameKey(e.type, e.name, e.name_len), n);
+      return false;
+    });
+    st->index = made.release();
+  }
+  return *st->index;
+}
+
+// The first child of that type and name, -1 none.
+int64_t FindChild(ZQOCD__s_storage *st, int type, const char *name) {
+  ZQOCD__s_index &index = Index(st);
+  auto it = index.named.find(NameKey(type, name));
+  return it == index.named.end() ? -1 : int64_t(it->second);
+}
+
+void FreeIndex(ZQOCD__s_storage *st) {
+  delete st->index;
+  st->index = nullptr;
+}
+
 // The entry's name as bytes: the low byte of each unit before the first zero.
 void EntryName(const ZQOCD__s_dirent &e, char *buffer, int size) {
   int n = 0;
@@ -254,26 +320,35 @@ void EntryName(const ZQOCD__s_dirent &e, char *buffer, int size) {
   buffer[n] = 0;
 }
 
-bool NameEquals(const ZQOCD__s_dirent &e, const char *name) {
-  int u = 0;
-  for (; u < e.name_len && e.name[u] != 0; u++, name++)
-    if (e.name[u] != static_cast<unsigned char>(*name)) return false;
-  return *name == 0;
-}
-
 int IndexedName(ZQOCD__s_storage *storage, int n, char *buffer, int size, int *type,
                 int want_type) {
   assert(storage && buffer && size > 0);
   if (!storage->active) return Record(storage->report, ZQOCD_E_INACTIVE);
   buffer[0] = 0;
   if (n < 0) return Record(storage->report, ZQOCD_E_NO_ENTRY);
-  int left = n;
   int64_t found = -1;
   try {
-    found = WalkChildren(storage, [&](const ZQOCD__s_dirent &e) {
-      if (want_type != 0 && e.type != want_type) return false;
-      return left-- == 0;
-    });
+    // Listing asks for 0, 1, 2 ...: each goes on from where the one before
+    // stopped.
+    ZQOCD__s_index &index = Index(storage);
+    ZQOCD__s_index::Cursor &c = index.cursor;
+    size_t at = 0;
+    int left = n;
+    if (c.want == want_type && c.n <= n) {
+      at = c.at;
+      left = n - c.n;
+    }
+    for (; at < index.order.size(); at++) {
+      const ZQOCD__s_dirent &e = storage->dir[index.order[at]];
+      if (want_type != 0 && e.type != want_type) continue;
+      if (left-- == 0) {
+        found = index.order[at];
+        c.want = want_type;
+        c.n = n;
+        c.at = at;
+        break;
+      }
+    }
   } catch (const std::bad_alloc &) {
     return Record(storage->report, ZQOCD_E_NOMEM);
   }
@@ -324,6 +399,7 @@ int Open(ZQOCD__s_storage *st) {
 }
 
 void Release(ZQOCD__s_storage *st) {
+  FreeIndex(st);
   if (st->borrowed) {
     // The parent owns what is shared.
     st->fat = ZQOCD__s_table{};
@@ -409,13 +485,12 @@ int zqocd_storage_activate_substorage(ZQOCD__s_storage *parent, ZQOCD__s_storage
   int64_t found = -1;
   int rc = 0;
   try {
-    found = WalkChildren(parent, [&](const ZQOCD__s_dirent &e) {
-      return e.type == ZQOCD_TYPE_STORAGE && NameEquals(e, name);
-    });
+    found = FindChild(parent, ZQOCD_TYPE_STORAGE, name);
     if (found < 0) return Record(storage->report, ZQOCD_E_NOT_FOUND);
     zqerr__s_report *report = storage->report;
     *storage = *parent;
     storage->report = report;
+    storage->index = nullptr;  // the parent's lists its own children
     storage->opened_file = 0;
     storage->borrowed = 1;
     storage->base = static_cast<uint32_t>(found);
@@ -498,9 +573,7 @@ int zqocd_stream_activate(ZQOCD__s_stream *stream, ZQOCD__s_storage *storage, co
   int64_t found = -1;
   const ZQOCD__s_table *table = nullptr;
   try {
-    found = WalkChildren(storage, [&](const ZQOCD__s_dirent &e) {
-      return e.type == ZQOCD_TYPE_STREAM && NameEquals(e, name);
-    });
+    found = FindChild(storage, ZQOCD_TYPE_STREAM, name);
     if (found < 0) return Record(stream->report, ZQOCD_E_NOT_FOUND);
     const ZQOCD__s_dirent &e = storage->dir[found];
     if (e.size == 0 || FitsTable(&storage->minifat, e.start, e.size)) table = &storage->minifat;

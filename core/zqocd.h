@@ -90,6 +90,8 @@ struct ZQOCD__s_storage {
   int opened_file;           // the reader opened file and closes it
   uint32_t base;             // the entry whose children it lists: 0 the root
   int borrowed;              // a sub-storage: file, tables and directory are its parent's
+  struct ZQOCD__s_index *index;  // its children in order and by name, made at the
+                                 // first lookup so that listing them is linear; owned
 };
 
 // Every operation returns a code (0 success). Except for the mode check and

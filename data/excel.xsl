@@ -15,7 +15,9 @@
     xmlns:rel="http://schemas.openxmlformats.org/package/2006/relationships"
     xmlns="urn:zindle:marked-xml"
     xmlns:zor="urn:zindle:codes"
-    exclude-result-prefixes="x r rel">
+    xmlns:exsl="http://exslt.org/common"
+    xmlns:i="urn:zindle:excel-index"
+    exclude-result-prefixes="x r rel exsl i">
 
   <xsl:output method="xml" encoding="UTF-8" indent="no"/>
   <xsl:strip-space elements="*"/>
@@ -24,6 +26,21 @@
   <xsl:variable name="rels" select="document('xl/_rels/workbook.xml.rels')/rel:Relationships"/>
   <xsl:variable name="strings" select="document('xl/sharedStrings.xml')/x:sst"/>
   <xsl:variable name="styles" select="document('xl/styles.xml')/x:styleSheet"/>
+
+  <!-- Cell formats and shared strings by their number, and number formats by
+       their id, through keys: a predicate such as x:xf[$n] is tried on every
+       format for every cell, which made large sheets take minutes. -->
+  <xsl:variable name="formatIndex">
+    <xsl:for-each select="$styles/x:cellXfs/x:xf"><i:f n="{position() - 1}" id="{@numFmtId}"/></xsl:for-each>
+  </xsl:variable>
+  <xsl:variable name="stringIndex">
+    <xsl:for-each select="$strings/x:si">
+      <i:s n="{position() - 1}"><xsl:for-each select=".//x:t"><xsl:value-of select="."/></xsl:for-each></i:s>
+    </xsl:for-each>
+  </xsl:variable>
+  <xsl:key name="format" match="i:f" use="@n"/>
+  <xsl:key name="string" match="i:s" use="@n"/>
+  <xsl:key name="own-format" match="x:numFmt" use="@numFmtId"/>
 
   <xsl:template match="/">
     <document>
@@ -53,10 +70,17 @@
   <!-- The format text of a cell's style: its own code, or the built-in one. -->
   <xsl:template name="format">
     <xsl:param name="style"/>
-    <xsl:variable name="id" select="$styles/x:cellXfs/x:xf[number($style) + 1]/@numFmtId"/>
-    <xsl:variable name="own" select="$styles/x:numFmts/x:numFmt[@numFmtId=$id]/@formatCode"/>
+    <xsl:variable name="n" select="string(number($style))"/>
+    <xsl:variable name="id">
+      <xsl:for-each select="exsl:node-set($formatIndex)"><xsl:value-of select="key('format', $n)/@id"/></xsl:for-each>
+    </xsl:variable>
+    <xsl:variable name="own">
+      <xsl:if test="string($id)">
+        <xsl:for-each select="$styles"><xsl:value-of select="key('own-format', $id)[parent::x:numFmts]/@formatCode"/></xsl:for-each>
+      </xsl:if>
+    </xsl:variable>
     <xsl:choose>
-      <xsl:when test="$own"><xsl:value-of select="$own"/></xsl:when>
+      <xsl:when test="string($own)"><xsl:value-of select="$own"/></xsl:when>
       <xsl:when test="$id='1'">0</xsl:when>
       <xsl:when test="$id='2'">0.00</xsl:when>
       <xsl:when test="$id='3'">#,##0</xsl:when>
@@ -91,7 +115,8 @@
   <xsl:template match="x:c">
     <xsl:choose>
       <xsl:when test="@t='s'">
-        <zor:xlc r="{@r}"><text><xsl:for-each select="$strings/x:si[number(current()/x:v) + 1]//x:t"><xsl:value-of select="."/></xsl:for-each></text></zor:xlc>
+        <xsl:variable name="n" select="string(number(x:v))"/>
+        <zor:xlc r="{@r}"><text><xsl:for-each select="exsl:node-set($stringIndex)"><xsl:value-of select="key('string', $n)"/></xsl:for-each></text></zor:xlc>
       </xsl:when>
       <xsl:when test="@t='inlineStr'">
         <zor:xlc r="{@r}"><text><xsl:for-each select="x:is//x:t"><xsl:value-of select="."/></xsl:for-each></text></zor:xlc>

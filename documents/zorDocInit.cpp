@@ -1,6 +1,8 @@
 // The document record for every open method.
 #include "documents/zorDocInit.h"
 
+#include "core/zqbudget.h"
+
 #include <wx/intl.h>
 #include <wx/string.h>
 
@@ -484,6 +486,8 @@ int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled
   int rc = AttachResources(d);
   if (rc) return rc;
 
+  // One memory budget for what the opening reads, whichever way it goes.
+  zqbudget_scope budget;
   zor__e_wdt made = d->m_Kind;
   bool importer = HasImporter(method, &made);
   int external = -1;  // the temporary file of a user-defined converter
@@ -542,6 +546,14 @@ int zorInitializeDocInfo(zorWindSpecs **out, const FILE_SPEC *file, int untitled
         rc = -1;
         break;
     }
+  }
+
+  // What a spent budget stopped is cut short: no document is made of it,
+  // and the message names the part it ran out in.
+  if (rc == 0 && zqbudget_spent()) rc = ERRSTR_IMPORT_NO_MEMORY;
+  if (rc == ERRSTR_IMPORT_NO_MEMORY && errText && errTextSize > 0) {
+    const char *part = zqbudget_spent_part();
+    std::snprintf(errText, errTextSize, "%s", *part ? part : "?");
   }
 
   if (method != METHOD_IMPORT_OTHER) {

@@ -9,6 +9,8 @@
 #include <wx/buffer.h>
 #include <wx/datetime.h>
 #include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/stream.h>
 #include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
@@ -41,6 +43,34 @@ namespace {
 
 const char kEntry[] = "/ObjectCollection.xml";
 const char kEntryNoSlash[] = "ObjectCollection.xml";
+// The collection's entry lists its objects, a few hundred bytes each: one
+// past this is no collection, and its tree would take gigabytes.
+const size_t kEntryMost = 16u << 20;
+
+// A stream that ends in a read error once more than its limit was asked of it.
+class LimitedStream : public wxFilterInputStream {
+ public:
+  LimitedStream(wxInputStream &in, size_t limit) : wxFilterInputStream(in), left(limit) {}
+
+ protected:
+  size_t OnSysRead(void *buffer, size_t size) override {
+    if (size > left) {
+      m_lasterror = wxSTREAM_READ_ERROR;
+      return 0;
+    }
+    m_parent_i_stream->Read(buffer, size);
+    size_t got = m_parent_i_stream->LastRead();
+    left -= got;
+    if (got == 0) {
+      wxStreamError e = m_parent_i_stream->GetLastError();
+      m_lasterror = e == wxSTREAM_NO_ERROR ? wxSTREAM_EOF : e;
+    }
+    return got;
+  }
+
+ private:
+  size_t left;  // bytes it may still give
+};
 
 // The canonical name of a language for the file; "0" for language 0, which
 // the reader takes back as language 0. Empty for a language without
@@ -336,7 +366,12 @@ pgiEmbeddedObject *pgiEmbeddedObjectCollection::Construct(const wxString &class_
 bool pgiEmbeddedObjectCollection::Load(zqwxZipInputStream &zip) {
   if (!zip.OpenEntry(kEntry, nullptr) && !zip.OpenEntry(kEntryNoSlash, nullptr)) return false;
   wxXmlDocument doc;
-  bool parsed = doc.Load(zip, "UTF-8");
+  bool parsed;
+  {
+    wxLogNull quiet;  // a damaged collection is the load's failure
+    LimitedStream limited(zip, kEntryMost);
+    parsed = doc.Load(limited, "UTF-8") && limited.GetLastError() != wxSTREAM_READ_ERROR;
+  }
   zip.CloseEntry();
   if (!parsed || !doc.GetRoot()) return false;
 

@@ -150,7 +150,8 @@ void segment_end(zqbte__s_engine *e) {
 void segment_put(zqbte__s_engine *e, int b) {
   zqbte__s_output *o = &e->out;
   if (b == ' ') {
-    if (o->seg_space < 0) {
+    // A full segment has no room for its space: it goes out as it stands.
+    if (o->seg_space < 0 && o->seg_len < int(sizeof o->seg)) {
       o->seg_space = o->seg_len;
       o->seg[o->seg_len++] = ' ';
       o->seg_state = 2;
@@ -161,7 +162,7 @@ void segment_put(zqbte__s_engine *e, int b) {
     }
     return;
   }
-  if (o->seg_len >= 40) {
+  if (o->seg_len >= int(sizeof o->seg)) {
     segment_write(e);
     line_put(e, b);
     o->mode = 1;
@@ -186,7 +187,7 @@ void mode_put(zqbte__s_engine *e, int b) {
     case 3:
       if (b > 0x1B) {
         int g = o->groups - 1;
-        if (g >= 0 && o->group_len[g] < 40) o->group[g][o->group_len[g]++] = (unsigned char)b;
+        if (g >= 0 && o->group_len[g] < int(sizeof o->group[g])) o->group[g][o->group_len[g]++] = (unsigned char)b;
       } else if (b == 0x17) {
         line_put(e, b);
         o->escape = 1;

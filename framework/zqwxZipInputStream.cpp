@@ -1,6 +1,8 @@
 // Indexed zip input.
 #include "framework/zqwxZipInputStream.h"
 
+#include "core/zqbudget.h"
+
 zqwxZipInputStream::zqwxZipInputStream(wxInputStream &stream, wxMBConv &conv)
     : wxZipInputStream(stream, conv) {
   BuildIndex();
@@ -35,5 +37,15 @@ bool zqwxZipInputStream::OpenEntry(const wxString &name, long long *size) {
     return false;
   }
   if (size) *size = it->second->GetSize();
+  entryName = std::string(name.utf8_str());
   return wxZipInputStream::OpenEntry(*it->second);
+}
+
+size_t zqwxZipInputStream::OnSysRead(void *buffer, size_t size) {
+  size_t got = wxZipInputStream::OnSysRead(buffer, size);
+  if (got > 0 && !zqbudget_charge(static_cast<long long>(got), entryName.c_str())) {
+    m_lasterror = wxSTREAM_READ_ERROR;
+    return 0;
+  }
+  return got;
 }

@@ -5,6 +5,8 @@
 #include <wx/hashmap.h>
 #include <wx/zipstrm.h>
 
+#include <string>
+
 WX_DECLARE_STRING_HASH_MAP(wxZipEntry *, zqwxZipInputStreamIndex);
 
 class zqwxZipInputStream : public wxZipInputStream {
@@ -25,8 +27,15 @@ class zqwxZipInputStream : public wxZipInputStream {
   // Destroys every entry the index holds and empties it.
   void FreeIndexEntries();
 
+ protected:
+  // What an entry expands to is charged to the running import's memory
+  // budget (core/zqbudget.h) as it is read; a spent budget ends the entry
+  // with a read error.
+  size_t OnSysRead(void *buffer, size_t size) override;
+
  private:
   void BuildIndex();
 
   zqwxZipInputStreamIndex index;  // entry name -> entry; owns the entries
+  std::string entryName;          // of the entry open, for the budget
 };

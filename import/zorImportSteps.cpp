@@ -10,6 +10,7 @@
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqios.h"
+#include "core/zqbudget.h"
 #include "core/zqocd.h"
 #include "core/zqslistr.h"
 #include "core/zqutf.h"
@@ -612,6 +613,8 @@ std::string ReadCompoundStream(ZQOCD__s_storage *storage, const char *name, zqer
     for (;;) {
       uint32_t got = 0;
       zqocd_stream_read(&stream, block, sizeof block, &got);
+      // Every stream read is the import's to pay for.
+      if (!zqbudget_charge(got, name)) break;
       bytes.append(reinterpret_cast<char *>(block), got);
       if (got < sizeof block) break;
     }
@@ -621,8 +624,9 @@ std::string ReadCompoundStream(ZQOCD__s_storage *storage, const char *name, zqer
   return bytes;
 }
 
-// The bytes of a raw deflate stream; what came before a fault is kept.
-std::string Inflate(const std::string &packed) {
+// The bytes of a raw deflate stream; what came before a fault is kept, and
+// the import's budget stops it.
+std::string Inflate(const std::string &packed, const char *name) {
   wxMemoryInputStream source(packed.data(), packed.size());
   wxZlibInputStream unpacked(source, wxZLIB_NO_HEADER);
   std::string bytes;
@@ -630,7 +634,7 @@ std::string Inflate(const std::string &packed) {
   while (unpacked.CanRead() || unpacked.LastRead() > 0) {
     unpacked.Read(block, sizeof block);
     size_t got = unpacked.LastRead();
-    if (got == 0) break;
+    if (got == 0 || !zqbudget_charge(got, name)) break;
     bytes.append(block, got);
   }
   return bytes;
@@ -694,9 +698,9 @@ void SectionText(const std::string &records, std::string *out) {
 
 }  // namespace
 
-std::string zorHangulSectionText(const std::string &section, bool packed) {
+std::string zorHangulSectionText(const std::string &section, bool packed, const char *name) {
   std::string text;
-  SectionText(packed ? Inflate(section) : section, &text);
+  SectionText(packed ? Inflate(section, name) : section, &text);
   return text;
 }
 
@@ -748,7 +752,8 @@ bool hanwordTransformStep::Apply(zqxmlPackage &package, wxCharBuffer &out, const
       for (const auto &section : sections) {
         std::string bytes = ReadCompoundStream(&body, section.second.c_str(), &report);
         if (!records) AppendHex(&hex, bytes);
-        else text += zorHangulSectionText(bytes, packed);
+        else text += zorHangulSectionText(bytes, packed, section.second.c_str());
+        if (zqbudget_spent()) break;
       }
       if (records) AppendHex(&hex, text);
       zqocd_storage_deactivate(&body);

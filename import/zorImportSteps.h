@@ -43,8 +43,9 @@ class rozovTransformStep : public zqxmlTransformerStreamStep {
 
 // The text of one section of a Hangul word-processor file (its records,
 // deflated when packed) as UTF-8 coded text, a paragraph code before each
-// paragraph that holds text; a damaged record ends the section there.
-std::string zorHangulSectionText(const std::string &section, bool packed);
+// paragraph that holds text; a damaged record ends the section there, and
+// the import's memory budget, charged under name, its inflating.
+std::string zorHangulSectionText(const std::string &section, bool packed, const char *name = "");
 
 class pimbriTransformStep : public zqxmlTransformerStreamStep {
  public:

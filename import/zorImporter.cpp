@@ -6,6 +6,7 @@
 #include "base/zorSettings.h"
 #include "base/zorVemsi.h"
 #include "base/zorVersion.h"
+#include "core/zqbudget.h"
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqios.h"
@@ -476,8 +477,10 @@ int EncryptedPackage(const wxString &path) {
 
 }  // namespace
 
-int zorImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex,
-                  const FILE_SPEC *source, int, const wchar_t *styleMapName) {
+namespace {
+
+int ImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex, const FILE_SPEC *source,
+               const wchar_t *styleMapName) {
   if (!source) return -1;
   wchar_t full[kSourcePath + 1];
   fullname_from_fs(full, source, kSourcePath + 1);
@@ -525,7 +528,7 @@ int zorImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex,
   return 0;
 }
 
-int zorImportBuf(zorWindSpecs *doc, doc_open_method method, wxCharBuffer &buffer) {
+int ImportBuf(zorWindSpecs *doc, doc_open_method method, wxCharBuffer &buffer) {
   zorImporter *importer = zorImporterFactory::Get().GetImporter(method);
   if (!importer) return -1;
   wxString styleMap, part;
@@ -537,6 +540,38 @@ int zorImportBuf(zorWindSpecs *doc, doc_open_method method, wxCharBuffer &buffer
   wxCharBuffer in = buffer;
   if (!importer->Apply(buffer, in, provider) || importer->StylesheetFailed()) return -1;
   return 0;
+}
+
+// Runs one import under one memory budget: whatever it expands or builds is
+// charged to it, and running out, past the budget or of the machine's
+// memory, ends this import with its message, never the program.
+template <typename Import>
+int WithinBudget(Import import) {
+  int megabytes = 0;
+  gAppSettings.ReadIntA("ImportOptions", "MemoryLimitMB", &megabytes, ZQCNF_USER, 0);
+  zqbudget_set_limit(megabytes > 0 ? (long long)megabytes << 20 : 0);
+  zqbudget_scope budget;
+  zqxml_count_heap();
+  int rc;
+  try {
+    rc = import();
+  } catch (const std::bad_alloc &) {
+    zqbudget_exhaust(nullptr);
+    return ERRSTR_IMPORT_NO_MEMORY;
+  }
+  // What a spent budget stopped is cut short, whatever the steps made of it.
+  return zqbudget_spent() ? int(ERRSTR_IMPORT_NO_MEMORY) : rc;
+}
+
+}  // namespace
+
+int zorImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex,
+                  const FILE_SPEC *source, int, const wchar_t *styleMapName) {
+  return WithinBudget([&] { return ImportFile(doc, method, encodingIndex, source, styleMapName); });
+}
+
+int zorImportBuf(zorWindSpecs *doc, doc_open_method method, wxCharBuffer &buffer) {
+  return WithinBudget([&] { return ImportBuf(doc, method, buffer); });
 }
 
 bool zorImporterExists(doc_open_method method, zor__e_wdt *kind) {

@@ -29,6 +29,7 @@ typedef int32_t doc_open_method;
 // String numbers: the refusal of a newer-format Pages package, and the
 // warnings of formatted braille that does not fit its page.
 using zorres::ERRSTR_IMPORT_TOO_LARGE;
+using zorres::ERRSTR_IMPORT_NO_MEMORY;
 using zorres::ERRSTR_ODF_ENCRYPTED;
 using zorres::ERRSTR_PAGES_NOT_INSTALLED;
 using zorres::ERRSTR_PAGE_DEPTH_EXCEEDED;
@@ -178,7 +179,9 @@ class zorImporterFactory {
   std::map<doc_open_method, std::unique_ptr<zorImporter>> importers;
 };
 
-// 0, -1, or ERRSTR_PAGES_NOT_INSTALLED.
+// 0, -1, a message: ERRSTR_PAGES_NOT_INSTALLED, ERRSTR_IMPORT_TOO_LARGE,
+// ERRSTR_IMPORT_NO_MEMORY (the import's memory budget spent or the memory
+// gone; zqbudget_spent_part names the part), or a converter's.
 int zorImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex,
                   const FILE_SPEC *source, int tempNumber, const wchar_t *styleMapName);
 // The importer of method over buffer in place: 0 or -1.

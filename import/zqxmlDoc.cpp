@@ -3,6 +3,7 @@
 #include "import/zqxmlDoc.h"
 
 #include "core/zqebw.h"
+#include "core/zqbudget.h"
 #include "core/zqedc.h"
 #include "core/zqmem.h"
 #include "import/zqxmlPackage.h"
@@ -211,21 +212,35 @@ void zqxmlPipe::Append(const char *data, size_t n) {
 
 void zqxmlPipe::Finish() { HandOver(true); }
 
+zqxmlPipe::~zqxmlPipe() { zqbudget_heap(-(long long)blocks.size() * kBlock); }
+
 void zqxmlPipe::HandOver(bool last) {
+  // The reader must learn of the end even when there is no memory for the
+  // rest: it would wait for it for ever.
+  bool starved = false;
   {
     std::lock_guard<std::mutex> hold(mutex);
-    for (size_t from = 0; from < pending.size();) {
-      size_t at = size % kBlock;
-      if (at == 0 && size / kBlock == blocks.size()) blocks.emplace_back(new char[kBlock]);
-      size_t n = std::min(pending.size() - from, size_t(kBlock) - at);
-      memcpy(blocks[size / kBlock].get() + at, pending.data() + from, n);
-      from += n;
-      size += n;
+    try {
+      for (size_t from = 0; from < pending.size();) {
+        size_t at = size % kBlock;
+        if (at == 0 && size / kBlock == blocks.size()) {
+          blocks.emplace_back(new char[kBlock]);
+          // The blocks are the import's, whichever thread fills them.
+          zqbudget_heap(kBlock);
+        }
+        size_t n = std::min(pending.size() - from, size_t(kBlock) - at);
+        memcpy(blocks[size / kBlock].get() + at, pending.data() + from, n);
+        from += n;
+        size += n;
+      }
+    } catch (const std::bad_alloc &) {
+      starved = true;
     }
-    if (last) finished = true;
+    if (last || starved) finished = true;
   }
   pending.clear();
   more.notify_all();
+  if (starved) throw std::bad_alloc();
 }
 
 size_t zqxmlPipe::Read(char *into, size_t n, size_t at) {

@@ -129,6 +129,8 @@ class zqxmlOutputBuffer {
 // looks at its whole input first, then reads it again).
 class zqxmlPipe {
  public:
+  zqxmlPipe() = default;
+  ~zqxmlPipe();
   // The writer's side: what it writes is handed over in blocks, so that
   // the reader is woken once a block, not once a write.
   void Append(const char *data, size_t n);

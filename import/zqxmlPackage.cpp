@@ -1,12 +1,16 @@
 // Package access: zip parts or a plain file, and parsing parts into trees.
 #include "import/zqxmlPackage.h"
 
+#include "core/zqbudget.h"
 #include "core/zqpid.h"
 #include "framework/zqwxZipInputStream.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
+#include <libxslt/xsltInternals.h>
+#include <malloc.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -20,6 +24,58 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+// The sizes come from the C library, so a block allocated before the
+// counting began is released through it like any other.
+thread_local xsltTransformContextPtr t_watched = nullptr;
+
+void *CountedMalloc(size_t size) {
+  void *p = malloc(size);
+  if (!p) return nullptr;
+  zqbudget_heap((long long)malloc_usable_size(p));
+  // The engine checks its state between the nodes it makes: a stopped one
+  // returns without the rest.
+  if (t_watched && zqbudget_spent()) t_watched->state = XSLT_STATE_STOPPED;
+  return p;
+}
+
+void CountedFree(void *p) {
+  if (!p) return;
+  zqbudget_heap(-(long long)malloc_usable_size(p));
+  free(p);
+}
+
+void *CountedRealloc(void *p, size_t size) {
+  if (!p) return CountedMalloc(size);
+  const long long before = (long long)malloc_usable_size(p);
+  void *q = realloc(p, size);
+  if (!q) return nullptr;  // p stands as it was
+  zqbudget_heap((long long)malloc_usable_size(q) - before);
+  if (t_watched && zqbudget_spent()) t_watched->state = XSLT_STATE_STOPPED;
+  return q;
+}
+
+char *CountedStrdup(const char *s) {
+  size_t n = strlen(s) + 1;
+  char *p = static_cast<char *>(CountedMalloc(n));
+  if (p) memcpy(p, s, n);
+  return p;
+}
+
+}  // namespace
+
+void zqxml_count_heap() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    xmlGcMemSetup(CountedFree, CountedMalloc, CountedMalloc, CountedRealloc, CountedStrdup);
+  });
+}
+
+void zqxml_watch_transform(void *ctxt) { t_watched = static_cast<xsltTransformContextPtr>(ctxt); }
 
 int zqxml_safe_parse_options() {
   // A document is outside input: an entity naming a local file or a network
@@ -52,15 +108,128 @@ _xmlDoc *ParseWith(xmlParserCtxtPtr ctxt, int options) {
 
 }  // namespace
 
+namespace {
+
+// The XML library checks each attribute of an element against all the ones
+// before it: an element of a million attributes takes it hours. The bytes
+// are read through this count first, and an element with more attributes
+// than any document has ends the parse with a read error. Only start tags
+// are counted: comments, character data sections, processing instructions
+// and declarations are passed over, and quoted values are skipped whole.
+class AttributeCount {
+ public:
+  enum { kMost = 4096 };  // real elements have a few dozen at most
+  AttributeCount(int (*read)(void *, char *, int), void *context) : read(read), context(context) {}
+
+  static int Read(void *self, char *buffer, int length) {
+    AttributeCount *a = static_cast<AttributeCount *>(self);
+    int got = a->read(a->context, buffer, length);
+    if (got <= 0) return got;
+    for (int i = 0; i < got; ++i)
+      if (!a->Take((unsigned char)buffer[i])) return -1;
+    return got;
+  }
+
+ private:
+  enum State { kText, kOpen, kTag, kQuoted, kBang, kSkip };
+  bool Take(unsigned char c) {
+    switch (state) {
+      case kText:
+        if (c == '<') state = kOpen;
+        return true;
+      case kOpen:
+        if (c == '!' || c == '?') {
+          // Up to its end mark: "-->" for a comment, "]]>" for character
+          // data, "?>" for an instruction, ">" for a declaration (near enough:
+          // a declaration only ever ends the count early, never too late).
+          state = kBang;
+          end = c == '?' ? "?>" : nullptr;
+          matched = 0;
+          seen = 0;
+          if (end) state = kSkip;
+          return true;
+        }
+        state = c == '/' || c == '>' || c == '<' ? (c == '<' ? kOpen : kText) : kTag;
+        attributes = 0;
+        if (c == '/') state = kSkip, end = ">", matched = 0;
+        return true;
+      case kTag:
+        if (c == '>') state = kText;
+        else if (c == '"' || c == '\'') state = kQuoted, quote = c;
+        else if (c == '=' && ++attributes > kMost) return false;
+        return true;
+      case kQuoted:
+        if (c == quote) state = kTag;
+        return true;
+      case kBang:
+        // The first bytes after "<!" say which end mark to wait for.
+        if (seen == 0 && c == '-') {
+          seen = 1;
+          return true;
+        }
+        if (seen == 1 && c == '-') {
+          state = kSkip, end = "-->", matched = 0;
+          return true;
+        }
+        state = kSkip;
+        end = c == '[' ? "]]>" : ">";
+        matched = 0;
+        return true;
+      case kSkip:
+        if (c == (unsigned char)end[matched]) {
+          if (!end[++matched]) state = kText;
+        } else if (!(matched == 2 && c == (unsigned char)end[1])) {
+          // "]]]>" and "--->" still end with their mark's first two bytes.
+          matched = c == (unsigned char)end[0] ? 1 : 0;
+          if (matched && !end[1]) state = kText;
+        }
+        return true;
+    }
+    return true;
+  }
+
+  int (*read)(void *, char *, int);
+  void *context;
+  State state = kText;
+  int attributes = 0;       // '=' outside quotes in the start tag being read
+  unsigned char quote = 0;  // the quote of the value being read
+  const char *end = ">";    // the end mark skipped to
+  int matched = 0;          // its bytes matched so far
+  int seen = 0;             // bytes after "<!" looked at
+};
+
+}  // namespace
+
 _xmlDoc *zqxml_parse_io(int (*read)(void *, char *, int), void *context, int extra) {
-  xmlParserCtxtPtr ctxt =
-      xmlCreateIOParserCtxt(nullptr, nullptr, read, CloseNothing, context, XML_CHAR_ENCODING_NONE);
+  AttributeCount counted(read, context);
+  xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(nullptr, nullptr, &AttributeCount::Read, CloseNothing,
+                                                &counted, XML_CHAR_ENCODING_NONE);
   return ParseWith(ctxt, zqxml_safe_parse_options() | extra);
 }
 
+namespace {
+
+// Bytes in memory handed to the parser as it asks for them, so that an
+// import whose budget is spent stops the parse.
+struct MemoryReader {
+  const char *at, *end;
+};
+
+int ReadMemory(void *context, char *buffer, int length) {
+  MemoryReader *m = static_cast<MemoryReader *>(context);
+  if (zqbudget_spent()) return -1;
+  size_t n = std::min(size_t(m->end - m->at), size_t(length > 0 ? length : 0));
+  memcpy(buffer, m->at, n);
+  m->at += n;
+  return int(n);
+}
+
+}  // namespace
+
 _xmlDoc *zqxml_parse_memory(const char *bytes, size_t length, int extra) {
   if (!bytes || length > size_t(INT_MAX)) return nullptr;
-  return ParseWith(xmlCreateMemoryParserCtxt(bytes, int(length)), zqxml_safe_parse_options() | extra);
+  MemoryReader reader{bytes, bytes + length};
+  return zqxml_parse_io(ReadMemory, &reader, extra);
 }
 
 namespace {
@@ -257,6 +426,8 @@ wxString zqxmlPackage::ExtractTmpFile(const char *partName) {
 
 int zqxmlPackageLoader::ReadCallback(void *stream, char *buffer, int length) {
   wxInputStream *in = static_cast<wxInputStream *>(stream);
+  // The tree grows as the part is read: a spent import reads no more of it.
+  if (zqbudget_spent()) return -1;
   if (length <= 0) return 0;
   in->Read(buffer, size_t(length));
   if (in->GetLastError() == wxSTREAM_READ_ERROR) return -1;

@@ -31,6 +31,14 @@ _xmlDoc *zqxml_parse_io(int (*read)(void *context, char *buffer, int length),
                         void *context, int extra);
 _xmlDoc *zqxml_parse_memory(const char *bytes, size_t length, int extra);
 
+// From the first call on, the XML library's allocations are counted against
+// the budget of the import running (core/zqbudget.h); the counting is
+// compatible with blocks allocated before it began.
+void zqxml_count_heap();
+// The transform (an xsltTransformContextPtr) stopped when this thread's
+// import spends its budget while it runs; null when none runs.
+void zqxml_watch_transform(void *ctxt);
+
 WX_DECLARE_STRING_HASH_MAP(wxZipEntry *, zqxmlZipEntries);
 
 class zqxmlPackage : public wxObject {

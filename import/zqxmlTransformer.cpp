@@ -2,6 +2,7 @@
 // the timing messages; the step base class, parameter sets and providers.
 #include "import/zqxmlTransformer.h"
 
+#include "core/zqbudget.h"
 #include "core/zqios.h"
 #include "core/zqios_text.h"
 #include "import/zqxmlDoc.h"
@@ -10,13 +11,16 @@
 #include "import/zqxmlXSL.h"
 
 #include <libxml/tree.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stream.h>
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <climits>
+#include <new>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -419,6 +423,9 @@ bool zqxmlTransformer::Apply(wxCharBuffer &out, zqxmlPackage &package, const wxS
     if (!in) return false;
     wxFileOffset length = in->GetLength();
     if (length < 0 || length > wxFileOffset(INT_MAX)) return false;
+    // The whole file is held: it is the import's first expense.
+    wxString name = wxFileName(package.GetPath()).GetFullName();
+    if (!zqbudget_charge(length, name.utf8_str())) return false;
     wxCharBuffer bytes{size_t(length)};
     size_t got = 0;
     while (got < size_t(length)) {
@@ -457,6 +464,12 @@ bool zqxmlTransformer::ApplySteps(zqxmlPackage &package, zqxmlDocImpl &doc,
   // log and its copies of each step's output) and the output stays in memory.
   bool overlap = !provider.IsLoggingEnabled() && provider.destinationFileName.empty();
   for (zqxmlTransformerStep *step = steps; step;) {
+    // An import past its budget goes no further.
+    if (zqbudget_spent()) {
+      if (ok) failedStep = step->GetName();
+      ok = false;
+      break;
+    }
     zqxmlTransformerStep *resume = nullptr;
     if (overlap && doc.GetFileName().empty() &&
         ApplyOverlapped(package, doc, provider, step, &resume, ok)) {
@@ -527,14 +540,29 @@ bool zqxmlTransformer::ApplyOverlapped(zqxmlPackage &package, zqxmlDocImpl &doc,
   }
   outs.emplace_back(new zqxmlStream(doc, *run[order.back()].step, provider.destinationFileName));
   std::vector<char> results(order.size(), 0);
+  // A step out of memory on a thread of its own fails there: an exception
+  // leaving a thread would end the process, not the import.
+  std::atomic<int> starved{-1};
   auto work = [&](size_t k) {
     zqxmlStream &out = *outs[k];
     zqxmlTransformerStreamStep *step = run[order[k]].step;
-    bool done = out.GetStream()->active &&
-                (head && k == 0 ? step->Apply(package, out, *ins[k], provider, headParams)
-                                : step->ApplyOnWorker(out, *ins[k]));
+    bool done = false;
+    try {
+      done = out.GetStream()->active &&
+             (head && k == 0 ? step->Apply(package, out, *ins[k], provider, headParams)
+                             : step->ApplyOnWorker(out, *ins[k]));
+    } catch (const std::bad_alloc &) {
+      int none = -1;
+      starved.compare_exchange_strong(none, int(k));
+    }
     results[k] = done && !out.Failed();
-    if (k < pipes.size()) pipes[k]->Finish();
+    try {
+      if (k < pipes.size()) pipes[k]->Finish();
+    } catch (const std::bad_alloc &) {
+      results[k] = 0;
+      int none = -1;
+      starved.compare_exchange_strong(none, int(k));
+    }
   };
   // This thread takes the leading step, or else the last one.
   size_t here = head ? 0 : order.size() - 1;
@@ -553,6 +581,14 @@ bool zqxmlTransformer::ApplyOverlapped(zqxmlPackage &package, zqxmlDocImpl &doc,
   work(here);
   for (size_t k : later) work(k);
   for (std::thread &t : threads) t.join();
+  if (starved >= 0) {
+    const wxString &name = run[order[size_t(starved.load())]].step->GetName();
+    zqbudget_exhaust(name.utf8_str());
+    if (ok) failedStep = name;
+    ok = false;
+    *resume = nullptr;
+    return true;
+  }
 
   // Progress and failures step by step, as one step at a time gives them: a
   // failed step leaves the document as the step before it made it, and the

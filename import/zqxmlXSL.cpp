@@ -3,6 +3,7 @@
 // transformer.
 #include "import/zqxmlXSL.h"
 
+#include "core/zqbudget.h"
 #include "import/zqxmlDoc.h"
 #include "import/zqxmlPackage.h"
 
@@ -671,7 +672,16 @@ _xmlDoc *zqxmlTransformerXSLStep::ApplyStylesheet(_xsltStylesheet *sheet, zqxmlP
   xsltSetTransformErrorFunc(ctxt, ctxt, &zqxmlTransformerXSLStep::OnErrorXSL);
   xsltSetGenericErrorFunc(ctxt, &zqxmlTransformerXSLStep::OnErrorXSL);
   xsltSetGenericDebugFunc(ctxt, &zqxmlTransformerXSLStep::OnDebugXSL);
+  // What the transform builds is charged to the import: past its budget the
+  // engine stops.
+  zqxml_count_heap();
+  zqxml_watch_transform(ctxt);
   xmlDoc *result = xsltApplyStylesheetUser(sheet, source, params, nullptr, nullptr, ctxt);
+  zqxml_watch_transform(nullptr);
+  if (result && zqbudget_spent()) {
+    xmlFreeDoc(result);
+    result = nullptr;
+  }
   sheet->stripSpaces = stripRules;
   sheet->stripAll = stripAll;
   if (profileDoc) *profileDoc = xsltGetProfileInformation(ctxt);

@@ -114,6 +114,7 @@ class TexTemplates : public ::testing::Test {
       : log_file_(tmpfile()), log_(log_file_),
         grammar_(zqtex_test::GrammarFrom("_two_R(1.1.1,MATH)O(1.1.2,TEXT)\n"
                                          "_self_r(4.4.4)_self_\n"
+                                         "_twice_r(4.4.4)_twice__twice_\n"
                                          "_empty_\n")) {}
   ~TexTemplates() override { fclose(log_file_); }
   std::string Logged() {
@@ -187,6 +188,14 @@ TEST_F(TexTemplates, MacroReferencesYieldTheirElementsInPlace) {
   std::vector<int> kinds = Kinds("_self_");
   EXPECT_EQ(TmplIterater::kEnd, kinds.back());
   EXPECT_EQ(size_t(TmplIterater::kMacroDepth) + 1, kinds.size());
+
+  // One that refers to itself twice stops at the walk's count of expansions.
+  TmplIterater twice(grammar_.get(), "_twice_", 7, &log_);
+  size_t elements = 0;
+  int k = 0;
+  while ((k = twice.GetNextElement()) != TmplIterater::kEnd && elements < 1000000) ++elements;
+  EXPECT_EQ(TmplIterater::kEnd, k);
+  EXPECT_EQ(size_t(TmplIterater::kMacroExpansions), elements);
 }
 
 TEST_F(TexTemplates, EveryElementKindWithItsFields) {

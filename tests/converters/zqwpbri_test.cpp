@@ -200,12 +200,15 @@ TEST_F(Convert, DamagedDocumentsGiveTheirErrorAndTheNextConverts) {
   const std::string no_zero = Doc5(zqtest::Wp5Function(0xD7, 7, "\x01text"));
   // A 6.x footnote naming a packet that is not there.
   const std::string note6 = Doc6("a" + zqtest::Wp6Function(0xD7, 0, std::string("\x00\x01\x07\x00", 4)));
+  // A text area past the file's end.
+  std::string beyond = Doc5("a\n");
+  beyond[6] = 0x10;
   const struct {
     std::string doc;
     int error;
   } cases[] = {{bad_signature, WPBRI_E_HEADER}, {product, WPBRI_E_NOT_WP}, {version, WPBRI_E_VERSION},
                {header, WPBRI_E_NEST},          {no_zero, WPBRI_E_NO_ZERO}, {note6, WPBRI_E_NOTE},
-               {std::string("\xFF\x57\x50", 3), WPBRI_E_HEADER}};
+               {std::string("\xFF\x57\x50", 3), WPBRI_E_HEADER}, {beyond, WPBRI_E_READ}};
   for (const auto &c : cases) {
     EXPECT_EQ(Run(c.doc).first, c.error) << Show(c.doc);
     EXPECT_EQ(Text(Doc5("fine\n")), "<g2>fine<l>");

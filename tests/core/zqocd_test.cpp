@@ -248,6 +248,20 @@ TEST(CompoundDocument, ListingFollowsTreeOrder) {
   EXPECT_EQ(type, ZQOCD_TYPE_STORAGE);
   EXPECT_EQ(zqocd_storage_get_indexed_item_name(&s.st, 3, buf, sizeof buf, &type),
             ZQOCD_E_NO_ENTRY);
+  // Lookups out of order and of mixed types find what a fresh listing finds.
+  char name[16];
+  const struct {
+    int n, want;
+    const char *name;
+  } asked[] = {{2, 0, "Charlie"}, {0, 0, "Alpha"}, {1, 2, "Charlie"}, {0, 1, "Store"},
+               {1, 0, "Store"},   {0, 2, "Alpha"}, {1, 2, "Charlie"}};
+  for (const auto &q : asked) {
+    int got = q.want == 0 ? zqocd_storage_get_indexed_item_name(&s.st, q.n, name, sizeof name, &type)
+              : q.want == 1 ? zqocd_storage_get_indexed_storage_name(&s.st, q.n, name, sizeof name)
+                            : zqocd_storage_get_indexed_stream_name(&s.st, q.n, name, sizeof name);
+    EXPECT_EQ(got, 0) << q.n << " of type " << q.want;
+    EXPECT_STREQ(name, q.name) << q.n << " of type " << q.want;
+  }
   int rc = 0;
   ReadStream(&s.st, "Store", &rc);  // a storage is no stream
   EXPECT_EQ(rc, ZQOCD_E_NOT_FOUND);

@@ -167,6 +167,26 @@ TEST(English, BrailleToPrintWithoutEndMarkers) {
 }
 TEST(English, UncontractedCases) { RunRows("ueb1.cases", "ueb1"); }
 
+// A two-part segment (opened by the byte 0x11 in the text) holds 40 bytes:
+// one that fills it to its end and then meets a space is written whole,
+// every cell of it, before the space.
+TEST(English, AFullSegmentKeepsEveryCell) {
+  Tables fw("ueb1.btb", "ueb1.sct");
+  ASSERT_EQ(fw.rc(), 0);
+  const std::string seg = "\x11", ayah = "\xE1\x8D", note = "@#@.<u\"6#f;dd@.>";
+  const struct {
+    std::string print, braille;
+  } cases[] = {
+      {seg + std::string(39, 'a') + " b", std::string(39, 'a') + " b"},
+      {seg + std::string(40, 'a') + " b", std::string(40, 'a') + " b"},
+      {seg + std::string(41, 'a') + " b", std::string(41, 'a') + " b"},
+      // A letter, two end-of-ayah marks and digits: 40 bytes of braille.
+      {seg + "a" + ayah + ayah + "111111 b", "a" + note + note + "#aaaaaa b"},
+      {seg + "a" + ayah + ayah + "11 ", "a" + note + note + "#aa"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(Flat(fw.Run(c.print)), c.braille) << c.print;
+}
+
 // The mathematics codes in uncontracted braille: the indicators with no
 // grade 1 indicators.
 TEST(English, UncontractedMathematics) { RunRows("ueb1_math.cases", "ueb1"); }

@@ -13,6 +13,7 @@
 #include "docdata/zorWindSpecs.h"
 #include "editor/pgiobj.h"
 #include "files/zorEmbedded.h"
+#include "files/zorEmbeddedImage.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
 #include "tests/documents/doc_fixture.h"
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static pidh namer;
   static bool ready = [] {
     static wxInitializer init;
+    // The one object class an archive may hold: without a call into it the
+    // linker would leave it out, and every archive would fail at its class.
+    zorImageInit();
     setenv("TMPDIR", dir, 1);
     pidini(&namer, "zor");
     zor_doc_hooks.temp_namer = &namer;

@@ -3,6 +3,8 @@
 // resolution; tone samples.
 #include "files/zorEmbeddedImage.h"
 
+#include "core/zqbudget.h"
+
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
 #include <wx/msgdlg.h>
@@ -216,6 +218,7 @@ TEST(EmbeddedImage, DamagedEntriesAndAttributes) {
       {"too wide", "", {{"pic/image.png", Png(wide)}}, false, 0, 0},
       {"native data", "", {{"pic/image.png", png}, {"pic/native.bpx", "xyz"}}, true, 100, 12},
       {"bad label", "", {{"pic/image.png", png}}, false, 0, 0},
+      {"collection too large", "", {{"pic/image.png", png}}, false, 0, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,6 +226,9 @@ TEST(EmbeddedImage, DamagedEntriesAndAttributes) {
     if (std::string(c.name) == "bad label")
       xml = "<objectCollection><object class=\"zorEmbeddedImage\" name=\"pic\"><labels><label x=\"a\" y=\"1\" "
             "wrapsize=\"-1\"/></labels></object></objectCollection>";
+    // Blank text that deflates to almost nothing and would make a tree of
+    // gigabytes, were it read whole.
+    if (std::string(c.name) == "collection too large") xml.insert(xml.size() - 19, std::string(17u << 20, ' '));
     Loaded back = Load(Archive(xml, c.entries));
     EXPECT_EQ(back.ok, c.ok);
     zorEmbeddedImage *read = back.Image("pic");
@@ -230,6 +236,29 @@ TEST(EmbeddedImage, DamagedEntriesAndAttributes) {
     if (!read) continue;
     EXPECT_EQ(read->Dpi(), c.dpi);
     EXPECT_EQ(read->TactileDpi(), c.tactile);
+  }
+}
+
+// What the archive's entries expand to is charged to the running import's
+// budget: an entry past it is not read, and the budget names it.
+TEST(EmbeddedImage, TheArchiveIsReadWithinTheImportBudget) {
+  zorImageInit();
+  const std::string png = Png(*std::unique_ptr<wxImage>(Picture(2, 2)));
+  std::string xml = OneObject("");
+  xml.insert(xml.size() - 19, std::string(2u << 20, ' '));
+  const std::string archive = Archive(xml, {{"pic/image.png", png}});
+  zqbudget_set_limit(1 << 20);
+  {
+    zqbudget_scope budget;
+    EXPECT_FALSE(Load(archive).ok);
+    EXPECT_TRUE(zqbudget_spent());
+    EXPECT_STREQ("ObjectCollection.xml", zqbudget_spent_part());
+  }
+  zqbudget_set_limit(0);
+  {
+    zqbudget_scope budget;
+    EXPECT_TRUE(Load(archive).ok);
+    EXPECT_FALSE(zqbudget_spent());
   }
 }
 

@@ -6,6 +6,8 @@
 // ZINDLE_UPDATE_GOLDEN=1 rewrites the golden files.
 #include "import/zorImporter.h"
 
+#include "core/zqbudget.h"
+
 #include "base/zorSettings.h"
 #include "converters/zqmathtype.h"
 #include "base/zorVemsi.h"
@@ -26,6 +28,8 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/zstream.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -392,6 +396,90 @@ TEST_F(MainRoad, APartThatExpandsTooFarEndsTheImport) {
   wxLogNull quiet;
   EXPECT_EQ("<import failed " + std::to_string(ERRSTR_IMPORT_TOO_LARGE) + ">",
             Import(tmp.file("bomb.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
+}
+
+// Raw deflate of bytes, as a Hangul file packs its sections.
+std::string Deflated(const std::string &bytes) {
+  wxMemoryOutputStream memory;
+  {
+    wxZlibOutputStream z(memory, 9, wxZLIB_NO_HEADER);
+    z.Write(bytes.data(), bytes.size());
+  }
+  std::string out(size_t(memory.GetLength()), '\0');
+  memory.CopyTo(&out[0], out.size());
+  return out;
+}
+
+// One budget holds a whole import: the parts it inflates, the streams and
+// sections it reads, the trees it builds. An import past it stops with the
+// program's message naming the part, however small the file and however
+// far inside the limit of each part.
+TEST_F(MainRoad, AnImportPastItsMemoryBudgetEndsWithItsMessage) {
+  // The budget of this test's imports, from the setting the program reads.
+  std::string config = tmp.path() + "config/";
+  std::filesystem::create_directories(config + "zindle");
+  zqtest::WriteFile(config + "zindle/zqtest budget.conf", "[ImportOptions]\nMemoryLimitMB=8\n");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  gAppSettings.SetPackage("zqtest budget");
+
+  const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  auto docx = [&](const std::string &name, size_t runs) {
+    std::string body = "<w:document " + w + "><w:body><w:p>";
+    for (size_t i = 0; i < runs; ++i) body += "<w:r><w:t>a</w:t></w:r>";
+    body += "</w:p></w:body></w:document>";
+    WriteZip(tmp.file(name), {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", body}});
+    return tmp.file(name);
+  };
+  // A workbook whose sheets all name one sheet part: each is read again.
+  const std::string x = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"",
+                    r = "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  std::string workbook = "<workbook " + x + " " + r + "><sheets>";
+  for (int i = 0; i < 10; ++i) workbook += "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>";
+  workbook += "</sheets></workbook>";
+  std::string sheet = "<worksheet " + x + "><sheetData><row r=\"1\">";
+  while (sheet.size() < (1u << 20)) sheet += "<c r=\"A1\" t=\"inlineStr\"><is><t>word</t></is></c>";
+  sheet += "</row></sheetData></worksheet>";
+  WriteZip(tmp.file("sheets.xlsx"),
+           {{"[Content_Types].xml", "<Types/>"},
+            {"xl/workbook.xml", workbook},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+            {"xl/worksheets/sheet1.xml", sheet}});
+  // A Hangul file whose one section inflates to 12 MiB.
+  zqtest::CfbBuilder hwp;
+  std::string header = std::string("HWP Document File") + std::string(15, '\0');
+  header += std::string("\0\0\x05\x05", 4) + std::string("\x01\0\0\0", 4) + std::string(216, '\0');
+  hwp.Add("FileHeader", 2, header);
+  int bodyText = hwp.Add("BodyText", 1);
+  int section = hwp.Add("Section0", 2, Deflated(std::string(12u << 20, '\0')));
+  hwp.entry(bodyText).child = section;
+  File("packed.hwp", hwp.Build());
+
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  const struct {
+    const char *name;
+    std::string path;
+    int method;
+    const char *part;  // where it ran out; null: it fits
+  } cases[] = {
+      {"a paragraph of many runs", docx("runs.docx", 150000), METHOD_IMPORT_OPENXML, "word/document.xml"},
+      {"a paragraph of a few runs", docx("few.docx", 1000), METHOD_IMPORT_OPENXML, nullptr},
+      {"ten sheets naming one part", tmp.file("sheets.xlsx"), METHOD_IMPORT_EXCEL2007, "xl/worksheets/sheet1.xml"},
+      {"a deflated section", tmp.file("packed.hwp"), METHOD_IMPORT_HWP, "Section0"},
+  };
+  for (const auto &c : cases) {
+    wxLogNull quiet;
+    std::string got = Import(c.path, c.method, 0, ZOR_WDT_PRINT, map.c_str());
+    if (!c.part) {
+      EXPECT_EQ(std::string::npos, got.find("<import failed")) << c.name;
+      continue;
+    }
+    EXPECT_EQ("<import failed " + std::to_string(ERRSTR_IMPORT_NO_MEMORY) + ">", got) << c.name;
+    EXPECT_STREQ(c.part, zqbudget_spent_part()) << c.name;
+  }
+  gAppSettings.SetPackage(wxEmptyString);
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 // A stylesheet that fails leaves nothing to import: the import fails and

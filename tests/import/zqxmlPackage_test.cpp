@@ -271,6 +271,38 @@ TEST_F(Packages, PartsParseWithoutOutsideEntities) {
     EXPECT_EQ(std::string(r->style).find("TOP-SECRET"), std::string::npos);
 }
 
+// An element with more attributes than any document has is refused before
+// the XML library, which checks each one against all before it, sees them;
+// what only looks like attributes (in comments, character data, quoted
+// values) is not counted.
+TEST_F(Packages, ElementsOfCountlessAttributesAreRefused) {
+  auto attributes = [](int n) {
+    std::string a;
+    for (int i = 0; i < n; ++i) a += " a" + std::to_string(i) + "=\"v\"";
+    return a;
+  };
+  const std::string many = attributes(5000), some = attributes(4000);
+  const struct {
+    const char *name;
+    std::string xml;
+    bool parsed;
+  } cases[] = {
+      {"5000 attributes", "<r" + many + "/>", false},
+      {"4000 attributes", "<r" + some + "/>", true},
+      {"on an inner element", "<r><s/><s" + many + "/></r>", false},
+      {"in a comment", "<r><!-- <s" + many + "/> --></r>", true},
+      {"in character data", "<r><![CDATA[ <s" + many + "/> ]]]></r>", true},
+      {"after character data", "<r><![CDATA[ x ]]]><s" + many + "/></r>", false},
+      {"in an instruction", "<r><?pi <s" + many + "/> ?></r>", true},
+      {"an equals sign in each value", "<r" + attributes(100) + " q=\"" + std::string(9000, '=') + "\"/>", true},
+  };
+  for (const auto &c : cases) {
+    xmlDoc *doc = zqxml_parse_memory(c.xml.data(), c.xml.size(), 0);
+    EXPECT_EQ(doc != nullptr, c.parsed) << c.name;
+    if (doc) xmlFreeDoc(doc);
+  }
+}
+
 TEST_F(Packages, SimpleParserWalksChildren) {
   class Names : public zqxmlSimpleParser {
    public:

@@ -2,6 +2,8 @@
 // timing messages and progress.
 #include "import/zqxmlTransformer.h"
 
+#include "core/zqbudget.h"
+
 #include "import/zqxmlPackage.h"
 #include "import/zqxmlTransformerSteps.h"
 #include "tests/import/import_fixture.h"
@@ -9,6 +11,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <new>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -211,7 +214,8 @@ TEST_F(Transformer, RefusedStepIsSkippedButTimedAndTallied) {
 // goes back (as a scrub whose initial state depends on the text does), then
 // copies it with its name in front, or writes part of it and fails. Kinds:
 // 'C' runs on a worker, 'F' too and fails, 'L' leads workers from the
-// calling thread, 'M' too and fails, 'N' runs on the calling thread alone.
+// calling thread, 'M' too and fails, 'N' runs on the calling thread alone,
+// 'X' runs on a worker and finds no memory.
 class CopyingStreamStep : public zqxmlTransformerStreamStep {
  public:
   CopyingStreamStep(const wxString &name, char kind)
@@ -222,7 +226,7 @@ class CopyingStreamStep : public zqxmlTransformerStreamStep {
              zqxmlTransformParams *) override {
     return ApplyOnWorker(out, in);
   }
-  bool PrepareForWorker(zqxmlTransformParams *) override { return kind == 'C' || kind == 'F'; }
+  bool PrepareForWorker(zqxmlTransformParams *) override { return kind == 'C' || kind == 'F' || kind == 'X'; }
   bool LeadsWorkers() const override { return kind == 'L' || kind == 'M'; }
   bool ApplyOnWorker(zqxmlStream &out, zqxmlStream &in) override {
     thread = std::this_thread::get_id();
@@ -233,6 +237,7 @@ class CopyingStreamStep : public zqxmlTransformerStreamStep {
     for (size_t n; (n = zqios_stream_read(block, 1, sizeof block, in.GetStream())) > 0;) all.append(block, n);
     zqios_stream_seek_set(in.GetStream(), at);
     for (size_t n; (n = zqios_stream_read(block, 1, sizeof block, in.GetStream())) > 0;) again.append(block, n);
+    if (kind == 'X') throw std::bad_alloc();
     std::string text = std::string(name.utf8_str()) + ":" + (all == again ? again : "read apart");
     if (fails) text.resize(text.size() / 2);
     zqios_stream_write(text.data(), 1, text.size(), out.GetStream());
@@ -242,6 +247,27 @@ class CopyingStreamStep : public zqxmlTransformerStreamStep {
   bool fails;
   std::thread::id thread;
 };
+
+// A step out of memory on a thread of its own ends the run of steps, not
+// the process: the import's budget is spent, naming the step, and the steps
+// after it do not run.
+TEST_F(Transformer, AStepOutOfMemoryOnItsThreadEndsTheImport) {
+  File("ab.sbt", "a~b~1~1~\n");
+  zqxmlTransformer t(wxString{});
+  auto *starved = new CopyingStreamStep("X1", 'X'), *after = new CopyingStreamStep("C2", 'C');
+  ASSERT_TRUE(t.AddScrubStep(W("ab.sbt")));
+  ASSERT_TRUE(t.AddStep(starved));
+  ASSERT_TRUE(t.AddStep(after));
+  ASSERT_TRUE(t.AddStep(new CopyingStreamStep("N3", 'N')));
+  RecordingProvider provider;
+  provider.logging = false;  // the steps run side by side only when nobody watches
+  TallyPackage package;
+  zqxmlDocImpl doc(provider, Buf(std::string(100000, 'a')));
+  zqbudget_scope budget;
+  EXPECT_FALSE(t.ApplySteps(package, doc, provider));
+  EXPECT_TRUE(zqbudget_spent());
+  EXPECT_STREQ("X1", zqbudget_spent_part());
+}
 
 // Stream steps next to one another run side by side on threads when no log
 // watches them, and give what one at a time gives: the bytes, the skipped
