@@ -54,8 +54,10 @@ zqwxXVTMDIdwin::~zqwxXVTMDIdwin() {
 bool zqwxXVTMDIdwin::SetFont(const wxFont &font) {
   if (xvtDrawingContextFactory::m_PaintingDC) xvtDrawingContextFactory::m_PaintingDC->SetFont(font);
   if (!zqwxXVTFontChanges(m_font, font)) return false;
-  if (font.IsOk()) m_font = wxNullFont;
-  return wxFrame::SetFont(font);
+  // Restyling the frame would restyle its bars and every window in it.
+  m_font = font;
+  m_hasFont = font.IsOk();
+  return true;
 }
 
 void zqwxXVTMDIdwin::Send(s_event &ev) {

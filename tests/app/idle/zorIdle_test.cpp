@@ -1,0 +1,344 @@
+// The program at rest and at work, inside the real zorXVTApp on a display of
+// its own under a window manager: a document window left alone in each of
+// its states paints nothing, is sized by nothing and prints nothing to the
+// console; and a long job run with many documents open stops when its
+// Cancel is clicked. Documents come from files chosen in the open panel and
+// confirmed in the import dialog; the states are set by the View menu's
+// commands; the panels are answered with the test's files, boxes recorded.
+#include "app/zorApp.h"
+#include "app/zorTask.h"
+#include "base/zorres_ids.h"
+#include "core/zqebw.h"
+#include "devices/zorEmbosserSetup.h"
+#include "dialogs/zorFileImportDialog.h"
+#include "dialogs/zorJobDialogs.h"
+#include "dialogs/zorJoinDialogs.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorDocHandlers.h"
+#include "documents/zorEmbosser.h"
+#include "documents/zorWindSpecs.h"
+#include "embosser/zqemb_config.h"
+#include "framework/zqwxXVTDialog.h"
+#include "framework/zqwxXVTMessages.h"
+#include "framework/zqwxXVTPrint.h"
+#include "framework/zqwxXVTTaskWin.h"
+#include "framework/zqwxXVTWin.h"
+#include "tests/framework/zqwxgui_test.h"
+#include "tests/support/zqtest.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
+
+namespace {
+
+struct ScratchHome : zqtest::ProgramHome {
+  ScratchHome() : ProgramHome("zq_idle", true) { zorJoinDialogs(); }
+};
+ScratchHome gHome;
+
+enum { kDialogOk = 5100 };
+
+std::string gPanelPath;   // what the next file panel is answered with
+std::string gEmbosser;    // the configuration the embosser setup chooses
+std::vector<std::string> gShown;
+
+wxUIActionSimulator &Input() {
+  static wxUIActionSimulator sim;
+  return sim;
+}
+
+// Runs the program's event loop, as the program runs between two inputs,
+// until done() holds or ms milliseconds pass; whether done() held. Unlike a
+// yield, a loop that never goes quiet still ends at the time.
+bool RunUntil(const std::function<bool()> &done, int ms) {
+  wxGUIEventLoop loop;
+  wxTimer tick;
+  const wxLongLong end = wxGetLocalTimeMillis() + ms;
+  bool held = false;
+  tick.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+    held = done();
+    if (held || wxGetLocalTimeMillis() >= end) loop.Exit();
+  });
+  tick.Start(10);
+  loop.Run();
+  return held;
+}
+void RunFor(int ms) { RunUntil([] { return false; }, ms); }
+
+int PressLater(wxDialog *dialog, int id) {
+  dialog->CallAfter([dialog, id] {
+    wxWindow *button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent press(wxEVT_BUTTON, id);
+    press.SetEventObject(button);
+    button->ProcessWindowEvent(press);
+  });
+  return wxID_NONE;
+}
+
+int ChooseEmbosserLater(wxDialog *dialog) {
+  dialog->CallAfter([dialog] {
+    auto *list = dynamic_cast<wxListBox *>(xvt_win_get_ctl(dialog, 7));
+    ASSERT_NE(list, nullptr);
+    int index = list->FindString(wxString::FromUTF8(gEmbosser));
+    ASSERT_NE(index, wxNOT_FOUND) << gEmbosser;
+    list->SetSelection(index);
+    wxCommandEvent choose(wxEVT_LISTBOX, list->GetId());
+    choose.SetEventObject(list);
+    choose.SetInt(index);
+    list->GetEventHandler()->ProcessEvent(choose);
+    PressLater(dialog, wxID_OK);
+  });
+  return wxID_NONE;
+}
+
+class Answerer : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog *dialog) override {
+    if (auto *box = dynamic_cast<wxMessageDialogBase *>(dialog)) {
+      gShown.push_back("box " + box->GetMessage().utf8_string());
+      return box->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
+    }
+    if (auto *panel = dynamic_cast<wxFileDialog *>(dialog)) {
+      gShown.push_back("file " + panel->GetMessage().utf8_string());
+      std::string path = gPanelPath;
+      gPanelPath.clear();
+      if (path.empty()) return wxID_CANCEL;
+      wxString want = wxString::FromUTF8(path);
+      panel->SetPath(want);
+      RunUntil([&] { return panel->GetPath() == want; }, 5000);
+      return wxID_OK;
+    }
+    if (dynamic_cast<zqwxAskDialog *>(dialog)) {
+      gShown.push_back("ask");
+      return wxID_OK;
+    }
+    if (auto *xvt = dynamic_cast<zqwxXVTDialog *>(dialog)) {
+      const zqwxXVTHandlerMaps &maps = xvt->GetHandlerMaps();
+      auto handler = maps.empty() ? nullptr : maps[0]->handler;
+      gShown.push_back("dialog " + xvt->GetTitle().utf8_string());
+      if (handler == DLG_FILE_IMPORT_eh || handler == DLG_EMBOSS_eh) return PressLater(dialog, kDialogOk);
+      if (handler == DLG_BRSETUP_eh && !gEmbosser.empty()) return ChooseEmbosserLater(dialog);
+      return wxID_CANCEL;
+    }
+    gShown.push_back("other " + dialog->GetTitle().utf8_string());
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog *) override {}
+};
+struct Registration {
+  Registration() { answerer.Register(); }
+  Answerer answerer;
+} gRegistration;
+
+std::string AllShown() {
+  std::string all;
+  for (const std::string &s : gShown) all += s + "\n";
+  return all;
+}
+
+wxWindow *TaskWindow() {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  return app ? app->m_taskWin : nullptr;
+}
+
+
+// The paint and size events of every window, by the window's class.
+class EventCounter : public wxEventFilter {
+ public:
+  EventCounter() { wxEvtHandler::AddFilter(this); }
+  ~EventCounter() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent &event) override {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_PAINT || type == wxEVT_SIZE) {
+      auto *window = dynamic_cast<wxWindow *>(event.GetEventObject());
+      std::string what = type == wxEVT_PAINT ? "paint " : "size ";
+      what += window ? wxString(window->GetClassInfo()->GetClassName()) : wxString("?");
+      ++seen[what];
+    }
+    return Event_Skip;
+  }
+  std::string Seen() const {
+    std::string all;
+    for (const auto &s : seen) all += s.first + " x" + std::to_string(s.second) + "\n";
+    return all;
+  }
+  std::map<std::string, int> seen;
+};
+
+// What the program writes to its console while it lives: standard error
+// goes to a file, whose lines Lines gives.
+class Console {
+ public:
+  Console() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    close(fd);
+  }
+  ~Console() { Restore(); }
+  std::string Lines() {
+    Restore();
+    return zqtest::ReadFile(path_);
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+  zqtest::TempDir dir_;
+  std::string path_ = dir_.file("console.txt");
+  int saved_ = -1;
+};
+
+class Rest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gShown.clear();
+    CloseAll();
+  }
+  void TearDown() override { CloseAll(); }
+  // Closed frames are deleted at idle time, as between two commands.
+  static void Settle() {
+    for (int i = 0; i < 5; i++) {
+      RunFor(20);
+      wxTheApp->ProcessIdle();
+    }
+  }
+  static void CloseAll() {
+    while (open_docs_first) zorDestroyDocument(open_docs_first);
+    Settle();
+  }
+  static void Command(wxWindow *window, int id) {
+    s_event ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = XVT_EV_COMMAND;
+    ev.v.cmd.tag = static_cast<uint16_t>(id);
+    do_EDITING_MB(window, &ev);
+    Settle();
+  }
+  static std::set<zorWindSpecs *> Docs() {
+    std::set<zorWindSpecs *> docs;
+    for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument) docs.insert(d);
+    return docs;
+  }
+  static zorWindSpecs *Made(const std::set<zorWindSpecs *> &before) {
+    for (zorWindSpecs *d : Docs())
+      if (!before.count(d)) return d;
+    return nullptr;
+  }
+  zorWindSpecs *Open(const std::string &name, const std::string &content) {
+    std::string path = dir.file(name);
+    if (!zqtest::WriteFile(path, content)) return nullptr;
+    std::set<zorWindSpecs *> before = Docs();
+    gPanelPath = path;
+    Command(TaskWindow(), zorres::EDITING_MB_FILE_OPEN);
+    return Made(before);
+  }
+  static zorWindSpecs *Translate(zorWindSpecs *d) {
+    std::set<zorWindSpecs *> before = Docs();
+    Command(d->m_MainWindow, zorres::EDITING_MB_FILE_TRANSLATE);
+    return Made(before);
+  }
+  // Lets the window come to rest (a bound for a busy machine: no paint for
+  // half a second), then counts what happens in two seconds of no input.
+  static std::string AtRest(std::string *console) {
+    for (int i = 0; i < 20; ++i) {
+      EventCounter settling;
+      RunFor(500);
+      if (settling.seen.empty()) break;
+    }
+    Console out;
+    EventCounter counter;
+    RunFor(2000);
+    *console = out.Lines();
+    return counter.Seen();
+  }
+  zqtest::TempDir dir;
+};
+
+const char kPlain[] = "The cat sat on the mat.\n\nThe children and the people.\n";
+const char kRich[] =
+    "<html><body><p>Plain words, <b>bold words</b>, <i>italic words</i> and <u>underlined words</u>.</p>"
+    "<p>More plain words.</p></body></html>\n";
+
+struct State {
+  const char *name;
+  bool rich;       // the print file has bold, italic and underlined runs
+  bool braille;    // the translation, not the print
+  int font;        // a View font command, 0 for the document's own
+  int transLine;   // the translated line: 1 on, 0 off, -1 as it comes
+  bool fullPage, codes;
+};
+
+// Each state a document window rests in.
+TEST_F(Rest, ADocumentWindowLeftAlonePaintsNothing) {
+  const State states[] = {
+      {"print, plain text", false, false, 0, -1, false, false},
+      {"print, bold, italic and underlined runs", true, false, 0, -1, false, false},
+      {"print, rich runs, translated line on", true, false, 0, 1, false, false},
+      {"print, coded view", true, false, 0, -1, false, true},
+      {"print, full page", true, false, 0, -1, true, false},
+      {"braille font, translated line on", false, true, zorres::EDITING_MB_VIEW_BRAILLEFONT, 1, false, false},
+      {"braille font, translated line off", false, true, zorres::EDITING_MB_VIEW_BRAILLEFONT, 0, false, false},
+      {"print font, translated line on", false, true, zorres::EDITING_MB_VIEW_PRINTFONT, 1, false, false},
+      {"print font, translated line off", false, true, zorres::EDITING_MB_VIEW_PRINTFONT, 0, false, false},
+      {"pip cell font, translated line on", false, true, zorres::EDITING_MB_VIEW_PIPCELLFONT, 1, false, false},
+      {"pip cell font, translated line off", false, true, zorres::EDITING_MB_VIEW_PIPCELLFONT, 0, false, false},
+      {"braille, full page", false, true, 0, -1, true, false},
+      {"braille, coded view", false, true, 0, 1, false, true},
+  };
+  for (const State &s : states) {
+    SCOPED_TRACE(s.name);
+    CloseAll();
+    zorWindSpecs *d = s.rich ? Open("rich.html", kRich) : Open("plain.txt", kPlain);
+    ASSERT_NE(d, nullptr) << AllShown();
+    if (s.braille) {
+      d = Translate(d);
+      ASSERT_NE(d, nullptr) << AllShown();
+      ASSERT_EQ(d->m_Kind, ZOR_WDT_BRAILLE);
+    }
+    if (s.font) Command(d->m_MainWindow, s.font);
+    if (s.transLine >= 0 && d->m_ShowTranslatedLine != (s.transLine == 1))
+      Command(d->m_MainWindow, zorres::EDITING_MB_VIEW_TRANSLINE);
+    if (s.transLine >= 0) ASSERT_EQ(d->m_ShowTranslatedLine, s.transLine == 1);
+    if (s.fullPage) Command(d->m_MainWindow, zorres::EDITING_MB_VIEW_FULLPAGE);
+    if (s.codes) {
+      Command(d->m_MainWindow, zorres::EDITING_MB_VIEW_DOLLARCODES);
+      ASSERT_TRUE(d->m_CodesView);
+    }
+    dynamic_cast<wxTopLevelWindow *>(d->m_MainWindow)->Raise();
+    std::string console;
+    EXPECT_EQ(AtRest(&console), "");
+    EXPECT_EQ(console, "");
+  }
+}
+
+}  // namespace

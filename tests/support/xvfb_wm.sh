@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs a test program on an X server of its own under a window manager, for
+# the tests where focus, stacking and placement are a window manager's work:
+# xvfb_wm.sh PROGRAM [ARGS...]. Listing a program's tests needs no server.
+set -u
+for arg in "$@"; do
+  if [ "$arg" = --gtest_list_tests ]; then exec "$@"; fi
+done
+dir=$(mktemp -d "${TMPDIR:-/tmp}/zq_wm.XXXXXX")
+xvfb=; wm=
+finish() {
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$dir"
+}
+trap finish EXIT
+exec 3>"$dir/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 1 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+if [ ! -s "$dir/display" ]; then
+  echo "Xvfb did not start:" >&2; cat "$dir/xvfb.log" >&2; exit 1
+fi
+export DISPLAY=":$(tr -d '\n' <"$dir/display")"
+for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# The window manager's own settings, not the user's.
+HOME="$dir" openbox --sm-disable >"$dir/wm.log" 2>&1 &
+wm=$!
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+  echo "the window manager did not start:" >&2; cat "$dir/wm.log" >&2; exit 1
+fi
+unset ZINDLE_XVFB_DISPLAY_FILE
+"$@"
