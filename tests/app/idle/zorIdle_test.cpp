@@ -341,4 +341,84 @@ TEST_F(Rest, ADocumentWindowLeftAlonePaintsNothing) {
   }
 }
 
+// Clicks the Cancel of the progress window, with the pointer, as soon as
+// the window is on screen; the time of the click kept.
+class CancelClicker : public wxTimer {
+ public:
+  CancelClicker() { Start(10); }
+  void Notify() override {
+    wxWindow *progress = gPrintProgressDialog;
+    if (clicked != 0 || !progress || !progress->IsShownOnScreen()) return;
+    wxButton *cancel = nullptr;
+    for (wxWindow *child : progress->GetChildren())
+      if (auto *button = dynamic_cast<wxButton *>(child)) cancel = button;
+    if (!cancel) return;
+    wxPoint at = cancel->GetScreenPosition() + cancel->GetSize() / 2;
+    if (wxGetMousePosition() != at) {
+      Input().MouseMove(at);
+      return;   // clicked once the pointer is there
+    }
+    Input().MouseClick();
+    clicked = wxGetLocalTimeMillis();
+    shownAtClick = progress->FindWindow(12) ? progress->FindWindow(12)->GetLabel().utf8_string() : "";
+  }
+  wxLongLong clicked = 0;
+  std::string shownAtClick;
+};
+
+// A braille-ready file of this many pages, each line full.
+std::string BrailleReady(int pages) {
+  std::string brf;
+  for (int p = 0; p < pages; ++p) {
+    for (int l = 0; l < 25; ++l) brf += ",! cat sat on ! mat4 ,! *n & ! p4 ,! c\r\n";
+    brf += "\f";
+  }
+  return brf;
+}
+
+// File > Emboss of a long braille document to a file, with 1, 6 and 12
+// documents open in all, print and braille: Cancel clicked as the progress
+// window shows stops the job; the command returns soon after the click and
+// the file does not take every page.
+TEST_F(Rest, EmbossingStopsWhenCancelledWithManyDocumentsOpen) {
+  std::string port = dir.file("port.out");
+  Emb_Configuration__struct *c = nullptr;
+  ASSERT_EQ(ZOREmb_Configuration_Create(&gEmbosserModels, &c), 0);
+  bool stored = ZOREmb_Configuration_Load(&gEmbosserModels, c, nullptr) == 0 &&
+                Emb_Configuration_SetString(c, EMB_ITEM_Config_Name, "FilePort") == 0 &&
+                Emb_Configuration_SetInt(c, EMB_ITEM_PortType, 2) == 0 &&
+                Emb_Configuration_SetString(c, EMB_ITEM_PortName, port.c_str()) == 0 &&
+                ZOREmb_Configuration_Save(c, 1) == 0;
+  Emb_Configuration_Destroy(reinterpret_cast<void **>(&c));
+  ASSERT_TRUE(stored);
+  const int kPages = 400;
+  for (int open : {1, 6, 12}) {
+    SCOPED_TRACE(std::to_string(open) + " documents open");
+    CloseAll();
+    zorWindSpecs *job = Open("long.brf", BrailleReady(kPages));
+    ASSERT_NE(job, nullptr) << AllShown();
+    ASSERT_EQ(job->m_Kind, ZOR_WDT_BRAILLE);
+    gEmbosser = "FilePort";
+    Command(job->m_MainWindow, zorres::EDITING_MB_DOCUMENT_EMBOSSER);
+    gEmbosser.clear();
+    for (int i = 1; i < open; ++i) {
+      zorWindSpecs *d = Open(i % 2 ? "rich.html" : "plain.txt", i % 2 ? kRich : kPlain);
+      ASSERT_NE(d, nullptr) << AllShown();
+      if (i % 3 == 0) ASSERT_NE(Translate(d), nullptr) << AllShown();
+    }
+    std::remove(port.c_str());
+    dynamic_cast<wxTopLevelWindow *>(job->m_MainWindow)->Raise();
+    Settle();
+    CancelClicker clicker;
+    Command(job->m_MainWindow, zorres::EDITING_MB_FILE_EMBOSS);
+    const wxLongLong returned = wxGetLocalTimeMillis();
+    clicker.Stop();
+    ASSERT_NE(clicker.clicked, 0) << "the job ended before Cancel could be clicked" << AllShown();
+    EXPECT_LT((returned - clicker.clicked).GetValue(), 1000) << "at the click: " << clicker.shownAtClick;
+    const std::string embossed = zqtest::ReadFile(port);
+    EXPECT_LT(std::count(embossed.begin(), embossed.end(), '\f'), kPages) << AllShown();
+    EXPECT_EQ(gPrintProgressDialog, nullptr);
+  }
+}
+
 }  // namespace
