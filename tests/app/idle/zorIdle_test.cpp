@@ -391,7 +391,7 @@ TEST_F(Rest, EmbossingStopsWhenCancelledWithManyDocumentsOpen) {
                 ZOREmb_Configuration_Save(c, 1) == 0;
   Emb_Configuration_Destroy(reinterpret_cast<void **>(&c));
   ASSERT_TRUE(stored);
-  const int kPages = 400;
+  const int kPages = 800;
   for (int open : {1, 6, 12}) {
     SCOPED_TRACE(std::to_string(open) + " documents open");
     CloseAll();
