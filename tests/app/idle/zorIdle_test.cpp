@@ -34,6 +34,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -45,6 +46,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,9 +116,97 @@ int ChooseEmbosserLater(wxDialog *dialog) {
   return wxID_NONE;
 }
 
+// Types into a field of a dialog shown for real: the pointer clicks the
+// field, Ctrl+A takes what it holds, then "hello" and the chord f+d (both
+// keys down, then both up); what the field then holds is kept and Escape
+// closes the dialog.
+class FieldTyper : public wxTimer {
+ public:
+  // first: a control clicked before the field (empty: none).
+  FieldTyper(wxDialog *dialog, std::string field, std::string first)
+      : dialog_(dialog), field_(std::move(field)), first_(std::move(first)) {
+    if (first_.empty()) step_ = 1;
+    Start(30);
+  }
+  void Notify() override {
+    if (++ticks_ > 600) {
+      Stop();
+      ADD_FAILURE() << field_ << " took no keys";
+      if (dialog_->IsModal()) dialog_->EndModal(wxID_CANCEL);
+      return;
+    }
+    if (!dialog_->IsShownOnScreen()) return;
+    auto *control = dynamic_cast<wxTextCtrl *>(dialog_->FindWindow(wxString::FromUTF8(field_)));
+    if (!control) {
+      Stop();
+      ADD_FAILURE() << dialog_->GetName() << " has no " << field_;
+      if (dialog_->IsModal()) dialog_->EndModal(wxID_CANCEL);
+      return;
+    }
+    auto click = [&](wxWindow *target) {
+      dialog_->Raise();
+      wxPoint at = target->GetScreenPosition() + wxPoint(8, target->GetSize().y / 2);
+      if (wxGetMousePosition() != at) {
+        Input().MouseMove(at);
+        return false;
+      }
+      Input().MouseClick();
+      return true;
+    };
+    switch (step_) {
+      case 0: {
+        wxWindow *first = dialog_->FindWindow(wxString::FromUTF8(first_));
+        if (first && click(first)) ++step_;
+        return;
+      }
+      case 1: {
+        if (!control->IsEnabled()) return;
+        if (click(control)) ++step_;
+        return;
+      }
+      case 2:
+        if (wxWindow::FindFocus() != control) return;
+        Input().Char('a', wxMOD_CONTROL);
+        Input().Text("hello");
+        Input().KeyDown('f');
+        Input().KeyDown('d');
+        Input().KeyUp('f');
+        Input().KeyUp('d');
+        ++step_;
+        waited_ = 0;
+        return;
+      case 3:
+        if (++waited_ < 20) return;   // the keys arrive
+        typed = control->GetValue().utf8_string();
+        Input().Char(WXK_ESCAPE);
+        ++step_;
+        waited_ = 0;
+        return;
+      default:
+        if (++waited_ > 60 && dialog_->IsModal()) dialog_->EndModal(wxID_CANCEL);
+        if (!dialog_->IsShown()) Stop();
+        return;
+    }
+  }
+  std::string typed = "(not typed)";
+
+ private:
+  wxDialog *dialog_;
+  std::string field_, first_;
+  int ticks_ = 0, step_ = 0, waited_ = 0;
+};
+
+std::string gTypeDialog, gTypeField, gTypeFirst;   // the dialog, by name, its field and what is clicked first
+std::unique_ptr<FieldTyper> gTyper;
+
 class Answerer : public wxModalDialogHook {
  protected:
   int Enter(wxDialog *dialog) override {
+    if (!gTypeDialog.empty() && dialog->GetName() == gTypeDialog) {
+      gTypeDialog.clear();
+      gTyper.reset(new FieldTyper(dialog, gTypeField, gTypeFirst));
+      return wxID_NONE;
+    }
     if (auto *box = dynamic_cast<wxMessageDialogBase *>(dialog)) {
       gShown.push_back("box " + box->GetMessage().utf8_string());
       return box->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
@@ -146,7 +236,9 @@ class Answerer : public wxModalDialogHook {
     gShown.push_back("other " + dialog->GetTitle().utf8_string());
     return wxID_CANCEL;
   }
-  void Exit(wxDialog *) override {}
+  void Exit(wxDialog *) override {
+    if (gTyper) gTyper->Stop();
+  }
 };
 struct Registration {
   Registration() { answerer.Register(); }
@@ -418,6 +510,54 @@ TEST_F(Rest, EmbossingStopsWhenCancelledWithManyDocumentsOpen) {
     const std::string embossed = zqtest::ReadFile(port);
     EXPECT_LT(std::count(embossed.begin(), embossed.end(), '\f'), kPages) << AllShown();
     EXPECT_EQ(gPrintProgressDialog, nullptr);
+  }
+}
+
+// Each text field of the dialogs takes the keyboard by its purpose, however
+// the document takes its keys: a field of codes always types its letters,
+// the spelling replacement (the document's own text) chords only where the
+// document does. Typed: "hello" and then the chord f+d.
+TEST_F(Rest, DialogFieldsTypeByTheirPurpose) {
+  enum Doc { kPrint, kBrailleSixKey, kBraille };
+  struct Field {
+    int command;
+    const char *dialog, *field;
+    Doc doc;
+    const char *typed;
+    const char *first = "";   // clicked before the field
+  } fields[] = {
+      {zorres::EDITING_MB_EDIT_SPELL_OPTIONS, "DLG_SPELL_OPTIONS", "DLG_SPELL_OPTIONS_EDIT_REPLACE", kPrint, "hellofd",
+       "DLG_SPELL_OPTIONS_RB_REPLACE"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_ADD, "DLG_ADD_STYLE", "DLG_ADD_STYLE_BEGIN_CODES", kPrint, "hellofd"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_ADD, "DLG_ADD_STYLE", "DLG_ADD_STYLE_END_CODES", kPrint, "hellofd"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_ADD, "DLG_ADD_STYLE", "DLG_ADD_STYLE_BEGIN_CODES", kBrailleSixKey, "hellofd"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_ADD, "DLG_ADD_STYLE", "DLG_ADD_STYLE_END_CODES", kBraille, "hellofd"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_MOD, "DLG_MODIFY_STYLE", "DLG_MODIFY_STYLE_BEGIN_CODES", kPrint, "hellofd"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_MOD, "DLG_MODIFY_STYLE", "DLG_MODIFY_STYLE_END_CODES", kBrailleSixKey, "hellofd"},
+      {zorres::EDITING_MB_EDIT_FIND, "DLG_FIND", "DLG_FIND_TEXT", kPrint, "hellofd"},
+      {zorres::EDITING_MB_EDIT_FIND, "DLG_FIND", "DLG_FIND_TEXT", kBrailleSixKey, ",,b"},
+      {zorres::EDITING_MB_EDIT_FIND, "DLG_FIND", "DLG_FIND_TEXT", kBraille, "hellofd"},
+  };
+  const char *docNames[] = {"print", "braille, six-key on", "braille, six-key off"};
+  for (const Field &f : fields) {
+    SCOPED_TRACE(std::string(f.field) + " from a " + docNames[f.doc] + " document");
+    CloseAll();
+    zorWindSpecs *d = f.doc == kPrint ? Open("teh.txt", "Teh cat sat.\n") : Open("cat.brf", ",! cat sat4\r\n");
+    ASSERT_NE(d, nullptr) << AllShown();
+    if (f.doc == kBrailleSixKey) {
+      Command(d->m_MainWindow, zorres::EDITING_MB_VIEW_6KEY);
+      ASSERT_TRUE(d->m_SixKeyEntry);
+    }
+    dynamic_cast<wxTopLevelWindow *>(d->m_MainWindow)->Raise();
+    gTypeDialog = f.dialog;
+    gTypeField = f.field;
+    gTypeFirst = f.first;
+    Command(d->m_MainWindow, f.command);
+    ASSERT_TRUE(gTyper != nullptr) << f.dialog << " was not shown\n" << AllShown();
+    RunUntil([] { return !gTyper->IsRunning(); }, 20000);
+    EXPECT_EQ(gTyper->typed, f.typed);
+    gTyper.reset();
+    gTypeDialog.clear();
   }
 }
 
