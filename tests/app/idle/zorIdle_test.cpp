@@ -1,8 +1,9 @@
 // The program at rest and at work, inside the real zorXVTApp on a display of
 // its own under a window manager: a document window left alone in each of
 // its states paints nothing, is sized by nothing and prints nothing to the
-// console; and a long job run with many documents open stops when its
-// Cancel is clicked. Documents come from files chosen in the open panel and
+// console; a long job run with many documents open stops when its Cancel is
+// clicked; and the keys a transcriber meets in the first hour, in dialog
+// fields and in the document, do what they say. Documents come from files chosen in the open panel and
 // confirmed in the import dialog; the states are set by the View menu's
 // commands; the panels are answered with the test's files, boxes recorded.
 #include "app/zorApp.h"
@@ -558,6 +559,41 @@ TEST_F(Rest, DialogFieldsTypeByTheirPurpose) {
     EXPECT_EQ(gTyper->typed, f.typed);
     gTyper.reset();
     gTypeDialog.clear();
+  }
+}
+
+std::string TextOf(zorWindSpecs *d) {
+  std::string s(static_cast<size_t>(ebwgel(d->m_EditBuffer)), '\0');
+  ebwget(d->m_EditBuffer, 0, s.data(), s.size());
+  return s;
+}
+
+// The pointer into the document's drawing window and a click there.
+bool ClickInto(zorWindSpecs *d) {
+  wxWindow *w = d->m_DrawingWindow;
+  dynamic_cast<wxTopLevelWindow *>(d->m_MainWindow)->Raise();
+  RunUntil([&] { return w->IsShownOnScreen(); }, 5000);
+  wxPoint at = w->GetScreenPosition() + wxPoint(w->GetClientSize().x - 20, 10);
+  Input().MouseMove(at);
+  RunUntil([&] { return wxGetMousePosition() == at; }, 5000);
+  Input().MouseClick();
+  return RunUntil([&] { return wxWindow::FindFocus() == w; }, 5000);
+}
+
+// Edit > Redo answers Ctrl+Shift+Z as well as Ctrl+Y.
+TEST_F(Rest, RedoAnswersCtrlShiftZAndCtrlY) {
+  zorWindSpecs *d = Open("plain.txt", "words\n");
+  ASSERT_NE(d, nullptr) << AllShown();
+  ASSERT_TRUE(ClickInto(d));
+  Input().Char(WXK_END, wxMOD_CONTROL);
+  Input().Text("xyz");
+  ASSERT_TRUE(RunUntil([&] { return TextOf(d).find("xyz") != std::string::npos; }, 10000)) << TextOf(d);
+  for (int redo : {wxMOD_CONTROL | wxMOD_SHIFT, int(wxMOD_CONTROL)}) {
+    Input().Char('z', wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil([&] { return TextOf(d).find("xyz") == std::string::npos; }, 10000)) << TextOf(d);
+    Input().Char(redo == int(wxMOD_CONTROL) ? 'y' : 'z', redo);
+    EXPECT_TRUE(RunUntil([&] { return TextOf(d).find("xyz") != std::string::npos; }, 10000))
+        << (redo == int(wxMOD_CONTROL) ? "Ctrl+Y" : "Ctrl+Shift+Z") << ": " << TextOf(d);
   }
 }
 
