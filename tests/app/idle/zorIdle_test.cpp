@@ -179,6 +179,9 @@ class FieldTyper : public wxTimer {
       case 3:
         if (++waited_ < 20) return;   // the keys arrive
         typed = control->GetValue().utf8_string();
+        for (wxWindow *child : dialog_->GetChildren())
+          if (auto *list = dynamic_cast<wxListBox *>(child))
+            for (const wxString &item : list->GetStrings()) listed.push_back(item.utf8_string());
         Input().Char(WXK_ESCAPE);
         ++step_;
         waited_ = 0;
@@ -190,6 +193,7 @@ class FieldTyper : public wxTimer {
     }
   }
   std::string typed = "(not typed)";
+  std::vector<std::string> listed;   // the items of the dialog's lists
 
  private:
   wxDialog *dialog_;
@@ -557,6 +561,10 @@ TEST_F(Rest, DialogFieldsTypeByTheirPurpose) {
     ASSERT_TRUE(gTyper != nullptr) << f.dialog << " was not shown\n" << AllShown();
     RunUntil([] { return !gTyper->IsRunning(); }, 20000);
     EXPECT_EQ(gTyper->typed, f.typed);
+    if (f.command == zorres::EDITING_MB_EDIT_SPELL_OPTIONS) {
+      const std::vector<std::string> &listed = gTyper->listed;
+      EXPECT_NE(std::find(listed.begin(), listed.end(), "The"), listed.end()) << "suggested for Teh";
+    }
     gTyper.reset();
     gTypeDialog.clear();
   }
