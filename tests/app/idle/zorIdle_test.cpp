@@ -18,6 +18,7 @@
 #include "documents/zorDocHandlers.h"
 #include "documents/zorEmbosser.h"
 #include "documents/zorWindSpecs.h"
+#include "documents/zorWindSpecs_int.h"
 #include "embosser/zqemb_config.h"
 #include "framework/zqwxXVTDialog.h"
 #include "framework/zqwxXVTMessages.h"
@@ -168,6 +169,13 @@ class FieldTyper : public wxTimer {
       case 2:
         if (wxWindow::FindFocus() != control) return;
         Input().Char('a', wxMOD_CONTROL);
+        if (!answer.empty()) {   // the answer typed, Return pressing OK
+          Input().Text(answer.c_str());
+          Input().Char(WXK_RETURN);
+          step_ = 4;
+          waited_ = 0;
+          return;
+        }
         Input().Text("hello");
         Input().KeyDown('f');
         Input().KeyDown('d');
@@ -193,6 +201,7 @@ class FieldTyper : public wxTimer {
     }
   }
   std::string typed = "(not typed)";
+  std::string answer;   // typed instead, then Return
   std::vector<std::string> listed;   // the items of the dialog's lists
 
  private:
@@ -202,6 +211,7 @@ class FieldTyper : public wxTimer {
 };
 
 std::string gTypeDialog, gTypeField, gTypeFirst;   // the dialog, by name, its field and what is clicked first
+std::string gTypeAnswer;   // typed into the field and accepted with Return; empty: the test keys
 std::unique_ptr<FieldTyper> gTyper;
 
 class Answerer : public wxModalDialogHook {
@@ -210,6 +220,8 @@ class Answerer : public wxModalDialogHook {
     if (!gTypeDialog.empty() && dialog->GetName() == gTypeDialog) {
       gTypeDialog.clear();
       gTyper.reset(new FieldTyper(dialog, gTypeField, gTypeFirst));
+      gTyper->answer = gTypeAnswer;
+      gTypeAnswer.clear();
       return wxID_NONE;
     }
     if (auto *box = dynamic_cast<wxMessageDialogBase *>(dialog)) {
@@ -602,6 +614,38 @@ TEST_F(Rest, RedoAnswersCtrlShiftZAndCtrlY) {
     Input().Char(redo == int(wxMOD_CONTROL) ? 'y' : 'z', redo);
     EXPECT_TRUE(RunUntil([&] { return TextOf(d).find("xyz") != std::string::npos; }, 10000))
         << (redo == int(wxMOD_CONTROL) ? "Ctrl+Y" : "Ctrl+Shift+Z") << ": " << TextOf(d);
+  }
+}
+
+// The selected bytes of the document.
+std::string Selected(zorWindSpecs *d) {
+  if (!d->m_SelectionActive) return "";
+  int64_t a = zorDocAnchor(d), c = zorDocCaret(d);
+  return TextOf(d).substr(static_cast<size_t>(std::min(a, c)), static_cast<size_t>(std::max(a, c) - std::min(a, c)));
+}
+
+// Edit > Find selects the match it goes to, and Find Again the next one,
+// also one right after it; where there is none the last stays selected.
+TEST_F(Rest, FindSelectsItsMatch) {
+  zorWindSpecs *d = Open("fox.txt", "one fox two foxfox\n");
+  ASSERT_NE(d, nullptr) << AllShown();
+  ASSERT_TRUE(ClickInto(d));
+  Input().Char(WXK_HOME, wxMOD_CONTROL);
+  const int64_t first = static_cast<int64_t>(TextOf(d).find("fox"));
+  gTypeDialog = "DLG_FIND";
+  gTypeField = "DLG_FIND_TEXT";
+  gTypeFirst.clear();
+  gTypeAnswer = "fox";
+  Input().Char('f', wxMOD_CONTROL);
+  EXPECT_TRUE(RunUntil([&] { return Selected(d) == "fox"; }, 20000)) << "[" << Selected(d) << "]" << AllShown();
+  EXPECT_EQ(std::min(zorDocAnchor(d), zorDocCaret(d)), first);
+  gTyper.reset();
+  const std::string text = TextOf(d);
+  for (size_t at : {text.find("fox", first + 1), text.find("foxfox") + 3, text.find("foxfox") + 3}) {
+    Input().Char('f', wxMOD_CONTROL | wxMOD_SHIFT);   // Find Again
+    EXPECT_TRUE(RunUntil([&] { return std::min(zorDocAnchor(d), zorDocCaret(d)) == static_cast<int64_t>(at); }, 10000))
+        << "at " << std::min(zorDocAnchor(d), zorDocCaret(d)) << " for " << at << AllShown();
+    EXPECT_EQ(Selected(d), "fox");
   }
 }
 
