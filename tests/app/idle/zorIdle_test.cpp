@@ -649,4 +649,32 @@ TEST_F(Rest, FindSelectsItsMatch) {
   }
 }
 
+// F1 on a machine without a browser: one message says so, in the
+// program's words, and nothing reaches the console.
+TEST_F(Rest, HelpWithoutABrowserIsOneClearMessage) {
+  zorWindSpecs *d = Open("plain.txt", kPlain);
+  ASSERT_NE(d, nullptr) << AllShown();
+  ASSERT_TRUE(ClickInto(d));
+  zqtest::TempDir nowhere;   // a search path without any program in it
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  const char *browser = getenv("BROWSER");
+  const std::string kept = browser ? browser : "";
+  setenv("PATH", nowhere.file("").c_str(), 1);
+  unsetenv("BROWSER");
+  const size_t before = gShown.size();
+  std::string console;
+  {
+    Console out;
+    Input().Char(WXK_F1);
+    RunUntil([&] { return gShown.size() > before; }, 10000);
+    RunFor(500);   // any second message
+    console = out.Lines();
+  }
+  setenv("PATH", path.c_str(), 1);
+  if (browser) setenv("BROWSER", kept.c_str(), 1);
+  ASSERT_EQ(gShown.size(), before + 1) << AllShown();
+  EXPECT_NE(gShown.back().find("browser"), std::string::npos) << gShown.back();
+  EXPECT_EQ(console, "");
+}
+
 }  // namespace
