@@ -14,11 +14,11 @@
 #include "dialogs/zorFileImportDialog.h"
 #include "dialogs/zorJobDialogs.h"
 #include "dialogs/zorJoinDialogs.h"
+#include "docdata/zorEmbosser.h"
+#include "docdata/zorWindSpecs.h"
+#include "docdata/zorWindSpecs_int.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHandlers.h"
-#include "documents/zorEmbosser.h"
-#include "documents/zorWindSpecs.h"
-#include "documents/zorWindSpecs_int.h"
 #include "embosser/zqemb_config.h"
 #include "framework/zqwxXVTDialog.h"
 #include "framework/zqwxXVTMessages.h"
@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -98,6 +99,32 @@ int PressLater(wxDialog *dialog, int id) {
     wxCommandEvent press(wxEVT_BUTTON, id);
     press.SetEventObject(button);
     button->ProcessWindowEvent(press);
+  });
+  return wxID_NONE;
+}
+
+// Where the embosser setup dialog and the configuration editor opened by
+// its Modify... stood, when gModifyEmbosser is set.
+bool gModifyEmbosser = false;
+wxRect gSetupAt, gEditorAt;
+
+// Chooses gEmbosser in the setup dialog and presses Modify..., then OK.
+int ModifyEmbosserLater(wxDialog *dialog) {
+  dialog->CallAfter([dialog] {
+    auto *list = dynamic_cast<wxListBox *>(xvt_win_get_ctl(dialog, 7));
+    ASSERT_NE(list, nullptr);
+    int index = list->FindString(wxString::FromUTF8(gEmbosser));
+    ASSERT_NE(index, wxNOT_FOUND) << gEmbosser;
+    list->SetSelection(index);
+    wxCommandEvent choose(wxEVT_LISTBOX, list->GetId());
+    choose.SetEventObject(list);
+    choose.SetInt(index);
+    list->GetEventHandler()->ProcessEvent(choose);
+    gSetupAt = dialog->GetScreenRect();
+    wxWindow *modify = xvt_win_get_ctl(dialog, 9);
+    ASSERT_NE(modify, nullptr);
+    PressLater(dialog, modify->GetId());
+    dialog->CallAfter([dialog] { PressLater(dialog, wxID_OK); });
   });
   return wxID_NONE;
 }
@@ -247,7 +274,12 @@ class Answerer : public wxModalDialogHook {
       auto handler = maps.empty() ? nullptr : maps[0]->handler;
       gShown.push_back("dialog " + xvt->GetTitle().utf8_string());
       if (handler == DLG_FILE_IMPORT_eh || handler == DLG_EMBOSS_eh) return PressLater(dialog, kDialogOk);
-      if (handler == DLG_BRSETUP_eh && !gEmbosser.empty()) return ChooseEmbosserLater(dialog);
+      if (handler == DLG_BRSETUP_eh && !gEmbosser.empty())
+        return gModifyEmbosser ? ModifyEmbosserLater(dialog) : ChooseEmbosserLater(dialog);
+      return wxID_CANCEL;
+    }
+    if (gModifyEmbosser && dialog->GetName() == "ZQEMB_CONFIG_EDIT") {
+      gEditorAt = dialog->GetScreenRect();
       return wxID_CANCEL;
     }
     gShown.push_back("other " + dialog->GetTitle().utf8_string());
@@ -675,6 +707,33 @@ TEST_F(Rest, HelpWithoutABrowserIsOneClearMessage) {
   ASSERT_EQ(gShown.size(), before + 1) << AllShown();
   EXPECT_NE(gShown.back().find("browser"), std::string::npos) << gShown.back();
   EXPECT_EQ(console, "");
+}
+
+// Modify... in the embosser setup opens the configuration editor in the
+// middle of the setup dialog, not at a corner of the screen.
+TEST_F(Rest, TheEmbosserEditorOpensOverTheSetup) {
+  Emb_Configuration__struct *c = nullptr;
+  ASSERT_EQ(ZOREmb_Configuration_Create(&gEmbosserModels, &c), 0);
+  bool stored = ZOREmb_Configuration_Load(&gEmbosserModels, c, nullptr) == 0 &&
+                Emb_Configuration_SetString(c, EMB_ITEM_Config_Name, "Edited") == 0 &&
+                ZOREmb_Configuration_Save(c, 1) == 0;
+  Emb_Configuration_Destroy(reinterpret_cast<void **>(&c));
+  ASSERT_TRUE(stored);
+  zorWindSpecs *d = Open("plain.txt", kPlain);
+  ASSERT_NE(d, nullptr) << AllShown();
+  gEmbosser = "Edited";
+  gModifyEmbosser = true;
+  gEditorAt = wxRect();
+  Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_EMBOSSER);
+  gModifyEmbosser = false;
+  gEmbosser.clear();
+  ASSERT_FALSE(gEditorAt.IsEmpty()) << "the editor was not opened" << AllShown();
+  const wxPoint setup = gSetupAt.GetPosition() + gSetupAt.GetSize() / 2;
+  const wxPoint editor = gEditorAt.GetPosition() + gEditorAt.GetSize() / 2;
+  EXPECT_LT(std::abs(setup.x - editor.x), 60) << "setup at " << setup.x << "," << setup.y << ", editor at " << editor.x
+                                              << "," << editor.y;
+  EXPECT_LT(std::abs(setup.y - editor.y), 60) << "setup at " << setup.x << "," << setup.y << ", editor at " << editor.x
+                                              << "," << editor.y;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include "documents/zorFind.h"
 #include "documents/zorReplace.h"
 #include "documents/zorSpell.h"
-#include "documents/zorWindSpecs_int.h"
+#include "docdata/zorWindSpecs_int.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDialog.h"
 #include "framework/zqwxXVTMaps.h"
