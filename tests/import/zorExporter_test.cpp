@@ -335,8 +335,8 @@ void Collect(xmlNode *node, const char *name, std::vector<std::string> *out) {
 }
 
 // A document as the importers leave it (paragraph and list styles, a
-// table) exports to HTML with each paragraph and list item its own "p" and
-// the table as a table, cell by cell.
+// table) exports to HTML with each paragraph its own "p", the list items
+// one list and the table as a table, its heading row in heading cells.
 TEST_F(ExportJobs, HtmlKeepsParagraphsListItemsAndTables) {
   zorWindSpecs *imported = doctest::NewDocument(
       "\x1c" "es~h1.\x1f" "Fruit\x1c" "ee~h1.\x1f" "\x1c" "es~para.\x1f" "We sell caf\x82 and kumquat.\x1c" "ee~para.\x1f"
@@ -349,16 +349,24 @@ TEST_F(ExportJobs, HtmlKeepsParagraphsListItemsAndTables) {
   htmlDocPtr page = htmlReadMemory(got.data(), int(got.size()), "imported.htm", "utf-8",
                                    HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
   ASSERT_NE(nullptr, page);
-  std::vector<std::string> paragraphs, cells, rows, headings;
+  std::vector<std::string> paragraphs, cells, heads, rows, headings, lists, items;
   Collect(xmlDocGetRootElement(page), "p", &paragraphs);
   Collect(xmlDocGetRootElement(page), "td", &cells);
+  Collect(xmlDocGetRootElement(page), "th", &heads);
   Collect(xmlDocGetRootElement(page), "tr", &rows);
   Collect(xmlDocGetRootElement(page), "h1", &headings);
+  Collect(xmlDocGetRootElement(page), "ul", &lists);
+  Collect(xmlDocGetRootElement(page), "li", &items);
   xmlFreeDoc(page);
   EXPECT_EQ((std::vector<std::string>{"Fruit"}), headings) << got;
-  EXPECT_EQ((std::vector<std::string>{"We sell caf\xC3\xA9 and kumquat.", "1. First", "2. Second"}), paragraphs) << got;
-  EXPECT_EQ((std::vector<std::string>{"Name", "Quantity and Price", "Apple", "3 at 2"}), cells) << got;
+  EXPECT_EQ((std::vector<std::string>{"We sell caf\xC3\xA9 and kumquat."}), paragraphs) << got;
+  // The table's heading row is a row of heading cells.
+  EXPECT_EQ((std::vector<std::string>{"Name", "Quantity and Price"}), heads) << got;
+  EXPECT_EQ((std::vector<std::string>{"Apple", "3 at 2"}), cells) << got;
   EXPECT_EQ(2u, rows.size()) << got;
+  // The list paragraphs are the items of one list.
+  EXPECT_EQ(1u, lists.size()) << got;
+  EXPECT_EQ((std::vector<std::string>{"1. First", "2. Second"}), items) << got;
 }
 
 }  // namespace
