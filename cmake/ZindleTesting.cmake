@@ -1,13 +1,19 @@
-# zindle_add_gtest(NAME SOURCES ... LIBS ... [GUI])
+# zindle_add_gtest(NAME SOURCES ... LIBS ... [GUI | WM])
 # One gtest binary per source folder. Tests find data through QUORSPEC, which
 # points at the build tree's resources folder. GUI tests share one Xvfb server
-# started by the xvfb fixture; their main reads its display number.
+# started by the xvfb fixture; their main reads its display number. WM tests
+# are GUI tests that each run on a server of their own under a window
+# manager (tests/support/xvfb_wm.sh).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(zindle_add_gtest name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;WM" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  if(T_WM)
+    set(T_GUI TRUE)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/xvfb_wm.sh)
+  endif()
   if(T_GUI)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/gui_main.cpp)
     target_link_libraries(${name} PRIVATE ${T_LIBS} zq_test_support zq_wx GTest::gtest GTest::gmock)
@@ -21,7 +27,10 @@ function(zindle_add_gtest name)
     "ZINDLE_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data/"
     "ZINDLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}/"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  if(T_GUI)
+  if(T_WM)
+    list(APPEND env "NO_AT_BRIDGE=1" "GDK_BACKEND=x11" "ASAN_OPTIONS=detect_leaks=0")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS gui)
+  elseif(T_GUI)
     list(APPEND env
       "ZINDLE_XVFB_DISPLAY_FILE=${CMAKE_BINARY_DIR}/xvfb.display"
       "NO_AT_BRIDGE=1" "GDK_BACKEND=x11"

@@ -46,6 +46,8 @@ namespace {
 
 enum { kCodeSpace = 30, kCodeHyphen = 0xEC41, kLetterRow = 120, kFormatSize = 100 };
 enum { kErrorFileSize = 50, kErrorTextSize = 500, kJobCancelled = 20 };
+// The longest a check for Cancel gives the event loop, in milliseconds.
+enum { kCancelCheckMs = 100 };
 enum { kLabelStep = 40, kLabelBase = 100, kTvStyle = 276 };
 
 bool JobCancelled(Emb_Job__struct *job) {
@@ -249,7 +251,9 @@ void ShowOpenErrorIn(int result, const char *file, int line, const char *text) {
 
 void CloseProgress(zorPrintingInfo *job) {
   if (job->outputWindow) {
-    job->outputWindow->Destroy();
+    // Through the window layer, so that the progress window's handler hears
+    // of it and gives the other windows back their input.
+    xvt_vobj_destroy(job->outputWindow);
     job->outputWindow = nullptr;
   }
 }
@@ -440,9 +444,10 @@ bool zorEmbossTestSheet(zorPrintingInfo *job, const s__zqemb_braille_dim *dim) {
 int zorEmbossJobCancelled(Emb_Job__struct *, void *data, int context) {
   auto *job = static_cast<zorPrintingInfo *>(data);
   if (!job) return 1;
-  // The loop runs inside the menu command: only the progress window gets its
-  // input here, every other window is disabled while it is handled.
-  if (job->cancel == 0 && job->outputWindow && wxTheApp) wxSafeYield(job->outputWindow, true);
+  // The loop runs inside the menu command: the progress window gets its
+  // input here, for a bounded time however many windows are open (every
+  // other window is disabled while the progress window is).
+  if (job->cancel == 0 && job->outputWindow) qws_print_progress_yield(kCancelCheckMs);
   if (job->cancel == 0) {
     int question = context == 1 ? PRMOPT_EMBOSSER_STACK_FLIP
                    : context == 2 ? PROMPT_EMBOSSER_SHEET_FEED

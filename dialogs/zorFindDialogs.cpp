@@ -546,6 +546,9 @@ long DLG_SPELL_OPTIONS_eh(wxWindow *win, s_event *ev) {
       char scope[256];
       xvt_res_get_str(run->scope, scope, sizeof scope);
       if (wxWindow *w = Ctl(win, kSpellScope)) xvt_vobj_set_title(w, scope);
+      // The replacement is the document's own text: typed as the document
+      // takes its keys.
+      zorCheckControlFocusAndSetSixKey(win, run->document);
       if (!do_find_next(win, run, Ctl(win, kSpellList), Ctl(win, kSpellWord))) xvt_vobj_destroy(win);
       break;
     }

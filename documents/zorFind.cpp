@@ -323,8 +323,10 @@ int zorDoFind(zorWindSpecs *doc, DOE_SEARCH_SEGMENTS *segments, zorFindCore *cor
 
     core->found = 1;
     zorEndSel(doc);
-    if (mode != ZOR_FIND_GO) core->matchStart = m->cursor.offset;
-    if (mode == ZOR_FIND_SELECT) zorStartSel(doc);
+    core->matchStart = m->cursor.offset;
+    // Find selects its match as Replace does, so that it shows and is typed over.
+    const bool select = mode == ZOR_FIND_SELECT || (mode == ZOR_FIND_GO && !core->styleSearch);
+    if (select) zorStartSel(doc);
     if (core->styleSearch) {
       char endCode[ZOR_FIND_PATTERN_BYTES + 8];
       std::snprintf(endCode, sizeof endCode, "%cEE~%s%c", kCodeStart, pattern, kCodeEnd);
@@ -333,7 +335,7 @@ int zorDoFind(zorWindSpecs *doc, DOE_SEARCH_SEGMENTS *segments, zorFindCore *cor
       if (mode == ZOR_FIND_SELECT) zorUpdateAndMove(doc, 0, 1, core->skipAssistedHyphens != 0);
       else if (mode == ZOR_FIND_REPLACE_ALL) doe_move_unit_right(m);
       else zorUpdateAndMove(doc, 0, 1, false);
-    } else if (mode == ZOR_FIND_SELECT) {
+    } else if (select) {
       if (!zorUpdateAndMove(doc, 0, zorFindTextUnits(pattern), core->skipAssistedHyphens != 0)) {
         zorEndSel(doc);
         int64_t next = core->matchStart + (back ? -1 : 1);
@@ -392,12 +394,26 @@ void zorFindAgain(zorWindSpecs *doc) {
   if (!doeInitSearchSegments(&segments, core.text)) return;
   doeh *m = doc->m_Editor;
   bool back = core.backward != 0;
-  // One unit on first, so that the match under the caret is not found again.
+  // From the start of the match still selected, one unit on, so that it is
+  // not found again and one right after it is.
+  const bool selected = doc->m_SelectionActive && core.found && zorDocCaret(doc) == core.matchEnd;
+  const int64_t start = core.matchStart, end = core.matchEnd;
+  if (selected) {
+    zorEndSel(doc);
+    doeUpdateToLoc(m, start);
+  }
   back ? doe_move_unit_left(m) : doe_move_unit_right(m);
   if (!zorDoFind(doc, &segments, &core, ZOR_FIND_GO)) {
     zorFindShowError(ERRSTR_FINDAGAIN_NOT_FOUND);
     zorSetChangeFlag(doc, ZOR_CHANGE_CARET);
     back ? doe_move_unit_right(m) : doe_move_unit_left(m);
+    if (selected) {   // the last match stays selected
+      doeUpdateToLoc(m, start);
+      zorStartSel(doc);
+      doeUpdateToLoc(m, end);
+      core.matchStart = start;
+      core.matchEnd = end;
+    }
   }
   doeFreeSearchSegments(&segments);
 }

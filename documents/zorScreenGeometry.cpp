@@ -201,9 +201,7 @@ void zorSetHorizontalScrollbar(zorWindSpecs *doc) {
   wxWindow *bars = BarsOf(doc);
   if (!bars) return;
   if (view < page) {
-    xvt_sbar_set_range(bars, HSCROLL, 0, page);
-    xvt_sbar_set_proportion(bars, HSCROLL, view);
-    xvt_sbar_set_pos(bars, HSCROLL, static_cast<int16_t>(doc->m_ScreenColumns.m_Position));
+    zqwxXVTSetScrollBar(bars, HSCROLL, page, view, static_cast<int16_t>(doc->m_ScreenColumns.m_Position));
   } else {
     xvt_sbar_set_range(bars, HSCROLL, 0, 0);
   }
@@ -253,9 +251,8 @@ void zorSetVerticalScrollbar(zorWindSpecs *doc) {
   doc->m_ScrollScaled = zorHalveScrollValues(&rows, &visible, &top);
   doc->m_ScrollScale = static_cast<int32_t>(rows);
   if (!bars) return;
-  xvt_sbar_set_range(bars, VSCROLL, 0, static_cast<int16_t>(rows));
-  xvt_sbar_set_proportion(bars, VSCROLL, static_cast<int16_t>(visible));
-  xvt_sbar_set_pos(bars, VSCROLL, static_cast<int16_t>(top));
+  zqwxXVTSetScrollBar(bars, VSCROLL, static_cast<int16_t>(rows), static_cast<int16_t>(visible),
+                      static_cast<int16_t>(top));
 }
 
 void zorSetScrollBars(zorWindSpecs *doc) {

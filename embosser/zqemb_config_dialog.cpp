@@ -1319,6 +1319,9 @@ extern "C" int Emb_Configuration_Edit(Emb_Model_Set *set, Emb_Configuration__str
     auto *dialog = new zqembConfigDialog(frame, set, config, nameExists, nameData, pageChanged,
                                          pageData, newConfiguration, options, language);
     if (dialog->IsLoaded()) {
+      // The caller's window is not one of ours to place the editor over;
+      // the middle of the screen is where a caller's own dialogs stand.
+      dialog->CentreOnScreen();
       if (dialog->ShowModal() == wxID_OK) answer = 0;
       dialog->Destroy();
     } else {

@@ -18,6 +18,7 @@
 //          4-byte node position
 #include "engines/zqlwe.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -117,14 +118,19 @@ int lookup_chars(lwe *h, const unsigned *chars, int n, char *out) {
 bool good(int r) { return r == kAccepted || r == kInList; }
 
 // A candidate counts when a list has it; a word the user rejected is never
-// proposed.
+// proposed. A capital at the start may stand for a listed word in small
+// letters, and the candidate keeps it: "Teh" gives "The".
 bool try_candidate(lwe *h, unsigned *c, int n, int p) {
   if (good(lookup_chars(h, c, n, h->candidate))) return true;
   if (is_upper(c[0]) && p >= 1 && !is_upper(c[p])) {
     unsigned first = c[0];
     c[0] = chlwc(first);
-    if (good(lookup_chars(h, c, n, h->candidate))) return true;
+    bool listed = good(lookup_chars(h, c, n, h->candidate));
     c[0] = first;
+    if (listed) {
+      encode(c, n, h->candidate);
+      return true;
+    }
   }
   bool inner = false;
   for (int i = 1; i < n; ++i) inner |= is_upper(c[i]);
@@ -371,7 +377,7 @@ int lwesg(lwe *h) {
           memcpy(c, h->saved, n * sizeof(unsigned));
           c[i] = h->saved[i + 1];
           c[i + 1] = h->saved[i];
-          if (good(lookup_chars(h, c, n, h->candidate))) return 1;
+          if (try_candidate(h, c, n, std::min(std::max(i, 1), n - 1))) return 1;
         }
         break;
       case 3:  // deletion
@@ -380,7 +386,7 @@ int lwesg(lwe *h) {
           if (i > 0 && h->saved[i] == h->saved[i - 1]) continue;  // the same word again
           memcpy(c, h->saved, i * sizeof(unsigned));
           memcpy(c + i, h->saved + i + 1, (n - i - 1) * sizeof(unsigned));
-          if (good(lookup_chars(h, c, n - 1, h->candidate))) return 1;
+          if (try_candidate(h, c, n - 1, std::min(std::max(i, 1), n - 2))) return 1;
         }
         break;
       case 4:  // insertion

@@ -15,7 +15,12 @@
 
 namespace {
 
-bool OpenInBrowser(const wxString &url) { return wxLaunchDefaultBrowser(url); }
+// Without a browser the program says so itself, once: the toolkit's own
+// message, with its stale system error number, is kept back.
+bool OpenInBrowser(const wxString &url) {
+  wxLogNull quiet;
+  return wxLaunchDefaultBrowser(url);
+}
 
 zqwxApp::HelpOpener s_opener = OpenInBrowser;
 bool s_registerTried = false;    // RegisterHelp ran once

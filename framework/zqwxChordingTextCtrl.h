@@ -58,17 +58,22 @@ class zqwxKeyChordHandler {
   static void InitializeModule();
 };
 
-// A text control that types braille from six keys; its handler starts in
-// mode 2, like every handler.
+// A text control that types braille from six keys. It types what is typed
+// (mode 0) until its owner sets the mode that its purpose asks for: a field
+// for codes or print must never take its letters as chords.
 class zqwxChordingTextCtrl : public zqwxTextCtrl {
  public:
-  zqwxChordingTextCtrl() {}
+  zqwxChordingTextCtrl() { m_chords.mode = ZQWX_CHORD_OFF; }
   zqwxChordingTextCtrl(wxWindow *parent, wxWindowID id, const wxString &value = wxEmptyString,
                        const wxPoint &pos = wxDefaultPosition, const wxSize &size = wxDefaultSize,
                        long style = 0, const wxValidator &validator = wxDefaultValidator,
                        const wxString &name = wxTextCtrlNameStr)
-      : zqwxTextCtrl(parent, id, value, pos, size, style, validator, name) {}
-  zqwxChordingTextCtrl(wxTextCtrl *existing, long style) : zqwxTextCtrl(existing, style) {}
+      : zqwxTextCtrl(parent, id, value, pos, size, style, validator, name) {
+    m_chords.mode = ZQWX_CHORD_OFF;
+  }
+  zqwxChordingTextCtrl(wxTextCtrl *existing, long style) : zqwxTextCtrl(existing, style) {
+    m_chords.mode = ZQWX_CHORD_OFF;
+  }
 
   // mode is a ZQWX_CHORD_ value; keys, when not null, become the dot keys of
   // every handler in the process (see AssignKeys).

@@ -86,6 +86,28 @@ void zqwxXVTApp::MapMenuItemIDs(wxMenuItem *item) {
   if (it != gZQWXXVTReverseMenuItemIDMap.end()) item->SetId(it->second);
 }
 
+namespace {
+
+std::vector<wxAcceleratorEntry> &ExtraShortcutList() {
+  static std::vector<wxAcceleratorEntry> extras;
+  return extras;
+}
+
+void KeepExtraShortcuts(wxMenu *menu) {
+  std::vector<wxAcceleratorEntry> &extras = ExtraShortcutList();
+  for (wxMenuItem *item : menu->GetMenuItems()) {
+    if (wxMenu *sub = item->GetSubMenu()) KeepExtraShortcuts(sub);
+    for (const wxAcceleratorEntry &extra : item->GetExtraAccels()) {
+      wxAcceleratorEntry entry(extra.GetFlags(), extra.GetKeyCode(), item->GetId());
+      bool known = false;
+      for (const wxAcceleratorEntry &e : extras) known = known || e == entry;
+      if (!known) extras.push_back(entry);
+    }
+  }
+}
+
+}  // namespace
+
 void zqwxXVTApp::MapMenuIDs(wxMenu *menu) {
   if (!menu) return;
   for (wxMenuItem *item : menu->GetMenuItems()) MapMenuItemIDs(item);
@@ -99,5 +121,8 @@ wxMenuBar *zqwxXVTApp::LoadResourceMenuBar(const wxString &name) {
   wxMenuBar *bar = LoadMenuBar(app ? app->m_taskWin : nullptr, name);
   if (!bar) return nullptr;
   for (size_t i = 0; i < bar->GetMenuCount(); i++) MapMenuIDs(bar->GetMenu(i));
+  for (size_t i = 0; i < bar->GetMenuCount(); i++) KeepExtraShortcuts(bar->GetMenu(i));
   return bar;
 }
+
+const std::vector<wxAcceleratorEntry> &zqwxXVTApp::ExtraShortcuts() { return ExtraShortcutList(); }

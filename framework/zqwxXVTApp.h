@@ -4,6 +4,8 @@
 
 #include "framework/zqwxApp.h"
 
+#include <wx/accel.h>
+
 #include <vector>
 
 class wxMenu;
@@ -40,6 +42,10 @@ class zqwxXVTApp : public zqwxApp {
   // The resources' menu bar of that name read afresh, its items mapped to
   // the application's numbers; null without it.
   static wxMenuBar *LoadResourceMenuBar(const wxString &name);
+  // The second shortcuts of the menu items that the resource menu bars
+  // loaded so far give (Ctrl+Shift+Z beside Ctrl+Y), by command: a menu bar
+  // shows one shortcut an item, and the document frames answer these.
+  static const std::vector<wxAcceleratorEntry> &ExtraShortcuts();
 
   unsigned long m_appFlags = 0;        // flags of xvt_app_create; nothing reads them
   wxWindow *m_taskWin = nullptr;       // the hidden task window, once created

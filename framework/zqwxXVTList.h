@@ -111,6 +111,10 @@ void xvt_sbar_set_proportion(wxWindow *window, SCROLL_TYPE type, int thumb);
 // 0, 0 removes the bar; otherwise the range is maximum - minimum and the
 // position goes back to minimum.
 void xvt_sbar_set_range(wxWindow *window, SCROLL_TYPE type, int minimum, int maximum);
+// The bar's range (from 0), thumb and position at once, and only when one of
+// them changes: a bar set anew makes the toolkit size the window again.
+// A range of 0 takes the bar away.
+void zqwxXVTSetScrollBar(wxWindow *window, SCROLL_TYPE type, int range, int thumb, int position);
 
 // ---- Shared with the dialog helpers ----
 

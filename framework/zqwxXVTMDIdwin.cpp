@@ -5,6 +5,7 @@
 #include "framework/zqwxXVTTaskWin.h"
 #include "framework/zqwxXVTdwin.h"
 
+#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/caret.h>
 #include <wx/font.h>
@@ -12,6 +13,7 @@
 #include <wx/settings.h>
 
 #include <cstring>
+#include <vector>
 
 ZQWX_IMPLEMENT_DYNAMIC_CLASS(zqwxXVTMDIdwin, wxFrame)
 
@@ -24,6 +26,7 @@ wxEND_EVENT_TABLE()
 
 bool zqwxXVTMDIdwin::ms_unseen = false;
 
+
 zqwxXVTMDIdwin::zqwxXVTMDIdwin() { SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)); }
 
 zqwxXVTMDIdwin::zqwxXVTMDIdwin(zqwxXVTTaskWin *parent, int id, const wxString &title, EVENT_HANDLER handler,
@@ -31,7 +34,12 @@ zqwxXVTMDIdwin::zqwxXVTMDIdwin(zqwxXVTTaskWin *parent, int id, const wxString &t
     : wxFrame(parent, id, title, pos, size, style, name), m_handler(handler) {
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
   if (!ms_unseen)
-    if (wxMenuBar *bar = zqwxXVTApp::LoadMenuBarForTaskWin()) SetMenuBar(bar);
+    if (wxMenuBar *bar = zqwxXVTApp::LoadMenuBarForTaskWin()) {
+      SetMenuBar(bar);
+      const std::vector<wxAcceleratorEntry> &extras = zqwxXVTApp::ExtraShortcuts();
+      if (!extras.empty())
+        SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(extras.size()), extras.data()));
+    }
   if (parent) parent->ShowMenuFrame(false);
 }
 
@@ -54,8 +62,10 @@ zqwxXVTMDIdwin::~zqwxXVTMDIdwin() {
 bool zqwxXVTMDIdwin::SetFont(const wxFont &font) {
   if (xvtDrawingContextFactory::m_PaintingDC) xvtDrawingContextFactory::m_PaintingDC->SetFont(font);
   if (!zqwxXVTFontChanges(m_font, font)) return false;
-  if (font.IsOk()) m_font = wxNullFont;
-  return wxFrame::SetFont(font);
+  // Restyling the frame would restyle its bars and every window in it.
+  m_font = font;
+  m_hasFont = font.IsOk();
+  return true;
 }
 
 void zqwxXVTMDIdwin::Send(s_event &ev) {

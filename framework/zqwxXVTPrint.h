@@ -119,6 +119,11 @@ wxWindow *qws_print_progress_create(s_qws_print_rcd *record, const char *title, 
 // of the string number (28000 to 28004, else empty) with its one "%d"
 // replaced by the count text or the count; any other "%" stands as it is.
 void qws_print_progress_update(s_qws_print_rcd *record, wxWindow *window, int stringNumber);
+// Runs the event loop for the progress window until nothing is pending or
+// ms milliseconds have passed, however busy the loop stays: a loop's check
+// for Cancel returns in bounded time. While a progress window is open the
+// other windows take no input; calls inside one another return at once.
+void qws_print_progress_yield(int ms);
 // The progress window's handler: the close box, line feed, return, Escape,
 // space and its Cancel button set the record's cancel; it never closes.
 long cb_progress_dialog(wxWindow *window, s_event *ev);

@@ -5,15 +5,27 @@
 #include "framework/zqwxXVTText.h"
 #include "framework/zqwxXVTWin.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
+#include <glib.h>
+
 #include <cstring>
+#include <memory>
 #include <string>
 
 wxWindow *gPrintProgressDialog = nullptr;
 
 namespace {
+
+// The other windows, disabled once for as long as the progress window is
+// open: disabling and enabling every window at each check for Cancel would
+// repaint them all each time, and with many documents open the loop would
+// never be quiet.
+std::unique_ptr<wxWindowDisabler> gOthersDisabled;
 
 // The string numbers of progress texts.
 enum { kFirstProgressText = 28000, kLastProgressText = 28004 };
@@ -40,9 +52,13 @@ long cb_progress_dialog(wxWindow *window, s_event *ev) {
       window->Centre(wxBOTH);
       window->Show();
       gPrintProgressDialog = window;
+      gOthersDisabled.reset(new wxWindowDisabler(window));
       break;
     case XVT_EV_DESTROY:
-      if (gPrintProgressDialog == window) gPrintProgressDialog = nullptr;
+      if (gPrintProgressDialog == window) {
+        gPrintProgressDialog = nullptr;
+        gOthersDisabled.reset();
+      }
       break;
     case XVT_EV_CLOSE: cancel = true; break;
     case XVT_EV_CHAR: {
@@ -95,4 +111,17 @@ void qws_print_progress_update(s_qws_print_rcd *record, wxWindow *window, int st
   char shown[kProgressTextSize];
   zqwxXVTCopyNarrow(zqwxXVTFromNarrow(text.c_str()), shown, sizeof shown);
   if (wxWindow *label = xvt_win_get_ctl(dialog, 12)) xvt_vobj_set_title(label, shown);
+}
+
+void qws_print_progress_yield(int ms) {
+  static bool inside = false;
+  if (inside || !wxTheApp) return;
+  inside = true;
+  const wxLongLong end = wxGetUTCTimeMillis() + ms;
+  while (g_main_context_pending(nullptr)) {
+    g_main_context_iteration(nullptr, FALSE);
+    if (wxGetUTCTimeMillis() >= end) break;
+  }
+  wxTheApp->ProcessPendingEvents();
+  inside = false;
 }

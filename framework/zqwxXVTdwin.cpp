@@ -68,9 +68,13 @@ bool zqwxXVTFontChanges(const wxFont &from, const wxFont &to) {
 bool zqwxXVTdwin::SetFont(const wxFont &font) {
   if (xvtDrawingContextFactory::m_PaintingDC) xvtDrawingContextFactory::m_PaintingDC->SetFont(font);
   if (!zqwxXVTFontChanges(m_font, font)) return false;
-  // Against no font the toolkit's comparison is decided without measuring.
-  if (font.IsOk()) m_font = wxNullFont;
-  return wxWindow::SetFont(font);
+  // The font is the drawing's, given to every context it draws on. Handed
+  // to the toolkit it would restyle the widget, which queues a new size
+  // allocation and a paint: set from inside a paint, the window would never
+  // come to rest.
+  m_font = font;
+  m_hasFont = font.IsOk();
+  return true;
 }
 
 void zqwxXVTdwin::SetBackgroundBitmap(wxBitmap *bitmap) {

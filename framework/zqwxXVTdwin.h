@@ -32,7 +32,8 @@ class zqwxXVTdwin : public wxWindow {
   ~zqwxXVTdwin() override;
 
   // While another window paints, its paint context takes the font as well:
-  // the application sets a window's font just before it draws with it.
+  // the application sets a window's font just before it draws with it. The
+  // font is kept for drawing only; the widget's style stays as it is.
   bool SetFont(const wxFont &font) override;
 
   // Takes ownership of bitmap (null for none), deleting the previous one,

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "documents/zorFind.h"
 #include "documents/zorReplace.h"
 #include "documents/zorSpell.h"
+#include "docdata/zorWindSpecs_int.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxXVTDialog.h"
 #include "framework/zqwxXVTMaps.h"
@@ -90,6 +92,10 @@ class Find : public docwintest::DocWin {
   }
   static std::string TextOf(zorWindSpecs *d) { return Shown(doctest::Text(d)); }
   static int64_t Caret(zorWindSpecs *d) { return d->m_Editor->cursor.offset; }
+  // Where the match Find selected starts; the caret without a selection.
+  static int64_t Found(zorWindSpecs *d) {
+    return d->m_SelectionActive ? std::min(zorDocAnchor(d), Caret(d)) : Caret(d);
+  }
   static void SetCaret(zorWindSpecs *d, int64_t at) { doeUpdateToLoc(d->m_Editor, at); }
   static void Select(zorWindSpecs *d, int64_t anchor, int64_t caret) {
     SetCaret(d, anchor);

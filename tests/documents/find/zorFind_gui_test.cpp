@@ -17,8 +17,8 @@ struct SearchCase {
   zor__e_wdt kind;
   const char *find;
   const char *options;
-  int64_t first;   // where Find puts the caret; -1 for no match
-  int64_t again;   // where Find Again puts it next; -1 for no match
+  int64_t first;   // where the match Find selects starts; -1 for no match
+  int64_t again;   // where Find Again's starts next; -1 for no match
 };
 
 // Named in test listings by the case, not by its bytes.
@@ -45,10 +45,11 @@ TEST_P(Searches, FindThenFindAgain) {
   Answers({2, 2, 2});  // no wrapping
   FindWith(Core(c.find, c.options));
   zorCallFindDialog(d);
-  EXPECT_EQ(Caret(d), c.first < 0 ? start : c.first);
-  int64_t before = Caret(d);
+  EXPECT_EQ(Found(d), c.first < 0 ? start : c.first);
+  EXPECT_EQ(d->m_SelectionActive, c.first >= 0);
+  int64_t before = Found(d);
   zorFindAgain(d);
-  EXPECT_EQ(Caret(d), c.again < 0 ? before : c.again);
+  EXPECT_EQ(Found(d), c.again < 0 ? before : c.again);
   EXPECT_EQ(Messages().find("error The text was not found again.;") != std::string::npos, c.again < 0) << Messages();
 }
 
@@ -62,7 +63,7 @@ TEST_F(Find, AtTheEndAsksOnceToWrapAndGoesOnFromTheTop) {
   FindWith(Core("and"));
   zorCallFindDialog(d);
   EXPECT_EQ(TimesShown(Text(ERRSTR_SEARCH_WRAP_TO_TOP)), 1);
-  EXPECT_EQ(Caret(d), 0);
+  EXPECT_EQ(Found(d), 0);
   EXPECT_EQ(Messages(), "");
 }
 
@@ -104,7 +105,7 @@ TEST_F(Find, BackwardAtTheStartAsksToWrapToTheBottom) {
   FindWith(Core("and", "b"));
   zorCallFindDialog(d);
   EXPECT_EQ(TimesShown(Text(ERRSTR_SEARCH_WRAP_TO_BOTTOM)), 1);
-  EXPECT_EQ(Caret(d), 4);
+  EXPECT_EQ(Found(d), 4);
 }
 
 TEST_F(Find, WithinASelectionAsksBeforeLeavingIt) {
@@ -116,7 +117,7 @@ TEST_F(Find, WithinASelectionAsksBeforeLeavingIt) {
   ASSERT_EQ(shown_.size(), 2u);
   EXPECT_EQ(shown_[0], Text(ERRSTR_SEARCH_NOT_IN_SELECTION));
   EXPECT_EQ(shown_[1], Text(ERRSTR_SEARCH_WRAP_TO_TOP));
-  EXPECT_EQ(Caret(d), 4);
+  EXPECT_EQ(Found(d), 4);
 }
 
 TEST_F(Find, WithinASelectionAMatchInsideNeedsNoQuestion) {
@@ -125,7 +126,7 @@ TEST_F(Find, WithinASelectionAMatchInsideNeedsNoQuestion) {
   FindWith(Core("and"));
   zorCallFindDialog(d);
   EXPECT_TRUE(shown_.empty());
-  EXPECT_EQ(Caret(d), 8);
+  EXPECT_EQ(Found(d), 8);
 }
 
 TEST_F(Find, StayingInTheSelectionStopsTheSearch) {

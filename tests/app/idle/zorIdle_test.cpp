@@ -1,0 +1,739 @@
+// The program at rest and at work, inside the real zorXVTApp on a display of
+// its own under a window manager: a document window left alone in each of
+// its states paints nothing, is sized by nothing and prints nothing to the
+// console; a long job run with many documents open stops when its Cancel is
+// clicked; and the keys a transcriber meets in the first hour, in dialog
+// fields and in the document, do what they say. Documents come from files chosen in the open panel and
+// confirmed in the import dialog; the states are set by the View menu's
+// commands; the panels are answered with the test's files, boxes recorded.
+#include "app/zorApp.h"
+#include "app/zorTask.h"
+#include "base/zorres_ids.h"
+#include "core/zqebw.h"
+#include "devices/zorEmbosserSetup.h"
+#include "dialogs/zorFileImportDialog.h"
+#include "dialogs/zorJobDialogs.h"
+#include "dialogs/zorJoinDialogs.h"
+#include "docdata/zorEmbosser.h"
+#include "docdata/zorWindSpecs.h"
+#include "docdata/zorWindSpecs_int.h"
+#include "documents/zorDocCreate.h"
+#include "documents/zorDocHandlers.h"
+#include "embosser/zqemb_config.h"
+#include "framework/zqwxXVTDialog.h"
+#include "framework/zqwxXVTMessages.h"
+#include "framework/zqwxXVTPrint.h"
+#include "framework/zqwxXVTTaskWin.h"
+#include "framework/zqwxXVTWin.h"
+#include "tests/framework/zqwxgui_test.h"
+#include "tests/support/zqtest.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+wxIMPLEMENT_APP_NO_MAIN(zorXVTApp);
+
+namespace {
+
+struct ScratchHome : zqtest::ProgramHome {
+  ScratchHome() : ProgramHome("zq_idle", true) { zorJoinDialogs(); }
+};
+ScratchHome gHome;
+
+enum { kDialogOk = 5100 };
+
+std::string gPanelPath;   // what the next file panel is answered with
+std::string gEmbosser;    // the configuration the embosser setup chooses
+std::vector<std::string> gShown;
+
+wxUIActionSimulator &Input() {
+  static wxUIActionSimulator sim;
+  return sim;
+}
+
+// Runs the program's event loop, as the program runs between two inputs,
+// until done() holds or ms milliseconds pass; whether done() held. Unlike a
+// yield, a loop that never goes quiet still ends at the time.
+bool RunUntil(const std::function<bool()> &done, int ms) {
+  wxGUIEventLoop loop;
+  wxTimer tick;
+  const wxLongLong end = wxGetLocalTimeMillis() + ms;
+  bool held = false;
+  tick.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+    held = done();
+    if (held || wxGetLocalTimeMillis() >= end) loop.Exit();
+  });
+  tick.Start(10);
+  loop.Run();
+  return held;
+}
+void RunFor(int ms) { RunUntil([] { return false; }, ms); }
+
+int PressLater(wxDialog *dialog, int id) {
+  dialog->CallAfter([dialog, id] {
+    wxWindow *button = dialog->FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent press(wxEVT_BUTTON, id);
+    press.SetEventObject(button);
+    button->ProcessWindowEvent(press);
+  });
+  return wxID_NONE;
+}
+
+// Where the embosser setup dialog and the configuration editor opened by
+// its Modify... stood, when gModifyEmbosser is set.
+bool gModifyEmbosser = false;
+wxRect gSetupAt, gEditorAt;
+
+// Chooses gEmbosser in the setup dialog and presses Modify..., then OK.
+int ModifyEmbosserLater(wxDialog *dialog) {
+  dialog->CallAfter([dialog] {
+    auto *list = dynamic_cast<wxListBox *>(xvt_win_get_ctl(dialog, 7));
+    ASSERT_NE(list, nullptr);
+    int index = list->FindString(wxString::FromUTF8(gEmbosser));
+    ASSERT_NE(index, wxNOT_FOUND) << gEmbosser;
+    list->SetSelection(index);
+    wxCommandEvent choose(wxEVT_LISTBOX, list->GetId());
+    choose.SetEventObject(list);
+    choose.SetInt(index);
+    list->GetEventHandler()->ProcessEvent(choose);
+    gSetupAt = dialog->GetScreenRect();
+    wxWindow *modify = xvt_win_get_ctl(dialog, 9);
+    ASSERT_NE(modify, nullptr);
+    PressLater(dialog, modify->GetId());
+    dialog->CallAfter([dialog] { PressLater(dialog, wxID_OK); });
+  });
+  return wxID_NONE;
+}
+
+int ChooseEmbosserLater(wxDialog *dialog) {
+  dialog->CallAfter([dialog] {
+    auto *list = dynamic_cast<wxListBox *>(xvt_win_get_ctl(dialog, 7));
+    ASSERT_NE(list, nullptr);
+    int index = list->FindString(wxString::FromUTF8(gEmbosser));
+    ASSERT_NE(index, wxNOT_FOUND) << gEmbosser;
+    list->SetSelection(index);
+    wxCommandEvent choose(wxEVT_LISTBOX, list->GetId());
+    choose.SetEventObject(list);
+    choose.SetInt(index);
+    list->GetEventHandler()->ProcessEvent(choose);
+    PressLater(dialog, wxID_OK);
+  });
+  return wxID_NONE;
+}
+
+// Types into a field of a dialog shown for real: the pointer clicks the
+// field, Ctrl+A takes what it holds, then "hello" and the chord f+d (both
+// keys down, then both up); what the field then holds is kept and Escape
+// closes the dialog.
+class FieldTyper : public wxTimer {
+ public:
+  // first: a control clicked before the field (empty: none).
+  FieldTyper(wxDialog *dialog, std::string field, std::string first)
+      : dialog_(dialog), field_(std::move(field)), first_(std::move(first)) {
+    if (first_.empty()) step_ = 1;
+    Start(30);
+  }
+  void Notify() override {
+    if (++ticks_ > 600) {
+      Stop();
+      ADD_FAILURE() << field_ << " took no keys";
+      if (dialog_->IsModal()) dialog_->EndModal(wxID_CANCEL);
+      return;
+    }
+    if (!dialog_->IsShownOnScreen()) return;
+    auto *control = dynamic_cast<wxTextCtrl *>(dialog_->FindWindow(wxString::FromUTF8(field_)));
+    if (!control) {
+      Stop();
+      ADD_FAILURE() << dialog_->GetName() << " has no " << field_;
+      if (dialog_->IsModal()) dialog_->EndModal(wxID_CANCEL);
+      return;
+    }
+    auto click = [&](wxWindow *target) {
+      dialog_->Raise();
+      wxPoint at = target->GetScreenPosition() + wxPoint(8, target->GetSize().y / 2);
+      if (wxGetMousePosition() != at) {
+        Input().MouseMove(at);
+        return false;
+      }
+      Input().MouseClick();
+      return true;
+    };
+    switch (step_) {
+      case 0: {
+        wxWindow *first = dialog_->FindWindow(wxString::FromUTF8(first_));
+        if (first && click(first)) ++step_;
+        return;
+      }
+      case 1: {
+        if (!control->IsEnabled()) return;
+        if (click(control)) ++step_;
+        return;
+      }
+      case 2:
+        if (wxWindow::FindFocus() != control) return;
+        Input().Char('a', wxMOD_CONTROL);
+        if (!answer.empty()) {   // the answer typed, Return pressing OK
+          Input().Text(answer.c_str());
+          Input().Char(WXK_RETURN);
+          step_ = 4;
+          waited_ = 0;
+          return;
+        }
+        Input().Text("hello");
+        Input().KeyDown('f');
+        Input().KeyDown('d');
+        Input().KeyUp('f');
+        Input().KeyUp('d');
+        ++step_;
+        waited_ = 0;
+        return;
+      case 3:
+        if (++waited_ < 20) return;   // the keys arrive
+        typed = control->GetValue().utf8_string();
+        for (wxWindow *child : dialog_->GetChildren())
+          if (auto *list = dynamic_cast<wxListBox *>(child))
+            for (const wxString &item : list->GetStrings()) listed.push_back(item.utf8_string());
+        Input().Char(WXK_ESCAPE);
+        ++step_;
+        waited_ = 0;
+        return;
+      default:
+        if (++waited_ > 60 && dialog_->IsModal()) dialog_->EndModal(wxID_CANCEL);
+        if (!dialog_->IsShown()) Stop();
+        return;
+    }
+  }
+  std::string typed = "(not typed)";
+  std::string answer;   // typed instead, then Return
+  std::vector<std::string> listed;   // the items of the dialog's lists
+
+ private:
+  wxDialog *dialog_;
+  std::string field_, first_;
+  int ticks_ = 0, step_ = 0, waited_ = 0;
+};
+
+std::string gTypeDialog, gTypeField, gTypeFirst;   // the dialog, by name, its field and what is clicked first
+std::string gTypeAnswer;   // typed into the field and accepted with Return; empty: the test keys
+std::unique_ptr<FieldTyper> gTyper;
+
+class Answerer : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog *dialog) override {
+    if (!gTypeDialog.empty() && dialog->GetName() == gTypeDialog) {
+      gTypeDialog.clear();
+      gTyper.reset(new FieldTyper(dialog, gTypeField, gTypeFirst));
+      gTyper->answer = gTypeAnswer;
+      gTypeAnswer.clear();
+      return wxID_NONE;
+    }
+    if (auto *box = dynamic_cast<wxMessageDialogBase *>(dialog)) {
+      gShown.push_back("box " + box->GetMessage().utf8_string());
+      return box->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
+    }
+    if (auto *panel = dynamic_cast<wxFileDialog *>(dialog)) {
+      gShown.push_back("file " + panel->GetMessage().utf8_string());
+      std::string path = gPanelPath;
+      gPanelPath.clear();
+      if (path.empty()) return wxID_CANCEL;
+      wxString want = wxString::FromUTF8(path);
+      panel->SetPath(want);
+      RunUntil([&] { return panel->GetPath() == want; }, 5000);
+      return wxID_OK;
+    }
+    if (dynamic_cast<zqwxAskDialog *>(dialog)) {
+      gShown.push_back("ask");
+      return wxID_OK;
+    }
+    if (auto *xvt = dynamic_cast<zqwxXVTDialog *>(dialog)) {
+      const zqwxXVTHandlerMaps &maps = xvt->GetHandlerMaps();
+      auto handler = maps.empty() ? nullptr : maps[0]->handler;
+      gShown.push_back("dialog " + xvt->GetTitle().utf8_string());
+      if (handler == DLG_FILE_IMPORT_eh || handler == DLG_EMBOSS_eh) return PressLater(dialog, kDialogOk);
+      if (handler == DLG_BRSETUP_eh && !gEmbosser.empty())
+        return gModifyEmbosser ? ModifyEmbosserLater(dialog) : ChooseEmbosserLater(dialog);
+      return wxID_CANCEL;
+    }
+    if (gModifyEmbosser && dialog->GetName() == "ZQEMB_CONFIG_EDIT") {
+      gEditorAt = dialog->GetScreenRect();
+      return wxID_CANCEL;
+    }
+    gShown.push_back("other " + dialog->GetTitle().utf8_string());
+    return wxID_CANCEL;
+  }
+  void Exit(wxDialog *) override {
+    if (gTyper) gTyper->Stop();
+  }
+};
+struct Registration {
+  Registration() { answerer.Register(); }
+  Answerer answerer;
+} gRegistration;
+
+std::string AllShown() {
+  std::string all;
+  for (const std::string &s : gShown) all += s + "\n";
+  return all;
+}
+
+wxWindow *TaskWindow() {
+  zqwxXVTApp *app = zqwxXVTApp::GetXVTApp();
+  return app ? app->m_taskWin : nullptr;
+}
+
+
+// The paint and size events of every window, by the window's class.
+class EventCounter : public wxEventFilter {
+ public:
+  EventCounter() { wxEvtHandler::AddFilter(this); }
+  ~EventCounter() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent &event) override {
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_PAINT || type == wxEVT_SIZE) {
+      auto *window = dynamic_cast<wxWindow *>(event.GetEventObject());
+      std::string what = type == wxEVT_PAINT ? "paint " : "size ";
+      what += window ? wxString(window->GetClassInfo()->GetClassName()) : wxString("?");
+      ++seen[what];
+    }
+    return Event_Skip;
+  }
+  std::string Seen() const {
+    std::string all;
+    for (const auto &s : seen) all += s.first + " x" + std::to_string(s.second) + "\n";
+    return all;
+  }
+  std::map<std::string, int> seen;
+};
+
+// What the program writes to its console while it lives: standard error
+// goes to a file, whose lines Lines gives.
+class Console {
+ public:
+  Console() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 2);
+    close(fd);
+  }
+  ~Console() { Restore(); }
+  std::string Lines() {
+    Restore();
+    return zqtest::ReadFile(path_);
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+  zqtest::TempDir dir_;
+  std::string path_ = dir_.file("console.txt");
+  int saved_ = -1;
+};
+
+class Rest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gShown.clear();
+    CloseAll();
+  }
+  void TearDown() override { CloseAll(); }
+  // Closed frames are deleted at idle time, as between two commands.
+  static void Settle() {
+    for (int i = 0; i < 5; i++) {
+      RunFor(20);
+      wxTheApp->ProcessIdle();
+    }
+  }
+  static void CloseAll() {
+    while (open_docs_first) zorDestroyDocument(open_docs_first);
+    Settle();
+  }
+  static void Command(wxWindow *window, int id) {
+    s_event ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.type = XVT_EV_COMMAND;
+    ev.v.cmd.tag = static_cast<uint16_t>(id);
+    do_EDITING_MB(window, &ev);
+    Settle();
+  }
+  static std::set<zorWindSpecs *> Docs() {
+    std::set<zorWindSpecs *> docs;
+    for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument) docs.insert(d);
+    return docs;
+  }
+  static zorWindSpecs *Made(const std::set<zorWindSpecs *> &before) {
+    for (zorWindSpecs *d : Docs())
+      if (!before.count(d)) return d;
+    return nullptr;
+  }
+  zorWindSpecs *Open(const std::string &name, const std::string &content) {
+    std::string path = dir.file(name);
+    if (!zqtest::WriteFile(path, content)) return nullptr;
+    std::set<zorWindSpecs *> before = Docs();
+    gPanelPath = path;
+    Command(TaskWindow(), zorres::EDITING_MB_FILE_OPEN);
+    return Made(before);
+  }
+  static zorWindSpecs *Translate(zorWindSpecs *d) {
+    std::set<zorWindSpecs *> before = Docs();
+    Command(d->m_MainWindow, zorres::EDITING_MB_FILE_TRANSLATE);
+    return Made(before);
+  }
+  // Lets the window come to rest (a bound for a busy machine: no paint for
+  // half a second), then counts what happens in two seconds of no input.
+  static std::string AtRest(std::string *console) {
+    for (int i = 0; i < 20; ++i) {
+      EventCounter settling;
+      RunFor(500);
+      if (settling.seen.empty()) break;
+    }
+    Console out;
+    EventCounter counter;
+    RunFor(2000);
+    *console = out.Lines();
+    return counter.Seen();
+  }
+  zqtest::TempDir dir;
+};
+
+const char kPlain[] = "The cat sat on the mat.\n\nThe children and the people.\n";
+const char kRich[] =
+    "<html><body><p>Plain words, <b>bold words</b>, <i>italic words</i> and <u>underlined words</u>.</p>"
+    "<p>More plain words.</p></body></html>\n";
+
+struct State {
+  const char *name;
+  bool rich;       // the print file has bold, italic and underlined runs
+  bool braille;    // the translation, not the print
+  int font;        // a View font command, 0 for the document's own
+  int transLine;   // the translated line: 1 on, 0 off, -1 as it comes
+  bool fullPage, codes;
+};
+
+// Each state a document window rests in.
+TEST_F(Rest, ADocumentWindowLeftAlonePaintsNothing) {
+  const State states[] = {
+      {"print, plain text", false, false, 0, -1, false, false},
+      {"print, bold, italic and underlined runs", true, false, 0, -1, false, false},
+      {"print, rich runs, translated line on", true, false, 0, 1, false, false},
+      {"print, coded view", true, false, 0, -1, false, true},
+      {"print, full page", true, false, 0, -1, true, false},
+      {"braille font, translated line on", false, true, zorres::EDITING_MB_VIEW_BRAILLEFONT, 1, false, false},
+      {"braille font, translated line off", false, true, zorres::EDITING_MB_VIEW_BRAILLEFONT, 0, false, false},
+      {"print font, translated line on", false, true, zorres::EDITING_MB_VIEW_PRINTFONT, 1, false, false},
+      {"print font, translated line off", false, true, zorres::EDITING_MB_VIEW_PRINTFONT, 0, false, false},
+      {"pip cell font, translated line on", false, true, zorres::EDITING_MB_VIEW_PIPCELLFONT, 1, false, false},
+      {"pip cell font, translated line off", false, true, zorres::EDITING_MB_VIEW_PIPCELLFONT, 0, false, false},
+      {"braille, full page", false, true, 0, -1, true, false},
+      {"braille, coded view", false, true, 0, 1, false, true},
+  };
+  for (const State &s : states) {
+    SCOPED_TRACE(s.name);
+    CloseAll();
+    zorWindSpecs *d = s.rich ? Open("rich.html", kRich) : Open("plain.txt", kPlain);
+    ASSERT_NE(d, nullptr) << AllShown();
+    if (s.braille) {
+      d = Translate(d);
+      ASSERT_NE(d, nullptr) << AllShown();
+      ASSERT_EQ(d->m_Kind, ZOR_WDT_BRAILLE);
+    }
+    if (s.font) Command(d->m_MainWindow, s.font);
+    if (s.transLine >= 0 && d->m_ShowTranslatedLine != (s.transLine == 1))
+      Command(d->m_MainWindow, zorres::EDITING_MB_VIEW_TRANSLINE);
+    if (s.transLine >= 0) ASSERT_EQ(d->m_ShowTranslatedLine, s.transLine == 1);
+    if (s.fullPage) Command(d->m_MainWindow, zorres::EDITING_MB_VIEW_FULLPAGE);
+    if (s.codes) {
+      Command(d->m_MainWindow, zorres::EDITING_MB_VIEW_DOLLARCODES);
+      ASSERT_TRUE(d->m_CodesView);
+    }
+    dynamic_cast<wxTopLevelWindow *>(d->m_MainWindow)->Raise();
+    std::string console;
+    EXPECT_EQ(AtRest(&console), "");
+    EXPECT_EQ(console, "");
+  }
+}
+
+// Clicks the Cancel of the progress window, with the pointer, as soon as
+// the window is on screen; the time of the click kept.
+class CancelClicker : public wxTimer {
+ public:
+  CancelClicker() { Start(10); }
+  void Notify() override {
+    wxWindow *progress = gPrintProgressDialog;
+    if (clicked != 0 || !progress || !progress->IsShownOnScreen()) return;
+    wxButton *cancel = nullptr;
+    for (wxWindow *child : progress->GetChildren())
+      if (auto *button = dynamic_cast<wxButton *>(child)) cancel = button;
+    if (!cancel) return;
+    wxPoint at = cancel->GetScreenPosition() + cancel->GetSize() / 2;
+    if (wxGetMousePosition() != at) {
+      Input().MouseMove(at);
+      return;   // clicked once the pointer is there
+    }
+    Input().MouseClick();
+    clicked = wxGetLocalTimeMillis();
+    shownAtClick = progress->FindWindow(12) ? progress->FindWindow(12)->GetLabel().utf8_string() : "";
+  }
+  wxLongLong clicked = 0;
+  std::string shownAtClick;
+};
+
+// A braille-ready file of this many pages, each line full.
+std::string BrailleReady(int pages) {
+  std::string brf;
+  for (int p = 0; p < pages; ++p) {
+    for (int l = 0; l < 25; ++l) brf += ",! cat sat on ! mat4 ,! *n & ! p4 ,! c\r\n";
+    brf += "\f";
+  }
+  return brf;
+}
+
+// File > Emboss of a long braille document to a file, with 1, 6 and 12
+// documents open in all, print and braille: Cancel clicked as the progress
+// window shows stops the job; the command returns soon after the click and
+// the file does not take every page.
+TEST_F(Rest, EmbossingStopsWhenCancelledWithManyDocumentsOpen) {
+  std::string port = dir.file("port.out");
+  Emb_Configuration__struct *c = nullptr;
+  ASSERT_EQ(ZOREmb_Configuration_Create(&gEmbosserModels, &c), 0);
+  bool stored = ZOREmb_Configuration_Load(&gEmbosserModels, c, nullptr) == 0 &&
+                Emb_Configuration_SetString(c, EMB_ITEM_Config_Name, "FilePort") == 0 &&
+                Emb_Configuration_SetInt(c, EMB_ITEM_PortType, 2) == 0 &&
+                Emb_Configuration_SetString(c, EMB_ITEM_PortName, port.c_str()) == 0 &&
+                ZOREmb_Configuration_Save(c, 1) == 0;
+  Emb_Configuration_Destroy(reinterpret_cast<void **>(&c));
+  ASSERT_TRUE(stored);
+  const int kPages = 800;
+  for (int open : {1, 6, 12}) {
+    SCOPED_TRACE(std::to_string(open) + " documents open");
+    CloseAll();
+    zorWindSpecs *job = Open("long.brf", BrailleReady(kPages));
+    ASSERT_NE(job, nullptr) << AllShown();
+    ASSERT_EQ(job->m_Kind, ZOR_WDT_BRAILLE);
+    gEmbosser = "FilePort";
+    Command(job->m_MainWindow, zorres::EDITING_MB_DOCUMENT_EMBOSSER);
+    gEmbosser.clear();
+    for (int i = 1; i < open; ++i) {
+      zorWindSpecs *d = Open(i % 2 ? "rich.html" : "plain.txt", i % 2 ? kRich : kPlain);
+      ASSERT_NE(d, nullptr) << AllShown();
+      if (i % 3 == 0) ASSERT_NE(Translate(d), nullptr) << AllShown();
+    }
+    std::remove(port.c_str());
+    dynamic_cast<wxTopLevelWindow *>(job->m_MainWindow)->Raise();
+    Settle();
+    CancelClicker clicker;
+    Command(job->m_MainWindow, zorres::EDITING_MB_FILE_EMBOSS);
+    const wxLongLong returned = wxGetLocalTimeMillis();
+    clicker.Stop();
+    ASSERT_NE(clicker.clicked, 0) << "the job ended before Cancel could be clicked" << AllShown();
+    EXPECT_LT((returned - clicker.clicked).GetValue(), 1000) << "at the click: " << clicker.shownAtClick;
+    const std::string embossed = zqtest::ReadFile(port);
+    EXPECT_LT(std::count(embossed.begin(), embossed.end(), '\f'), kPages) << AllShown();
+    EXPECT_EQ(gPrintProgressDialog, nullptr);
+  }
+}
+
+// Each text field of the dialogs takes the keyboard by its purpose, however
+// the document takes its keys: a field of codes always types its letters,
+// the spelling replacement (the document's own text) chords only where the
+// document does. Typed: "hello" and then the chord f+d.
+TEST_F(Rest, DialogFieldsTypeByTheirPurpose) {
+  enum Doc { kPrint, kBrailleSixKey, kBraille };
+  struct Field {
+    int command;
+    const char *dialog, *field;
+    Doc doc;
+    const char *typed;
+    const char *first = "";   // clicked before the field
+  } fields[] = {
+      {zorres::EDITING_MB_EDIT_SPELL_OPTIONS, "DLG_SPELL_OPTIONS", "DLG_SPELL_OPTIONS_EDIT_REPLACE", kPrint, "hellofd",
+       "DLG_SPELL_OPTIONS_RB_REPLACE"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_ADD, "DLG_ADD_STYLE", "DLG_ADD_STYLE_BEGIN_CODES", kPrint, "hellofd"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_ADD, "DLG_ADD_STYLE", "DLG_ADD_STYLE_END_CODES", kPrint, "hellofd"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_ADD, "DLG_ADD_STYLE", "DLG_ADD_STYLE_BEGIN_CODES", kBrailleSixKey, "hellofd"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_ADD, "DLG_ADD_STYLE", "DLG_ADD_STYLE_END_CODES", kBraille, "hellofd"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_MOD, "DLG_MODIFY_STYLE", "DLG_MODIFY_STYLE_BEGIN_CODES", kPrint, "hellofd"},
+      {zorres::EDITING_MB_DOCUMENT_STYLE_MOD, "DLG_MODIFY_STYLE", "DLG_MODIFY_STYLE_END_CODES", kBrailleSixKey, "hellofd"},
+      {zorres::EDITING_MB_EDIT_FIND, "DLG_FIND", "DLG_FIND_TEXT", kPrint, "hellofd"},
+      {zorres::EDITING_MB_EDIT_FIND, "DLG_FIND", "DLG_FIND_TEXT", kBrailleSixKey, ",,b"},
+      {zorres::EDITING_MB_EDIT_FIND, "DLG_FIND", "DLG_FIND_TEXT", kBraille, "hellofd"},
+  };
+  const char *docNames[] = {"print", "braille, six-key on", "braille, six-key off"};
+  for (const Field &f : fields) {
+    SCOPED_TRACE(std::string(f.field) + " from a " + docNames[f.doc] + " document");
+    CloseAll();
+    zorWindSpecs *d = f.doc == kPrint ? Open("teh.txt", "Teh cat sat.\n") : Open("cat.brf", ",! cat sat4\r\n");
+    ASSERT_NE(d, nullptr) << AllShown();
+    if (f.doc == kBrailleSixKey) {
+      Command(d->m_MainWindow, zorres::EDITING_MB_VIEW_6KEY);
+      ASSERT_TRUE(d->m_SixKeyEntry);
+    }
+    dynamic_cast<wxTopLevelWindow *>(d->m_MainWindow)->Raise();
+    gTypeDialog = f.dialog;
+    gTypeField = f.field;
+    gTypeFirst = f.first;
+    Command(d->m_MainWindow, f.command);
+    ASSERT_TRUE(gTyper != nullptr) << f.dialog << " was not shown\n" << AllShown();
+    RunUntil([] { return !gTyper->IsRunning(); }, 20000);
+    EXPECT_EQ(gTyper->typed, f.typed);
+    if (f.command == zorres::EDITING_MB_EDIT_SPELL_OPTIONS) {
+      const std::vector<std::string> &listed = gTyper->listed;
+      EXPECT_NE(std::find(listed.begin(), listed.end(), "The"), listed.end()) << "suggested for Teh";
+    }
+    gTyper.reset();
+    gTypeDialog.clear();
+  }
+}
+
+std::string TextOf(zorWindSpecs *d) {
+  std::string s(static_cast<size_t>(ebwgel(d->m_EditBuffer)), '\0');
+  ebwget(d->m_EditBuffer, 0, s.data(), s.size());
+  return s;
+}
+
+// The pointer into the document's drawing window and a click there.
+bool ClickInto(zorWindSpecs *d) {
+  wxWindow *w = d->m_DrawingWindow;
+  dynamic_cast<wxTopLevelWindow *>(d->m_MainWindow)->Raise();
+  RunUntil([&] { return w->IsShownOnScreen(); }, 5000);
+  wxPoint at = w->GetScreenPosition() + wxPoint(w->GetClientSize().x - 20, 10);
+  Input().MouseMove(at);
+  RunUntil([&] { return wxGetMousePosition() == at; }, 5000);
+  Input().MouseClick();
+  return RunUntil([&] { return wxWindow::FindFocus() == w; }, 5000);
+}
+
+// Edit > Redo answers Ctrl+Shift+Z as well as Ctrl+Y.
+TEST_F(Rest, RedoAnswersCtrlShiftZAndCtrlY) {
+  zorWindSpecs *d = Open("plain.txt", "words\n");
+  ASSERT_NE(d, nullptr) << AllShown();
+  ASSERT_TRUE(ClickInto(d));
+  Input().Char(WXK_END, wxMOD_CONTROL);
+  Input().Text("xyz");
+  ASSERT_TRUE(RunUntil([&] { return TextOf(d).find("xyz") != std::string::npos; }, 10000)) << TextOf(d);
+  for (int redo : {wxMOD_CONTROL | wxMOD_SHIFT, int(wxMOD_CONTROL)}) {
+    Input().Char('z', wxMOD_CONTROL);
+    ASSERT_TRUE(RunUntil([&] { return TextOf(d).find("xyz") == std::string::npos; }, 10000)) << TextOf(d);
+    Input().Char(redo == int(wxMOD_CONTROL) ? 'y' : 'z', redo);
+    EXPECT_TRUE(RunUntil([&] { return TextOf(d).find("xyz") != std::string::npos; }, 10000))
+        << (redo == int(wxMOD_CONTROL) ? "Ctrl+Y" : "Ctrl+Shift+Z") << ": " << TextOf(d);
+  }
+}
+
+// The selected bytes of the document.
+std::string Selected(zorWindSpecs *d) {
+  if (!d->m_SelectionActive) return "";
+  int64_t a = zorDocAnchor(d), c = zorDocCaret(d);
+  return TextOf(d).substr(static_cast<size_t>(std::min(a, c)), static_cast<size_t>(std::max(a, c) - std::min(a, c)));
+}
+
+// Edit > Find selects the match it goes to, and Find Again the next one,
+// also one right after it; where there is none the last stays selected.
+TEST_F(Rest, FindSelectsItsMatch) {
+  zorWindSpecs *d = Open("fox.txt", "one fox two foxfox\n");
+  ASSERT_NE(d, nullptr) << AllShown();
+  ASSERT_TRUE(ClickInto(d));
+  Input().Char(WXK_HOME, wxMOD_CONTROL);
+  const int64_t first = static_cast<int64_t>(TextOf(d).find("fox"));
+  gTypeDialog = "DLG_FIND";
+  gTypeField = "DLG_FIND_TEXT";
+  gTypeFirst.clear();
+  gTypeAnswer = "fox";
+  Input().Char('f', wxMOD_CONTROL);
+  EXPECT_TRUE(RunUntil([&] { return Selected(d) == "fox"; }, 20000)) << "[" << Selected(d) << "]" << AllShown();
+  EXPECT_EQ(std::min(zorDocAnchor(d), zorDocCaret(d)), first);
+  gTyper.reset();
+  const std::string text = TextOf(d);
+  for (size_t at : {text.find("fox", first + 1), text.find("foxfox") + 3, text.find("foxfox") + 3}) {
+    Input().Char('f', wxMOD_CONTROL | wxMOD_SHIFT);   // Find Again
+    EXPECT_TRUE(RunUntil([&] { return std::min(zorDocAnchor(d), zorDocCaret(d)) == static_cast<int64_t>(at); }, 10000))
+        << "at " << std::min(zorDocAnchor(d), zorDocCaret(d)) << " for " << at << AllShown();
+    EXPECT_EQ(Selected(d), "fox");
+  }
+}
+
+// F1 on a machine without a browser: one message says so, in the
+// program's words, and nothing reaches the console.
+TEST_F(Rest, HelpWithoutABrowserIsOneClearMessage) {
+  zorWindSpecs *d = Open("plain.txt", kPlain);
+  ASSERT_NE(d, nullptr) << AllShown();
+  ASSERT_TRUE(ClickInto(d));
+  zqtest::TempDir nowhere;   // a search path without any program in it
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  const char *browser = getenv("BROWSER");
+  const std::string kept = browser ? browser : "";
+  setenv("PATH", nowhere.file("").c_str(), 1);
+  unsetenv("BROWSER");
+  const size_t before = gShown.size();
+  std::string console;
+  {
+    Console out;
+    Input().Char(WXK_F1);
+    RunUntil([&] { return gShown.size() > before; }, 10000);
+    RunFor(500);   // any second message
+    console = out.Lines();
+  }
+  setenv("PATH", path.c_str(), 1);
+  if (browser) setenv("BROWSER", kept.c_str(), 1);
+  ASSERT_EQ(gShown.size(), before + 1) << AllShown();
+  EXPECT_NE(gShown.back().find("browser"), std::string::npos) << gShown.back();
+  EXPECT_EQ(console, "");
+}
+
+// Modify... in the embosser setup opens the configuration editor in the
+// middle of the setup dialog, not at a corner of the screen.
+TEST_F(Rest, TheEmbosserEditorOpensOverTheSetup) {
+  Emb_Configuration__struct *c = nullptr;
+  ASSERT_EQ(ZOREmb_Configuration_Create(&gEmbosserModels, &c), 0);
+  bool stored = ZOREmb_Configuration_Load(&gEmbosserModels, c, nullptr) == 0 &&
+                Emb_Configuration_SetString(c, EMB_ITEM_Config_Name, "Edited") == 0 &&
+                ZOREmb_Configuration_Save(c, 1) == 0;
+  Emb_Configuration_Destroy(reinterpret_cast<void **>(&c));
+  ASSERT_TRUE(stored);
+  zorWindSpecs *d = Open("plain.txt", kPlain);
+  ASSERT_NE(d, nullptr) << AllShown();
+  gEmbosser = "Edited";
+  gModifyEmbosser = true;
+  gEditorAt = wxRect();
+  Command(d->m_MainWindow, zorres::EDITING_MB_DOCUMENT_EMBOSSER);
+  gModifyEmbosser = false;
+  gEmbosser.clear();
+  ASSERT_FALSE(gEditorAt.IsEmpty()) << "the editor was not opened" << AllShown();
+  const wxPoint setup = gSetupAt.GetPosition() + gSetupAt.GetSize() / 2;
+  const wxPoint editor = gEditorAt.GetPosition() + gEditorAt.GetSize() / 2;
+  EXPECT_LT(std::abs(setup.x - editor.x), 60) << "setup at " << setup.x << "," << setup.y << ", editor at " << editor.x
+                                              << "," << editor.y;
+  EXPECT_LT(std::abs(setup.y - editor.y), 60) << "setup at " << setup.x << "," << setup.y << ", editor at " << editor.x
+                                              << "," << editor.y;
+}
+
+}  // namespace
