@@ -88,6 +88,8 @@ class wxOSXCocoaAccessibleBase {
   virtual bool GetFocused(bool &) { return false; }
   virtual bool GetEnabled(bool &) { return false; }
   virtual bool GetSelectedTextRange(int &, int &) { return false; }
+  // The caret: the end of a selection that moves.
+  virtual bool GetCaretOffset(int &) { return false; }
   virtual void SetSelectedTextRange(int, int) {}
   virtual std::optional<std::vector<std::pair<int, int>>> GetSelectedTextRanges() { return std::nullopt; }
   virtual bool GetVisibleCharacterRange(int &, int &) { return false; }
@@ -226,6 +228,7 @@ class zorCodedViewAccessibility : public zorEditorAccessibility {
   bool GetInsertionPointLineNumber(int &line) override;
   bool GetNumberOfCharacters(int &n) override;
   bool GetSelectedTextRange(int &start, int &length) override;
+  bool GetCaretOffset(int &offset) override;
   void SetSelectedTextRange(int start, int length) override;
   std::optional<std::vector<std::pair<int, int>>> GetSelectedTextRanges() override { return std::nullopt; }
   bool GetVisibleCharacterRange(int &start, int &length) override;
@@ -262,6 +265,7 @@ class zorFormattedViewAccessibility : public zorEditorAccessibility {
   bool GetInsertionPointLineNumber(int &line) override;
   bool GetNumberOfCharacters(int &n) override;
   bool GetSelectedTextRange(int &start, int &length) override;
+  bool GetCaretOffset(int &offset) override;
   void SetSelectedTextRange(int start, int length) override;
   std::optional<std::vector<std::pair<int, int>>> GetSelectedTextRanges() override { return std::nullopt; }
   bool GetVisibleCharacterRange(int &start, int &length) override;

@@ -2,6 +2,7 @@
 #include "framework/zqwxXVTMessages.h"
 
 #include "converters/zqmathtype.h"
+#include "framework/zqwxAccessibility.h"
 #include "framework/zqwxCodesTextCtrl.h"   // zqwxCocoaFindMainWindow
 #include "framework/zqwxFormat.h"
 #include "framework/zqwxMacServices.h"
@@ -212,6 +213,7 @@ int xvt_dm_post_ask(const wxString &button1, const wxString &button2, const wxSt
   }
   sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 8);
   dialog.SetSizerAndFit(sizer);
+  zqwxAccessibility::DescribeAlert(&dialog, message, nullptr);
   return dialog.ShowModal();
 }
 
@@ -341,6 +343,7 @@ int zqwxMutableMessageBox(const wchar_t *, const wchar_t *section, const wchar_t
   dialog.SetSizer(sizer);
   sizer->SetSizeHints(&dialog);
   dialog.Fit();
+  zqwxAccessibility::DescribeAlert(&dialog, text, check);
   int result = dialog.ShowModal();
   if (store) store->Write(path, check->IsChecked() ? static_cast<long>(result) : 0L);
   return result;
