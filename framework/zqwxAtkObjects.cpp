@@ -604,6 +604,69 @@ void Emit(AtkObject *object, const char *signal, const Text &t, int start, int e
   g_signal_emit_by_name(object, signal, start, end - start, s.c_str());
 }
 
+// The pieces that changed between two texts, each as the range it had in
+// the old text and the range it has in the new one, in order.
+struct Hunk {
+  int oldStart, oldEnd, newStart, newEnd;
+};
+
+// The fewest edits that make b of a (Myers's walk), when there are no more
+// than kMost; otherwise the whole of both as one piece. A key typed into a
+// line that is padded to a page number is two edits, the letter and a
+// padding blank, not the line replaced.
+std::vector<Hunk> Differences(const char32_t *a, int n, const char32_t *b, int m) {
+  const int kMost = 64;
+  if (n == 0 || m == 0) return {{0, n, 0, m}};
+  const int most = std::min(kMost, n + m);
+  const int offset = most + 1;
+  std::vector<int> v(static_cast<size_t>(2 * offset + 1), 0);
+  std::vector<std::vector<int>> trace;
+  int found = -1;
+  for (int d = 0; d <= most && found < 0; ++d) {
+    trace.push_back(v);
+    for (int k = -d; k <= d; k += 2) {
+      int x = (k == -d || (k != d && v[static_cast<size_t>(offset + k - 1)] < v[static_cast<size_t>(offset + k + 1)]))
+                  ? v[static_cast<size_t>(offset + k + 1)]
+                  : v[static_cast<size_t>(offset + k - 1)] + 1;
+      int y = x - k;
+      while (x < n && y < m && a[x] == b[y]) ++x, ++y;
+      v[static_cast<size_t>(offset + k)] = x;
+      if (x >= n && y >= m) {
+        found = d;
+        break;
+      }
+    }
+  }
+  if (found < 0) return {{0, n, 0, m}};
+  // Back from the end: each step is one removal or one insertion.
+  std::vector<std::pair<int, int>> points;  // (x, y) after each step, last first
+  int x = n, y = m;
+  for (int d = found; d > 0; --d) {
+    const std::vector<int> &pv = trace[static_cast<size_t>(d)];
+    const int k = x - y;
+    const bool down = k == -d || (k != d && pv[static_cast<size_t>(offset + k - 1)] < pv[static_cast<size_t>(offset + k + 1)]);
+    const int pk = down ? k + 1 : k - 1;
+    const int px = pv[static_cast<size_t>(offset + pk)], py = px - pk;
+    // From (px, py) one step to (sx, sy), then along the diagonal to (x, y).
+    const int sx = down ? px : px + 1, sy = down ? py + 1 : py;
+    points.push_back({sx, sy});
+    points.push_back({px, py});
+    x = px;
+    y = py;
+  }
+  std::vector<Hunk> hunks;
+  for (size_t i = points.size(); i >= 2; i -= 2) {
+    const auto from = points[i - 1], to = points[i - 2];
+    if (!hunks.empty() && hunks.back().oldEnd == from.first && hunks.back().newEnd == from.second) {
+      hunks.back().oldEnd = to.first;
+      hunks.back().newEnd = to.second;
+    } else {
+      hunks.push_back({from.first, to.first, from.second, to.second});
+    }
+  }
+  return hunks;
+}
+
 void TextChanged(AtkObject *object) {
   State *st = StateOf(object);
   const Text before = st->text;
@@ -623,8 +686,18 @@ void TextChanged(AtkObject *object) {
   while (tail < n - head && before.chars[static_cast<size_t>(before.Length() - 1 - tail)] ==
                                 after.chars[static_cast<size_t>(after.Length() - 1 - tail)])
     ++tail;
-  Emit(object, "text-remove", before, head, before.Length() - tail);
-  Emit(object, "text-insert", after, head, after.Length() - tail);
+  const std::vector<Hunk> hunks = Differences(before.chars.data() + head, before.Length() - tail - head,
+                                              after.chars.data() + head, after.Length() - tail - head);
+  // Last piece first: what comes before a piece is still the old text, so
+  // every position holds when the changes are applied in the order told.
+  for (auto h = hunks.rbegin(); h != hunks.rend(); ++h) {
+    Emit(object, "text-remove", before, head + h->oldStart, head + h->oldEnd);
+    Text piece;
+    piece.chars = after.chars.substr(static_cast<size_t>(head + h->newStart), static_cast<size_t>(h->newEnd - h->newStart));
+    const std::string s = piece.Utf8(0, static_cast<int>(piece.chars.size()));
+    if (!piece.chars.empty())
+      g_signal_emit_by_name(object, "text-insert", head + h->oldStart, static_cast<int>(piece.chars.size()), s.c_str());
+  }
 }
 
 void CaretChanged(AtkObject *object) {

@@ -220,4 +220,53 @@ TEST(Accessibility, ATextAreaCountsCharactersWhereItsObjectCountsUnits) {
   EXPECT_EQ(inserted, "3+1:x");
 }
 
+void Changed(AtkText *, gint position, gint length, gchar *text, std::vector<std::string> *out) {
+  out->push_back(std::to_string(position) + "+" + std::to_string(length) + ":" + text);
+}
+
+// Changes known only as "the value changed": what is reported, applied in
+// order to the old text, gives the new one, in the fewest pieces.
+TEST(Accessibility, AChangedTextIsReportedAsTheFewestInsertsAndRemoves) {
+  struct Case {
+    const char *before, *after;
+    std::vector<std::string> inserts, removes;  // empty: not looked at
+  } cases[] = {
+      {"The cat.   1\n", "zThe cat.  1\n", {"0+1:z"}, {"8+1: "}},  // a key in a line padded to its page number
+      {"abc", "abXc", {"2+1:X"}, {}},
+      {"abc", "", {}, {"0+3:abc"}},
+      {"", "abc", {"0+3:abc"}, {}},
+      {"one two three", "one three", {}, {"5+4:wo t"}},  // the same text gone, as the common start leaves it
+      {"abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789",
+       "ZYXWVUTSRQPONMLKJIHGFEDCBA9876543210zyxwvutsrqponmlkjihgfedcba9876543210", {}, {}},  // beyond the walk
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.before);
+    wxFrame frame(nullptr, wxID_ANY, "t");
+    wxWindow area(&frame, wxID_ANY);
+    UnitText source(&area);
+    source.value = c.before;
+    AtkObject *a = Accessible(&area);
+    std::vector<std::string> inserts, removes;
+    g_signal_connect(a, "text-insert", G_CALLBACK(Changed), &inserts);
+    g_signal_connect(a, "text-remove", G_CALLBACK(Changed), &removes);
+    std::string text = c.before;
+    auto replay = +[](AtkText *, gint position, gint, gchar *t, std::string *s) {
+      s->insert(static_cast<size_t>(position), t);
+    };
+    auto unplay = +[](AtkText *, gint position, gint length, gchar *t, std::string *s) {
+      EXPECT_EQ(s->substr(static_cast<size_t>(position), static_cast<size_t>(length)), t);
+      s->erase(static_cast<size_t>(position), static_cast<size_t>(length));
+    };
+    g_signal_connect(a, "text-insert", G_CALLBACK(replay), &text);
+    g_signal_connect(a, "text-remove", G_CALLBACK(unplay), &text);
+    source.value = c.after;
+    zqwxAccessibility::NotifyChanged(&area, true);
+    EXPECT_EQ(text, c.after);
+    if (!c.inserts.empty() || !c.removes.empty()) {
+      EXPECT_EQ(inserts, c.inserts);
+      EXPECT_EQ(removes, c.removes);
+    }
+  }
+}
+
 }  // namespace

@@ -305,8 +305,14 @@ TEST_F(Access, EditsAreReportedAsInsertsAndRemovesThatReplayToTheNewText) {
         EXPECT_FALSE(r.changes.empty());
         EXPECT_EQ(r.Replay(old), now);
         if (s.unicode == 'a') {
-          ASSERT_EQ(r.changes.size(), coded ? 1u : r.changes.size());
-          EXPECT_EQ(r.changes[0].kind, "insert");
+          // The letter itself, at the caret, however the line's padding moves.
+          std::vector<Recorder::Change> inserts;
+          for (const Recorder::Change &c : r.changes)
+            if (c.kind == "insert") inserts.push_back(c);
+          ASSERT_EQ(inserts.size(), 1u);
+          EXPECT_EQ(inserts[0].text, kind == ZOR_WDT_PRINT ? "a" : inserts[0].text);
+          EXPECT_EQ(inserts[0].length, 1);
+          EXPECT_EQ(inserts[0].position, caret);
           EXPECT_EQ(r.carets, std::vector<int>{caret + 1}) << "the caret moves past what was typed";
         }
       }
