@@ -21,6 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,7 +113,7 @@ bool Has(AtspiAccessible *a, AtspiStateType state) {
 // What a screen reader finds of one document window.
 struct Window {
   std::string title;
-  AtspiAccessible *text = nullptr, *status = nullptr, *line = nullptr;
+  AtspiAccessible *text = nullptr, *status = nullptr, *line = nullptr, *menus = nullptr;
 };
 
 void Collect(AtspiAccessible *a, Window &w, int depth) {
@@ -119,6 +121,10 @@ void Collect(AtspiAccessible *a, Window &w, int depth) {
   const AtspiRole role = atspi_accessible_get_role(a, nullptr);
   if (role == ATSPI_ROLE_TEXT && Name(a) == "Document edit area") w.text = a;
   if (role == ATSPI_ROLE_STATUS_BAR) w.status = a;
+  if (role == ATSPI_ROLE_MENU_BAR) {
+    w.menus = a;
+    return;  // nothing of a document inside
+  }
   if (role == ATSPI_ROLE_LABEL && Description(a).find("translated") != std::string::npos) w.line = a;
   const int n = atspi_accessible_get_child_count(a, nullptr);
   for (int i = 0; i < n; ++i)
@@ -187,47 +193,73 @@ void Press(Display *x, KeySym key) {
   XFlush(x);
 }
 
-TEST(ScreenReader, ReadsTypingIntoThePrintAndTheBrailleDocumentOverTheAccessibilityBus) {
-  zqtest::TempDir home;
-  ASSERT_TRUE(zqtest::MarkEmbossersInstalled(home.file("config")));
-  for (const char *f : {"print.zqp", "braille.zqb"})
-    std::filesystem::copy_file(zqtest::DataPath(std::string("app/cmdline/") + f), home.file(f));
+// The program on a display, a session bus and an accessibility bus of the
+// test's own, with a print and a braille document open, as a screen reader
+// finds it.
+class ScreenReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(zqtest::MarkEmbossersInstalled(home_.file("config")));
+    for (const char *f : {"print.zqp", "braille.zqb"})
+      std::filesystem::copy_file(zqtest::DataPath(std::string("app/cmdline/") + f), home_.file(f));
 
-  // A display of our own: typed keys reach only our program.
-  int xfd[2];
-  ASSERT_EQ(pipe(xfd), 0);
-  Child xvfb({"Xvfb", "-displayfd", std::to_string(xfd[1]), "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, {},
-             xfd[1]);
-  close(xfd[1]);
-  const std::string display = ":" + FirstLine(xfd[0]);
-  ASSERT_NE(display, ":") << "Xvfb did not start";
+    // A display of our own: typed keys reach only our program.
+    int xfd[2];
+    ASSERT_EQ(pipe(xfd), 0);
+    xvfb_ = std::make_unique<Child>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(xfd[1]), "-nolisten", "tcp", "-screen", "0",
+                                 "1024x768x24"},
+        std::vector<std::string>{}, xfd[1]);
+    close(xfd[1]);
+    display_ = ":" + FirstLine(xfd[0]);
+    ASSERT_NE(display_, ":") << "Xvfb did not start";
 
-  // A session bus of our own; the accessibility bus is started on it when
-  // asked for, as on a desktop.
-  int bfd[2];
-  ASSERT_EQ(pipe(bfd), 0);
-  Child bus({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=" + std::to_string(bfd[1])},
-            {"DISPLAY=" + display}, bfd[1]);
-  close(bfd[1]);
-  const std::string address = FirstLine(bfd[0]);
-  ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-  unsetenv("AT_SPI_BUS_ADDRESS");
-  ASSERT_EQ(atspi_init(), 0);
-  // Listening from the start: a program hears of new listeners a while after
-  // they register.
-  Heard heard;
+    // A session bus of our own; the accessibility bus is started on it when
+    // asked for, as on a desktop.
+    int bfd[2];
+    ASSERT_EQ(pipe(bfd), 0);
+    bus_ = std::make_unique<Child>(
+        std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                 "--print-address=" + std::to_string(bfd[1])},
+        std::vector<std::string>{"DISPLAY=" + display_}, bfd[1]);
+    close(bfd[1]);
+    const std::string address = FirstLine(bfd[0]);
+    ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    ASSERT_EQ(atspi_init(), 0);
+    // Listening from the start: a program hears of new listeners a while
+    // after they register.
+    heard_ = std::make_unique<Heard>();
 
-  Child program({ZQ_ZINDLE_PATH, home.file("print.zqp"), home.file("braille.zqb")},
-                {"DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS=" + address, "HOME=" + home.path(),
-                 "XDG_CONFIG_HOME=" + home.file("config"), "XDG_DATA_HOME=" + home.file("data"), "GDK_BACKEND=x11",
-                 "NO_AT_BRIDGE=0", "ASAN_OPTIONS=detect_leaks=0"},
-                -1, home.file("program.log"));
-  std::vector<Window> docs;
-  ASSERT_TRUE(PumpUntil([&] { return (docs = Documents(program.pid())).size() == 2; }, 180))
-      << "the program's two documents never showed on the bus\n" << zqtest::ReadFile(home.file("program.log"));
+    program_ = std::make_unique<Child>(
+        std::vector<std::string>{ZQ_ZINDLE_PATH, home_.file("print.zqp"), home_.file("braille.zqb")},
+        std::vector<std::string>{"DISPLAY=" + display_, "DBUS_SESSION_BUS_ADDRESS=" + address, "HOME=" + home_.path(),
+                                 "XDG_CONFIG_HOME=" + home_.file("config"), "XDG_DATA_HOME=" + home_.file("data"),
+                                 "GDK_BACKEND=x11", "NO_AT_BRIDGE=0", "ASAN_OPTIONS=detect_leaks=0"},
+        -1, home_.file("program.log"));
+    ASSERT_TRUE(PumpUntil([&] { return (docs_ = Documents(program_->pid())).size() == 2; }, 180))
+        << "the program's two documents never showed on the bus\n" << zqtest::ReadFile(home_.file("program.log"));
+  }
+  void TearDown() override {
+    heard_.reset();
+    program_.reset();  // the program before its buses and its display
+    bus_.reset();
+    xvfb_.reset();
+  }
 
+  zqtest::TempDir home_;
+  std::string display_;
+  std::unique_ptr<Child> xvfb_, bus_, program_;
+  std::unique_ptr<Heard> heard_;
+  std::vector<Window> docs_;
+};
+
+TEST_F(ScreenReader, ReadsTypingIntoThePrintAndTheBrailleDocumentOverTheAccessibilityBus) {
+  Heard &heard = *heard_;
+  std::vector<Window> &docs = docs_;
+  const std::string &display = display_;
   Display *x = XOpenDisplay(display.c_str());
   ASSERT_NE(x, nullptr);
   for (const Window &w : docs) {
@@ -286,6 +318,53 @@ TEST(ScreenReader, ReadsTypingIntoThePrintAndTheBrailleDocumentOverTheAccessibil
     EXPECT_TRUE(PumpUntil([&] { return Name(w.status) != status; }, 30)) << status;
   }
   XCloseDisplay(x);
+}
+
+// Every menu of a document window as a screen reader reads it: each item
+// has a mnemonic unless every letter of its name is another item's, and no
+// two items of a menu share one. The menus are the running program's, with
+// the items it adds (the windows, the languages, the courses).
+void CheckMenu(AtspiAccessible *menu, const std::string &where, int &items) {
+  std::map<std::string, std::string> taken;  // mnemonic: the item's name
+  std::vector<std::pair<std::string, std::string>> names;  // name, mnemonic
+  const int n = atspi_accessible_get_child_count(menu, nullptr);
+  for (int i = 0; i < n; ++i) {
+    AtspiAccessible *item = atspi_accessible_get_child_at_index(menu, i, nullptr);
+    if (!item) continue;
+    const AtspiRole role = atspi_accessible_get_role(item, nullptr);
+    if (role != ATSPI_ROLE_MENU_ITEM && role != ATSPI_ROLE_CHECK_MENU_ITEM && role != ATSPI_ROLE_RADIO_MENU_ITEM &&
+        role != ATSPI_ROLE_MENU)
+      continue;
+    const std::string name = Name(item);
+    if (name.empty()) continue;
+    ++items;
+    std::string binding = Take(atspi_action_get_key_binding(ATSPI_ACTION(item), 0, nullptr));
+    std::string mnemonic = binding.substr(0, binding.find(';'));
+    if (!mnemonic.empty()) mnemonic = std::string(1, static_cast<char>(g_ascii_tolower(mnemonic.back())));
+    if (!mnemonic.empty()) {
+      auto [it, fresh] = taken.insert({mnemonic, name});
+      EXPECT_TRUE(fresh) << where << ": \"" << name << "\" and \"" << it->second << "\" share " << mnemonic;
+    }
+    names.push_back({name, mnemonic});
+    if (role == ATSPI_ROLE_MENU) CheckMenu(item, where + " > " + name, items);
+  }
+  for (const auto &[name, mnemonic] : names) {
+    if (!mnemonic.empty()) continue;
+    bool possible = false;
+    for (char c : name)
+      if (g_ascii_isalnum(c) && !taken.count(std::string(1, static_cast<char>(g_ascii_tolower(c))))) possible = true;
+    EXPECT_FALSE(possible) << where << " > " << name << " has no mnemonic";
+  }
+}
+
+TEST_F(ScreenReader, EveryMenuItemHasAMnemonicOfItsOwn) {
+  for (const Window &w : docs_) {
+    SCOPED_TRACE(w.title);
+    ASSERT_NE(w.menus, nullptr);
+    int items = 0;
+    CheckMenu(w.menus, "menu bar", items);
+    EXPECT_GT(items, 150) << "the whole menu bar was read";
+  }
 }
 
 }  // namespace
