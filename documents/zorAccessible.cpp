@@ -14,7 +14,9 @@
 #include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
+#include "documents/zorClipboard.h"
 #include "documents/zorDocCreate.h"
+#include "documents/zorEditBuffer.h"
 #include "documents/zorDocHooks.h"
 #include "documents/zorDocModelText.h"
 #include "documents/zorScreenGeometry.h"
@@ -106,6 +108,14 @@ class zorAccessBridge : public zqwxAccessibility {
     return true;
   }
   bool GetStyleName(int offset, wxString &name) override;
+  bool InsertText(int offset, const wxString &text) override {
+    auto *view = dynamic_cast<zorEditorAccessibility *>(m_Owner);
+    return view && view->InsertText(offset, text);
+  }
+  bool DeleteText(int start, int length) override {
+    auto *view = dynamic_cast<zorEditorAccessibility *>(m_Owner);
+    return view && view->DeleteText(start, length);
+  }
   const void *GetSource() override { return m_Owner; }
 
   wxOSXCocoaAccessibleBase *m_Owner = nullptr;  // the attached object
@@ -259,6 +269,28 @@ bool zorEditorAccessibility::GetFocused(bool &focused) {
 
 bool zorEditorAccessibility::GetEnabled(bool &enabled) {
   enabled = !(m_Document->m_ChangeState & 0x100) && !gDisallowEdits;
+  return true;
+}
+
+bool zorEditorAccessibility::InsertText(int offset, const wxString &text) {
+  bool enabled = false;
+  if (!GetEnabled(enabled) || !enabled) return false;
+  const std::string coded = zorCodedTextFromUnicode(text, m_Document->m_Kind == ZOR_WDT_BRAILLE);
+  if (coded.empty()) return false;
+  SetSelectedTextRange(offset, 0);
+  zorHandleInsertString(m_Document, coded.c_str());
+  zorUpdateDocWindow(m_Document);
+  return true;
+}
+
+bool zorEditorAccessibility::DeleteText(int start, int length) {
+  bool enabled = false;
+  if (!GetEnabled(enabled) || !enabled || length <= 0) return false;
+  SetSelectedTextRange(start, length);
+  if (!m_Document->m_SelectionActive) return false;
+  // The selection replaced by nothing, as typing over it would.
+  zorHandleInsertString(m_Document, "");
+  zorUpdateDocWindow(m_Document);
   return true;
 }
 

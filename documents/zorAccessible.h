@@ -197,6 +197,10 @@ class zorEditorAccessibility : public zorAccessible {
   bool GetFocused(bool &focused) override;
   bool GetEnabled(bool &enabled) override;
   virtual wxString GetWindowTitle();
+  // A screen reader's edits: text in at offset, or length characters from
+  // start out; false when the document takes no edit.
+  bool InsertText(int offset, const wxString &text);
+  bool DeleteText(int start, int length);
 
   // The rows of rect (window pixels, its top the scroll position).
   static void GetVisibleRows(zorWindSpecs *doc, const wxRect &rect, int &firstRow, int &rowCount);

@@ -134,6 +134,8 @@ bool zqwxAccessibility::GetName(wxString &) { return false; }
 bool zqwxAccessibility::GetCaretOffset(int &) { return false; }
 bool zqwxAccessibility::SetSelectedTextRange(int, int) { return false; }
 bool zqwxAccessibility::GetStyleName(int, wxString &) { return false; }
+bool zqwxAccessibility::InsertText(int, const wxString &) { return false; }
+bool zqwxAccessibility::DeleteText(int, int) { return false; }
 
 bool zqwxAccessibility::IsVoiceOverRunning() {
   // Opening a schema that is not installed ends the process, so the schema

@@ -57,6 +57,10 @@ class zqwxAccessibility : public wxObject {
   virtual bool SetSelectedTextRange(int start, int length);
   // The name of the style in force at offset.
   virtual bool GetStyleName(int offset, wxString &name);
+  // Edits asked for by a screen reader, as typing would make them; false
+  // when the text takes no edit.
+  virtual bool InsertText(int offset, const wxString &text);
+  virtual bool DeleteText(int start, int length);
   // Whatever answers at the moment: a change of it is a change of the
   // whole text (another view attached).
   virtual const void *GetSource() { return this; }

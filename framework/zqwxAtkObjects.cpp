@@ -16,6 +16,7 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -433,6 +434,33 @@ void TextInterfaceInit(gpointer g, gpointer) {
   iface->get_run_attributes = GetRunAttributes;
 }
 
+// ---- AtkEditableText ----
+
+void InsertText(AtkEditableText *text, const gchar *string, gint length, gint *position) {
+  AtkObject *object = ATK_OBJECT(text);
+  const Text &t = Current(object);
+  zqwxAccessibility *source = Source(object);
+  if (!source || !string || !position) return;
+  const wxString inserted = wxString::FromUTF8(string, length < 0 ? strlen(string) : static_cast<size_t>(length));
+  if (inserted.empty() || !source->InsertText(t.UnitOf(*position), inserted)) return;
+  *position += static_cast<gint>(Decode(inserted).Length());
+}
+
+void DeleteText(AtkEditableText *text, gint start, gint end) {
+  AtkObject *object = ATK_OBJECT(text);
+  const Text &t = Current(object);
+  zqwxAccessibility *source = Source(object);
+  if (!source || end <= start) return;
+  const int a = t.UnitOf(start), b = t.UnitOf(end);
+  source->DeleteText(a, b - a);
+}
+
+void EditableInterfaceInit(gpointer g, gpointer) {
+  auto *iface = static_cast<AtkEditableTextIface *>(g);
+  iface->insert_text = InsertText;
+  iface->delete_text = DeleteText;
+}
+
 // ---- AtkObject ----
 
 GtkWidgetAccessibleClass *ParentClass() {
@@ -520,6 +548,20 @@ GType zqwx_atk_text_get_type() {
   return type;
 }
 
+// The same, editable: the text area.
+GType zqwx_atk_editable_get_type() {
+  static GType type = 0;
+  if (!type) {
+    GTypeInfo info{};
+    info.class_size = sizeof(ZqwxAtkWidgetClass);
+    info.instance_size = sizeof(ZqwxAtkWidget);
+    type = g_type_register_static(zqwx_atk_text_get_type(), "ZqwxAtkEditable", &info, GTypeFlags(0));
+    GInterfaceInfo editable{EditableInterfaceInit, nullptr, nullptr};
+    g_type_add_interface_static(type, ATK_TYPE_EDITABLE_TEXT, &editable);
+  }
+  return type;
+}
+
 // ---- The widgets ----
 
 typedef AtkObject *(*GetAccessibleFn)(GtkWidget *);
@@ -567,7 +609,9 @@ AtkObject *GetAccessible(GtkWidget *widget) {
     GetAccessibleFn original = Original(widget);
     return original ? original(widget) : nullptr;
   }
-  const GType type = kind == zqwxAccessibility::kStatusBar ? zqwx_atk_widget_get_type() : zqwx_atk_text_get_type();
+  const GType type = kind == zqwxAccessibility::kStatusBar ? zqwx_atk_widget_get_type()
+                     : kind == zqwxAccessibility::kTextArea ? zqwx_atk_editable_get_type()
+                                                             : zqwx_atk_text_get_type();
   AtkObject *object = ATK_OBJECT(g_object_new(type, "widget", widget, nullptr));
   State *st = StateOf(object);
   st->window = it->second;

@@ -329,6 +329,43 @@ TEST_F(Access, EditsAreReportedAsInsertsAndRemovesThatReplayToTheNewText) {
   }
 }
 
+// Edits a screen reader asks for go into the document as typing would,
+// and are reported back like typing; a document that takes no edits
+// refuses them.
+TEST_F(Access, EditsAskedForThroughTheEditableTextChangeTheDocument) {
+  for (bool coded : {true, false}) {
+    SCOPED_TRACE(coded ? "coded" : "formatted");
+    zorWindSpecs *d = Make("Hello World", ZOR_WDT_PRINT, coded);
+    ASSERT_TRUE(d && d->m_Editor);
+    AtkObject *area = Atk(d->m_DrawingWindow);
+    ASSERT_TRUE(ATK_IS_EDITABLE_TEXT(area));
+    const std::string old = All(area);
+    Recorder r(area);
+    gint position = 6;
+    atk_editable_text_insert_text(ATK_EDITABLE_TEXT(area), "big ", 4, &position);
+    EXPECT_EQ(position, 10);
+    EXPECT_EQ(All(area).substr(0, 15), "Hello big World");
+    EXPECT_EQ(r.Replay(old), All(area));
+    atk_editable_text_delete_text(ATK_EDITABLE_TEXT(area), 0, 6);
+    EXPECT_EQ(All(area).substr(0, 9), "big World");
+    EXPECT_EQ(r.Replay(old), All(area));
+    // Refused edits change nothing.
+    d->m_ChangeState |= 0x100;
+    const std::string before = All(area);
+    position = 0;
+    atk_editable_text_insert_text(ATK_EDITABLE_TEXT(area), "no", 2, &position);
+    atk_editable_text_delete_text(ATK_EDITABLE_TEXT(area), 0, 3);
+    EXPECT_EQ(All(area), before);
+    EXPECT_EQ(position, 0);
+    d->m_ChangeState &= ~0x100;
+    zorDestroyDocument(d);
+  }
+  // The translated line is read only.
+  zorWindSpecs *d = Make("Hello", ZOR_WDT_PRINT, true);
+  ASSERT_TRUE(d && d->m_TranslatedLineWindow);
+  EXPECT_FALSE(ATK_IS_EDITABLE_TEXT(Atk(d->m_TranslatedLineWindow)));
+}
+
 TEST_F(Access, TheStatusBarIsNamedByWhatItShowsAfterMovesAndEdits) {
   zorWindSpecs *d = Make("Hello World", ZOR_WDT_PRINT, true);
   ASSERT_TRUE(d && d->m_Editor);
