@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/event.h>
 
 #include <string>
@@ -384,6 +385,45 @@ TEST_F(Access, TheStatusBarIsNamedByWhatItShowsAfterMovesAndEdits) {
   EXPECT_EQ(atk_object_get_name(status), std::string(shown.Trim().utf8_str()));
   // The translated line reads what it shows after the edit.
   EXPECT_EQ(All(Atk(d->m_TranslatedLineWindow)), Expected(*Object(d, ZOR_ACCESS_LINE)->GetValue()));
+}
+
+// An announcement reaches ATK twice over: as the announcement signal of the
+// main window, and as a notification shown, which is what Orca speaks today.
+TEST_F(Access, AnnouncementsAreSignalledAndShownAsANotification) {
+  zorWindSpecs *d = Make("x", ZOR_WDT_PRINT, false);
+  ASSERT_TRUE(d);
+  AtkObject *top = gtk_widget_get_accessible(static_cast<GtkWidget *>(wxTheApp->GetTopWindow()->GetHandle()));
+  std::string announced;
+  const gulong id = g_signal_connect(top, "announcement", G_CALLBACK(+[](AtkObject *, gchar *text, std::string *out) {
+                                       *out = text;
+                                     }),
+                                     &announced);
+  struct Shown {
+    std::string name;
+    AtkRole role = ATK_ROLE_INVALID;
+    AtkObject *parent = nullptr;
+  } shown;
+  const guint signal = g_signal_lookup("state-change", ATK_TYPE_OBJECT);
+  const gulong hook = g_signal_add_emission_hook(
+      signal, 0,
+      +[](GSignalInvocationHint *, guint, const GValue *values, gpointer data) -> gboolean {
+        auto *object = ATK_OBJECT(g_value_get_object(&values[0]));
+        auto *s = static_cast<Shown *>(data);
+        if (std::string(g_value_get_string(&values[1])) == "showing" && g_value_get_boolean(&values[2])) {
+          s->name = atk_object_get_name(object) ? atk_object_get_name(object) : "";
+          s->role = atk_object_get_role(object);
+          s->parent = atk_object_get_parent(object);
+        }
+        return TRUE;
+      },
+      &shown, nullptr);
+  Object(d, ZOR_ACCESS_STATUS)->PostAnnouncementRequest("Document saved", 90);
+  g_signal_remove_emission_hook(signal, hook);
+  g_signal_handler_disconnect(top, id);
+  EXPECT_EQ(announced, "Document saved");
+  EXPECT_EQ(shown.name, "Document saved");
+  EXPECT_EQ(shown.role, ATK_ROLE_NOTIFICATION);
+  EXPECT_EQ(shown.parent, top);
 }
 
 TEST_F(Access, CharacterExtentsFindTheirOffsetAgain) {
