@@ -30,7 +30,7 @@ namespace {
 struct Text {
   std::u32string chars;
   std::vector<int> units{0};     // units[i]: the 16-bit offset of character i; one more than chars
-  std::vector<bool> code;        // inside a code, its delimiters included
+  std::vector<char> code;        // inside a code, its delimiters included
   int Length() const { return static_cast<int>(chars.size()); }
   int Units() const { return units.back(); }
   // The character at or after a unit offset.
@@ -57,14 +57,19 @@ bool IsCodeEnd(char32_t c) { return c == 0x1F || c == 0x1B; }
 
 Text Decode(const wxString &s) {
   Text t;
+  const wchar_t *p = s.wc_str();
   const size_t n = s.length();
+  t.chars.reserve(n);
+  t.code.reserve(n);
+  t.units.reserve(n + 1);
   bool inCode = false;
+  int unit = 0;
   for (size_t i = 0; i < n;) {
-    char32_t c = static_cast<char32_t>(static_cast<wxUniChar>(s[i]).GetValue());
+    char32_t c = static_cast<char32_t>(p[i]);
     size_t used = 1;
     int units = c > 0xFFFF ? 2 : 1;
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < n) {
-      const char32_t low = static_cast<char32_t>(static_cast<wxUniChar>(s[i + 1]).GetValue());
+      const char32_t low = static_cast<char32_t>(p[i + 1]);
       if (low >= 0xDC00 && low < 0xE000) {
         c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
         used = 2;
@@ -82,7 +87,8 @@ Text Decode(const wxString &s) {
     }
     t.chars.push_back(c);
     t.code.push_back(code);
-    t.units.push_back(t.units.back() + units);
+    unit += units;
+    t.units.push_back(unit);
     i += used;
   }
   return t;
@@ -713,7 +719,7 @@ std::vector<Hunk> Differences(const char32_t *a, int n, const char32_t *b, int m
 
 void TextChanged(AtkObject *object) {
   State *st = StateOf(object);
-  const Text before = st->text;
+  const Text before = std::move(st->text);
   const void *from = st->source;
   st->taken = false;
   const Text &after = Current(object);
