@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/confbase.h>
@@ -182,7 +183,7 @@ TEST_F(Messages, QuestionWithOneButtonAnswersItOrCancelWhenClosed) {
   Asked asked;
   bool close = false;
   DialogCatcher catcher([&](wxDialog *d) {
-    EXPECT_EQ(d->GetTitle(), "ZOR");
+    EXPECT_EQ(d->GetTitle(), wxTheApp->GetAppDisplayName()) << "the program's name";
     EXPECT_NE(dynamic_cast<zqwxAskDialog *>(d), nullptr);
     asked = Asked();
     for (auto *b : ChildrenOf<wxButton>(d)) {
@@ -223,7 +224,7 @@ TEST_F(Messages, StringPromptReturnsItsBufferEmptyWhenCancelled) {
     auto *entry = dynamic_cast<wxTextEntryDialog *>(d);
     EXPECT_NE(entry, nullptr);
     if (!entry) return wxID_CANCEL;
-    EXPECT_EQ(d->GetTitle(), "ZOR");
+    EXPECT_EQ(d->GetTitle(), wxTheApp->GetAppDisplayName()) << "the program's name";
     shownDefault = entry->GetValue().utf8_string();
     entry->SetValue("typed answer");
     return cancel ? wxID_CANCEL : wxID_OK;
@@ -281,7 +282,7 @@ TEST_F(MutableBox, IconFollowsTheFlags) {
     DialogCatcher catcher([&](wxDialog *d) {
       for (auto *b : ChildrenOf<wxStaticBitmap>(d)) icon = b->GetName().utf8_string();
       for (auto *t : ChildrenOf<wxStaticText>(d)) text = t->GetLabel().utf8_string();
-      EXPECT_EQ(d->GetTitle(), "ZOR");
+      EXPECT_EQ(d->GetTitle(), wxTheApp->GetAppDisplayName()) << "the program's name";
       // A screen reader hears an alert with its message, and the check
       // box by its own text.
       AtkObject *box = gtk_widget_get_accessible(static_cast<GtkWidget *>(d->GetHandle()));
