@@ -640,6 +640,13 @@ AtkObject *GetAccessible(GtkWidget *widget) {
 }
 
 void Forget(GtkWidget *widget, gpointer) {
+  // GTK lets go of the accessible objects it made itself; ours lets go of
+  // the widget here, so that a screen reader still holding it asks nothing
+  // of a widget that is gone.
+  if (AtkObject *mine = Existing(widget)) {
+    gtk_accessible_set_widget(GTK_ACCESSIBLE(mine), nullptr);
+    atk_object_notify_state_change(mine, ATK_STATE_DEFUNCT, TRUE);
+  }
   auto it = Known().byWidget.find(widget);
   if (it == Known().byWidget.end()) return;
   Known().byWindow.erase(it->second);

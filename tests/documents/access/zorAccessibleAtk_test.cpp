@@ -147,6 +147,26 @@ TEST_F(Access, TheThreeWindowsHaveTheirRolesNamesAndStates) {
   }
 }
 
+// A screen reader may hold on to the text area after its window is gone:
+// the object then answers as a defunct one, from nothing of the window.
+TEST_F(Access, ATextAreaOutlivingItsWindowIsDefunct) {
+  zorWindSpecs *d = Make("Some text", ZOR_WDT_PRINT, true);
+  ASSERT_TRUE(d && d->m_Editor);
+  AtkObject *area = Atk(d->m_DrawingWindow);
+  g_object_ref(area);
+  zorDestroyDocument(d);
+  for (int i = 0; i < 5; ++i) wxYield();  // windows are deleted when idle
+  EXPECT_EQ(atk_text_get_character_count(ATK_TEXT(area)), 0);
+  EXPECT_EQ(All(area), "");
+  gint x = -1, y = -1, w = -1, h = -1;
+  atk_text_get_character_extents(ATK_TEXT(area), 0, &x, &y, &w, &h, ATK_XY_SCREEN);
+  EXPECT_EQ(w, 0);
+  AtkStateSet *states = atk_object_ref_state_set(area);
+  EXPECT_TRUE(atk_state_set_contains_state(states, ATK_STATE_DEFUNCT));
+  g_object_unref(states);
+  g_object_unref(area);
+}
+
 TEST_F(Access, EditsRefusedMakeTheTextAreaReadOnly) {
   zorWindSpecs *d = Make("Some text", ZOR_WDT_PRINT, false);
   ASSERT_TRUE(d && d->m_Editor);
