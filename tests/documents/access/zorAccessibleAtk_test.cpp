@@ -9,10 +9,13 @@
 #include <wx/app.h>
 #include <wx/event.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "documents/zorAccessible.h"
+#include "documents/zorReplace.h"
+#include "documents/zorUndo.h"
 #include "framework/zqwxAccessibility.h"
 #include "tests/documents/access/access_fixture.h"
 
@@ -336,6 +339,23 @@ TEST_F(Access, EditsAreReportedAsInsertsAndRemovesThatReplayToTheNewText) {
           EXPECT_EQ(inserts[0].position, caret);
           EXPECT_EQ(r.carets, std::vector<int>{caret + 1}) << "the caret moves past what was typed";
         }
+      }
+      // Undo, and a replacement throughout, as their menu commands make them.
+      struct Command {
+        const char *what;
+        std::function<void()> run;
+      } commands[] = {
+          {"undo", [&] { zorUndo(d); }},
+          {"replace", [&] { zorDoAutoReplace(d, "word2", "w2"); }},
+      };
+      for (const Command &c : commands) {
+        SCOPED_TRACE(c.what);
+        const std::string old = All(area);
+        Recorder r(area);
+        if (zorSetChangeFlag(d, ZOR_CHANGE_STRUCTURE)) c.run();
+        zorUpdateDocWindow(d);
+        EXPECT_NE(All(area), old);
+        EXPECT_EQ(r.Replay(old), All(area));
       }
       // Another view: the whole text is replaced.
       const std::string old = All(area);
