@@ -579,12 +579,12 @@ int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
   }
 
   // A run that asks for output is one no one watches: unless "prompt" said
-  // otherwise, questions are answered by going on, and the messages of
+  // otherwise, questions take their unattended answers, and the messages of
   // opening and of the action go to standard error instead of waiting in a
   // box for a click.
   if (o.action != ZOR_ACTION_NONE && !promptGiven &&
       xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE) == ZOR_PROMPT_ASK)
-    xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_CONTINUE);
+    xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_UNATTENDED);
   if (!own && Quiet() && (!ignored.empty() || (!prescan && !files.empty()))) useStderr();
   for (const argString &arg : ignored) {
     if (own || Quiet())

@@ -553,7 +553,17 @@ TEST(ZindleCommandLine, TheDefaultConfigurationEmbossesOnTheDefaultQueue) {
     EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.name << "\n" << r.out;
     EXPECT_NE(r.out.find("the document could not be embossed"), std::string::npos) << c.name << "\n" << r.out;
   }
+  // A print system that is not running is said as such, not as a missing
+  // embosser.
+  const std::string socket = getenv("CUPS_SERVER") ? getenv("CUPS_SERVER") : "";
   cups.Stop();
+  {
+    zqtest::TempDir home;
+    Result r = Zindle(home, {"--stderr", "--prompt:stop", "--braille", Fixture("plain.txt")},
+                      {"CUPS_SERVER=" + socket});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("the print system (CUPS) is not running"), std::string::npos) << r.out;
+  }
 }
 
 // Printing and simulated braille through a print queue of a private CUPS
