@@ -2,10 +2,10 @@
 // put through an action inside the running program.
 #include "base/zorSettings.h"
 #include "base/zorTaskTitle.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "app/zorCommandLine.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorNativeFile.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/app/files/startup_fixture.h"

@@ -15,7 +15,7 @@
 #include "core/zqedc.h"
 #include "devices/zorPrintJob.h"
 #include "devices/zorPrintLoop.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "documents/zorFont.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"

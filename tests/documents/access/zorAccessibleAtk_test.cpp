@@ -15,7 +15,7 @@
 
 #include "documents/zorAccessible.h"
 #include "documents/zorReplace.h"
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 #include "framework/zqwxAccessibility.h"
 #include "tests/documents/access/access_fixture.h"
 
