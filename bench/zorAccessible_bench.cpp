@@ -1,8 +1,10 @@
 // What a screen reader asks on every keystroke in the formatted view of a
-// document of 1,000 braille pages, near page 500: the text of one line, and
-// the selected range after a caret move. Each should take far less than a
+// document of 1,000 braille pages, near page 500: the text of one line, the
+// selected range after a caret move, and the comparison that finds what a
+// change changed. Each should take far less than a
 // screen refresh (16 ms). Needs a display (DISPLAY, or Xvfb).
 #include <benchmark/benchmark.h>
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -24,6 +26,7 @@
 #include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgict.h"
+#include "framework/zqwxAccessibility.h"
 #include "framework/zqwxXVTWin.h"
 #include "framework/zqwxXVTdwin.h"
 
@@ -120,7 +123,21 @@ void BM_SelectedTextRangeAfterACaretMoveOnPage500(benchmark::State &state) {
   }
 }
 
+// A change the screen reader hears of only as "the value changed": the
+// whole text read again and compared with the text last reported, for all
+// 1,000 pages (captured already). An ATK object exists only once a screen
+// reader has asked for it; this is what each keystroke then costs.
+void BM_ValueChangeComparedOverAllPages(benchmark::State &state) {
+  Document &d = Doc();
+  if (!d.ok) return state.SkipWithError("no document of 1,000 pages");
+  AtkObject *text = gtk_widget_get_accessible(static_cast<GtkWidget *>(d.doc->m_DrawingWindow->GetHandle()));
+  if (!ATK_IS_TEXT(text)) return state.SkipWithError("no ATK text for the drawing window");
+  for (auto _ : state) zqwxAccessibility::NotifyChanged(d.doc->m_DrawingWindow, true);
+  state.counters["characters"] = atk_text_get_character_count(ATK_TEXT(text));
+}
+
 BENCHMARK(BM_StringForRangeOfOneLineOnPage500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValueChangeComparedOverAllPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectedTextRangeAfterACaretMoveOnPage500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,8 +2,6 @@
 // their attachment through the window layer's registry.
 #include "documents/zorAccessible.h"
 
-#include <atk/atk.h>
-#include <gtk/gtk.h>
 #include <syslog.h>
 #include <wx/app.h>
 #include <wx/statusbr.h>
@@ -16,8 +14,10 @@
 #include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
+#include "docdata/zorClipboard.h"
 #include "documents/zorDocCreate.h"
 #include "docdata/zorDocHooks.h"
+#include "docdata/zorEditBuffer.h"
 #include "documents/zorDocModelText.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorKeystroke.h"
@@ -40,17 +40,12 @@ std::vector<zorAccessNotification> &Kept() {
   return kept;
 }
 
-AtkObject *AccessibleOf(wxWindow *w) {
-  GtkWidget *widget = w ? static_cast<GtkWidget *>(w->GetHandle()) : nullptr;
-  return widget ? gtk_widget_get_accessible(widget) : nullptr;
-}
-
-// What ATK has of our notifications: the visible data of a window changed.
-// Selection and announcements have no counterpart on an ATK object that is
-// not a text.
+// What ATK hears of our notifications: the text, caret and selection of
+// the window's accessible object, announcements from the main window.
 void ForwardToAtk(const zorAccessNotification &n) {
-  if (n.name != "AXValueChanged" && n.name != kWindowCreated) return;
-  if (AtkObject *a = AccessibleOf(n.window)) g_signal_emit_by_name(a, "visible-data-changed");
+  if (n.name == "AXValueChanged" || n.name == kWindowCreated) zqwxAccessibility::NotifyChanged(n.window, true);
+  else if (n.name == "AXSelectedTextChanged") zqwxAccessibility::NotifyChanged(n.window, false);
+  else if (n.name == kAnnouncementRequested) zqwxAccessibility::Announce(n.text);
 }
 
 }  // namespace
@@ -104,6 +99,24 @@ class zorAccessBridge : public zqwxAccessibility {
   bool GetRangeForLine(int &start, int &length, int line) override {
     return m_Owner && m_Owner->GetRangeForLine(start, length, line);
   }
+  Kind GetKind() override;
+  bool GetName(wxString &name) override;
+  bool GetCaretOffset(int &offset) override { return m_Owner && m_Owner->GetCaretOffset(offset); }
+  bool SetSelectedTextRange(int start, int length) override {
+    if (!m_Owner) return false;
+    m_Owner->SetSelectedTextRange(start, length);
+    return true;
+  }
+  bool GetStyleName(int offset, wxString &name) override;
+  bool InsertText(int offset, const wxString &text) override {
+    auto *view = dynamic_cast<zorEditorAccessibility *>(m_Owner);
+    return view && view->InsertText(offset, text);
+  }
+  bool DeleteText(int start, int length) override {
+    auto *view = dynamic_cast<zorEditorAccessibility *>(m_Owner);
+    return view && view->DeleteText(start, length);
+  }
+  const void *GetSource() override { return m_Owner; }
 
   wxOSXCocoaAccessibleBase *m_Owner = nullptr;  // the attached object
   int m_Users = 0;                              // our objects that belong to this window
@@ -115,6 +128,35 @@ class zorAccessBridge : public zqwxAccessibility {
     return true;
   }
 };
+
+zqwxAccessibility::Kind zorAccessBridge::GetKind() {
+  if (dynamic_cast<zorEditorAccessibility *>(m_Owner)) return kTextArea;
+  if (dynamic_cast<zorStatusBarAccessibility *>(m_Owner)) return kStatusBar;
+  if (dynamic_cast<zorTranslatedLineAccessibility *>(m_Owner)) return kLabel;
+  return kPlain;
+}
+
+bool zorAccessBridge::GetName(wxString &name) {
+  if (!m_Owner) return false;
+  // A status bar and a line are read by their name: it is what they show.
+  const zorAccessString value = GetKind() == kTextArea ? m_Owner->GetLabel() : m_Owner->GetValue();
+  if (!value) return false;
+  name = *value;
+  name.Trim();
+  return true;
+}
+
+bool zorAccessBridge::GetStyleName(int offset, wxString &name) {
+  // The style is known where the caret is.
+  auto *view = dynamic_cast<zorEditorAccessibility *>(m_Owner);
+  int caret = -1;
+  if (!view || !zor_display_hooks.style_name || !view->GetCaretOffset(caret) || caret != offset) return false;
+  int level = 0;
+  const char *style = zor_display_hooks.style_name(view->GetDocument(), &level);
+  if (!style || !*style) return false;
+  name = wxString::FromUTF8(style);
+  return true;
+}
 
 namespace {
 
@@ -227,6 +269,28 @@ bool zorEditorAccessibility::GetFocused(bool &focused) {
 
 bool zorEditorAccessibility::GetEnabled(bool &enabled) {
   enabled = !(m_Document->m_ChangeState & 0x100) && !gDisallowEdits;
+  return true;
+}
+
+bool zorEditorAccessibility::InsertText(int offset, const wxString &text) {
+  bool enabled = false;
+  if (!GetEnabled(enabled) || !enabled) return false;
+  const std::string coded = zorCodedTextFromUnicode(text, m_Document->m_Kind == ZOR_WDT_BRAILLE);
+  if (coded.empty()) return false;
+  SetSelectedTextRange(offset, 0);
+  zorHandleInsertString(m_Document, coded.c_str());
+  zorUpdateDocWindow(m_Document);
+  return true;
+}
+
+bool zorEditorAccessibility::DeleteText(int start, int length) {
+  bool enabled = false;
+  if (!GetEnabled(enabled) || !enabled || length <= 0) return false;
+  SetSelectedTextRange(start, length);
+  if (!m_Document->m_SelectionActive) return false;
+  // The selection replaced by nothing, as typing over it would.
+  zorHandleInsertString(m_Document, "");
+  zorUpdateDocWindow(m_Document);
   return true;
 }
 

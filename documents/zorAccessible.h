@@ -88,6 +88,8 @@ class wxOSXCocoaAccessibleBase {
   virtual bool GetFocused(bool &) { return false; }
   virtual bool GetEnabled(bool &) { return false; }
   virtual bool GetSelectedTextRange(int &, int &) { return false; }
+  // The caret: the end of a selection that moves.
+  virtual bool GetCaretOffset(int &) { return false; }
   virtual void SetSelectedTextRange(int, int) {}
   virtual std::optional<std::vector<std::pair<int, int>>> GetSelectedTextRanges() { return std::nullopt; }
   virtual bool GetVisibleCharacterRange(int &, int &) { return false; }
@@ -195,6 +197,10 @@ class zorEditorAccessibility : public zorAccessible {
   bool GetFocused(bool &focused) override;
   bool GetEnabled(bool &enabled) override;
   virtual wxString GetWindowTitle();
+  // A screen reader's edits: text in at offset, or length characters from
+  // start out; false when the document takes no edit.
+  bool InsertText(int offset, const wxString &text);
+  bool DeleteText(int start, int length);
 
   // The rows of rect (window pixels, its top the scroll position).
   static void GetVisibleRows(zorWindSpecs *doc, const wxRect &rect, int &firstRow, int &rowCount);
@@ -226,6 +232,7 @@ class zorCodedViewAccessibility : public zorEditorAccessibility {
   bool GetInsertionPointLineNumber(int &line) override;
   bool GetNumberOfCharacters(int &n) override;
   bool GetSelectedTextRange(int &start, int &length) override;
+  bool GetCaretOffset(int &offset) override;
   void SetSelectedTextRange(int start, int length) override;
   std::optional<std::vector<std::pair<int, int>>> GetSelectedTextRanges() override { return std::nullopt; }
   bool GetVisibleCharacterRange(int &start, int &length) override;
@@ -262,6 +269,7 @@ class zorFormattedViewAccessibility : public zorEditorAccessibility {
   bool GetInsertionPointLineNumber(int &line) override;
   bool GetNumberOfCharacters(int &n) override;
   bool GetSelectedTextRange(int &start, int &length) override;
+  bool GetCaretOffset(int &offset) override;
   void SetSelectedTextRange(int start, int length) override;
   std::optional<std::vector<std::pair<int, int>>> GetSelectedTextRanges() override { return std::nullopt; }
   bool GetVisibleCharacterRange(int &start, int &length) override;

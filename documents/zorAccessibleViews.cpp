@@ -180,6 +180,13 @@ bool zorCodedViewAccessibility::GetSelectedTextRange(int &start, int &length) {
   return true;
 }
 
+bool zorCodedViewAccessibility::GetCaretOffset(int &offset) {
+  if (!CodedReady(m_Document)) return false;
+  Section s(this);
+  offset = static_cast<int>(ModelOffsetOf(m_Document->m_Editor->cursor.offset));
+  return true;
+}
+
 zorAccessString zorCodedViewAccessibility::GetSelectedText() {
   int start = 0, length = 0;
   if (!GetSelectedTextRange(start, length)) return std::nullopt;
@@ -419,6 +426,14 @@ bool zorFormattedViewAccessibility::GetSelectedTextRange(int &start, int &length
   int64_t offset = 0;
   start = TextOffsetOf(a, offset) ? static_cast<int>(offset) : 0;
   length = b > a && TextOffsetOf(b, offset) ? static_cast<int>(offset - start) : 0;
+  return true;
+}
+
+bool zorFormattedViewAccessibility::GetCaretOffset(int &offset) {
+  if (!FormattedReady(m_Document)) return false;
+  Section s(this);
+  int64_t at = 0;
+  offset = TextOffsetOf(m_Document->m_Editor->cursor.offset, at) ? static_cast<int>(at) : 0;
   return true;
 }
 

@@ -6,7 +6,10 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <wx/log.h>
-#include <wx/panel.h>
+#include <wx/dataview.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/treectrl.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -16,6 +19,7 @@
 #include <cstdarg>
 #include <map>
 
+#include "framework/zqwxAtkObjects.h"
 #include "framework/zqwxNSAccessibility.h"
 
 bool zqwxAccessibility::bInited = false;
@@ -45,19 +49,42 @@ bool takes_title(const wxWindow *w) {
   return t && t->IsEditable();
 }
 
-void describe(wxWindow *w) {
-  if (dynamic_cast<wxPanel *>(w) || w->IsTopLevel()) {
-    if (AtkObject *a = accessible_of(w)) atk_object_set_description(a, "wxWidgets panel");
+// A list or tree is a scrolled window around the widget that takes the
+// focus: that widget is what a screen reader lands on and must be labelled.
+bool is_list(const wxWindow *w) {
+  return dynamic_cast<const wxListBox *>(w) || dynamic_cast<const wxListCtrl *>(w) ||
+         dynamic_cast<const wxTreeCtrl *>(w) || dynamic_cast<const wxDataViewCtrl *>(w);
+}
+
+// The innermost widget that takes the focus; a scrolled window may take it
+// too, yet hands it on to the view inside.
+GtkWidget *focusable_inside(GtkWidget *widget) {
+  if (!widget) return nullptr;
+  GtkWidget *found = nullptr;
+  if (GTK_IS_CONTAINER(widget)) {
+    GList *children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList *c = children; c && !found; c = c->next) found = focusable_inside(GTK_WIDGET(c->data));
+    g_list_free(children);
   }
+  if (!found && gtk_widget_get_can_focus(widget)) found = widget;
+  return found;
+}
+
+void label(AtkObject *a, AtkObject *t) {
+  if (!a || !t) return;
+  AtkRelationSet *set = atk_object_ref_relation_set(a);
+  const bool have = atk_relation_set_contains_target(set, ATK_RELATION_LABELLED_BY, t);
+  g_object_unref(set);
+  if (!have) atk_object_add_relationship(a, ATK_RELATION_LABELLED_BY, t);
+}
+
+void describe(wxWindow *w) {
   if (takes_title(w)) {
+    if (wxWindow *title = zqwxAccessibility::FindTitleElement(w)) label(accessible_of(w), accessible_of(title));
+  } else if (is_list(w)) {
     if (wxWindow *title = zqwxAccessibility::FindTitleElement(w)) {
-      AtkObject *a = accessible_of(w), *t = accessible_of(title);
-      if (a && t) {
-        AtkRelationSet *set = atk_object_ref_relation_set(a);
-        const bool have = atk_relation_set_contains_target(set, ATK_RELATION_LABELLED_BY, t);
-        g_object_unref(set);
-        if (!have) atk_object_add_relationship(a, ATK_RELATION_LABELLED_BY, t);
-      }
+      GtkWidget *inner = focusable_inside(static_cast<GtkWidget *>(w->GetHandle()));
+      if (inner) label(gtk_widget_get_accessible(inner), accessible_of(title));
     }
   }
   for (wxWindow *child : w->GetChildren()) describe(child);
@@ -69,12 +96,16 @@ zqwxAccessibility::zqwxAccessibility(wxWindow *w, wxWindow *, const wxString &na
                                      const wxString &description)
     : window(w), m_name(name), m_description(description) {
   registry()[window] = this;
+  zqwxAtkAttach(window);
   LogConstantValues();
 }
 
 zqwxAccessibility::~zqwxAccessibility() {
   auto it = registry().find(window);
-  if (it != registry().end() && it->second == this) registry().erase(it);
+  if (it != registry().end() && it->second == this) {
+    registry().erase(it);
+    zqwxAtkDetach(window);
+  }
 }
 
 zqwxAccessibility *zqwxAccessibility::For(const wxWindow *w) {
@@ -99,6 +130,12 @@ bool zqwxAccessibility::GetStringForRange(wxString &, int, int) { return false; 
 bool zqwxAccessibility::GetDocPositionForIndex(int &, int &, int) { return false; }
 bool zqwxAccessibility::GetFrameForRange(wxRect &, long, long) { return false; }
 bool zqwxAccessibility::GetRangeForLine(int &, int &, int) { return false; }
+bool zqwxAccessibility::GetName(wxString &) { return false; }
+bool zqwxAccessibility::GetCaretOffset(int &) { return false; }
+bool zqwxAccessibility::SetSelectedTextRange(int, int) { return false; }
+bool zqwxAccessibility::GetStyleName(int, wxString &) { return false; }
+bool zqwxAccessibility::InsertText(int, const wxString &) { return false; }
+bool zqwxAccessibility::DeleteText(int, int) { return false; }
 
 bool zqwxAccessibility::IsVoiceOverRunning() {
   // Opening a schema that is not installed ends the process, so the schema
@@ -126,6 +163,17 @@ void zqwxAccessibility::Init() {
 
 void zqwxAccessibility::DescribeDialog(wxWindow *dialog) {
   if (bInited && dialog) describe(dialog);
+}
+
+void zqwxAccessibility::DescribeAlert(wxWindow *box, const wxString &message, wxWindow *check) {
+  AtkObject *a = accessible_of(box);
+  if (!a) return;
+  atk_object_set_role(a, ATK_ROLE_ALERT);
+  atk_object_set_description(a, message.utf8_str());
+  // The check box is named by its own text, never by the message before it.
+  GtkWidget *button = check ? static_cast<GtkWidget *>(check->GetHandle()) : nullptr;
+  GtkWidget *text = button && GTK_IS_BIN(button) ? gtk_bin_get_child(GTK_BIN(button)) : nullptr;
+  if (text) label(accessible_of(check), gtk_widget_get_accessible(text));
 }
 
 wxWindow *zqwxAccessibility::FindTitleElement(const wxWindow *control) {

@@ -46,6 +46,32 @@ class zqwxAccessibility : public wxObject {
   virtual bool GetFrameForRange(wxRect &frame, long start, long length);
   virtual bool GetRangeForLine(int &start, int &length, int line);
 
+  // What the window is to a screen reader; a plain window keeps the
+  // toolkit's own accessible object.
+  enum Kind { kPlain, kTextArea, kStatusBar, kLabel };
+  virtual Kind GetKind() { return kPlain; }
+  // The name a screen reader speaks for the window.
+  virtual bool GetName(wxString &name);
+  // The caret's offset: the moving end of a selection.
+  virtual bool GetCaretOffset(int &offset);
+  virtual bool SetSelectedTextRange(int start, int length);
+  // The name of the style in force at offset.
+  virtual bool GetStyleName(int offset, wxString &name);
+  // Edits asked for by a screen reader, as typing would make them; false
+  // when the text takes no edit.
+  virtual bool InsertText(int offset, const wxString &text);
+  virtual bool DeleteText(int start, int length);
+  // Whatever answers at the moment: a change of it is a change of the
+  // whole text (another view attached).
+  virtual const void *GetSource() { return this; }
+
+  // The text (value) of window changed, or only its caret or selection;
+  // the accessible object tells the screen reader what changed, when one
+  // has asked for it.
+  static void NotifyChanged(const wxWindow *window, bool value);
+  // Spoken by the screen reader without moving its focus.
+  static void Announce(const wxString &text);
+
   wxWindow *GetWindow() const { return window; }
   // The object attached to a window, or null.
   static zqwxAccessibility *For(const wxWindow *window);
@@ -57,10 +83,14 @@ class zqwxAccessibility : public wxObject {
   // described for screen readers (DescribeDialog).
   static void Init();
   static bool IsInited() { return bInited; }
-  // Panels described as "wxWidgets panel"; each editable text field and
-  // radio button labelled by the label or group box in front of it (only
-  // radio buttons may stand between). Nothing before Init.
+  // Each editable text field, radio button, list and tree labelled by the
+  // label or group box in front of it (only radio buttons may stand
+  // between); a list or tree on the widget inside it that takes the focus.
+  // Nothing before Init.
   static void DescribeDialog(wxWindow *dialog);
+  // A message box: an alert whose description is its message; its check
+  // box, if any, named by its own text.
+  static void DescribeAlert(wxWindow *box, const wxString &message, wxWindow *check);
   // The window that titles control among its siblings, or null.
   static wxWindow *FindTitleElement(const wxWindow *control);
   // Writes the name of every accessibility constant with its value to the

@@ -15,6 +15,7 @@
 #include <wx/translation.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
@@ -221,23 +222,67 @@ static wxString LabelOf(const s_menu_item &e) {
   return text;
 }
 
+// The mnemonic of a label ('&' before it, "&&" being an ampersand), in
+// lower case; 0 for none.
+static wxUniChar MnemonicOf(const wxString &label) {
+  const wxString text = label.BeforeFirst('\t');
+  for (size_t i = 0; i + 1 < text.length(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return wxTolower(text[i + 1]);
+  }
+  return 0;
+}
+
+// The labels of the items, in order. The keyboard and a screen reader reach
+// an item by its mnemonic: one whose text has none (a document's name, a
+// language, a course) gets the first letter or digit of its text that no
+// other item of the menu has as its mnemonic, when there is one.
+static std::vector<wxString> LabelsOf(const s_menu_item *items) {
+  std::vector<wxString> labels;
+  std::vector<wxUniChar> taken;
+  for (const s_menu_item *e = items; e && e->tag != 0; e++) {
+    labels.push_back(LabelOf(*e));
+    if (wxUniChar m = MnemonicOf(labels.back())) taken.push_back(m);
+  }
+  auto unused = [&](wxUniChar c) { return std::find(taken.begin(), taken.end(), wxTolower(c)) == taken.end(); };
+  size_t k = 0;
+  for (const s_menu_item *e = items; e && e->tag != 0; e++, k++) {
+    wxString &label = labels[k];
+    if ((!e->child && (e->flags & ZQ_MENU_SEPARATOR)) || MnemonicOf(label) || wxString(label).Trim().empty()) continue;
+    const size_t end = std::min(label.find('\t'), label.length());
+    for (size_t i = 0; i < end; ++i) {
+      if (!wxIsalnum(label[i]) || !unused(label[i])) continue;
+      taken.push_back(wxTolower(label[i]));
+      label.insert(i, 1, '&');
+      break;
+    }
+  }
+  return labels;
+}
+
 // Appends the items to menu: runs of separators give one, a trailing one none.
 static void AppendItems(wxMenu *menu, const s_menu_item *items) {
   if (!items) return;
+  const std::vector<wxString> labels = LabelsOf(items);
   for (const s_menu_item *e = items; e->tag != 0; e++) {
+    const wxString &label = labels[static_cast<size_t>(e - items)];
     bool enabled = (e->flags & ZQ_MENU_ENABLED) != 0;
     if (e->child) {
-      wxMenuItem *item = menu->Append(e->tag, LabelOf(*e), get_wx_menu(e->child), wxString());
+      wxMenuItem *item = menu->Append(e->tag, label, get_wx_menu(e->child), wxString());
       item->Enable(enabled);
     } else if (e->flags & ZQ_MENU_SEPARATOR) {
       const s_menu_item *next = e + 1;
       if (next->tag != 0 && !(next->flags & ZQ_MENU_SEPARATOR)) menu->AppendSeparator();
     } else if (e->flags & ZQ_MENU_CHECKABLE) {
-      wxMenuItem *item = menu->AppendCheckItem(e->tag, LabelOf(*e));
+      wxMenuItem *item = menu->AppendCheckItem(e->tag, label);
       item->Enable(enabled);
       item->Check((e->flags & ZQ_MENU_CHECKED) != 0);
     } else {
-      wxMenuItem *item = menu->Append(e->tag, LabelOf(*e));
+      wxMenuItem *item = menu->Append(e->tag, label);
       item->Enable(enabled);
     }
   }
@@ -278,11 +323,13 @@ static void SyncMenu(wxMenu *menu, const s_menu_item *items) {
     AppendItems(menu, items);
     return;
   }
+  const std::vector<wxString> labels = LabelsOf(items);
   i = 0;
   for (wxMenuItem *item : have) {
     const s_menu_item &e = *wanted[i++];
     if (item->IsSeparator()) continue;
-    if (TreeText(item) != TextOf(e)) item->SetItemLabel(LabelOf(e));
+    const wxString &label = labels[static_cast<size_t>(&e - items)];
+    if (TreeText(item) != label) item->SetItemLabel(label);
     bool enabled = (e.flags & ZQ_MENU_ENABLED) != 0;
     if (item->IsEnabled() != enabled) item->Enable(enabled);
     if (item->IsCheckable()) {

@@ -2,6 +2,7 @@
 #include "framework/zqwxXVTMessages.h"
 
 #include "converters/zqmathtype.h"
+#include "framework/zqwxAccessibility.h"
 #include "framework/zqwxCodesTextCtrl.h"   // zqwxCocoaFindMainWindow
 #include "framework/zqwxFormat.h"
 #include "framework/zqwxMacServices.h"
@@ -10,6 +11,7 @@
 #include "framework/zqwxXVTTaskWin.h"
 #include "framework/zqwxXVTWin.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/confbase.h>
@@ -188,9 +190,16 @@ void xvt_dm_post_fatal_exit(const char *format, ...) {
   EndProgram();
 }
 
+// The caption of a question, a suppressible message and a prompt: the
+// program's name, which a screen reader speaks as the box opens.
+static wxString Caption() {
+  const wxString name = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+  return name.empty() ? wxString("ZOR") : name;
+}
+
 int xvt_dm_post_ask(const wxString &button1, const wxString &button2, const wxString &button3,
                     const wxString &message) {
-  zqwxAskDialog dialog(nullptr, wxID_ANY, "ZOR");
+  zqwxAskDialog dialog(nullptr, wxID_ANY, Caption());
   auto *sizer = new wxBoxSizer(wxVERTICAL);
   auto *text = new wxStaticText(&dialog, wxID_ANY, message);
   text->Wrap(600);
@@ -212,6 +221,7 @@ int xvt_dm_post_ask(const wxString &button1, const wxString &button2, const wxSt
   }
   sizer->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 8);
   dialog.SetSizerAndFit(sizer);
+  zqwxAccessibility::DescribeAlert(&dialog, message, nullptr);
   return dialog.ShowModal();
 }
 
@@ -237,7 +247,7 @@ int xvt_dm_post_ask_w(const wchar_t *button1, const wchar_t *button2, const wcha
 char *xvt_dm_post_string_prompt(const char *message, char *buffer, int size) {
   if (!buffer || size <= 0) return buffer;
   wxString initial(buffer, wxConvLibc);
-  wxTextEntryDialog dialog(nullptr, message ? wxString(message, wxConvLibc) : wxString(), "ZOR", initial,
+  wxTextEntryDialog dialog(nullptr, message ? wxString(message, wxConvLibc) : wxString(), Caption(), initial,
                            wxOK | wxCANCEL | wxCENTRE);
   wxString answer;
   if (dialog.ShowModal() == wxID_OK) answer = dialog.GetValue();
@@ -316,7 +326,7 @@ int zqwxMutableMessageBox(const wchar_t *, const wchar_t *section, const wchar_t
     text = FormatNumber(number, kMutableChars, args);
     va_end(args);
   }
-  zqwxAskDialog dialog(nullptr, wxID_ANY, "ZOR");
+  zqwxAskDialog dialog(nullptr, wxID_ANY, Caption());
   auto *sizer = new wxBoxSizer(wxVERTICAL);
   auto *label = new wxStaticText(&dialog, wxID_ANY, text);
   label->Wrap(600);
@@ -341,6 +351,7 @@ int zqwxMutableMessageBox(const wchar_t *, const wchar_t *section, const wchar_t
   dialog.SetSizer(sizer);
   sizer->SetSizeHints(&dialog);
   dialog.Fit();
+  zqwxAccessibility::DescribeAlert(&dialog, text, check);
   int result = dialog.ShowModal();
   if (store) store->Write(path, check->IsChecked() ? static_cast<long>(result) : 0L);
   return result;

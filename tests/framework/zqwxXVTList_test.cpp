@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/menu.h>
+
+#include <memory>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
@@ -536,4 +539,23 @@ TEST_F(MenuTree, TheResourcesMenusAreReadOnceForEachSetOfTranslations) {
   app->m_taskWin = nullptr;
   task->Destroy();
   wxTheApp->ProcessIdle();
+}
+
+// An item whose text has no mnemonic (a document's name, a language) gets
+// the first letter or digit no other item of its menu has; where there is
+// none it stays as it is.
+TEST(MenuMnemonics, ItemsWithoutOneGetTheFirstFreeCharacter) {
+  wchar_t open[] = L"&Open", recent[] = L"Open recent", doc[] = L"print.zqp (print)\tCtrl+1", one[] = L"&1",
+          eleven[] = L"11", amp[] = L"&&Co";
+  s_menu_item items[7] = {};
+  wchar_t *texts[] = {open, recent, doc, one, eleven, amp};
+  for (int i = 0; i < 6; ++i) {
+    items[i].tag = static_cast<int16_t>(1401 + i);
+    items[i].text = texts[i];
+    items[i].flags = ZQ_MENU_ENABLED;
+  }
+  std::unique_ptr<wxMenu> menu(get_wx_menu(items));
+  const char *want[] = {"&Open", "O&pen recent", "p&rint.zqp (print)", "&1", "11", "&&&Co"};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(menu->FindItem(1401 + i)->GetItemLabel().BeforeFirst('\t'), want[i]) << i;
 }

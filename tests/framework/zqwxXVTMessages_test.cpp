@@ -10,6 +10,8 @@
 #include "tests/support/zqtest_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/confbase.h>
@@ -181,7 +183,7 @@ TEST_F(Messages, QuestionWithOneButtonAnswersItOrCancelWhenClosed) {
   Asked asked;
   bool close = false;
   DialogCatcher catcher([&](wxDialog *d) {
-    EXPECT_EQ(d->GetTitle(), "ZOR");
+    EXPECT_EQ(d->GetTitle(), wxTheApp->GetAppDisplayName()) << "the program's name";
     EXPECT_NE(dynamic_cast<zqwxAskDialog *>(d), nullptr);
     asked = Asked();
     for (auto *b : ChildrenOf<wxButton>(d)) {
@@ -222,7 +224,7 @@ TEST_F(Messages, StringPromptReturnsItsBufferEmptyWhenCancelled) {
     auto *entry = dynamic_cast<wxTextEntryDialog *>(d);
     EXPECT_NE(entry, nullptr);
     if (!entry) return wxID_CANCEL;
-    EXPECT_EQ(d->GetTitle(), "ZOR");
+    EXPECT_EQ(d->GetTitle(), wxTheApp->GetAppDisplayName()) << "the program's name";
     shownDefault = entry->GetValue().utf8_string();
     entry->SetValue("typed answer");
     return cancel ? wxID_CANCEL : wxID_OK;
@@ -280,7 +282,22 @@ TEST_F(MutableBox, IconFollowsTheFlags) {
     DialogCatcher catcher([&](wxDialog *d) {
       for (auto *b : ChildrenOf<wxStaticBitmap>(d)) icon = b->GetName().utf8_string();
       for (auto *t : ChildrenOf<wxStaticText>(d)) text = t->GetLabel().utf8_string();
-      EXPECT_EQ(d->GetTitle(), "ZOR");
+      EXPECT_EQ(d->GetTitle(), wxTheApp->GetAppDisplayName()) << "the program's name";
+      // A screen reader hears an alert with its message, and the check
+      // box by its own text.
+      AtkObject *box = gtk_widget_get_accessible(static_cast<GtkWidget *>(d->GetHandle()));
+      EXPECT_EQ(atk_object_get_role(box), ATK_ROLE_ALERT);
+      EXPECT_STREQ(atk_object_get_description(box), "Really delete a.brf?");
+      for (auto *check : ChildrenOf<wxCheckBox>(d)) {
+        AtkObject *a = gtk_widget_get_accessible(static_cast<GtkWidget *>(check->GetHandle()));
+        AtkRelationSet *set = atk_object_ref_relation_set(a);
+        AtkRelation *by = atk_relation_set_get_relation_by_type(set, ATK_RELATION_LABELLED_BY);
+        GPtrArray *targets = by ? atk_relation_get_target(by) : nullptr;
+        EXPECT_TRUE(targets && targets->len == 1);
+        if (targets && targets->len == 1)
+          EXPECT_STREQ(atk_object_get_name(ATK_OBJECT(g_ptr_array_index(targets, 0))), "Don't show this again");
+        g_object_unref(set);
+      }
       return wxID_CANCEL;
     });
     zqwxMutableMessageBox(L"pkg", L"Mutable", L"Icon", c.flags, 9301, L"a.brf");
