@@ -11,6 +11,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 
 zqmav__s_state zqmav_state = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, nullptr};
@@ -249,7 +250,16 @@ int zqmavis_convert(zqios__s_stream *out, zqios__s_stream *in, FILE *log, int op
   ZQMAV_STREAM stream = {out, options, 0};
   insert_code_string("tcs", &stream);
   quor_translator_start_paragraph_style(&stream, ZQMAV_PARA_BODY);
-  int result = filter->TranslateFile(in, &stream, buffer, "n");
+  // The whole source, its mathematics in the forms the grammar reads.
+  std::string source;
+  char chunk[4096];
+  for (size_t n; (n = zqios_stream_read(chunk, 1, sizeof chunk, in)) > 0;) source.append(chunk, n);
+  source = zqmav_math_forms(source);
+  zqios__s_stream rewritten;
+  zqios_stream_create(&rewritten, nullptr);
+  zqios_stream_activate_buf(&rewritten, ZQIOS_READ_BINARY, source.empty() ? nullptr : &source[0], source.size());
+  int result = filter->TranslateFile(&rewritten, &stream, buffer, "n");
+  zqios_stream_destroy(&rewritten);
   quor_translator_start_paragraph_style(&stream, ZQMAV_PARA_PLAIN);
   insert_code_string("tce", &stream);
   if ((options & ZQMAV_TRACE) && (options & (ZQMAV_TRACE_STRUCTURE | ZQMAV_TRACE_CHARACTERS)) &&

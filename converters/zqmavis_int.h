@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class Filter;
 
@@ -28,3 +29,9 @@ struct zqmav__s_state {
 };
 
 extern zqmav__s_state zqmav_state;
+
+// The TeX source with its mathematics rewritten into the forms the grammar
+// reads ("$$", "\over", "\choose", "\binom", "{,}", a raised "\circ",
+// both scripts in either order, the space after a comma); the text around
+// the mathematics is unchanged.
+std::string zqmav_math_forms(const std::string &source);

@@ -446,7 +446,10 @@ void Structure(tagTNODE *node, const char *uidText, const Uid &u, ZQMAV_STATUS &
       if (n == 2) insert_raw_byte(')', s);
       break;
     case 104:
-      if (n == 1) Code("nr", s);
+      // Upright letters in mathematics are the letters: no code may stand
+      // between them and a script, which would no longer take them as its
+      // base's item.
+      if (n == 1 && !S.in_math) Code("nr", s);
       break;
     case 200:
       if (n <= 2)

@@ -302,7 +302,7 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
       xmlNode *denominator = NextElement(numerator);
       if (numerator) zqxmlMathWriteCodeWithNestLevelBefore(state, numerator, "fs", level);
       if (denominator) {
-        zqxmlMathWriteCodeWithNestLevelBefore(state, denominator, "fs", level);
+        zqxmlMathWriteCodeWithNestLevelBefore(state, denominator, "fl", level);
         zqxmlMathWriteCodeWithNestLevelAfter(state, denominator, "fe", level);
       }
       zqxmlMathMLWalkMath(state, numerator, nullptr);

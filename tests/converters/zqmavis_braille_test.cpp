@@ -41,6 +41,10 @@ std::string Expected(std::string codes) {
     for (size_t at; (at = codes.find(drop)) != std::string::npos;) codes.erase(at, strlen(drop));
   }
   for (size_t at; (at = codes.find("\x1c" "func\x1f")) != std::string::npos;) codes.replace(at, 6, " ");
+  // A fraction's level changes no cell: it reads back without its digit.
+  for (const char *f : {"\x1c" "fs", "\x1c" "fl", "\x1c" "fe"})
+    for (size_t at = codes.find(f); at != std::string::npos; at = codes.find(f, at + 1))
+      if (at + 3 < codes.size() && codes[at + 3] >= '1' && codes[at + 3] <= '9' && codes[at + 4] == '\x1f') codes.erase(at + 3, 1);
   return codes;
 }
 
@@ -66,8 +70,8 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"$\\frac{a}{b}$", ";;(a/b)", "(a/b)"},
-    {"$\\frac{\\frac{a}{b}}{c}$", ";;,((a/b),/c,)", ",((a/b),/c,)"},
+    {"$\\frac{a}{b}$", ";;(a./b)", "(a./b)"},
+    {"$\\frac{\\frac{a}{b}}{c}$", ";;((a./b)./c)", "((a./b)./c)"},
     {"$\\sqrt{x+1}$", ";%x\"6#a+", "%x\"6#a+"},
     {"$\\sqrt[3]{y}$", ";;%9#cy+", "%9#cy+"},
     {"$\\sqrt[n+1]{x}$", ";;%9<n\"6#a>x+", "%9<n\"6#a>x+"},
@@ -76,10 +80,10 @@ const Case kCases[] = {
     {"$e^{i\\pi}+1=0$", ";;e9<i.p>\"6#a \"7 #j", "e9<i.p>\"6#a \"7 #j", "e\x1Cps\x1Fi\xE2p\x1Cpe\x1F+1 = 0",
      "e\x1Cps\x1Fi\xE2p\x1Cpe\x1F+1 = 0"},
     {"$e^{x^2}$", ";;e9<x9#b>", "e9<x9#b>"},
-    {"$x^{-1}$", "x;9\"-#a", "x9\"-#a"},
+    {"$x^{-1}$", ";;x9<\"-#a>", "x9<\"-#a>", nullptr, "x\x1Cps\x1F\xF0" "B1\x1Cpe\x1F"},
     {"$\\int_0^1 x^2 dx$", ";;!5#j9#ax9#b;dx", "!5#j9#ax9#b;dx"},
     {"$\\sin^2 x$", "sin;9#b ;x", "sin9#b x", "sin\xF5" "2 x"},
-    {"the sum $\\frac{a}{b}$ of the rest", "! sum ;;(a/b) ( ! re/", "the sum (a/b) of the rest"},
+    {"the sum $\\frac{a}{b}$ of the rest", "! sum ;;(a./b) ( ! re/", "the sum (a./b) of the rest"},
 };
 
 TEST(TexMathInBraille, EachConstructAsTheGuidelinesGiveItAndBack) {

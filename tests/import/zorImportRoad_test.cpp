@@ -967,7 +967,7 @@ TEST_F(MainRoad, EquationObjectsAreReadFromTheirReadableForms) {
   std::string coded = Readable(Import(tmp.file("objects.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
   MathTypeShim::Shutdown();
   unsetenv("ZINDLE_FAKE_EQLINK");
-  EXPECT_NE(std::string::npos, coded.find("A [ts][fs]a[fs]2[fe][te] B [ts]y[bs]1[be][te] C")) << coded;
+  EXPECT_NE(std::string::npos, coded.find("A [ts][fs]a[fl]2[fe][te] B [ts]y[bs]1[be][te] C")) << coded;
   // The object with no readable form is the document's second equation
   // object: the first, whose own form was read, counts too.
   EXPECT_NE(std::string::npos, coded.find(" C [es~note]Equation 2 could not be read.[ee~note]")) << coded;
@@ -1010,7 +1010,7 @@ TEST_F(MainRoad, BinaryWordEquationObjectsAreReadFromTheirReadableForms) {
     const char *coded;
   } cases[] = {
       {"MathML beside the binary form", "_7", native(mtef + mathml + std::string(4, '\xFF'), mtef.size()),
-       "x [ts][fs]a[fs]2[fe][htbs;m][big]([>]1[>]2[>][big])[<]x[>]y[ps]2[pe][htbe][te] y"},
+       "x [ts][fs]a[fl]2[fe][htbs;m][big]([>]1[>]2[>][big])[<]x[>]y[ps]2[pe][htbe][te] y"},
       {"the binary form beside an empty formula", "_8", native(mtef + "<math> </math>", mtef.size()),
        "[ts][htbs;m][big]([>]a[>][big])[<]c[htbe][te] z"},
       {"MathML that does not parse, a binary form cut short", "_9",
@@ -1054,7 +1054,7 @@ TEST_F(Structure, HtmlMatricesArriveWithTheirCellsAndFences) {
   ExpectMatrices(coded, "HTML");
   EXPECT_EQ(std::string::npos, coded.find("M.")) << "the annotation stays out\n" << coded;
   std::string fraction = File("f.html", "<html><body><p>Half: <math><mfrac><mn>1</mn><mn>2</mn></mfrac></math>.</p></body></html>\n");
-  EXPECT_NE(std::string::npos, Readable(Import(fraction, METHOD_IMPORT_SGML, 0)).find("Half: [fs]1[fs]2[fe]."));
+  EXPECT_NE(std::string::npos, Readable(Import(fraction, METHOD_IMPORT_SGML, 0)).find("Half: [fs]1[fl]2[fe]."));
 }
 
 }  // namespace
