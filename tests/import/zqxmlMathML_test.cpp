@@ -150,8 +150,8 @@ TEST(MathMLWalk, TablesBecomeMatrixCodes) {
   }
 }
 
-// A page that is no XML document: each math element is marked, with or
-// without its namespace, its annotations gone; what is not well formed, and
+// A page that is no XML document: each math element is marked as technical
+// text, with or without its namespace, its annotations gone; what is not well formed, and
 // everything around, stays byte for byte.
 TEST(MathMLWalk, PagesHaveTheirMathMarked) {
   const struct {
@@ -159,11 +159,12 @@ TEST(MathMLWalk, PagesHaveTheirMathMarked) {
   } cases[] = {
       {"a fraction without a namespace", "<p>A <math><mfrac><mi>a</mi><mi>b</mi></mfrac></math> &amp; B</p>",
        "<p>A <math xmlns=\"http://www.w3.org/1998/Math/MathML\" xmlns:zorml=\"urn:zindle:marked-xml\">"
-       "<zorml:fs/><mi>a</mi><zorml:fl/><mi>b</mi><zorml:fe/></math> &amp; B</p>"},
+       "<zorml:ts/><zorml:fs/><mi>a</mi><zorml:fl/><mi>b</mi><zorml:fe/><zorml:te/></math> &amp; B</p>"},
       {"annotations go",
        "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mi>x</mi>"
        "<annotation encoding=\"application/x-tex\">x</annotation></semantics></math>",
-       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mi>x</mi></semantics></math>"},
+       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\" xmlns:zorml=\"urn:zindle:marked-xml\"><zorml:ts/><semantics>"
+       "<mi>x</mi></semantics><zorml:te/></math>"},
       {"not well formed", "<math><mi>&nbsp;</mi></math><mathx>", "<math><mi>&nbsp;</mi></math><mathx>"},
       {"no end tag", "a <math><mi>x</mi>", "a <math><mi>x</mi>"},
   };
