@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -137,3 +138,26 @@ TEST(TexMathInBraille, EachConstructAsTheGuidelinesGiveItAndBack) {
 }
 
 }  // namespace
+
+// Contracted prose after each construct is contracted as it is without the
+// equation before it: whatever state the mathematics opens (grade 1 mode or
+// passage, a function's argument, capitals, numeric mode) ends with it.
+TEST(TexMathInBraille, ProseAfterEachConstructIsContractedAsAlone) {
+  entest::Tables ueb2("ueb2.btb", "ueb2.sct");
+  ASSERT_EQ(0, ueb2.rc());
+  const std::string prose = "The children were there with the mother, and x and b.";
+  const std::string alone = Cells(Flat(ueb2.Run(Codes(prose))));
+  ASSERT_EQ(",! *n 7 \"! ) ! \"m1 & ;x & ;b4", alone);
+  std::vector<std::string> texs;
+  for (const Case &c : kCases)
+    if (c.tex[0] == '$' && c.tex[1] != '$' && strchr(c.tex + 1, '$') == c.tex + strlen(c.tex) - 1) texs.push_back(c.tex);
+  for (const char *t : {"$\\sin(x)$", "$\\log(x+y)$", "$x$", "$2$", "$\\frac12$", "$AB$", "$\\sin A$", "$x^{2}$"})
+    texs.push_back(t);
+  for (const std::string &tex : texs) {
+    std::string braille = Cells(Flat(ueb2.Run(Codes(tex + " " + prose))));
+    EXPECT_TRUE(braille.size() > alone.size() && braille.compare(braille.size() - alone.size(), alone.size(), alone) == 0 &&
+                braille[braille.size() - alone.size() - 1] == ' ')
+        << tex << ": " << braille;
+  }
+}
+

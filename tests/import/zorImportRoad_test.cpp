@@ -1158,11 +1158,9 @@ namespace {
 
 // The braille of the first equation of a document's coded text, through the
 // shipped contracted tables: the codes from its start to its end alone.
-std::string EquationBraille(entest::Tables &ueb2, const std::string &coded) {
-  const std::string start = "\x1c" "ts\x1f", end = "\x1c" "te\x1f";
-  size_t from = coded.find(start), to = coded.find(end, from == std::string::npos ? 0 : from);
-  if (from == std::string::npos || to == std::string::npos) return "<no equation in " + Readable(coded) + ">";
-  std::string braille = ueb2.Run(coded.substr(from, to + end.size() - from)), cells;
+// Braille cells without the codes that pass through, lines joined.
+std::string Cells(const std::string &braille) {
+  std::string cells;
   bool code = false;
   for (char c : braille) {
     if (c == '\x1c') code = true;
@@ -1174,9 +1172,17 @@ std::string EquationBraille(entest::Tables &ueb2, const std::string &coded) {
   return cells;
 }
 
+std::string EquationBraille(entest::Tables &ueb2, const std::string &coded) {
+  const std::string start = "\x1c" "ts\x1f", end = "\x1c" "te\x1f";
+  size_t from = coded.find(start), to = coded.find(end, from == std::string::npos ? 0 : from);
+  if (from == std::string::npos || to == std::string::npos) return "<no equation in " + Readable(coded) + ">";
+  return Cells(ueb2.Run(coded.substr(from, to + end.size() - from)));
+}
+
 // One equation, one braille: published examples as TeX, as Office Math in a
 // Word package, as MathML in an OpenDocument formula and as MathML in a web
-// page, each through its importer and the contracted tables.
+// page, each through its importer and the contracted tables; and the prose
+// after it contracted on every road.
 TEST_F(Structure, EveryRoadGivesTheSameBrailleForAnEquation) {
   entest::Setup();
   entest::Tables ueb2("ueb2.btb", "ueb2.sct");
@@ -1232,10 +1238,10 @@ TEST_F(Structure, EveryRoadGivesTheSameBrailleForAnEquation) {
   for (const auto &c : cases) {
     const std::string id = std::to_string(++n), mathml = "<math xmlns=\"" + ns + "\"><mrow>" + c.mathml + "</mrow></math>";
     std::string tex = File("e" + id + ".tex", std::string("\\documentclass{article}\n\\begin{document}\nThe children $") +
-                                                 c.tex + "$ with the mother.\n\\end{document}\n");
+                                                 c.tex + "$ with the mother, and x and b.\n\\end{document}\n");
     std::string docx = tmp.file("e" + id + ".docx");
     WriteZip(docx, {{"word/document.xml", word + "<w:p><w:r><w:t xml:space=\"preserve\">The children </w:t></w:r><m:oMath>" +
-                                              c.omml + "</m:oMath><w:r><w:t xml:space=\"preserve\"> with</w:t></w:r></w:p></w:body></w:document>"}});
+                                              c.omml + "</m:oMath><w:r><w:t xml:space=\"preserve\"> with the mother, and x and b.</w:t></w:r></w:p></w:body></w:document>"}});
     std::string odt = tmp.file("e" + id + ".odt");
     WriteZip(odt, {{"mimetype", "application/vnd.oasis.opendocument.text"},
                    {"content.xml",
@@ -1244,8 +1250,8 @@ TEST_F(Structure, EveryRoadGivesTheSameBrailleForAnEquation) {
                     " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
                     " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" office:version=\"1.2\">"
                     "<office:body><office:text><text:p>The children <draw:frame text:anchor-type=\"as-char\"><draw:object>" +
-                        mathml + "</draw:object></draw:frame> with</text:p></office:text></office:body></office:document-content>"}});
-    std::string html = File("e" + id + ".html", "<html><body><p>The children " + mathml + " with</p></body></html>\n");
+                        mathml + "</draw:object></draw:frame> with the mother, and x and b.</text:p></office:text></office:body></office:document-content>"}});
+    std::string html = File("e" + id + ".html", "<html><body><p>The children " + mathml + " with the mother, and x and b.</p></body></html>\n");
     const struct {
       const char *road;
       std::string coded;
@@ -1255,7 +1261,14 @@ TEST_F(Structure, EveryRoadGivesTheSameBrailleForAnEquation) {
         {"OpenDocument", Import(odt, METHOD_IMPORT_OPENDOCUMENT, 0)},
         {"MathML", Import(html, METHOD_IMPORT_SGML, 0)},
     };
-    for (const auto &road : roads) EXPECT_EQ(c.braille, EquationBraille(ueb2, road.coded)) << road.road << ": " << c.tex;
+    for (const auto &road : roads) {
+      EXPECT_EQ(c.braille, EquationBraille(ueb2, road.coded)) << road.road << ": " << c.tex;
+      // The prose after it is contracted as without the equation.
+      std::string all = Cells(ueb2.Run(road.coded));
+      const std::string after = " ) ! \"m1 & ;x & ;b4";
+      EXPECT_TRUE(all.size() > after.size() && all.compare(all.size() - after.size(), after.size(), after) == 0)
+          << road.road << ": " << c.tex << "\n" << all;
+    }
   }
 }
 
