@@ -15,7 +15,7 @@
 #include <string>
 #include <cstring>
 
-zqmav__s_state zqmav_state = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, nullptr};
+zqmav__s_state zqmav_state = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, nullptr};
 
 // Every variable is reset, so that nothing of one conversion (a "\not"
 // without its "=", an open text insert) reaches the next.

@@ -16,6 +16,7 @@ struct zqmav__s_state {
   int nBB;                 // capitals in blackboard bold
   int in_math;             // between a start and an end of mathematics
   int display;             // that mathematics is displayed (\[ or an equation)
+  int math_text;           // a text inside mathematics is open
   int symbase;             // radix of a character given by number: 0, 8, 10, 16
   uint32_t symval;         // its value
   int not_equal;           // a not prefix waits for the next equals sign

@@ -399,15 +399,17 @@ void Structure(tagTNODE *node, const char *uidText, const Uid &u, ZQMAV_STATUS &
       if (n == 0) S.in_alignment = 1;
       break;
     case 45:
+      // Words inside an equation are part of it, as the guidelines braille
+      // them (within its grade 1 mode) and as MathML's text elements come.
       if (n == 0) {
-        Code("te", s);
+        S.math_text = S.in_math;
         Code("idle~ets", s);
         S.in_math = 0;
       } else if (n == 1) {
         FuncReset();
         Code("idle~ete", s);
-        Code("ts", s);
-        S.in_math = 1;
+        S.in_math = S.math_text;
+        S.math_text = 0;
       }
       break;
     case 50:

@@ -70,6 +70,12 @@ struct Case {
   const char *back = nullptr, *back_uncontracted = nullptr;
 };
 
+// The words keep their codes both ways; the comparison sign reads back
+// spaced.
+const char kSpeedBack[] =
+    "\x1cidle~ets\x1fspeed\x1cidle~ete\x1f = \x1c" "fs\x1f\x1cidle~ets\x1f" "distance\x1cidle~ete\x1f\x1c"
+    "fl\x1f\x1cidle~ets\x1ftime\x1cidle~ete\x1f\x1c" "fe\x1f";
+
 const Case kCases[] = {
     {"$\\frac{a}{b}$", ";;(a./b)", "(a./b)"},
     {"$\\frac{\\frac{a}{b}}{c}$", ";;((a./b)./c)", "((a./b)./c)"},
@@ -117,6 +123,10 @@ const Case kCases[] = {
     {"$AB\\perp CD$", ";;;,,ab #- ,,cd;'", ",,ab #- ,,cd", "AB \xF1U CD", "AB \xF1U CD"},
     {"$x:y$", "x;3y", "x3y"},
     {"$f'(x)$", "f;7\"<x\">", "f7\"<x\">"},
+    // Words inside an equation belong to it: with a fraction, two sequences
+    // that need grade 1 make a passage.
+    {"$\\text{speed}=\\frac{\\text{distance}}{\\text{time}}$", ";;;speed \"7 (distance./time);'",
+     "speed \"7 (distance./time)", kSpeedBack, kSpeedBack},
     {"the sum $\\frac{a}{b}$ of the rest", "! sum ;;(a./b) ( ! re/", "the sum (a./b) of the rest"},
 };
 

@@ -81,7 +81,7 @@ const MathCase kMathCases[] = {
      "[ts][e]{D+EF40}[os][te][idle~its]a[idle~ite][ts][oe][te]"},
     {"SumWithScripts", "$\\sum_{i=1}^n i$", "[ts]{D+F041}[bs]i=1[be][ps]n[pe]i[te]"},
     {"SumWithLimits", "$\\sum\\limits_{i}$", "[ts]{D+F041}[us]i[ue][te]"},
-    {"TextInMathematics", "$x \\text{if} y$", "[ts]x[te][idle~ets]if[idle~ete][ts]y[te]"},
+    {"TextInMathematics", "$x \\text{if} y$", "[ts]x[idle~ets]if[idle~ete]y[te]"},
     {"Bold", "$\\mathbf{v}$", "[ts][fts~b]v[fte~b][te]"},
     {"Accent", "$\\hat{x}\\vec v$", "[ts][e]x[os]^[oe][e]v[os]{D+EF42}[oe][te]"},
     {"OverSet", "$\\overset{a}{b}$", "[ts][e]b[os]a[oe][te]"},
