@@ -39,6 +39,20 @@ size_t GroupEnd(const std::string &s, size_t i) {
   return s.size();
 }
 
+// Whether the brace group opening at i is closed in s.
+bool GroupClosed(const std::string &s, size_t i) {
+  int depth = 0;
+  for (size_t j = i; j < s.size(); ++j) {
+    if (s[j] == '\\') {
+      j = ControlEnd(s, j) - 1;
+      continue;
+    }
+    if (s[j] == '{') ++depth;
+    else if (s[j] == '}' && --depth == 0) return true;
+  }
+  return false;
+}
+
 size_t SkipSpaces(const std::string &s, size_t i) {
   while (i < s.size() && IsSpace(s[i])) ++i;
   return i;
@@ -93,9 +107,12 @@ size_t SpacingEnd(const std::string &s, size_t i) {
   }
 }
 
-// One script argument, rewritten.
+// One script argument, rewritten; a group never closed stays as it is,
+// for the parser to report.
 std::string Script(const std::string &arg) {
-  return arg.front() == '{' ? "{" + Math(Inner(arg)) + "}" : Math(arg);
+  if (arg.front() != '{') return Math(arg);
+  if (!GroupClosed(arg, 0) || GroupEnd(arg, 0) != arg.size()) return arg;
+  return "{" + Math(Inner(arg)) + "}";
 }
 
 bool IsDegree(const std::string &arg) {
@@ -144,8 +161,11 @@ std::string Math(const std::string &m) {
     }
     if (c == '{') {
       size_t e = GroupEnd(m, i);
-      const bool closed = e > i + 1 && m[e - 1] == '}';
-      std::string inner = m.substr(i + 1, e - i - (closed ? 2 : 1));
+      if (!GroupClosed(m, i)) {
+        out.append(m, i, std::string::npos);
+        break;
+      }
+      std::string inner = m.substr(i + 1, e - i - 2);
       // A comma kept inside a number ("2{,}000") is the number's comma.
       if (inner == ",") {
         out += ',';

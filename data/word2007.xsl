@@ -604,6 +604,16 @@
   <xsl:template match="m:nary" mode="math">
     <xsl:variable name="op"><xsl:choose><xsl:when test="m:naryPr/m:chr"><xsl:value-of select="m:naryPr/m:chr/@m:val"/></xsl:when><xsl:otherwise>&#x222B;</xsl:otherwise></xsl:choose></xsl:variable>
     <xsl:choose>
+      <!-- Limits beside the sign where the equation puts them there. -->
+      <xsl:when test="m:naryPr/m:limLoc/@m:val = 'subSup' and m:sub/* and m:sup/*">
+        <mml:msubsup><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow><mml:mrow><xsl:apply-templates select="m:sup/*" mode="math"/></mml:mrow></mml:msubsup>
+      </xsl:when>
+      <xsl:when test="m:naryPr/m:limLoc/@m:val = 'subSup' and m:sub/*">
+        <mml:msub><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow></mml:msub>
+      </xsl:when>
+      <xsl:when test="m:naryPr/m:limLoc/@m:val = 'subSup' and m:sup/*">
+        <mml:msup><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sup/*" mode="math"/></mml:mrow></mml:msup>
+      </xsl:when>
       <xsl:when test="m:sub/* and m:sup/*">
         <mml:mover>
           <mml:munder><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow></mml:munder>
@@ -612,6 +622,9 @@
       </xsl:when>
       <xsl:when test="m:sub/*">
         <mml:munder><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow></mml:munder>
+      </xsl:when>
+      <xsl:when test="m:sup/*">
+        <mml:mover><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sup/*" mode="math"/></mml:mrow></mml:mover>
       </xsl:when>
       <xsl:otherwise><mml:mo><xsl:value-of select="$op"/></mml:mo></xsl:otherwise>
     </xsl:choose>

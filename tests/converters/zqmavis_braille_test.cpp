@@ -127,6 +127,8 @@ const Case kCases[] = {
     // that need grade 1 make a passage.
     {"$\\text{speed}=\\frac{\\text{distance}}{\\text{time}}$", ";;;speed \"7 (distance./time);'",
      "speed \"7 (distance./time)", kSpeedBack, kSpeedBack},
+    {"$x \\text{ if } y$", ";;;x if y;'", "x if y", "x\x1cidle~ets\x1f if \x1cidle~ete\x1fy",
+     "x\x1cidle~ets\x1f if \x1cidle~ete\x1fy"},
     {"the sum $\\frac{a}{b}$ of the rest", "! sum ;;(a./b) ( ! re/", "the sum (a./b) of the rest"},
 };
 

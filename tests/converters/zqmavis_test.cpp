@@ -478,6 +478,8 @@ TEST(TexMathForms, MathematicsIsRewrittenTextIsNot) {
       {"\\begin{equation}a \\over b\\end{equation}", "\\begin{equation}\\frac{a }{ b}\\end{equation}"},
       {"a $x \\over", "a $x \\over"},
       {"$x^$", "$x^$"},
+      {"$x^{2$", "$x^{2$"},
+      {"$\\frac{a}{b$", "$\\frac{a}{b$"},
   };
   for (const auto &c : cases) EXPECT_EQ(c.out, zqmav_math_forms(c.in)) << c.in;
 }

@@ -1219,6 +1219,11 @@ TEST_F(Structure, EveryRoadGivesTheSameBrailleForAnEquation) {
       {"3\\in A", "<mn>3</mn><mo>&#x2208;</mo><mi>A</mi>", r("3&#x2208;A"), "#c ^e ;,a"},
       {"8-5=3", "<mn>8</mn><mo>-</mo><mn>5</mn><mo>=</mo><mn>3</mn>", r("8-5=3"), "#h\"-#e \"7 #c"},
       {"\\log y", "<mi>log</mi><mi>y</mi>", func(r("log"), r("y")), "log ;y"},
+      // An integral's limits beside it, as the equation places them.
+      {"\\int_{2}^{3}x", "<msubsup><mo>&#x222B;</mo><mn>2</mn><mn>3</mn></msubsup><mi>x</mi>",
+       "<m:nary><m:naryPr><m:limLoc m:val=\"subSup\"/></m:naryPr><m:sub>" + r("2") + "</m:sub><m:sup>" + r("3") +
+           "</m:sup><m:e>" + r("x") + "</m:e></m:nary>",
+       ";;!5#b9#cx"},
       {"x_{1}^{2}=y_{2}^{3}",
        "<msubsup><mi>x</mi><mn>1</mn><mn>2</mn></msubsup><mo>=</mo><msubsup><mi>y</mi><mn>2</mn><mn>3</mn></msubsup>",
        "<m:sSubSup><m:e>" + r("x") + "</m:e><m:sub>" + r("1") + "</m:sub><m:sup>" + r("2") + "</m:sup></m:sSubSup>" + r("=") +
