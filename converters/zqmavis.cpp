@@ -9,11 +9,13 @@
 #include "core/zqios.h"
 #include "core/zqutf.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdlib>
+#include <string>
 #include <cstring>
 
-zqmav__s_state zqmav_state = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, nullptr};
+zqmav__s_state zqmav_state = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, nullptr};
 
 // Every variable is reset, so that nothing of one conversion (a "\not"
 // without its "=", an open text insert) reaches the next.
@@ -27,6 +29,8 @@ void quor_global_init() {
 // ---- The byte layer ----
 
 static void PutOut(int byte, ZQMAV_STREAM *s) {
+  s->lastLead = s->last >= 0x80 && !s->lastLead;
+  s->last = byte & 0xFF;
   zqios_stream_putc(byte & 0xFF, s->out);
 }
 
@@ -182,6 +186,9 @@ int insert_string(const char *const *table, int count, int index, int fractionLe
 int insert_function(const char *const *table, int count, const tagTNODE *, int index,
                     ZQMAV_STREAM *s) {
   if (!table || index < 0 || index >= count || !table[index] || !*table[index]) return 0;
+  // A function name after a letter (an argument, a variable) is spaced from
+  // it: "x sin 60", "sin A cos B".
+  if (zqmav_state.in_math && s->last < 0x80 && isalpha(s->last) && !s->lastLead) insert_raw_byte(' ', s);
   insert_code_string("idle~lfs", s);
   for (const char *p = table[index]; *p; p++) insert_char(static_cast<unsigned char>(*p), s);
   return 1;
@@ -249,7 +256,16 @@ int zqmavis_convert(zqios__s_stream *out, zqios__s_stream *in, FILE *log, int op
   ZQMAV_STREAM stream = {out, options, 0};
   insert_code_string("tcs", &stream);
   quor_translator_start_paragraph_style(&stream, ZQMAV_PARA_BODY);
-  int result = filter->TranslateFile(in, &stream, buffer, "n");
+  // The whole source, its mathematics in the forms the grammar reads.
+  std::string source;
+  char chunk[4096];
+  for (size_t n; (n = zqios_stream_read(chunk, 1, sizeof chunk, in)) > 0;) source.append(chunk, n);
+  source = zqmav_math_forms(source);
+  zqios__s_stream rewritten;
+  zqios_stream_create(&rewritten, nullptr);
+  zqios_stream_activate_buf(&rewritten, ZQIOS_READ_BINARY, source.empty() ? nullptr : &source[0], source.size());
+  int result = filter->TranslateFile(&rewritten, &stream, buffer, "n");
+  zqios_stream_destroy(&rewritten);
   quor_translator_start_paragraph_style(&stream, ZQMAV_PARA_PLAIN);
   insert_code_string("tce", &stream);
   if ((options & ZQMAV_TRACE) && (options & (ZQMAV_TRACE_STRUCTURE | ZQMAV_TRACE_CHARACTERS)) &&

@@ -18,6 +18,8 @@ struct ZQMAV_STREAM {
   zqios__s_stream *out;   // the caller's stream; never owned
   int32_t flags;          // ZQMAV_ option bits
   int32_t lineUsed;       // 1 once anything but a line feed is on the current line
+  int32_t last = 0;       // the last byte written
+  int32_t lastLead = 0;   // 1 when the byte before it began a two-byte character
 };
 
 // Option bits.

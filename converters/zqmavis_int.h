@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class Filter;
 
@@ -14,6 +15,8 @@ struct zqmav__s_state {
   int in_owb;              // a multi-letter word of such a text is open
   int nBB;                 // capitals in blackboard bold
   int in_math;             // between a start and an end of mathematics
+  int display;             // that mathematics is displayed (\[ or an equation)
+  int math_text;           // a text inside mathematics is open
   int symbase;             // radix of a character given by number: 0, 8, 10, 16
   uint32_t symval;         // its value
   int not_equal;           // a not prefix waits for the next equals sign
@@ -28,3 +31,9 @@ struct zqmav__s_state {
 };
 
 extern zqmav__s_state zqmav_state;
+
+// The TeX source with its mathematics rewritten into the forms the grammar
+// reads ("$$", "\over", "\choose", "\binom", "{,}", a raised "\circ",
+// both scripts in either order, the space after a comma); the text around
+// the mathematics is unchanged.
+std::string zqmav_math_forms(const std::string &source);

@@ -364,9 +364,11 @@ void Structure(tagTNODE *node, const char *uidText, const Uid &u, ZQMAV_STATUS &
         FuncReset();
         Code("ts", s);
         S.in_math = 1;
+        S.display = 1;
       } else if (n == 1) {
         Code("te", s);
         S.in_math = 0;
+        S.display = 0;
         if (status.techEnd == 1) {
           Code("idle~its", s);
           S.in_tim = 1;
@@ -397,15 +399,17 @@ void Structure(tagTNODE *node, const char *uidText, const Uid &u, ZQMAV_STATUS &
       if (n == 0) S.in_alignment = 1;
       break;
     case 45:
+      // Words inside an equation are part of it, as the guidelines braille
+      // them (within its grade 1 mode) and as MathML's text elements come.
       if (n == 0) {
-        Code("te", s);
+        S.math_text = S.in_math;
         Code("idle~ets", s);
         S.in_math = 0;
       } else if (n == 1) {
         FuncReset();
         Code("idle~ete", s);
-        Code("ts", s);
-        S.in_math = 1;
+        S.in_math = S.math_text;
+        S.math_text = 0;
       }
       break;
     case 50:
@@ -446,7 +450,10 @@ void Structure(tagTNODE *node, const char *uidText, const Uid &u, ZQMAV_STATUS &
       if (n == 2) insert_raw_byte(')', s);
       break;
     case 104:
-      if (n == 1) Code("nr", s);
+      // Upright letters in mathematics are the letters: no code may stand
+      // between them and a script, which would no longer take them as its
+      // base's item.
+      if (n == 1 && !S.in_math) Code("nr", s);
       break;
     case 200:
       if (n <= 2)
@@ -620,6 +627,15 @@ int context_is_limits(const tagTNODE *node) {
   Uid u = Read(node->zuID);
   const tagTNODE *start = node;
   if (u.i == 1 && node->parent) start = node->parent;
+  // Displayed, the scripts of a sum, a product, a big union and the like
+  // and of a limit stand directly under and over it (integrals keep theirs
+  // beside them).
+  if (S.display) {
+    const tagTNODE *base = start->prev;
+    while (base && (Is(base, "5.50.0") || Is(base, "5.51.0") || Is(base, "9.1.9"))) base = base->prev;
+    const Uid b = base ? Read(base->zuID) : Uid{0, 0, 0};
+    if ((b.c == 7 && b.g == 1 && b.i >= 7) || (b.c == 8 && b.g == 1 && b.i >= 20 && b.i <= 22)) return 1;
+  }
   int result = 0;
   for (const tagTNODE *n = start; n; n = n->prev) {
     if (n == gLimitsSeen.node) {
@@ -738,9 +754,27 @@ int GetXArrowType(const tagTNODE *node) {
   return node->parts->next ? 2 : 1;
 }
 
+namespace {
+
+// The end of a function name. Braille spaces a name only from a letter
+// after it, which would otherwise run on into the name ("sin x"); a number,
+// a capital, a Greek letter or a bracket follows it unspaced ("sin 2x" is
+// s9#bx). "func" is the spaced end, "idle~lfe" the unspaced one.
+void FunctionEnd(const tagTNODE *node, ZQMAV_STREAM *s) {
+  const tagTNODE *next = node ? node->next : nullptr;
+  // After a script the name's end follows the script's construct.
+  if (node && !next && node->parent) next = node->parent->next;
+  while (next && Read(next->zuID).c == 9 && Read(next->zuID).g == 1) next = next->next;
+  if (next && Is(next, ZQTEX_UID_OPEN_BRACE)) next = next->next;
+  const Uid u = next ? Read(next->zuID) : Uid{0, 0, 0};
+  Code(u.c == 3 && u.g == 1 ? "func" : "idle~lfe", s);
+}
+
+}  // namespace
+
 void insert_optional_space_after_function(const tagTNODE *node, ZQMAV_STREAM *s) {
   if (S.func_space_watch == 2) {
-    Code("func", s);
+    FunctionEnd(node, s);
     S.func_space_watch = 0;
     if (S.func_space_hold > 0) {
       S.func_space_watch = 1;
@@ -752,7 +786,7 @@ void insert_optional_space_after_function(const tagTNODE *node, ZQMAV_STREAM *s)
   } else if (S.func_space_watch == 1) {
     S.func_space_watch = 2;
   } else {
-    Code("func", s);
+    FunctionEnd(node, s);
   }
 }
 
@@ -797,11 +831,13 @@ void QuorTranslateNode(ZQMAV_STREAM *s, tagTNODE *node, const char *uidText,
         Code("l", s);
       }
       if (n == 0 || n == 1) MathStart(s);
+      S.display = n == 1;
       break;
     case 2:
       if (u.g != 2) break;
       Code("te", s);
       S.in_math = 0;
+      S.display = 0;
       if (status.techEnd == 1) {
         Code("idle~its", s);
         S.in_tim = 1;

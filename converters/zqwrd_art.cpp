@@ -228,17 +228,25 @@ struct Mtef {
       else if (selector == 13) selector = 10;
     }
     switch (selector) {
-      case 1: {
-        out += "(";
+      case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: {
+        // Fences (angle brackets, parentheses, braces, brackets, bars, double
+        // bars, floor, ceiling): the left one, the slot, the right one; one
+        // side alone where the variation says so. A matrix alone between
+        // them takes them as its own.
+        static const uint32_t kFences[8][2] = {{0x27E8, 0x27E9}, {'(', ')'},       {'{', '}'},       {'[', ']'},
+                                               {'|', '|'},       {0x2016, 0x2016}, {0x230A, 0x230B}, {0x2308, 0x2309}};
+        const int sides = version >= 5 && version != 101 && selector != 1 ? (variation & 3) : 3;
+        const std::string left = sides == 2 ? "" : Utf8(kFences[selector][0]);
+        const std::string right = sides == 1 ? "" : Utf8(kFences[selector][1]);
+        out += left;
         const size_t inside = out.size();
         matrix_end = std::string::npos;
         Sub(depth);
-        if (SoleMatrix(inside)) FenceMatrix(inside - 1, "(", ")");
-        else out += ")";
+        if (SoleMatrix(inside)) FenceMatrix(inside - left.size(), left.size(), left.c_str(), right.c_str());
+        else out += right;
         Sub(depth);
         break;
       }
-      case 4: p = end; return;
       case 10:
         if (variation) {
           std::string kept;
@@ -301,10 +309,10 @@ struct Mtef {
   // The fence pair around the last matrix goes into its first row, as the
   // matrices of every other import carry theirs; the fence's own opening
   // character at offset opening goes.
-  void FenceMatrix(size_t opening, const char *left, const char *right) {
-    out.insert(matrix_right, CodeAt("big", matrix_right) + right);
-    out.insert(matrix_left, CodeAt("big", matrix_left) + left);
-    out.erase(opening, 1);
+  void FenceMatrix(size_t opening, size_t width, const char *left, const char *right) {
+    if (*right) out.insert(matrix_right, CodeAt("big", matrix_right) + right);
+    if (*left) out.insert(matrix_left, CodeAt("big", matrix_left) + left);
+    out.erase(opening, width);
     matrix_end = std::string::npos;
   }
 
@@ -563,13 +571,16 @@ int zqwrd_equation_write(zqwrd__s_document *doc, zqwrd__s_paragraph *description
   zqwrd__s_conversion *c = doc->conversion;
   if (!c) return 0;
   int written = 0;
+  // The companion's failure is the document's only where nothing else reads
+  // the equation: one the reader below reads in its place was converted.
+  zqwrd__s_mathtype_failure failure = {};
   if (c->options.mathtype) {
     zqios__s_stream out;
     zqios_stream_create(&out, doc->report);
     int64_t before = ebwgl(doc->output);
     int rc = -1;
     if (zqios_stream_activate_ebw(&out, 3, doc->output) == 0) {
-      rc = zqwrd_convert_equation_mathtype(&doc->mathtype, &out, data, length,
+      rc = zqwrd_convert_equation_mathtype(&failure, &out, data, length,
                                            c->options.translator_path, 8);
       zqios_stream_deactivate(&out, nullptr);
     }
@@ -596,6 +607,9 @@ int zqwrd_equation_write(zqwrd__s_document *doc, zqwrd__s_paragraph *description
     return written;
   }
   // Neither way read it: the note stands in its place.
+  if (failure.exceptions)
+    zqwrd_record_processor_exception(&doc->mathtype, failure.exceptions, failure.source, failure.line);
+  if (doc->mathtype.first_failure == 0) doc->mathtype.first_failure = failure.first_failure;
   int n = zqwrd_insert_equation_note(doc);
   if (description) description->text_length += n;
   return written + n;

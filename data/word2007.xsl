@@ -525,13 +525,14 @@
     <xsl:call-template name="math-tokens"><xsl:with-param name="text" select="string(m:t)"/></xsl:call-template>
   </xsl:template>
 
-  <!-- Digits make mn, letters mi, anything else mo; spaces go. -->
+  <!-- Digits make mn, letters mi, anything else mo; a space is a space of
+       print (after a comma of a list), which the walk keeps. -->
   <xsl:template name="math-tokens">
     <xsl:param name="text"/>
     <xsl:if test="string-length($text) &gt; 0">
       <xsl:variable name="c" select="substring($text, 1, 1)"/>
       <xsl:choose>
-        <xsl:when test="$c = ' '"/>
+        <xsl:when test="$c = ' '"><mml:mspace width="0.333em"/></xsl:when>
         <xsl:when test="contains('0123456789', $c)"><mml:mn><xsl:value-of select="$c"/></mml:mn></xsl:when>
         <xsl:when test="translate($c, concat($upper, $lower), '') = ''"><mml:mi><xsl:value-of select="$c"/></mml:mi></xsl:when>
         <xsl:otherwise><mml:mo><xsl:value-of select="$c"/></mml:mo></xsl:otherwise>
@@ -603,6 +604,16 @@
   <xsl:template match="m:nary" mode="math">
     <xsl:variable name="op"><xsl:choose><xsl:when test="m:naryPr/m:chr"><xsl:value-of select="m:naryPr/m:chr/@m:val"/></xsl:when><xsl:otherwise>&#x222B;</xsl:otherwise></xsl:choose></xsl:variable>
     <xsl:choose>
+      <!-- Limits beside the sign where the equation puts them there. -->
+      <xsl:when test="m:naryPr/m:limLoc/@m:val = 'subSup' and m:sub/* and m:sup/*">
+        <mml:msubsup><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow><mml:mrow><xsl:apply-templates select="m:sup/*" mode="math"/></mml:mrow></mml:msubsup>
+      </xsl:when>
+      <xsl:when test="m:naryPr/m:limLoc/@m:val = 'subSup' and m:sub/*">
+        <mml:msub><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow></mml:msub>
+      </xsl:when>
+      <xsl:when test="m:naryPr/m:limLoc/@m:val = 'subSup' and m:sup/*">
+        <mml:msup><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sup/*" mode="math"/></mml:mrow></mml:msup>
+      </xsl:when>
       <xsl:when test="m:sub/* and m:sup/*">
         <mml:mover>
           <mml:munder><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow></mml:munder>
@@ -611,6 +622,9 @@
       </xsl:when>
       <xsl:when test="m:sub/*">
         <mml:munder><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sub/*" mode="math"/></mml:mrow></mml:munder>
+      </xsl:when>
+      <xsl:when test="m:sup/*">
+        <mml:mover><mml:mo><xsl:value-of select="$op"/></mml:mo><mml:mrow><xsl:apply-templates select="m:sup/*" mode="math"/></mml:mrow></mml:mover>
       </xsl:when>
       <xsl:otherwise><mml:mo><xsl:value-of select="$op"/></mml:mo></xsl:otherwise>
     </xsl:choose>
@@ -633,8 +647,15 @@
       <xsl:otherwise><mml:mover><mml:mrow><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow><mml:mrow><xsl:apply-templates select="m:lim/*" mode="math"/></mml:mrow></mml:mover></xsl:otherwise>
     </xsl:choose>
   </xsl:template>
+  <!-- A function name of plain runs is one name ("sin"), not its letters. -->
   <xsl:template match="m:func" mode="math">
-    <mml:mrow><xsl:apply-templates select="m:fName/*" mode="math"/><xsl:apply-templates select="m:e/*" mode="math"/></mml:mrow>
+    <mml:mrow>
+      <xsl:choose>
+        <xsl:when test="m:fName/* and not(m:fName/*[not(self::m:r)])"><mml:mi><xsl:value-of select="normalize-space(m:fName)"/></mml:mi></xsl:when>
+        <xsl:otherwise><xsl:apply-templates select="m:fName/*" mode="math"/></xsl:otherwise>
+      </xsl:choose>
+      <xsl:apply-templates select="m:e" mode="math"/>
+    </mml:mrow>
   </xsl:template>
   <!-- An equation array: one equation to a line, as TeX's aligned
        equations come; its alignment marks are no text. -->

@@ -261,6 +261,26 @@ int FractionsWithin(xmlNode *node) {
   return Named(node, "mfrac") ? deepest + 1 : deepest;
 }
 
+// The names of functions that braille writes as function names: the
+// mathematics translation's codes go around them.
+bool IsFunctionName(const std::string &text) {
+  static const char *const kNames[] = {"sin",  "cos",    "tan",    "cot",  "sec",  "csc",    "cosec", "arcsin",
+                                       "arccos", "arctan", "sinh", "cosh", "tanh", "coth", "log",   "ln",
+                                       "lg",   "exp",    "lim",    "liminf", "limsup", "max", "min", "sup",
+                                       "inf",  "det",    "dim",    "ker",  "deg",  "gcd",    "arg",   "hom",
+                                       "Pr",   "sgn"};
+  for (const char *name : kNames)
+    if (text == name) return true;
+  return false;
+}
+
+// A Latin letter standing as a token of its own (a variable).
+bool IsLetterToken(xmlNode *node) {
+  if (!node || !IsMath(node) || !Named(node, "mi")) return false;
+  std::string t = Text(node);
+  return t.size() == 1 && isalpha((unsigned char)t[0]);
+}
+
 }  // namespace
 
 bool zqxmlMathMLWalk(zqxmlDocImpl &doc) {
@@ -293,6 +313,35 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
   for (xmlNode *node = FirstElement(from), *next; node && node != to; node = next) {
     next = NextElement(node);
     if (!IsMath(node)) continue;
+    if (Named(node, "mi") && IsFunctionName(Text(node))) {
+      // As the TeX translation writes a name: spaced from a letter before
+      // it, and from a letter after it ("func"); unspaced from anything
+      // else after it ("idle~lfe").
+      xmlNode *before = node->prev;
+      while (before && before->type != XML_ELEMENT_NODE) before = before->prev;
+      if (IsLetterToken(before)) {
+        xmlNode *space = xmlNewDocNode(state.document, node->ns, X("mtext"), X(" "));
+        if (space) xmlAddPrevSibling(node, space);
+      }
+      zqxmlMathWriteCodeBefore(state, node, "idle~lfs");
+      xmlNode *after = NextElement(node);
+      // The argument may be a row of its own.
+      xmlNode *first = after && IsMath(after) && Named(after, "mrow") ? FirstElement(after->children) : after;
+      zqxmlMathWriteCodeAfter(state, node, IsLetterToken(first) ? "func" : "idle~lfe");
+      continue;
+    }
+    if (Named(node, "mspace")) {
+      // A space print shows (a word space, a thin space after a comma) is a
+      // space of the mathematics; a hair space or a negative one is not.
+      std::string width = Attribute(node, "width", "");
+      double em = width.empty() ? 1 : atof(width.c_str());
+      if (width.find("em") == std::string::npos && !width.empty()) em = em > 0 ? 1 : 0;
+      if (em >= 0.15) {
+        xmlNode *space = xmlNewDocNode(state.document, node->ns, X("mtext"), X(" "));
+        if (space) xmlAddPrevSibling(node, space);
+      }
+      continue;
+    }
     if (Named(node, "mfrac")) {
       // Named by the fractions inside it, as braille counts them: the
       // innermost is plain, one holding a fraction is complex.
@@ -302,7 +351,7 @@ void zqxmlMathMLWalkMath(zqxmlMathWalkState &state, _xmlNode *from, _xmlNode *to
       xmlNode *denominator = NextElement(numerator);
       if (numerator) zqxmlMathWriteCodeWithNestLevelBefore(state, numerator, "fs", level);
       if (denominator) {
-        zqxmlMathWriteCodeWithNestLevelBefore(state, denominator, "fs", level);
+        zqxmlMathWriteCodeWithNestLevelBefore(state, denominator, "fl", level);
         zqxmlMathWriteCodeWithNestLevelAfter(state, denominator, "fe", level);
       }
       zqxmlMathMLWalkMath(state, numerator, nullptr);
@@ -713,6 +762,13 @@ std::string MarkMath(const std::string &text) {
   if (!math) return "";
   xmlNode *root = xmlDocGetRootElement(math);
   zqxmlMathMLWalkDoc(math);
+  // The equation is technical text, as from every other format.
+  if (root->children) {
+    zqxmlMathWalkState state;
+    state.document = math;
+    zqxmlMathWriteCodeBefore(state, root->children, "ts");
+    zqxmlMathWriteCodeAfter(state, xmlGetLastChild(root), "te");
+  }
   xmlBuffer *buffer = xmlBufferCreate();
   std::string out;
   if (buffer && xmlNodeDump(buffer, math, root, 0, 0) >= 0)

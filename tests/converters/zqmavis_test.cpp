@@ -81,7 +81,7 @@ const MathCase kMathCases[] = {
      "[ts][e]{D+EF40}[os][te][idle~its]a[idle~ite][ts][oe][te]"},
     {"SumWithScripts", "$\\sum_{i=1}^n i$", "[ts]{D+F041}[bs]i=1[be][ps]n[pe]i[te]"},
     {"SumWithLimits", "$\\sum\\limits_{i}$", "[ts]{D+F041}[us]i[ue][te]"},
-    {"TextInMathematics", "$x \\text{if} y$", "[ts]x[te][idle~ets]if[idle~ete][ts]y[te]"},
+    {"TextInMathematics", "$x \\text{if} y$", "[ts]x[idle~ets]if[idle~ete]y[te]"},
     {"Bold", "$\\mathbf{v}$", "[ts][fts~b]v[fte~b][te]"},
     {"Accent", "$\\hat{x}\\vec v$", "[ts][e]x[os]^[oe][e]v[os]{D+EF42}[oe][te]"},
     {"OverSet", "$\\overset{a}{b}$", "[ts][e]b[os]a[oe][te]"},
@@ -450,3 +450,38 @@ TEST_F(TexMath, VerbatimTextKeepsItsCharacters) {
     EXPECT_EQ(c.want, Body(doc)) << c.tex;
   }
 }
+
+namespace {
+
+// The mathematics of a source in the forms the grammar reads; the text
+// around it byte for byte.
+TEST(TexMathForms, MathematicsIsRewrittenTextIsNot) {
+  const struct {
+    const char *in, *out;
+  } cases[] = {
+      {"a $$x^2$$ b", "a \\[x^2\\] b"},
+      {"$a+b \\over c$", "$\\frac{a+b }{ c}$"},
+      {"${a \\over b}+1$", "${\\frac{a }{ b}}+1$"},
+      {"$\\overline{x}$", "$\\overline{x}$"},
+      {"${n \\choose r}$", "${\\begin{pmatrix}n \\\\ r\\end{pmatrix}}$"},
+      {"$\\binom{n}{r}$", "$\\begin{pmatrix}n\\\\r\\end{pmatrix}$"},
+      {"$2{,}000$ and 2{,}000", "$2,000$ and 2{,}000"},
+      {"$45^\\circ$ $45^{\\circ}$", "$45\\degree $ $45\\degree $"},
+      {"$x^{2}_{1}$ $x^a_b$", "$x_{1}^{2}$ $x_b^a$"},
+      {"${}^{238}_{92}U$", "$_{92}^{238}U$"},
+      {"$\\{1, 2,\\,3\\}$ $f(x,y)$", "$\\{1,\\ 2,\\ 3\\}$ $f(x,y)$"},
+      {"$\\text{a, b}$", "$\\text{a, b}$"},
+      // Escaped dollars, comments and verbatim text are no mathematics; an
+      // unclosed formula is left for the parser to report.
+      {"\\$5, $x, y$ % $a, b$\n", "\\$5, $x,\\ y$ % $a, b$\n"},
+      {"\\begin{verbatim}$a \\over b$\\end{verbatim}", "\\begin{verbatim}$a \\over b$\\end{verbatim}"},
+      {"\\begin{equation}a \\over b\\end{equation}", "\\begin{equation}\\frac{a }{ b}\\end{equation}"},
+      {"a $x \\over", "a $x \\over"},
+      {"$x^$", "$x^$"},
+      {"$x^{2$", "$x^{2$"},
+      {"$\\frac{a}{b$", "$\\frac{a}{b$"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(c.out, zqmav_math_forms(c.in)) << c.in;
+}
+
+}  // namespace

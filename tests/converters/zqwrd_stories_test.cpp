@@ -467,6 +467,12 @@ TEST_F(Equations, RecordsOfEachVersion) {
        "<htbs;m><>>a<>><htbs;m><big>(<>>x<>><big>)<htbe><>><htbe>"},
       {kV5 + B({1, 0, 5, 0, 1, 0, 2, 0, 0}), ""},
       {kV5 + B({1, 0, 3, 0, 1, 0, 0}) + Slot5('a') + Slot5('b') + B({0, 0}), "(a)b"},
+      // Brackets, braces and bars are fences as parentheses are; the
+      // variation may leave one side out.
+      {kV5 + B({1, 0, 3, 0, 3, 3, 0}) + Slot5('a') + Slot5('b') + B({0, 0}), "[a]b"},
+      {kV5 + B({1, 0, 3, 0, 2, 3, 0}) + Slot5('a') + Slot5('b') + B({0, 0}), "{a}b"},
+      {kV5 + B({1, 0, 3, 0, 4, 3, 0}) + Slot5('a') + Slot5('b') + B({0, 0}), "|a|b"},
+      {kV5 + B({1, 0, 3, 0, 4, 1, 0}) + Slot5('a') + Slot5('b') + B({0, 0}), "|ab"},
       // Characters of typeface 150 write nothing; no 16-bit value with option 0x20.
       {kV5 + B({1, 0, 2, 0, 150, 'q', 0, 2, 0x20, 0x81, 2, 0x04, 0x81, 'z', 0, 'y', 0}), "z"},
       // Preferences, font definitions and future records are passed over.
@@ -509,7 +515,9 @@ TEST_F(Equations, EquationDataGoesToTheTranslatorThenToTheParse) {
     int n = zqwrd_equation_write(&doc, &p, reinterpret_cast<const uint8_t *>(data.data()), data.size());
     EXPECT_EQ(zqwrdtest::Show(b.Text()), t.text);
     EXPECT_EQ(p.text_length, t.text_before + n);
-    EXPECT_EQ(doc.mathtype.first_failure, t.mathtype ? ZQWRD_MT_TRANSLOAD_FAIL : 0);
+    // The companion's failure counts only where the parse does not read
+    // the equation in its place.
+    EXPECT_EQ(doc.mathtype.first_failure, t.mathtype && !t.eqn_editor ? ZQWRD_MT_TRANSLOAD_FAIL : 0) << t.text;
     EXPECT_EQ(p.content, t.mathtype || t.eqn_editor ? (t.mathtype ? 3 : 2) : 0) << t.text;
   }
 }
@@ -596,7 +604,9 @@ TEST_F(Equations, ObjectsAreReadFromTheirStorageInTheObjectPool) {
     const char *text;
     int failure;
   } cases[] = {
-      {"the equation data", "_7", "Equation Native", header + mtef, "x <l><ts><fs>1<fl>2<fe><te> y", ZQWRD_MT_TRANSLOAD_FAIL},
+      // Read by the reader's own parse where the companion fails: converted,
+      // no failure for the document.
+      {"the equation data", "_7", "Equation Native", header + mtef, "x <l><ts><fs>1<fl>2<fe><te> y", 0},
       {"another object's storage", "_8", "Equation Native", header + mtef,
        "x <es~note>Equation 1 could not be read.<ee~note> y", ZQWRD_MT_OBJECT_INVALID},
       {"no equation stream", "_7", "Contents", header + mtef,

@@ -22,6 +22,7 @@
 #include "import/zorWordImport.h"
 #include "tests/converters/zqwrd_builder.h"
 #include "tests/documents/doc_fixture.h"
+#include "tests/engines/english_test.h"
 #include "tests/import/import_fixture.h"
 #include "tests/support/zqtest_cfb.h"
 #include "tests/support/zqtest_wordgen.h"
@@ -1055,7 +1056,7 @@ TEST_F(MainRoad, EquationObjectsAreReadFromTheirReadableForms) {
   std::string coded = Readable(Import(tmp.file("objects.docx"), METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str()));
   MathTypeShim::Shutdown();
   unsetenv("ZINDLE_FAKE_EQLINK");
-  EXPECT_NE(std::string::npos, coded.find("A [ts][fs]a[fs]2[fe][te] B [ts]y[bs]1[be][te] C")) << coded;
+  EXPECT_NE(std::string::npos, coded.find("A [ts][fs]a[fl]2[fe][te] B [ts]y[bs]1[be][te] C")) << coded;
   // The object with no readable form is the document's second equation
   // object: the first, whose own form was read, counts too.
   EXPECT_NE(std::string::npos, coded.find(" C [es~note]Equation 2 could not be read.[ee~note]")) << coded;
@@ -1098,7 +1099,7 @@ TEST_F(MainRoad, BinaryWordEquationObjectsAreReadFromTheirReadableForms) {
     const char *coded;
   } cases[] = {
       {"MathML beside the binary form", "_7", native(mtef + mathml + std::string(4, '\xFF'), mtef.size()),
-       "x [ts][fs]a[fs]2[fe][htbs;m][big]([>]1[>]2[>][big])[<]x[>]y[ps]2[pe][htbe][te] y"},
+       "x [ts][fs]a[fl]2[fe][htbs;m][big]([>]1[>]2[>][big])[<]x[>]y[ps]2[pe][htbe][te] y"},
       {"the binary form beside an empty formula", "_8", native(mtef + "<math> </math>", mtef.size()),
        "[ts][htbs;m][big]([>]a[>][big])[<]c[htbe][te] z"},
       {"MathML that does not parse, a binary form cut short", "_9",
@@ -1142,7 +1143,7 @@ TEST_F(Structure, HtmlMatricesArriveWithTheirCellsAndFences) {
   ExpectMatrices(coded, "HTML");
   EXPECT_EQ(std::string::npos, coded.find("M.")) << "the annotation stays out\n" << coded;
   std::string fraction = File("f.html", "<html><body><p>Half: <math><mfrac><mn>1</mn><mn>2</mn></mfrac></math>.</p></body></html>\n");
-  EXPECT_NE(std::string::npos, Readable(Import(fraction, METHOD_IMPORT_SGML, 0)).find("Half: [fs]1[fs]2[fe]."));
+  EXPECT_NE(std::string::npos, Readable(Import(fraction, METHOD_IMPORT_SGML, 0)).find("Half: [ts][fs]1[fl]2[fe][te]."));
 }
 
 }  // namespace
@@ -1236,6 +1237,131 @@ TEST_F(Structure, MathematicsIsTechnicalTextFromEveryFormat) {
     for (size_t at = coded.find("[ts]"); at != std::string::npos; at = coded.find("[ts]", at + 1)) ++starts;
     for (size_t at = coded.find("[te]"); at != std::string::npos; at = coded.find("[te]", at + 1)) ++ends;
     EXPECT_EQ(starts, ends) << c.what << "\n" << coded;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The braille of the first equation of a document's coded text, through the
+// shipped contracted tables: the codes from its start to its end alone.
+// Braille cells without the codes that pass through, lines joined.
+std::string Cells(const std::string &braille) {
+  std::string cells;
+  bool code = false;
+  for (char c : braille) {
+    if (c == '\x1c') code = true;
+    else if (c == '\x1f') code = false;
+    else if (!code) cells += c == '\n' ? ' ' : c;
+  }
+  while (!cells.empty() && cells.back() == ' ') cells.pop_back();
+  while (!cells.empty() && cells.front() == ' ') cells.erase(0, 1);
+  return cells;
+}
+
+std::string EquationBraille(entest::Tables &ueb2, const std::string &coded) {
+  const std::string start = "\x1c" "ts\x1f", end = "\x1c" "te\x1f";
+  size_t from = coded.find(start), to = coded.find(end, from == std::string::npos ? 0 : from);
+  if (from == std::string::npos || to == std::string::npos) return "<no equation in " + Readable(coded) + ">";
+  return Cells(ueb2.Run(coded.substr(from, to + end.size() - from)));
+}
+
+// One equation, one braille: published examples as TeX, as Office Math in a
+// Word package, as MathML in an OpenDocument formula and as MathML in a web
+// page, each through its importer and the contracted tables; and the prose
+// after it contracted on every road.
+TEST_F(Structure, EveryRoadGivesTheSameBrailleForAnEquation) {
+  entest::Setup();
+  entest::Tables ueb2("ueb2.btb", "ueb2.sct");
+  ASSERT_EQ(0, ueb2.rc());
+  auto r = [](const char *t) { return std::string("<m:r><m:t>") + t + "</m:t></m:r>"; };
+  auto sup = [](const std::string &e, const std::string &s) {
+    return "<m:sSup><m:e>" + e + "</m:e><m:sup>" + s + "</m:sup></m:sSup>";
+  };
+  auto frac = [](const std::string &n, const std::string &d) {
+    return "<m:f><m:num>" + n + "</m:num><m:den>" + d + "</m:den></m:f>";
+  };
+  auto func = [](const std::string &name, const std::string &e) {
+    return "<m:func><m:fName>" + name + "</m:fName><m:e>" + e + "</m:e></m:func>";
+  };
+  const struct {
+    const char *tex, *mathml;
+    std::string omml;
+    const char *braille;
+  } cases[] = {
+      {"x^{2}+y^{2}", "<msup><mi>x</mi><mn>2</mn></msup><mo>+</mo><msup><mi>y</mi><mn>2</mn></msup>",
+       sup(r("x"), r("2")) + r("+") + sup(r("y"), r("2")), "x;9#b\"6y9#b"},
+      {"y=\\frac{x}{2}", "<mi>y</mi><mo>=</mo><mfrac><mi>x</mi><mn>2</mn></mfrac>", r("y=") + frac(r("x"), r("2")),
+       ";;;y \"7 (x./#b);'"},
+      {"\\frac{a}{b}+\\frac{c}{d}", "<mfrac><mi>a</mi><mi>b</mi></mfrac><mo>+</mo><mfrac><mi>c</mi><mi>d</mi></mfrac>",
+       frac(r("a"), r("b")) + r("+") + frac(r("c"), r("d")), ";;(a./b)\"6(c./d)"},
+      {"2\\frac{1}{2}", "<mn>2</mn><mfrac><mn>1</mn><mn>2</mn></mfrac>", r("2") + frac(r("1"), r("2")), "#b#a/b"},
+      {"\\sqrt{9}=3", "<msqrt><mn>9</mn></msqrt><mo>=</mo><mn>3</mn>",
+       "<m:rad><m:radPr><m:degHide m:val=\"1\"/></m:radPr><m:deg/><m:e>" + r("9") + "</m:e></m:rad>" + r("=3"),
+       ";%#i+ \"7 #c"},
+      {"\\log(x+y)", "<mi>log</mi><mo>(</mo><mi>x</mi><mo>+</mo><mi>y</mi><mo>)</mo>",
+       func(r("log"), "<m:d><m:e>" + r("x+y") + "</m:e></m:d>"), "log\"<x\"6y\">"},
+      {"\\sin 2\\beta=2\\sin\\beta", "<mi>sin</mi><mn>2</mn><mi>&#x3B2;</mi><mo>=</mo><mn>2</mn><mi>sin</mi><mi>&#x3B2;</mi>",
+       func(r("sin"), r("2&#x3B2;")) + r("=2") + func(r("sin"), r("&#x3B2;")), "s9#b.b \"7 #bsin.b"},
+      {"3\\in A", "<mn>3</mn><mo>&#x2208;</mo><mi>A</mi>", r("3&#x2208;A"), "#c ^e ;,a"},
+      {"8-5=3", "<mn>8</mn><mo>-</mo><mn>5</mn><mo>=</mo><mn>3</mn>", r("8-5=3"), "#h\"-#e \"7 #c"},
+      {"\\log y", "<mi>log</mi><mi>y</mi>", func(r("log"), r("y")), "log ;y"},
+      // An integral's limits beside it, as the equation places them.
+      {"\\int_{2}^{3}x", "<msubsup><mo>&#x222B;</mo><mn>2</mn><mn>3</mn></msubsup><mi>x</mi>",
+       "<m:nary><m:naryPr><m:limLoc m:val=\"subSup\"/></m:naryPr><m:sub>" + r("2") + "</m:sub><m:sup>" + r("3") +
+           "</m:sup><m:e>" + r("x") + "</m:e></m:nary>",
+       ";;!5#b9#cx"},
+      {"x_{1}^{2}=y_{2}^{3}",
+       "<msubsup><mi>x</mi><mn>1</mn><mn>2</mn></msubsup><mo>=</mo><msubsup><mi>y</mi><mn>2</mn><mn>3</mn></msubsup>",
+       "<m:sSubSup><m:e>" + r("x") + "</m:e><m:sub>" + r("1") + "</m:sub><m:sup>" + r("2") + "</m:sup></m:sSubSup>" + r("=") +
+           "<m:sSubSup><m:e>" + r("y") + "</m:e><m:sub>" + r("2") + "</m:sub><m:sup>" + r("3") + "</m:sup></m:sSubSup>",
+       ";;;x5#a9#b \"7 y5#b9#c;'"},
+      {"2\\frac{1}{5},\\ 3\\frac{1}{8}",
+       "<mn>2</mn><mfrac><mn>1</mn><mn>5</mn></mfrac><mo>,</mo><mspace width=\"0.333em\"/><mn>3</mn><mfrac><mn>1</mn><mn>8</mn></mfrac>",
+       r("2") + frac(r("1"), r("5")) + "<m:r><m:t xml:space=\"preserve\">, </m:t></m:r>" + r("3") + frac(r("1"), r("8")),
+       "#b#a/e1 #c#a/h"},
+  };
+  const std::string word =
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\""
+      " xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><w:body>";
+  const std::string ns = "http://www.w3.org/1998/Math/MathML";
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  int n = 0;
+  for (const auto &c : cases) {
+    const std::string id = std::to_string(++n), mathml = "<math xmlns=\"" + ns + "\"><mrow>" + c.mathml + "</mrow></math>";
+    std::string tex = File("e" + id + ".tex", std::string("\\documentclass{article}\n\\begin{document}\nThe children $") +
+                                                 c.tex + "$ with the mother, and x and b.\n\\end{document}\n");
+    std::string docx = tmp.file("e" + id + ".docx");
+    WriteZip(docx, {{"word/document.xml", word + "<w:p><w:r><w:t xml:space=\"preserve\">The children </w:t></w:r><m:oMath>" +
+                                              c.omml + "</m:oMath><w:r><w:t xml:space=\"preserve\"> with the mother, and x and b.</w:t></w:r></w:p></w:body></w:document>"}});
+    std::string odt = tmp.file("e" + id + ".odt");
+    WriteZip(odt, {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                   {"content.xml",
+                    "<?xml version=\"1.0\"?>\n<office:document-content"
+                    " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                    " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+                    " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" office:version=\"1.2\">"
+                    "<office:body><office:text><text:p>The children <draw:frame text:anchor-type=\"as-char\"><draw:object>" +
+                        mathml + "</draw:object></draw:frame> with the mother, and x and b.</text:p></office:text></office:body></office:document-content>"}});
+    std::string html = File("e" + id + ".html", "<html><body><p>The children " + mathml + " with the mother, and x and b.</p></body></html>\n");
+    const struct {
+      const char *road;
+      std::string coded;
+    } roads[] = {
+        {"TeX", Import(tex, METHOD_IMPORT_TEX, 0)},
+        {"Office Math", Import(docx, METHOD_IMPORT_OPENXML, 0, ZOR_WDT_PRINT, map.c_str())},
+        {"OpenDocument", Import(odt, METHOD_IMPORT_OPENDOCUMENT, 0)},
+        {"MathML", Import(html, METHOD_IMPORT_SGML, 0)},
+    };
+    for (const auto &road : roads) {
+      EXPECT_EQ(c.braille, EquationBraille(ueb2, road.coded)) << road.road << ": " << c.tex;
+      // The prose after it is contracted as without the equation.
+      std::string all = Cells(ueb2.Run(road.coded));
+      const std::string after = " ) ! \"m1 & ;x & ;b4";
+      EXPECT_TRUE(all.size() > after.size() && all.compare(all.size() - after.size(), after.size(), after) == 0)
+          << road.road << ": " << c.tex << "\n" << all;
+    }
   }
 }
 

@@ -52,8 +52,8 @@ TEST(MathMLWalk, CodeTable) {
   const Case cases[] = {
       {"fraction in a fraction",
        "<m:mfrac><m:mfrac><m:mi>a</m:mi><m:mi>b</m:mi></m:mfrac><m:mi>c</m:mi></m:mfrac>",
-       "<zorml:fs1/><zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/>"
-       "<zorml:fs1/><m:mi>c</m:mi><zorml:fe1/>"},
+       "<zorml:fs1/><zorml:fs/><m:mi>a</m:mi><zorml:fl/><m:mi>b</m:mi><zorml:fe/>"
+       "<zorml:fl1/><m:mi>c</m:mi><zorml:fe1/>"},
       {"msup", "<m:msup><m:mi>x</m:mi><m:mn>2</m:mn></m:msup>",
        "<m:mi>x</m:mi><zorml:ps/><m:mn>2</m:mn><zorml:pe/>"},
       {"msub", "<m:msub><m:mi>x</m:mi><m:mn>i</m:mn></m:msub>",
@@ -74,7 +74,7 @@ TEST(MathMLWalk, CodeTable) {
       {"inside mrow, a fraction of scripts",
        "<m:mrow><m:mfrac><m:msup><m:mi>x</m:mi><m:mn>2</m:mn></m:msup><m:mn>3</m:mn></m:mfrac>"
        "</m:mrow>",
-       "<m:mrow><zorml:fs/><m:mi>x</m:mi><zorml:ps/><m:mn>2</m:mn><zorml:pe/><zorml:fs/>"
+       "<m:mrow><zorml:fs/><m:mi>x</m:mi><zorml:ps/><m:mn>2</m:mn><zorml:pe/><zorml:fl/>"
        "<m:mn>3</m:mn><zorml:fe/></m:mrow>"},
       {"a fraction without a denominator", "<m:mfrac><m:mi>a</m:mi></m:mfrac>",
        "<zorml:fs/><m:mi>a</m:mi>"},
@@ -87,7 +87,7 @@ TEST(MathMLWalk, CodeTable) {
        "<zorml:os/><m:mrow><m:mi>n</m:mi></m:mrow><zorml:oe/>"},
       {"a fraction as a subscript's base",
        "<m:msub><m:mfrac><m:mi>a</m:mi><m:mi>b</m:mi></m:mfrac><m:mi>c</m:mi></m:msub>",
-       "<zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/><zorml:bs/><m:mi>c</m:mi>"
+       "<zorml:fs/><m:mi>a</m:mi><zorml:fl/><m:mi>b</m:mi><zorml:fe/><zorml:bs/><m:mi>c</m:mi>"
        "<zorml:be/>"},
       {"msubsup and munderover: the lower script, then the upper one",
        "<m:msubsup><m:mo>&#x222B;</m:mo><m:mn>0</m:mn><m:mn>1</m:mn></m:msubsup>"
@@ -96,7 +96,7 @@ TEST(MathMLWalk, CodeTable) {
        "<m:mo>\xE2\x88\x91</m:mo><zorml:us/><m:mi>i</m:mi><zorml:ue/><zorml:os/><m:mi>n</m:mi><zorml:oe/>"},
       {"a fraction copied with its own declaration keeps the codes' prefix",
        "<mfrac xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>a</mi><mi>b</mi></mfrac>",
-       "<zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/>"},
+       "<zorml:fs/><m:mi>a</m:mi><zorml:fl/><m:mi>b</m:mi><zorml:fe/>"},
       {"text between parts stays in order",
        "<m:msub> <m:mi>x</m:mi> <m:mn>1</m:mn> </m:msub>",
        " <m:mi>x</m:mi> <zorml:bs/><m:mn>1</m:mn><zorml:be/> "},
@@ -136,7 +136,7 @@ TEST(MathMLWalk, TablesBecomeMatrixCodes) {
       {"a label is no cell, a cell's fraction is marked",
        "<m:mtable><m:mlabeledtr><m:mtd><m:mtext>(1)</m:mtext></m:mtd><m:mtd><m:mfrac><m:mi>a</m:mi>"
        "<m:mi>b</m:mi></m:mfrac></m:mtd></m:mlabeledtr></m:mtable>",
-       "<?zor $htbs;m`?><?zor $>`?><zorml:fs/><m:mi>a</m:mi><zorml:fs/><m:mi>b</m:mi><zorml:fe/>"
+       "<?zor $htbs;m`?><?zor $>`?><zorml:fs/><m:mi>a</m:mi><zorml:fl/><m:mi>b</m:mi><zorml:fe/>"
        "<?zor $>`?><?zor $htbe`?>"},
   };
   for (const TableCase &c : cases) {
@@ -150,8 +150,8 @@ TEST(MathMLWalk, TablesBecomeMatrixCodes) {
   }
 }
 
-// A page that is no XML document: each math element is marked, with or
-// without its namespace, its annotations gone; what is not well formed, and
+// A page that is no XML document: each math element is marked as technical
+// text, with or without its namespace, its annotations gone; what is not well formed, and
 // everything around, stays byte for byte.
 TEST(MathMLWalk, PagesHaveTheirMathMarked) {
   const struct {
@@ -159,11 +159,12 @@ TEST(MathMLWalk, PagesHaveTheirMathMarked) {
   } cases[] = {
       {"a fraction without a namespace", "<p>A <math><mfrac><mi>a</mi><mi>b</mi></mfrac></math> &amp; B</p>",
        "<p>A <math xmlns=\"http://www.w3.org/1998/Math/MathML\" xmlns:zorml=\"urn:zindle:marked-xml\">"
-       "<zorml:fs/><mi>a</mi><zorml:fs/><mi>b</mi><zorml:fe/></math> &amp; B</p>"},
+       "<zorml:ts/><zorml:fs/><mi>a</mi><zorml:fl/><mi>b</mi><zorml:fe/><zorml:te/></math> &amp; B</p>"},
       {"annotations go",
        "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mi>x</mi>"
        "<annotation encoding=\"application/x-tex\">x</annotation></semantics></math>",
-       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\"><semantics><mi>x</mi></semantics></math>"},
+       "<math xmlns=\"http://www.w3.org/1998/Math/MathML\" xmlns:zorml=\"urn:zindle:marked-xml\"><zorml:ts/><semantics>"
+       "<mi>x</mi></semantics><zorml:te/></math>"},
       {"not well formed", "<math><mi>&nbsp;</mi></math><mathx>", "<math><mi>&nbsp;</mi></math><mathx>"},
       {"no end tag", "a <math><mi>x</mi>", "a <math><mi>x</mi>"},
   };

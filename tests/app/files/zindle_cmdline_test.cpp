@@ -125,13 +125,14 @@ TEST(ZindleCommandLine, ExportsWriteTheirGoldenFilesAndLeaveNoWindow) {
 // OpenDocument text (MathML), made by pandoc from the TeX file, through
 // --brf: each construct as technical notation in contracted braille, each
 // expression in grade 1 mode and the text around it contracted. Word gives
-// the limits of a sum and of an integral as directly under and over.
+// the limits of a sum directly under and over and those of an integral
+// beside it, as the file's limit locations say.
 TEST(ZindleCommandLine, EquationsAreBrailledAsTechnicalNotation) {
   const std::vector<std::string> shared = {
-      ",A FRAC;N ;;(A/B) & A ROOT",   // a general fraction
+      ",A FRAC;N ;;(A./B) & A ROOT",  // a general fraction
       ",CUBE ROOT ;;%9#CY+1 SUM",     // a root with an index
       ";;E9<I.P>\"6#A \"7 #J4",        // a grouped superscript, a spaced comparison
-      ";;,((A/B),/C,)4",              // a complex fraction
+      ";;((A./B)./C)4",               // a fraction in a fraction
   };
   // TeX makes the whole document technical; an office document's equations
   // are technical passages in literary text, each in grade 1 as a whole.
@@ -140,9 +141,9 @@ TEST(ZindleCommandLine, EquationsAreBrailledAsTechnicalNotation) {
     std::vector<std::string> more;
   } cases[] = {
       {"equations.tex",
-       {"\n;%X\"6#A+4", "X;5#A1X5#B", ";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
+       {"\n;%X\"6#A+4", ";;;X5#A1", "X5#B;'", ";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
       {"equations.docx",
-       {"\n;;%X\"6#A+4", ";;X5#A1X5#B", ";;,.S.5<I\"7#A>.9NI9#B1 SCRIPTS", ";;!.5#J.9#AX9#B;DX"}},
+       {"\n;;%X\"6#A+4", ";;X5#A1X5#B", ";;,.S.5<I\"7#A>.9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
       {"equations.odt",
        {"\n;;%X\"6#A+4", ";;X5#A1X5#B", ";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
   };
@@ -200,7 +201,7 @@ TEST(ZindleCommandLine, BinaryWordEquationObjectsAreBrailledFromTheirMathML) {
   Result r = Zindle(home, {"--stderr", "--brf=" + home.file("out.brf"), home.file("equations.doc")});
   EXPECT_EQ(r.code, 0) << r.out;
   std::string brf = zqtest::ReadFile(home.file("out.brf"));
-  for (const char *want : {";;(A/B)", "\"<#A #B\">\n", "\"<#C #D\">\n"})
+  for (const char *want : {";;(A./B)", "\"<#A #B\">\n", "\"<#C #D\">\n"})
     EXPECT_NE(brf.find(want), std::string::npos) << want << " in\n" << brf;
   EXPECT_EQ(brf.find("COULD NOT"), std::string::npos) << brf;
 }
