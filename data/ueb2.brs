@@ -868,6 +868,18 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "hereafter" before salone => "\"haf"
 "thereafter" before salone => "\"!af"
 "beforehand" before salone => "2fh&"
+# The same words with the mark between their parts (after|noon).
+"here" 0x10 "about" before salone => "\"hab"
+"there" 0x10 "about" before salone => "\"!ab"
+"where" 0x10 "about" before salone => "\":ab"
+"above" 0x10 "board" before salone => "abvbo>d"
+"after" 0x10 "noon" before salone => "afn"
+"after" 0x10 "life" before salone => "aflife"
+"after" 0x10 "math" before salone => "afmath"
+"after" 0x10 "shock" before salone => "af%ock"
+"after" 0x10 "thought" before salone => "af?\"\\"
+"here" 0x10 "after" before salone => "\"haf"
+"there" 0x10 "after" before salone => "\"!af"
 "besides" before salone => "2ss"
 "blinds" before salone => "bls"
 "blindly" before salone => "blly"
@@ -1082,6 +1094,17 @@ defaults
 0x0e 's' 0x0f => nothing set syl prio 99
 0x0e "/s" 0x0f => nothing clear syl prio 99
 
+# ---- Compound words ----
+# The input table marks where the second word of an unhyphenated compound
+# begins (hot|house, pine|apple, toe|nail), found from the word's syllables
+# and the spelling list: no groupsign bridges the two words, so the rules'
+# letters do not match across the mark, which writes nothing.
+# Inside the word, the mark stands between letters: what the rules ask of
+# the letters around stays as without it.
+class letter 0x10
+class alpha 0x10
+0x10 => nothing prio 1000
+
 # ---- Alphabetic wordsigns: standing alone ----
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd !syl set wd nsp clear num nl
 "but" before alone => "b"
@@ -1236,7 +1259,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 pattern therejoin = "abouts" | "about" | "after" | "at" | "by" | "for" | "from" | "inafter" | "in" | "of" | "on" \
                   | "tofore" | "to" | "under" | "unto" | "upon" | "withal" | "with" | '('
 defaults if !g1 !g1w !g1n !g1p !capbrk !num !wd set wd nsp clear num nl
-"there" before alone | therejoin => "\"!"
+"there" before alone | therejoin | 0x10 therejoin => "\"!"
 "these" before alone => "^!"
 "those" before alone => "^?"
 "upon" before alone => "^u"
@@ -1244,6 +1267,9 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num !wd set wd nsp clear num nl
 "hereupon" => "\"h^u"
 "thereupon" => "\"!^u"
 "whereupon" => "\":^u"
+"here" 0x10 "upon" => "\"h^u"
+"there" 0x10 "upon" => "\"!^u"
+"where" 0x10 "upon" => "\":^u"
 defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "(upon" before alone => "\"<^u"
 
@@ -1457,6 +1483,11 @@ pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "ppro
 "bighorn" => "bighorn"
 "warthog" => "w>thog"
 "dumbbell" => "dumbbell"
+# Doggone (a softened oath) and malediction (ma-le-dic-tion) are no
+# compounds of dog and gone or male and diction: neither sounds its parts
+# as those words, so contractions bridge them as in any word.
+"dog" 0x10 "gone" => "do7\"o"
+"male" 0x10 "dic" => "mal$ic"
 # More compounds and prefixes whose boundary a contraction would bridge
 # (pains-taking, moth-eaten, ge-anticline, di-sulphide, di-saccharide,
 # des-habille).

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "core/zqchi.h"
 #include "core/zqerr.h"
@@ -17,6 +19,10 @@
 #include "engines/zqlwe.h"
 
 namespace {
+
+// Between the parts of a compound word (a character coded text holds no
+// other use for).
+constexpr int kCompoundMark = 0x10;
 
 // Delivery phases of the current word.
 enum { P_START, P_BEFORE, P_CHARS, P_AFTER, P_END, P_DONE };
@@ -332,6 +338,165 @@ bool in_spelling_list(const char *name, const char *word, int len) {
   return lwelw(s.list) == 1 && s.list->word_start == 0 && s.list->scan_pos == len;
 }
 
+// The syllable table: word-division patterns (Liang's), read when a table
+// first asks for it and kept for the process like the spelling list. A
+// pattern's letters key the levels between them (one more than letters).
+struct SyllableTable {
+  std::mutex lock;
+  char name[33] = {0};
+  bool loaded = false;
+  size_t longest = 0;
+  std::unordered_map<std::string, std::string> levels;
+};
+SyllableTable &syllable_table() {
+  static SyllableTable *s = new SyllableTable;
+  return *s;
+}
+
+// Reads "zqhyp 1" and one pattern a line; a damaged table reads as empty
+// (the words then have no parts, as without a table).
+void load_syllables(SyllableTable &t, const char *name) {
+  t.levels.clear();
+  t.longest = 0;
+  char found[256];
+  FILE *f = fopes(name, "rb", found);
+  if (!f) return;
+  char line[128];
+  bool head = false;
+  while (fgets(line, sizeof line, f)) {
+    size_t n = strcspn(line, "\r\n");
+    line[n] = 0;
+    if (!head) {
+      if (strcmp(line, "zqhyp 1") != 0) break;
+      head = true;
+      continue;
+    }
+    std::string key, lv;
+    bool ok = n > 0;
+    int pending = 0;
+    for (size_t i = 0; i < n && ok; ++i) {
+      char c = line[i];
+      if (c >= '0' && c <= '9') {
+        pending = c - '0';
+      } else if ((c >= 'a' && c <= 'z') || c == '.') {
+        lv += char(pending);
+        pending = 0;
+        key += c;
+      } else {
+        ok = false;
+      }
+    }
+    lv += char(pending);
+    if (!ok || key.empty()) continue;
+    if (key.size() > t.longest) t.longest = key.size();
+    t.levels[key] = lv;
+  }
+  fclose(f);
+  if (!head) t.levels.clear();
+}
+
+// Division points of word[0..n) (small letters): points[i] is odd where the
+// word may be divided before letter i. Two letters at least stay on either
+// side, as the patterns are made for.
+void division_points(const char *table, const char *word, int n, unsigned char *points) {
+  SyllableTable &t = syllable_table();
+  std::lock_guard<std::mutex> hold(t.lock);
+  if (!t.loaded || strcmp(t.name, table) != 0) {
+    load_syllables(t, table);
+    snprintf(t.name, sizeof t.name, "%s", table);
+    t.loaded = true;
+  }
+  std::string dotted = ".";
+  dotted.append(word, size_t(n));
+  dotted += '.';
+  unsigned char lv[70] = {0};
+  const size_t m = dotted.size();
+  std::string key;
+  for (size_t i = 0; i < m; ++i) {
+    for (size_t k = 1; k <= t.longest && i + k <= m; ++k) {
+      key.assign(dotted, i, k);
+      auto it = t.levels.find(key);
+      if (it == t.levels.end()) continue;
+      for (size_t j = 0; j < it->second.size(); ++j)
+        if ((unsigned char)it->second[j] > lv[i + j]) lv[i + j] = (unsigned char)it->second[j];
+    }
+  }
+  // lv[i + 1] is the level before letter i.
+  for (int i = 0; i < n; ++i) points[i] = i >= 2 && i <= n - 2 ? lv[i + 1] & 1 : 0;
+}
+
+// Prefixes and suffixes that are also words of the spelling list: a word
+// made with one is a derived word, whose contractions may bridge it.
+const char *const kPrefixes[] = {"dis", "con", "com", "mal", "mis", "non", "sub", "pre", "pro", "per",
+                                 "re",  "un",  "de",  "be",  "in",  "im",  "ex",  "anti", "inter", "trans",
+                                 "super"};
+const char *const kSuffixes[] = {"able", "ably", "ability", "ible", "less", "ness", "ful", "fully", "ment",
+                                 "ments", "ship", "ships", "hood", "dom", "ward", "wards", "wise", "like",
+                                 "some", "ism", "ist", "ity", "ion", "ions", "ing", "ings", "ous"};
+template <size_t N>
+bool is_affix(const char *const (&list)[N], const char *part, int len) {
+  for (const char *a : list)
+    if (int(strlen(a)) == len && strncmp(a, part, size_t(len)) == 0) return true;
+  return false;
+}
+
+// The part of a compound word that begins a second word (bat|house,
+// pine|apple, toe|nail): a division point of its letters where both sides
+// are words of the spelling list, three letters or more each. Short first
+// parts are prefixes (be|come, un|til), which contractions may bridge.
+// Where several points divide it so, the one that leaves the longer shorter
+// part wins (under|stand, not un|derstand). 0 none.
+int compound_part(const zqnin__s_reading &r, const zqnin__s_word &w) {
+  // Punctuation around the word (quotes, brackets, a full stop) is no part.
+  int from = 0, to = w.len;
+  while (from < to && !is_letter(r.store[w.pos + from])) ++from;
+  while (to > from && !is_letter(r.store[w.pos + to - 1])) --to;
+  const int n = to - from;
+  if (n < 6 || n > 60) return 0;
+  char low[64];
+  for (int i = 0; i < n; ++i) {
+    const int c = r.store[w.pos + from + i];
+    if (!is_letter(c) || c > 0x7f) return 0;
+    low[i] = char(chlwc(unsigned(c)));
+  }
+  // A prefix and a word (re|adjust, dis|honest) is no compound: contractions
+  // may bridge a prefix and the rest of the word.
+  for (const char *p : kPrefixes) {
+    const int k = int(strlen(p));
+    if (k < n - 2 && strncmp(low, p, size_t(k)) == 0 && in_spelling_list(r.words_list, low + k, n - k)) return 0;
+  }
+  unsigned char points[64];
+  division_points(r.syllable_table, low, n, points);
+  int best = 0, best_short = 0;
+  auto vowel = [](char c) { return strchr("aeiouy", c) != nullptr; };
+  for (int i = 3; i <= n - 3; ++i) {
+    if (!points[i]) continue;
+    const int shorter = i < n - i ? i : n - i;
+    if (shorter <= best_short || is_affix(kPrefixes, low, i) || is_affix(kSuffixes, low + i, n - i)) continue;
+    // The spelling list holds many short words that are also syllables of
+    // longer ones (fin|ger, hos|tile): a part has four letters, or three
+    // before a second word that begins with an aspirated h (hot|house,
+    // cow|hand), which keeps its sound.
+    if (n - i < 4 || (i < 4 && low[i] != 'h')) continue;
+    // A consonant doubled after a short vowel (blog|ger, shrub|bier) and an
+    // "st" that begins a syllable (domes|tic, pales|tine) are divisions of
+    // one word, not the end of one word and the start of another.
+    if (low[i] == low[i - 1] && !vowel(low[i]) && vowel(low[i - 2])) continue;
+    if (low[i - 1] == 's' && low[i] == 't' && low[i - 2] != 's') continue;
+    if (!in_spelling_list(r.words_list, low, i) || !in_spelling_list(r.words_list, low + i, n - i)) continue;
+    // A plural in -ies is its singular's: can|dies is candy's, no compound.
+    if (n - i > 4 && strncmp(low + n - 3, "ies", 3) == 0) {
+      char single[64];
+      memcpy(single, low + i, size_t(n - i - 3));
+      single[n - i - 3] = 'y';
+      if (n - i - 2 < 3 || !in_spelling_list(r.words_list, single, n - i - 2)) continue;
+    }
+    best = i;
+    best_short = shorter;
+  }
+  return best ? from + best : 0;
+}
+
 // A word shown in syllables (al-be-it, not-with-stand-ing) is one word of
 // the spelling list once its hyphens are gone, and some of its parts are no
 // words; the parts are then syllables, not words that could take a
@@ -473,6 +638,8 @@ bool gather(zqnin__s_engine *e) {
     if (w.len) r.nwncb = 0;
     if (r.repeat && w.hyphens) find_repeat(r, w);
     if (r.words_list[0] && w.has_hyphen && w.kind != 4) w.syllables = shown_in_syllables(r, w);
+    if (r.words_list[0] && r.syllable_table[0] && (w.kind == 0 || w.kind == 1) && !w.has_hyphen && !w.address)
+      w.bound = compound_part(r, w);
   }
   ++r.count;
   return true;
@@ -701,7 +868,7 @@ __attribute__((noinline)) int next_char(zqnin__s_engine *e) {
         r.phase = P_CHARS;
         // Characters of a text word without a repeat go by getc's short path.
         const bool text = w.kind != 2 && w.kind != 3 && !(r.repeat && w.repeat_len);
-        r.fast_len = text ? w.len : 0;
+        r.fast_len = text ? (w.bound ? w.bound : w.len) : 0;
         r.fast_pos = w.pos;
         if (w.kind == 2 || w.kind == 3) {
           if (w.hidden) {
@@ -733,6 +900,12 @@ __attribute__((noinline)) int next_char(zqnin__s_engine *e) {
       }
       case P_CHARS: {
         zqnin__s_word &w = word_at(r, 0);
+        if (w.bound && r.index == w.bound && !w.bound_given) {
+          // The parts of a compound: no contraction bridges them.
+          w.bound_given = 1;
+          queue(r, kCompoundMark);
+          continue;
+        }
         if (r.index < w.len) {
           int c = word_char(e, w);
           if (r.repeat && w.repeat_len && r.index == w.repeat_pos + 2 * w.repeat_len + 1) {
@@ -863,6 +1036,8 @@ void zqnin_engine_create(zqnin__s_engine *e, zqerr__s_report *report) {
 //  38   int      capitalised words that make a passage (0 off)
 //  39   int      repeat-marker character (0 off)
 //  40   text 32  optional: the spelling list that tells words shown in syllables
+//  41   text 32  optional: the syllable table that, with the spelling list, finds
+//                the parts of compound words; a mark (0x10) goes between them
 int zqnin_engine_activate(zqnin__s_engine *e, zqios__s_stream *table, zqios__s_stream *input,
                           int mode_hint, zqc_style_fn style, const char *style_data) {
   assert(e && table);
@@ -951,6 +1126,16 @@ int zqnin_engine_activate(zqnin__s_engine *e, zqios__s_stream *table, zqios__s_s
       ended = true;
     } else if (!rc) {
       snprintf(r.words_list, sizeof r.words_list, "%s", list);
+    }
+  }
+  // So is field 41.
+  if (!rc && !ended) {
+    char syl[sizeof r.syllable_table] = {0};
+    rc = zqtbl_lintbl_read(&lt, syl, sizeof syl);
+    if (!rc && strcmp(syl, "***") == 0) {
+      ended = true;
+    } else if (!rc) {
+      snprintf(r.syllable_table, sizeof r.syllable_table, "%s", syl);
     }
   }
   if (rc) {
