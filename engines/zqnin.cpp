@@ -433,6 +433,19 @@ const char *const kPrefixes[] = {"dis", "con", "com", "mal", "mis", "non", "sub"
 const char *const kSuffixes[] = {"able", "ably", "ability", "ible", "less", "ness", "ful", "fully", "ment",
                                  "ments", "ship", "ships", "hood", "dom", "ward", "wards", "wise", "like",
                                  "some", "ism", "ist", "ity", "ion", "ions", "ing", "ings", "ous"};
+// Shortforms and the words that take them as parts of longer words
+// (after|noon, good|will, your|self, round|about): the rules contract the
+// whole word, which the mark between its parts would hide from them.
+const char *const kShortformParts[] = {
+    "about", "above", "according", "across", "after", "afternoon", "afterward", "again", "against", "almost",
+    "already", "also", "although", "altogether", "always", "because", "before", "behind", "below", "beneath",
+    "beside", "between", "beyond", "blind", "braille", "children", "conceive", "conceiving", "could",
+    "deceive", "deceiving", "declare", "declaring", "either", "first", "friend", "good", "great", "herself",
+    "himself", "immediate", "itself", "letter", "little", "much", "must", "myself", "necessary", "neither",
+    "oneself", "ourselves", "paid", "perceive", "perceiving", "perhaps", "quick", "receive", "receiving",
+    "rejoice", "rejoicing", "said", "should", "such", "themselves", "thyself", "today", "together",
+    "tomorrow", "tonight", "would", "your", "yourself", "yourselves", "self", "selves", "here", "there",
+    "where", "upon", "cannot"};
 template <size_t N>
 bool is_affix(const char *const (&list)[N], const char *part, int len) {
   for (const char *a : list)
@@ -473,6 +486,7 @@ int compound_part(const zqnin__s_reading &r, const zqnin__s_word &w) {
     if (!points[i]) continue;
     const int shorter = i < n - i ? i : n - i;
     if (shorter <= best_short || is_affix(kPrefixes, low, i) || is_affix(kSuffixes, low + i, n - i)) continue;
+    if (is_affix(kShortformParts, low, i) || is_affix(kShortformParts, low + i, n - i)) continue;
     // The spelling list holds many short words that are also syllables of
     // longer ones (fin|ger, hos|tile): a part has four letters, or three
     // before a second word that begins with an aspirated h (hot|house,
