@@ -432,7 +432,10 @@ const char *const kPrefixes[] = {"dis", "con", "com", "mal", "mis", "non", "sub"
                                  "super"};
 const char *const kSuffixes[] = {"able", "ably", "ability", "ible", "less", "ness", "ful", "fully", "ment",
                                  "ments", "ship", "ships", "hood", "dom", "ward", "wards", "wise", "like",
-                                 "some", "ism", "ist", "ity", "ion", "ions", "ing", "ings", "ous"};
+                                 "some", "ism", "ist", "ity", "ion", "ions", "ing", "ings", "ous", "age", "ant",
+                                 "ate", "ary", "ent", "ance", "ence"};
+// Endings of inflected words, longest first.
+const char *const kInflections[] = {"ings", "ers", "ies", "ing", "ed", "er", "es", "s"};
 // Shortforms and the words that take them as parts of longer words
 // (after|noon, good|will, your|self, round|about): the rules contract the
 // whole word, which the mark between its parts would hide from them.
@@ -483,7 +486,10 @@ int compound_part(const zqnin__s_reading &r, const zqnin__s_word &w) {
   int best = 0, best_short = 0;
   auto vowel = [](char c) { return strchr("aeiouy", c) != nullptr; };
   for (int i = 3; i <= n - 3; ++i) {
-    if (!points[i]) continue;
+    // A division the patterns give, or one where they give none near:
+    // they leave out many a division (rat-hole, pot-herb), but one beside
+    // it tells that the word divides otherwise (fin-ger, arch-er).
+    if (!points[i] && (points[i - 1] || points[i + 1])) continue;
     const int shorter = i < n - i ? i : n - i;
     if (shorter <= best_short || is_affix(kPrefixes, low, i) || is_affix(kSuffixes, low + i, n - i)) continue;
     if (is_affix(kShortformParts, low, i) || is_affix(kShortformParts, low + i, n - i)) continue;
@@ -498,13 +504,43 @@ int compound_part(const zqnin__s_reading &r, const zqnin__s_word &w) {
     if (low[i] == low[i - 1] && !vowel(low[i]) && vowel(low[i - 2])) continue;
     if (low[i - 1] == 's' && low[i] == 't' && low[i - 2] != 's') continue;
     if (!in_spelling_list(r.words_list, low, i) || !in_spelling_list(r.words_list, low + i, n - i)) continue;
-    // A plural in -ies is its singular's: can|dies is candy's, no compound.
-    if (n - i > 4 && strncmp(low + n - 3, "ies", 3) == 0) {
-      char single[64];
-      memcpy(single, low + i, size_t(n - i - 3));
-      single[n - i - 3] = 'y';
-      if (n - i - 2 < 3 || !in_spelling_list(r.words_list, single, n - i - 2)) continue;
+    // An s that may end the first word or begin the second (eggs|hell,
+    // egg|shell): the second word takes it, and a part of three letters
+    // makes no compound.
+    if (low[i - 1] == 's' && in_spelling_list(r.words_list, low, i - 1)) {
+      char with_s[64];
+      with_s[0] = 's';
+      memcpy(with_s + 1, low + i, size_t(n - i));
+      if (in_spelling_list(r.words_list, with_s, n - i + 1)) continue;
     }
+    // Nor is it told which word takes an s that could end the first
+    // (pains|taking, pain|staking): the rules decide such words.
+    if (low[i] == 's' && i + 4 <= n && in_spelling_list(r.words_list, low, i + 1) &&
+        in_spelling_list(r.words_list, low + i + 1, n - i - 1))
+      continue;
+    // An inflected word divides as its stem: the second part less its
+    // ending (or with its e or y back) is a word of three letters or more
+    // and no suffix (hot|houses, not bat|hing, can|dies, mile|ages).
+    bool stem_ok = true;
+    for (const char *x : kInflections) {
+      const int k = int(strlen(x));
+      if (n - i <= k || strncmp(low + n - k, x, size_t(k)) != 0) continue;
+      char stem[64];
+      const int m = n - i - k;
+      memcpy(stem, low + i, size_t(m));
+      stem_ok = false;
+      for (const char *back : {"", "e", "y"}) {
+        const int b = int(strlen(back));
+        if ((*back == 'y') != (strcmp(x, "ies") == 0) && *back == 'y') continue;
+        memcpy(stem + m, back, size_t(b));
+        if (m + b >= 3 && !is_affix(kSuffixes, stem, m + b) && in_spelling_list(r.words_list, stem, m + b)) {
+          stem_ok = true;
+          break;
+        }
+      }
+      break;
+    }
+    if (!stem_ok) continue;
     best = i;
     best_short = shorter;
   }
