@@ -1488,6 +1488,15 @@ pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "ppro
 # as those words, so contractions bridge them as in any word.
 "dog" 0x10 "gone" => "do7\"o"
 "male" 0x10 "dic" => "mal$ic"
+# Nor are these, whose letters only spell two words: brand-ish,
+# clan-des-tine, sin-cere-ly, si-de-re-al, dough-ti-er (doughty), bas-si-net.
+"bran" 0x10 "di" => "br&i"
+"bran" 0x10 "dy" => "br&y"
+"clan" 0x10 "dest" => "cl&e/"
+"since" 0x10 "rel" => "s9c]el"
+"side" 0x10 "real" => "sid]1l"
+"dough" 0x10 "ti" => "d\"\\i"
+"bassi" 0x10 "net" => "bass9et"
 # More compounds and prefixes whose boundary a contraction would bridge
 # (pains-taking, moth-eaten, ge-anticline, di-sulphide, di-saccharide,
 # des-habille).

@@ -429,7 +429,7 @@ void division_points(const char *table, const char *word, int n, unsigned char *
 // made with one is a derived word, whose contractions may bridge it.
 const char *const kPrefixes[] = {"dis", "con", "com", "mal", "mis", "non", "sub", "pre", "pro", "per",
                                  "re",  "un",  "de",  "be",  "in",  "im",  "ex",  "anti", "inter", "trans",
-                                 "super"};
+                                 "super", "semi", "multi", "mono", "poly", "ante"};
 const char *const kSuffixes[] = {"able", "ably", "ability", "ible", "less", "ness", "ful", "fully", "ment",
                                  "ments", "ship", "ships", "hood", "dom", "ward", "wards", "wise", "like",
                                  "some", "ism", "ist", "ity", "ion", "ions", "ing", "ings", "ous", "age", "ant",
@@ -492,7 +492,9 @@ int compound_part(const zqnin__s_reading &r, const zqnin__s_word &w) {
     if (!points[i] && (points[i - 1] || points[i + 1])) continue;
     const int shorter = i < n - i ? i : n - i;
     if (shorter <= best_short || is_affix(kPrefixes, low, i) || is_affix(kSuffixes, low + i, n - i)) continue;
-    if (is_affix(kShortformParts, low, i) || is_affix(kShortformParts, low + i, n - i)) continue;
+    if (is_affix(kShortformParts, low, i) || is_affix(kShortformParts, low + i, n - i) ||
+        (low[n - 1] == 's' && is_affix(kShortformParts, low + i, n - i - 1)))
+      continue;
     // The spelling list holds many short words that are also syllables of
     // longer ones (fin|ger, hos|tile): a part has four letters, or three
     // before a second word that begins with an aspirated h (hot|house,
@@ -521,23 +523,32 @@ int compound_part(const zqnin__s_reading &r, const zqnin__s_word &w) {
     // An inflected word divides as its stem: the second part less its
     // ending (or with its e or y back) is a word of three letters or more
     // and no suffix (hot|houses, not bat|hing, can|dies, mile|ages).
+    // The word is inflected when it is a word of the list less its ending
+    // (push|over is not: "pushov" is no word).
     bool stem_ok = true;
     for (const char *x : kInflections) {
       const int k = int(strlen(x));
       if (n - i <= k || strncmp(low + n - k, x, size_t(k)) != 0) continue;
-      char stem[64];
-      const int m = n - i - k;
-      memcpy(stem, low + i, size_t(m));
-      stem_ok = false;
-      for (const char *back : {"", "e", "y"}) {
-        const int b = int(strlen(back));
-        if ((*back == 'y') != (strcmp(x, "ies") == 0) && *back == 'y') continue;
-        memcpy(stem + m, back, size_t(b));
-        if (m + b >= 3 && !is_affix(kSuffixes, stem, m + b) && in_spelling_list(r.words_list, stem, m + b)) {
-          stem_ok = true;
-          break;
+      // The e of a stem goes before -ed, -er, -es and -ing (dated,
+      // diving), the y before -ies; a plural in -s keeps its letters.
+      const bool ies = strcmp(x, "ies") == 0, plain_s = strcmp(x, "s") == 0;
+      auto stem_word = [&](const char *from, int m) {
+        char stem[64];
+        memcpy(stem, from, size_t(m));
+        for (const char *back : {"", "e", "y"}) {
+          const int b = int(strlen(back));
+          if ((*back == 'y' && !ies) || (*back == 'e' && (ies || plain_s))) continue;
+          memcpy(stem + m, back, size_t(b));
+          if (m + b >= 3 && !is_affix(kSuffixes, stem, m + b) && in_spelling_list(r.words_list, stem, m + b))
+            return true;
         }
-      }
+        return false;
+      };
+      if (stem_word(low, n - k)) stem_ok = stem_word(low + i, n - i - k);
+      // A second word with an h of its own keeps four letters without
+      // its ending (hot|houses), as the list does not always hold the
+      // uninflected word (scat|hing, zit|hers, sac|hems).
+      if (low[i] == 'h' && n - i - k < 4) stem_ok = false;
       break;
     }
     if (!stem_ok) continue;
