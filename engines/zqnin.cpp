@@ -456,6 +456,8 @@ bool is_affix(const char *const (&list)[N], const char *part, int len) {
   return false;
 }
 
+int divide_compound(const zqnin__s_reading &r, const char *low, int n);
+
 // The part of a compound word that begins a second word (bat|house,
 // pine|apple, toe|nail): a division point of its letters where both sides
 // are words of the spelling list, three letters or more each. Short first
@@ -475,6 +477,29 @@ int compound_part(const zqnin__s_reading &r, const zqnin__s_word &w) {
     if (!is_letter(c) || c > 0x7f) return 0;
     low[i] = char(chlwc(unsigned(c)));
   }
+  // Prose repeats its words: each is looked at once by a thread, and its
+  // answer kept (for the tables of one spelling list and syllable table).
+  struct Answers {
+    char words[sizeof r.words_list] = {0}, syllables[sizeof r.syllable_table] = {0};
+    std::unordered_map<std::string, int> part;
+  };
+  thread_local Answers answers;
+  if (strcmp(answers.words, r.words_list) != 0 || strcmp(answers.syllables, r.syllable_table) != 0) {
+    memcpy(answers.words, r.words_list, sizeof answers.words);
+    memcpy(answers.syllables, r.syllable_table, sizeof answers.syllables);
+    answers.part.clear();
+  }
+  std::string key(low, size_t(n));
+  auto it = answers.part.find(key);
+  if (it != answers.part.end()) return it->second ? from + it->second : 0;
+  const int part = divide_compound(r, low, n);
+  if (answers.part.size() >= 200000) answers.part.clear();
+  answers.part.emplace(std::move(key), part);
+  return part ? from + part : 0;
+}
+
+// compound_part for the small letters low[0..n).
+int divide_compound(const zqnin__s_reading &r, const char *low, int n) {
   // A prefix and a word (re|adjust, dis|honest) is no compound: contractions
   // may bridge a prefix and the rest of the word.
   for (const char *p : kPrefixes) {
@@ -555,7 +580,7 @@ int compound_part(const zqnin__s_reading &r, const zqnin__s_word &w) {
     best = i;
     best_short = shorter;
   }
-  return best ? from + best : 0;
+  return best;
 }
 
 // A word shown in syllables (al-be-it, not-with-stand-ing) is one word of
