@@ -1556,41 +1556,31 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 # "ity" across "it" and "you" (do-it-yourself).
 "ityou" => "ity\\"
 # A final silent "e" ends the first word of a compound: no contraction
-# joins it to the word after (anteroom, stateroom, bottleneck, toenail,
-# filename, rename, wiseacre, hideaway, giveaway; seaway keeps its "ea").
+# joins it to the word after. The compound finder tells most such words
+# (bottleneck, wiseacre, daredevil); these are the endings it cannot find,
+# for a first part shorter than a word of four letters or a second that is
+# no word of the list (anteroom, toenail, filename, rename, hideaway;
+# seaway keeps its "ea").
 "eroom" => "eroom"
-"eneck" => "eneck"
 "enail" => "enail"
 "ename" before aend | 's' aend | 'd' aend => "e\"n"
-"eacre" => "eacre"
 "eaway" => "eaway"
 "geade" before alone | 's' alone => "geade"
 "meade" before alone | 's' alone => "meade"
-# (comedown, tumbledown, turtledove, nosedive, daredevil, Doubleday,
-# hedgerow, horseradish, spareribs)
+# (comedown, tumbledown, Doubleday, hedgerow)
 "edown" => "ed[n"
-"edove" => "edove"
-"edive" => "edive"
-"edevil" => "edevil"
 "eday" => "e\"d"
 "erow" => "er["
-"eradish" => "eradi%"
-"eribs" => "eribs"
 # Nor does one join the last letters of the first word to the second
-# (tea-room, flea-ridden, kettle-drum, two-fold, styro-foam, inso-far,
-# Stalin-grad).
+# (tea-room, two-fold, styro-foam, inso-far, Stalin-grad).
 "earoom" => "1room"
-"earidd" => "1ridd"
-"edrum" => "edrum"
 "ofold" => "ofold"
 "ofoam" => "ofoam"
 "sofar" => "sof>"
 "ingrad" => "9grad"
-# (adult-hood, pilot-house, pot-holder, pot-head, bung-hole)
+# (adult-hood, pot-head, bung-hole)
 "thood" => "thood"
 "thead" => "th1d"
-"thouse" => "th\\se"
-"othold" => "othold"
 "ghole" => "ghole"
 defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "seaway" => "s1way"
