@@ -353,26 +353,26 @@ SyllableTable &syllable_table() {
   return *s;
 }
 
-// Reads "zqhyp 1" and one pattern a line; a damaged table reads as empty
-// (the words then have no parts, as without a table).
-void load_syllables(SyllableTable &t, const char *name) {
+// Reads "zqhyp 1" and one pattern a line from text[0..len); a damaged
+// table reads as empty (the words then have no parts, as without a table).
+void parse_syllables(SyllableTable &t, const char *text, size_t len) {
   t.levels.clear();
   t.longest = 0;
-  char found[256];
-  FILE *f = fopes(name, "rb", found);
-  if (!f) return;
-  char line[128];
   bool head = false;
-  while (fgets(line, sizeof line, f)) {
-    size_t n = strcspn(line, "\r\n");
-    line[n] = 0;
+  for (size_t at = 0; at < len;) {
+    size_t stop = at;
+    while (stop < len && text[stop] != '\n') ++stop;
+    size_t n = stop - at;
+    if (n > 0 && text[at + n - 1] == '\r') --n;
+    const char *line = text + at;
+    at = stop + 1;
     if (!head) {
-      if (strcmp(line, "zqhyp 1") != 0) break;
+      if (n != 7 || memcmp(line, "zqhyp 1", 7) != 0) break;
       head = true;
       continue;
     }
     std::string key, lv;
-    bool ok = n > 0;
+    bool ok = n > 0 && n < 64;
     int pending = 0;
     for (size_t i = 0; i < n && ok; ++i) {
       char c = line[i];
@@ -391,21 +391,24 @@ void load_syllables(SyllableTable &t, const char *name) {
     if (key.size() > t.longest) t.longest = key.size();
     t.levels[key] = lv;
   }
-  fclose(f);
   if (!head) t.levels.clear();
 }
 
-// Division points of word[0..n) (small letters): points[i] is odd where the
-// word may be divided before letter i. Two letters at least stay on either
-// side, as the patterns are made for.
-void division_points(const char *table, const char *word, int n, unsigned char *points) {
-  SyllableTable &t = syllable_table();
-  std::lock_guard<std::mutex> hold(t.lock);
-  if (!t.loaded || strcmp(t.name, table) != 0) {
-    load_syllables(t, table);
-    snprintf(t.name, sizeof t.name, "%s", table);
-    t.loaded = true;
+void load_syllables(SyllableTable &t, const char *name) {
+  std::string text;
+  char found[256];
+  if (FILE *f = fopes(name, "rb", found)) {
+    char buf[65536];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    fclose(f);
   }
+  parse_syllables(t, text.data(), text.size());
+}
+
+// Division points of word[0..n) (small letters, n < 64) by table t:
+// points[i] is odd where the word may be divided before letter i. Two
+// letters at least stay on either side, as the patterns are made for.
+void points_of(const SyllableTable &t, const char *word, int n, unsigned char *points) {
   std::string dotted = ".";
   dotted.append(word, size_t(n));
   dotted += '.';
@@ -417,12 +420,23 @@ void division_points(const char *table, const char *word, int n, unsigned char *
       key.assign(dotted, i, k);
       auto it = t.levels.find(key);
       if (it == t.levels.end()) continue;
-      for (size_t j = 0; j < it->second.size(); ++j)
+      for (size_t j = 0; j < it->second.size() && i + j < sizeof lv; ++j)
         if ((unsigned char)it->second[j] > lv[i + j]) lv[i + j] = (unsigned char)it->second[j];
     }
   }
   // lv[i + 1] is the level before letter i.
   for (int i = 0; i < n; ++i) points[i] = i >= 2 && i <= n - 2 ? lv[i + 1] & 1 : 0;
+}
+
+void division_points(const char *table, const char *word, int n, unsigned char *points) {
+  SyllableTable &t = syllable_table();
+  std::lock_guard<std::mutex> hold(t.lock);
+  if (!t.loaded || strcmp(t.name, table) != 0) {
+    load_syllables(t, table);
+    snprintf(t.name, sizeof t.name, "%s", table);
+    t.loaded = true;
+  }
+  points_of(t, word, n, points);
 }
 
 // Prefixes and suffixes that are also words of the spelling list: a word
@@ -1364,4 +1378,17 @@ int zqnin_engine_drain(zqnin__s_engine *e, int *out, int max) {
 void zqnin_engine_set_end_markers(zqnin__s_engine *e, int markers) {
   e->r.end_markers = markers;
   e->initial.end_markers = markers;
+}
+
+void zqnin_division_points(const char *table, size_t len, const char *word, int n, unsigned char *points) {
+  SyllableTable t;
+  parse_syllables(t, table, len);
+  if (n < 0) return;
+  if (n > 62) {
+    memset(points, 0, size_t(n));
+    return;
+  }
+  char low[64];
+  for (int i = 0; i < n; ++i) low[i] = word[i] >= 'a' && word[i] <= 'z' ? word[i] : '.';
+  points_of(t, low, n, points);
 }

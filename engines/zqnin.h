@@ -184,6 +184,11 @@ inline int zqnin_engine_getc(zqnin__s_engine *e) {
   }
   return zqnin_engine_getc_next(e);
 }
+// The division points of word[0..n) by the syllable table whose bytes are
+// table[0..len) (what field 41 names): points[i] is 1 where the word may be
+// divided before letter i, else 0. Letters are a..z; a damaged table
+// divides nothing.
+void zqnin_division_points(const char *table, size_t len, const char *word, int n, unsigned char *points);
 // -4 when inactive; -2 when the code reader reports forbidden input; else 0.
 int zqnin_engine_deactivate(zqnin__s_engine *engine);
 void zqnin_engine_destroy(zqnin__s_engine *engine);
