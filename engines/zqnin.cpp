@@ -814,7 +814,8 @@ bool passage_goes_on(zqnin__s_engine *e) {
 
 // Whether a capitalised word is a single capital letter (an initial, "A"):
 // such letters do not count toward the words that make a passage (C. P. E.
-// Bach), though a passage goes on over them and may begin with one (I LOVE NY).
+// Bach), though a passage goes on over them and may begin with one (I SAW A
+// CAT), which then counts.
 bool single_capital(const zqnin__s_reading &r, const zqnin__s_word &w) {
   int letters = 0;
   for (int i = 0; i < w.len && letters < 2; ++i) letters += is_letter(r.store[w.pos + i]);
@@ -863,6 +864,8 @@ void before_text_word(zqnin__s_engine *e) {
     return;
   }
   if (r.passage_len <= 0 || w.kind != 1) return;
+  // A single capital letter that begins the run counts as its first word
+  // (I SAW A CAT); others do not (THE A TO Z, LOOK AT X).
   int run = 0;
   for (int i = 0; i < r.count && run < r.passage_len; ++i) {
     zqnin__s_word &x = word_at(r, i);
@@ -872,7 +875,7 @@ void before_text_word(zqnin__s_engine *e) {
     }
     if (x.kind == 4 || x.len == 0) continue;
     if (x.kind != 1) break;
-    if (!single_capital(r, x)) ++run;
+    if (i == 0 || !single_capital(r, x)) ++run;
   }
   if (run >= r.passage_len) {
     for (int k = 0; k < 3; ++k) queue(r, e->cap_indicator);
