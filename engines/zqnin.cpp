@@ -594,7 +594,12 @@ int divide_compound(const zqnin__s_reading &r, const char *low, int n) {
     best = i;
     best_short = shorter;
   }
-  return best;
+  if (best) return best;
+  // An h that begins a syllable after c, g, s, t or w is sounded (dis-honest,
+  // mis-handle, Shang-hai): the two letters are no groupsign.
+  for (int i = 1; i < n; ++i)
+    if (points[i] && low[i] == 'h' && strchr("cgstw", low[i - 1])) return i;
+  return 0;
 }
 
 // A word shown in syllables (al-be-it, not-with-stand-ing) is one word of
