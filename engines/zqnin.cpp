@@ -472,6 +472,24 @@ bool is_affix(const char *const (&list)[N], const char *part, int len) {
 
 int divide_compound(const zqnin__s_reading &r, const char *low, int n);
 
+// A word of small letters but the first (a sentence's first word,
+// Hothouse) that the spelling list holds in small letters: a common word,
+// not a name (Beatrice), whose syllables the patterns do not know.
+bool capital_first(const zqnin__s_reading &r, const zqnin__s_word &w) {
+  if (w.kind != 5) return false;
+  int from = 0, to = w.len;
+  while (from < to && !is_letter(r.store[w.pos + from])) ++from;
+  while (to > from && !is_letter(r.store[w.pos + to - 1])) --to;
+  if (to - from < 6 || to - from > 60 || !is_upper(r.store[w.pos + from])) return false;
+  char low[64];
+  for (int i = from; i < to; ++i) {
+    const int c = r.store[w.pos + i];
+    if (c > 0x7f || !is_letter(c) || (i > from && !is_lower(c))) return false;
+    low[i - from] = char(chlwc(unsigned(c)));
+  }
+  return in_spelling_list(r.words_list, low, to - from);
+}
+
 // The part of a compound word that begins a second word (bat|house,
 // pine|apple, toe|nail): a division point of its letters where both sides
 // are words of the spelling list, three letters or more each. Short first
@@ -743,7 +761,8 @@ bool gather(zqnin__s_engine *e) {
     if (w.len) r.nwncb = 0;
     if (r.repeat && w.hyphens) find_repeat(r, w);
     if (r.words_list[0] && w.has_hyphen && w.kind != 4) w.syllables = shown_in_syllables(r, w);
-    if (r.words_list[0] && r.syllable_table[0] && (w.kind == 0 || w.kind == 1) && !w.has_hyphen && !w.address)
+    if (r.words_list[0] && r.syllable_table[0] && (w.kind == 0 || w.kind == 1 || capital_first(r, w)) &&
+        !w.has_hyphen && !w.address)
       w.bound = compound_part(r, w);
   }
   ++r.count;
