@@ -473,21 +473,20 @@ bool is_affix(const char *const (&list)[N], const char *part, int len) {
 int divide_compound(const zqnin__s_reading &r, const char *low, int n);
 
 // A word of small letters but the first (a sentence's first word,
-// Hothouse) that the spelling list holds in small letters: a common word,
-// not a name (Beatrice), whose syllables the patterns do not know.
+// Hothouse): compound_part divides it when the spelling list holds it in
+// small letters, a common word, not a name (Beatrice), whose syllables the
+// patterns do not know.
 bool capital_first(const zqnin__s_reading &r, const zqnin__s_word &w) {
   if (w.kind != 5) return false;
   int from = 0, to = w.len;
   while (from < to && !is_letter(r.store[w.pos + from])) ++from;
   while (to > from && !is_letter(r.store[w.pos + to - 1])) --to;
   if (to - from < 6 || to - from > 60 || !is_upper(r.store[w.pos + from])) return false;
-  char low[64];
   for (int i = from; i < to; ++i) {
     const int c = r.store[w.pos + i];
     if (c > 0x7f || !is_letter(c) || (i > from && !is_lower(c))) return false;
-    low[i - from] = char(chlwc(unsigned(c)));
   }
-  return in_spelling_list(r.words_list, low, to - from);
+  return true;
 }
 
 // The part of a compound word that begins a second word (bat|house,
@@ -521,10 +520,12 @@ int compound_part(const zqnin__s_reading &r, const zqnin__s_word &w) {
     memcpy(answers.syllables, r.syllable_table, sizeof answers.syllables);
     answers.part.clear();
   }
-  std::string key(low, size_t(n));
+  const bool capital = w.kind == 5;
+  std::string key = capital ? std::string("^") : std::string();
+  key.append(low, size_t(n));
   auto it = answers.part.find(key);
   if (it != answers.part.end()) return it->second ? from + it->second : 0;
-  const int part = divide_compound(r, low, n);
+  const int part = capital && !in_spelling_list(r.words_list, low, n) ? 0 : divide_compound(r, low, n);
   if (answers.part.size() >= 200000) answers.part.clear();
   answers.part.emplace(std::move(key), part);
   return part ? from + part : 0;
