@@ -3,7 +3,7 @@
 // braille comes out as given and the share whose braille reads back to its
 // print, then the cases that differ. Run by hand; it is a measure, not a test.
 //
-//   bench_ueb_check [-q] [-u] FILE.tsv...
+//   bench_ueb_check [-q] [-u] [-s COMMIT] FILE.tsv...
 //
 // Where the rulebook's example breaks a line, its braille holds a space
 // (after a hyphen, before or after a dash, after a word space) or a hyphen
@@ -25,6 +25,13 @@
 // that contracted braille needs). -q prints the shares only. Some lines
 // of the published files keep the escape of the list they were copied from,
 // a doubled backslash for one: it is read as one, on both sides.
+//
+// Each file's shares are also given without the cases counted apart. -s
+// COMMIT compiles the English tables of that commit of the source tree (its
+// rule sources and input tables, with today's compiler) and lists the cases
+// whose braille or reading back passed then and fails now, or the other way
+// round, so that a rule that breaks an old case shows at once.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,12 +54,45 @@ namespace {
 struct Translator {
   zqbte__s_engine e;
   int rc;
-  Translator(const std::string &btb, const std::string &sct) {
+  Translator(const std::string &btb, const std::string &sct, const std::string &dir = ZQ_BENCH_RESOURCES) {
     zqbte_engine_create(&e, nullptr);
-    std::string r = std::string(ZQ_BENCH_RESOURCES) + btb, s = std::string(ZQ_BENCH_RESOURCES) + sct;
-    rc = zqbte_engine_activate_tablename(&e, 0, -1, nullptr, nullptr, nullptr, nullptr, r.c_str(), s.c_str(), 1);
+    std::string r = dir + btb, s = dir + sct;
+    if (dir == ZQ_BENCH_RESOURCES) {
+      rc = zqbte_engine_activate_tablename(&e, 0, -1, nullptr, nullptr, nullptr, nullptr, r.c_str(), s.c_str(), 1);
+      return;
+    }
+    // Tables of another folder: the search by name would find the
+    // resources' own.
+    rules_text = Slurp(r);
+    input_text = Slurp(s);
+    zqios_stream_create(&rules, nullptr);
+    zqios_stream_create(&input, nullptr);
+    zqios_stream_activate_buf(&rules, 1, rules_text.empty() ? nullptr : &rules_text[0], rules_text.size());
+    zqios_stream_activate_buf(&input, 0, input_text.empty() ? nullptr : &input_text[0], input_text.size());
+    streams = true;
+    rc = rules_text.empty() || input_text.empty()
+             ? 1
+             : zqbte_engine_activate(&e, 0, -1, nullptr, nullptr, nullptr, nullptr, &rules, &input, 1);
   }
-  ~Translator() { zqbte_engine_destroy(&e); }
+  static std::string Slurp(const std::string &path) {
+    std::string t;
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) return t;
+    char buf[65536];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) t.append(buf, n);
+    fclose(f);
+    return t;
+  }
+  std::string rules_text, input_text;
+  zqios__s_stream rules, input;
+  bool streams = false;
+  ~Translator() {
+    zqbte_engine_destroy(&e);
+    if (streams) {
+      zqios_stream_destroy(&rules);
+      zqios_stream_destroy(&input);
+    }
+  }
   Translator(const Translator &) = delete;
   Translator &operator=(const Translator &) = delete;
   std::string Run(const std::string &text) {
@@ -271,10 +311,49 @@ bool NumberDivided(const std::string &want, const std::string &got) {
 
 struct Share {
   int cases = 0, forward = 0, back = 0;
+  int apart_cases = 0, apart_forward = 0, apart_back = 0;  // cases counted apart
   int ends = 0, ends_met = 0;  // lines broken at a hyphen, a dash or a space, and met by the formatter
   int divided = 0;             // words or numbers divided without a hyphen of their own
   int lost = 0;                // superscripts, subscripts or typeforms lost from the print
 };
+
+// The tables of an older commit, compiled into a folder of their own; empty
+// when none was asked for or they could not be made.
+std::string g_old_tables;
+
+// A commit name that goes into a command line as it is: a hash or a branch.
+bool PlainCommit(const std::string &c) {
+  if (c.empty() || c[0] == '-') return false;
+  for (char ch : c)
+    if (!isalnum(static_cast<unsigned char>(ch)) && !strchr("._/~^-", ch)) return false;
+  return true;
+}
+
+bool CompileOld(const std::string &commit) {
+  if (!PlainCommit(commit)) {
+    fprintf(stderr, "%s: not a commit name\n", commit.c_str());
+    return false;
+  }
+  char dir[] = "/tmp/ueb_check_XXXXXX";
+  if (!mkdtemp(dir)) return false;
+  std::string d = dir;
+  std::string cmd = "git -C '" ZQ_SOURCE_DIR "' archive " + commit + " data | tar -x -C " + d;
+  if (system(cmd.c_str()) != 0) {
+    fprintf(stderr, "%s: the tables of that commit cannot be read\n", commit.c_str());
+    return false;
+  }
+  for (const char *t : {"ueb1", "ueb1b", "ueb2", "ueb2b"}) {
+    cmd = std::string("'" ZQ_MKBTB "' ") + d + "/data/" + t + ".brs " + d + "/" + t + ".btb";
+    if (system(cmd.c_str()) != 0) {
+      fprintf(stderr, "%s: %s does not compile\n", commit.c_str(), t);
+      return false;
+    }
+    cmd = std::string("cp ") + d + "/data/" + t + ".sct " + d + "/";
+    if (system(cmd.c_str()) != 0) return false;
+  }
+  g_old_tables = d + "/";
+  return true;
+}
 
 Share Check(const char *path, bool quiet, bool uncontracted) {
   Share s;
@@ -287,6 +366,10 @@ Share Check(const char *path, bool quiet, bool uncontracted) {
   base = base ? base + 1 : path;
   std::string pair = uncontracted || strncmp(base, "grade1", 6) == 0 ? "ueb1" : "ueb2";
   Translator fw(pair + ".btb", pair + ".sct"), bw(pair + "b.btb", pair + "b.sct");
+  const std::string old_dir = g_old_tables.empty() ? std::string(ZQ_BENCH_RESOURCES) : g_old_tables;
+  Translator ofw(pair + ".btb", pair + ".sct", old_dir), obw(pair + "b.btb", pair + "b.sct", old_dir);
+  const bool compare = !g_old_tables.empty() && ofw.rc == 0 && obw.rc == 0;
+  if (!g_old_tables.empty() && !compare) fprintf(stderr, "%s: the older %s tables do not load\n", path, pair.c_str());
   if (fw.rc != 0 || bw.rc != 0) {
     fprintf(stderr, "%s: the %s tables do not load\n", path, pair.c_str());
     fclose(f);
@@ -346,6 +429,21 @@ Share Check(const char *path, bool quiet, bool uncontracted) {
     }
     s.forward += ok;
     s.back += rt;
+    if (apart) {
+      ++s.apart_cases;
+      s.apart_forward += ok;
+      s.apart_back += rt;
+    }
+    if (compare) {
+      // Braille that has not changed keeps its verdict (a line end met by
+      // the formatter included); other braille passed then when it was
+      // the case's.
+      const std::string then = ofw.Run(Coded(print));
+      const bool was_ok = then == got ? ok : then == want;
+      const bool was_rt = Utf8(obw.Run(want)) == print;
+      if (was_ok != ok) printf("%s:%d >\t%s since then\t%s\n", base, n, ok ? "passes" : "fails", print.c_str());
+      if (was_rt != rt) printf("%s:%d <\t%s since then\t%s\n", base, n, rt ? "reads back" : "no longer reads back", want.c_str());
+    }
     if (!quiet && !ok)
       printf("%s:%d >\t%s%s%s\n\twant\t%s\n\tgot\t%s\n", base, n, print.c_str(), apart ? "\t; " : "",
              apart ? apart : "", want.c_str(), got.c_str());
@@ -361,15 +459,18 @@ Share Check(const char *path, bool quiet, bool uncontracted) {
 int main(int argc, char **argv) {
   bool quiet = false, uncontracted = false;
   std::vector<std::pair<const char *, bool>> files;
+  std::string since;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "-q") == 0) quiet = true;
+    else if (strcmp(argv[i], "-s") == 0 && i + 1 < argc) since = argv[++i];
     else if (strcmp(argv[i], "-u") == 0) uncontracted = true;
     else files.push_back({argv[i], uncontracted});
   }
   if (files.empty()) {
-    fprintf(stderr, "usage: bench_ueb_check [-q] [-u] FILE.tsv...\n");
+    fprintf(stderr, "usage: bench_ueb_check [-q] [-u] [-s COMMIT] FILE.tsv...\n");
     return 2;
   }
+  if (!since.empty() && !CompileOld(since)) return 1;
   zqcsp(ZQ_BENCH_RESOURCES);
   if (chiini(nullptr) != 0 || pgicti() != 0) {
     fprintf(stderr, "the character tables do not load\n");
@@ -384,6 +485,11 @@ int main(int argc, char **argv) {
       printf("  line ends at a hyphen, a dash or a space: %d, met by the formatter %d; words or numbers divided without a hyphen: %d;"
              " levels or typeforms lost from the print: %d\n",
              s.ends, s.ends_met, s.divided, s.lost);
+    const int rest = s.cases - s.apart_cases;
+    if (s.apart_cases && rest > 0)
+      printf("  without the %d cases counted apart: %d cases, braille %.1f%% (%d), read back %.1f%% (%d)\n",
+             s.apart_cases, rest, 100.0 * (s.forward - s.apart_forward) / rest, s.forward - s.apart_forward,
+             100.0 * (s.back - s.apart_back) / rest, s.back - s.apart_back);
   }
   return 0;
 }

@@ -868,6 +868,18 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 "hereafter" before salone => "\"haf"
 "thereafter" before salone => "\"!af"
 "beforehand" before salone => "2fh&"
+# The same words with the mark between their parts (after|noon).
+"here" 0x10 "about" before salone => "\"hab"
+"there" 0x10 "about" before salone => "\"!ab"
+"where" 0x10 "about" before salone => "\":ab"
+"above" 0x10 "board" before salone => "abvbo>d"
+"after" 0x10 "noon" before salone => "afn"
+"after" 0x10 "life" before salone => "aflife"
+"after" 0x10 "math" before salone => "afmath"
+"after" 0x10 "shock" before salone => "af%ock"
+"after" 0x10 "thought" before salone => "af?\"\\"
+"here" 0x10 "after" before salone => "\"haf"
+"there" 0x10 "after" before salone => "\"!af"
 "besides" before salone => "2ss"
 "blinds" before salone => "bls"
 "blindly" before salone => "blly"
@@ -1082,6 +1094,17 @@ defaults
 0x0e 's' 0x0f => nothing set syl prio 99
 0x0e "/s" 0x0f => nothing clear syl prio 99
 
+# ---- Compound words ----
+# The input table marks where the second word of an unhyphenated compound
+# begins (hot|house, pine|apple, toe|nail), found from the word's syllables
+# and the spelling list: no groupsign bridges the two words, so the rules'
+# letters do not match across the mark, which writes nothing.
+# Inside the word, the mark stands between letters: what the rules ask of
+# the letters around stays as without it.
+class letter 0x10
+class alpha 0x10
+0x10 => nothing prio 1000
+
 # ---- Alphabetic wordsigns: standing alone ----
 defaults if !g1 !g1w !g1n !g1p !capbrk !wd !syl set wd nsp clear num nl
 "but" before alone => "b"
@@ -1236,7 +1259,7 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 pattern therejoin = "abouts" | "about" | "after" | "at" | "by" | "for" | "from" | "inafter" | "in" | "of" | "on" \
                   | "tofore" | "to" | "under" | "unto" | "upon" | "withal" | "with" | '('
 defaults if !g1 !g1w !g1n !g1p !capbrk !num !wd set wd nsp clear num nl
-"there" before alone | therejoin => "\"!"
+"there" before alone | therejoin | 0x10 therejoin => "\"!"
 "these" before alone => "^!"
 "those" before alone => "^?"
 "upon" before alone => "^u"
@@ -1244,6 +1267,9 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !num !wd set wd nsp clear num nl
 "hereupon" => "\"h^u"
 "thereupon" => "\"!^u"
 "whereupon" => "\":^u"
+"here" 0x10 "upon" => "\"h^u"
+"there" 0x10 "upon" => "\"!^u"
+"where" 0x10 "upon" => "\":^u"
 defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "(upon" before alone => "\"<^u"
 
@@ -1372,39 +1398,21 @@ defaults if !g1 !g1w !g1n !g1p !capbrk !wd set wd nsp clear num nl
 class consnn cons except 'n'
 "semi" before consnn letter letter => "semi" set nl
 "centi" before letter letter => "c5ti" set nl
-"hothead" => "hoth1d"
 "nowhere" => "no\":"
-"pineapple" => "p9eapple"
-"sweetheart" => "sweethe>t"
-"lighthouse" => "li<th\\se"
 "pothole" => "pothole"
-"foothold" => "foothold"
+"porthole" => "porthole"
+"knothole" => "knothole"
+"forenoon" => "=enoon"
 "mishap" => "mishap"
 "react" => "react"
 # The rulebook writes "reactor" with "ea" (r1ctor), unlike reaction.
 "reactor" => "r1ctor"
-"fathead" => "fath1d"
-"boathouse" => "boath\\se"
-"courthouse" => "c\\rth\\se"
-"penthouse" => "p5th\\se"
-"outhouse" => "\\th\\se"
-"shorthand" => "%orth&"
-"porthole" => "porthole"
-"foothill" => "foothill"
 "lighthearted" => "li<the>t$"
-"knighthood" => "kni<thood"
-"nighthawk" => "ni<thawk"
-"hogshead" => "hogsh1d"
-"grasshopper" => "grasshopp]"
 "mishandle" => "mish&le"
 "mishear" => "mishe>"
-"foghorn" => "foghorn"
-"doghouse" => "dogh\\se"
-"pigheaded" => "pigh1d$"
 "coed" => "coed"
 # The Welsh "Coed" of place names is one syllable (Betws-y-Coed ,co$).
 0x7f "coed" before alone => ",co$"
-"reassure" => "reassure"
 "reapply" => "reapply"
 "reappear" => "reappe>"
 "readjust" => "readju/"
@@ -1439,24 +1447,23 @@ pattern preabase = "mbl" | "mp" | "dolesc" | "dapt" | "dmiss" | "nnounc" | "ppro
 "sever" before nevn => "sev]"
 "hadr" => "hadr"
 "forename" => "=e\"n"
-"forenoon" => "=enoon"
-"homeroom" => "homeroom"
-"rawhide" => "rawhide"
-"sawhorse" => "sawhorse"
-"turtleneck" => "turtleneck"
-"goatherd" => "goath]d"
-"hothouse" => "hoth\\se"
-"anthill" => "anthill"
-"knothole" => "knothole"
-"pothook" => "pothook"
-"boathook" => "boathook"
-"carthorse" => "c>thorse"
 "misshapen" => "misshap5"
-"gashouse" => "gash\\se"
-"bighead" => "bigh1d"
 "bighorn" => "bighorn"
 "warthog" => "w>thog"
-"dumbbell" => "dumbbell"
+# Doggone (a softened oath) and malediction (ma-le-dic-tion) are no
+# compounds of dog and gone or male and diction: neither sounds its parts
+# as those words, so contractions bridge them as in any word.
+"dog" 0x10 "gone" => "do7\"o"
+"male" 0x10 "dic" => "mal$ic"
+# Nor are these, whose letters only spell two words: brand-ish,
+# clan-des-tine, sin-cere-ly, si-de-re-al, dough-ti-er (doughty), bas-si-net.
+"bran" 0x10 "di" => "br&i"
+"bran" 0x10 "dy" => "br&y"
+"clan" 0x10 "dest" => "cl&e/"
+"since" 0x10 "rel" => "s9c]el"
+"side" 0x10 "real" => "sid]1l"
+"dough" 0x10 "ti" => "d\"\\i"
+"bassi" 0x10 "net" => "bass9et"
 # More compounds and prefixes whose boundary a contraction would bridge
 # (pains-taking, moth-eaten, ge-anticline, di-sulphide, di-saccharide,
 # des-habille).
@@ -1549,41 +1556,31 @@ defaults if !g1 !g1w !g1n !g1p !capbrk wd !num !nl set wd nsp clear num nl
 # "ity" across "it" and "you" (do-it-yourself).
 "ityou" => "ity\\"
 # A final silent "e" ends the first word of a compound: no contraction
-# joins it to the word after (anteroom, stateroom, bottleneck, toenail,
-# filename, rename, wiseacre, hideaway, giveaway; seaway keeps its "ea").
+# joins it to the word after. The compound finder tells most such words
+# (bottleneck, wiseacre, daredevil); these are the endings it cannot find,
+# for a first part shorter than a word of four letters or a second that is
+# no word of the list (anteroom, toenail, filename, rename, hideaway;
+# seaway keeps its "ea").
 "eroom" => "eroom"
-"eneck" => "eneck"
 "enail" => "enail"
 "ename" before aend | 's' aend | 'd' aend => "e\"n"
-"eacre" => "eacre"
 "eaway" => "eaway"
 "geade" before alone | 's' alone => "geade"
 "meade" before alone | 's' alone => "meade"
-# (comedown, tumbledown, turtledove, nosedive, daredevil, Doubleday,
-# hedgerow, horseradish, spareribs)
+# (comedown, tumbledown, Doubleday, hedgerow)
 "edown" => "ed[n"
-"edove" => "edove"
-"edive" => "edive"
-"edevil" => "edevil"
 "eday" => "e\"d"
 "erow" => "er["
-"eradish" => "eradi%"
-"eribs" => "eribs"
 # Nor does one join the last letters of the first word to the second
-# (tea-room, flea-ridden, kettle-drum, two-fold, styro-foam, inso-far,
-# Stalin-grad).
+# (tea-room, two-fold, styro-foam, inso-far, Stalin-grad).
 "earoom" => "1room"
-"earidd" => "1ridd"
-"edrum" => "edrum"
 "ofold" => "ofold"
 "ofoam" => "ofoam"
 "sofar" => "sof>"
 "ingrad" => "9grad"
-# (adult-hood, pilot-house, pot-holder, pot-head, bung-hole)
+# (adult-hood, pot-head, bung-hole)
 "thood" => "thood"
 "thead" => "th1d"
-"thouse" => "th\\se"
-"othold" => "othold"
 "ghole" => "ghole"
 defaults if !g1 !g1w !g1n !g1p !capbrk !num set wd nsp clear num nl
 "seaway" => "s1way"

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "core/zqchi.h"
 #include "core/zqerr.h"
@@ -17,6 +19,10 @@
 #include "engines/zqlwe.h"
 
 namespace {
+
+// Between the parts of a compound word (a character coded text holds no
+// other use for).
+constexpr int kCompoundMark = 0x10;
 
 // Delivery phases of the current word.
 enum { P_START, P_BEFORE, P_CHARS, P_AFTER, P_END, P_DONE };
@@ -332,6 +338,289 @@ bool in_spelling_list(const char *name, const char *word, int len) {
   return lwelw(s.list) == 1 && s.list->word_start == 0 && s.list->scan_pos == len;
 }
 
+// The syllable table: word-division patterns (Liang's), read when a table
+// first asks for it and kept for the process like the spelling list. A
+// pattern's letters key the levels between them (one more than letters).
+struct SyllableTable {
+  std::mutex lock;
+  char name[33] = {0};
+  bool loaded = false;
+  size_t longest = 0;
+  std::unordered_map<std::string, std::string> levels;
+};
+SyllableTable &syllable_table() {
+  static SyllableTable *s = new SyllableTable;
+  return *s;
+}
+
+// Reads "zqhyp 1" and one pattern a line from text[0..len); a damaged
+// table reads as empty (the words then have no parts, as without a table).
+void parse_syllables(SyllableTable &t, const char *text, size_t len) {
+  t.levels.clear();
+  t.longest = 0;
+  bool head = false;
+  for (size_t at = 0; at < len;) {
+    size_t stop = at;
+    while (stop < len && text[stop] != '\n') ++stop;
+    size_t n = stop - at;
+    if (n > 0 && text[at + n - 1] == '\r') --n;
+    const char *line = text + at;
+    at = stop + 1;
+    if (!head) {
+      if (n != 7 || memcmp(line, "zqhyp 1", 7) != 0) break;
+      head = true;
+      continue;
+    }
+    std::string key, lv;
+    bool ok = n > 0 && n < 64;
+    int pending = 0;
+    for (size_t i = 0; i < n && ok; ++i) {
+      char c = line[i];
+      if (c >= '0' && c <= '9') {
+        pending = c - '0';
+      } else if ((c >= 'a' && c <= 'z') || c == '.') {
+        lv += char(pending);
+        pending = 0;
+        key += c;
+      } else {
+        ok = false;
+      }
+    }
+    lv += char(pending);
+    if (!ok || key.empty()) continue;
+    if (key.size() > t.longest) t.longest = key.size();
+    t.levels[key] = lv;
+  }
+  if (!head) t.levels.clear();
+}
+
+void load_syllables(SyllableTable &t, const char *name) {
+  std::string text;
+  char found[256];
+  if (FILE *f = fopes(name, "rb", found)) {
+    char buf[65536];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    fclose(f);
+  }
+  parse_syllables(t, text.data(), text.size());
+}
+
+// Division points of word[0..n) (small letters, n < 64) by table t:
+// points[i] is odd where the word may be divided before letter i. Two
+// letters at least stay on either side, as the patterns are made for.
+void points_of(const SyllableTable &t, const char *word, int n, unsigned char *points) {
+  std::string dotted = ".";
+  dotted.append(word, size_t(n));
+  dotted += '.';
+  unsigned char lv[70] = {0};
+  const size_t m = dotted.size();
+  std::string key;
+  for (size_t i = 0; i < m; ++i) {
+    for (size_t k = 1; k <= t.longest && i + k <= m; ++k) {
+      key.assign(dotted, i, k);
+      auto it = t.levels.find(key);
+      if (it == t.levels.end()) continue;
+      for (size_t j = 0; j < it->second.size() && i + j < sizeof lv; ++j)
+        if ((unsigned char)it->second[j] > lv[i + j]) lv[i + j] = (unsigned char)it->second[j];
+    }
+  }
+  // lv[i + 1] is the level before letter i.
+  for (int i = 0; i < n; ++i) points[i] = i >= 2 && i <= n - 2 ? lv[i + 1] & 1 : 0;
+}
+
+void division_points(const char *table, const char *word, int n, unsigned char *points) {
+  SyllableTable &t = syllable_table();
+  std::lock_guard<std::mutex> hold(t.lock);
+  if (!t.loaded || strcmp(t.name, table) != 0) {
+    load_syllables(t, table);
+    snprintf(t.name, sizeof t.name, "%s", table);
+    t.loaded = true;
+  }
+  points_of(t, word, n, points);
+}
+
+// Prefixes and suffixes that are also words of the spelling list: a word
+// made with one is a derived word, whose contractions may bridge it.
+const char *const kPrefixes[] = {"dis", "con", "com", "mal", "mis", "non", "sub", "pre", "pro", "per",
+                                 "re",  "un",  "de",  "be",  "in",  "im",  "ex",  "anti", "inter", "trans",
+                                 "super", "semi", "multi", "mono", "poly", "ante"};
+const char *const kSuffixes[] = {"able", "ably", "ability", "ible", "less", "ness", "ful", "fully", "ment",
+                                 "ments", "ship", "ships", "hood", "dom", "ward", "wards", "wise", "like",
+                                 "some", "ism", "ist", "ity", "ion", "ions", "ing", "ings", "ous", "age", "ant",
+                                 "ate", "ary", "ent", "ance", "ence"};
+// Endings of inflected words, longest first.
+const char *const kInflections[] = {"ings", "ers", "ies", "ing", "ed", "er", "es", "s"};
+// Shortforms and the words that take them as parts of longer words
+// (after|noon, good|will, your|self, round|about): the rules contract the
+// whole word, which the mark between its parts would hide from them.
+const char *const kShortformParts[] = {
+    "about", "above", "according", "across", "after", "afternoon", "afterward", "again", "against", "almost",
+    "already", "also", "although", "altogether", "always", "because", "before", "behind", "below", "beneath",
+    "beside", "between", "beyond", "blind", "braille", "children", "conceive", "conceiving", "could",
+    "deceive", "deceiving", "declare", "declaring", "either", "first", "friend", "good", "great", "herself",
+    "himself", "immediate", "itself", "letter", "little", "much", "must", "myself", "necessary", "neither",
+    "oneself", "ourselves", "paid", "perceive", "perceiving", "perhaps", "quick", "receive", "receiving",
+    "rejoice", "rejoicing", "said", "should", "such", "themselves", "thyself", "today", "together",
+    "tomorrow", "tonight", "would", "your", "yourself", "yourselves", "self", "selves", "here", "there",
+    "where", "upon", "cannot"};
+template <size_t N>
+bool is_affix(const char *const (&list)[N], const char *part, int len) {
+  for (const char *a : list)
+    if (int(strlen(a)) == len && strncmp(a, part, size_t(len)) == 0) return true;
+  return false;
+}
+
+int divide_compound(const zqnin__s_reading &r, const char *low, int n);
+
+// A word of small letters but the first (a sentence's first word,
+// Hothouse): compound_part divides it when the spelling list holds it in
+// small letters, a common word, not a name (Beatrice), whose syllables the
+// patterns do not know.
+bool capital_first(const zqnin__s_reading &r, const zqnin__s_word &w) {
+  if (w.kind != 5) return false;
+  int from = 0, to = w.len;
+  while (from < to && !is_letter(r.store[w.pos + from])) ++from;
+  while (to > from && !is_letter(r.store[w.pos + to - 1])) --to;
+  if (to - from < 6 || to - from > 60 || !is_upper(r.store[w.pos + from])) return false;
+  for (int i = from; i < to; ++i) {
+    const int c = r.store[w.pos + i];
+    if (c > 0x7f || !is_letter(c) || (i > from && !is_lower(c))) return false;
+  }
+  return true;
+}
+
+// The part of a compound word that begins a second word (bat|house,
+// pine|apple, toe|nail): a division point of its letters where both sides
+// are words of the spelling list, three letters or more each. Short first
+// parts are prefixes (be|come, un|til), which contractions may bridge.
+// Where several points divide it so, the one that leaves the longer shorter
+// part wins (under|stand, not un|derstand). 0 none.
+int compound_part(const zqnin__s_reading &r, const zqnin__s_word &w) {
+  // Punctuation around the word (quotes, brackets, a full stop) is no part.
+  int from = 0, to = w.len;
+  while (from < to && !is_letter(r.store[w.pos + from])) ++from;
+  while (to > from && !is_letter(r.store[w.pos + to - 1])) --to;
+  const int n = to - from;
+  if (n < 6 || n > 60) return 0;
+  char low[64];
+  for (int i = 0; i < n; ++i) {
+    const int c = r.store[w.pos + from + i];
+    if (!is_letter(c) || c > 0x7f) return 0;
+    low[i] = char(chlwc(unsigned(c)));
+  }
+  // Prose repeats its words: each is looked at once by a thread, and its
+  // answer kept (for the tables of one spelling list and syllable table).
+  struct Answers {
+    char words[sizeof r.words_list] = {0}, syllables[sizeof r.syllable_table] = {0};
+    std::unordered_map<std::string, int> part;
+  };
+  thread_local Answers answers;
+  if (strcmp(answers.words, r.words_list) != 0 || strcmp(answers.syllables, r.syllable_table) != 0) {
+    memcpy(answers.words, r.words_list, sizeof answers.words);
+    memcpy(answers.syllables, r.syllable_table, sizeof answers.syllables);
+    answers.part.clear();
+  }
+  const bool capital = w.kind == 5;
+  std::string key = capital ? std::string("^") : std::string();
+  key.append(low, size_t(n));
+  auto it = answers.part.find(key);
+  if (it != answers.part.end()) return it->second ? from + it->second : 0;
+  const int part = capital && !in_spelling_list(r.words_list, low, n) ? 0 : divide_compound(r, low, n);
+  if (answers.part.size() >= 200000) answers.part.clear();
+  answers.part.emplace(std::move(key), part);
+  return part ? from + part : 0;
+}
+
+// compound_part for the small letters low[0..n).
+int divide_compound(const zqnin__s_reading &r, const char *low, int n) {
+  // A prefix and a word (re|adjust, dis|honest) is no compound: contractions
+  // may bridge a prefix and the rest of the word.
+  for (const char *p : kPrefixes) {
+    const int k = int(strlen(p));
+    if (k < n - 2 && strncmp(low, p, size_t(k)) == 0 && in_spelling_list(r.words_list, low + k, n - k)) return 0;
+  }
+  unsigned char points[64];
+  division_points(r.syllable_table, low, n, points);
+  int best = 0, best_short = 0;
+  auto vowel = [](char c) { return strchr("aeiouy", c) != nullptr; };
+  for (int i = 3; i <= n - 3; ++i) {
+    // A division the patterns give, or one where they give none near:
+    // they leave out many a division (rat-hole, pot-herb), but one beside
+    // it tells that the word divides otherwise (fin-ger, arch-er).
+    if (!points[i] && (points[i - 1] || points[i + 1])) continue;
+    const int shorter = i < n - i ? i : n - i;
+    if (shorter <= best_short || is_affix(kPrefixes, low, i) || is_affix(kSuffixes, low + i, n - i)) continue;
+    if (is_affix(kShortformParts, low, i) || is_affix(kShortformParts, low + i, n - i) ||
+        (low[n - 1] == 's' && is_affix(kShortformParts, low + i, n - i - 1)))
+      continue;
+    // The spelling list holds many short words that are also syllables of
+    // longer ones (fin|ger, hos|tile): a part has four letters, or three
+    // before a second word that begins with an aspirated h (hot|house,
+    // cow|hand), which keeps its sound.
+    if (n - i < 4 || (i < 4 && low[i] != 'h')) continue;
+    // A consonant doubled after a short vowel (blog|ger, shrub|bier) and an
+    // "st" that begins a syllable (domes|tic, pales|tine) are divisions of
+    // one word, not the end of one word and the start of another.
+    if (low[i] == low[i - 1] && !vowel(low[i]) && vowel(low[i - 2])) continue;
+    if (low[i - 1] == 's' && low[i] == 't' && low[i - 2] != 's') continue;
+    if (!in_spelling_list(r.words_list, low, i) || !in_spelling_list(r.words_list, low + i, n - i)) continue;
+    // An s that may end the first word or begin the second (eggs|hell,
+    // egg|shell): the second word takes it, and a part of three letters
+    // makes no compound.
+    if (low[i - 1] == 's' && in_spelling_list(r.words_list, low, i - 1)) {
+      char with_s[64];
+      with_s[0] = 's';
+      memcpy(with_s + 1, low + i, size_t(n - i));
+      if (in_spelling_list(r.words_list, with_s, n - i + 1)) continue;
+    }
+    // Nor is it told which word takes an s that could end the first
+    // (pains|taking, pain|staking): the rules decide such words.
+    if (low[i] == 's' && i + 4 <= n && in_spelling_list(r.words_list, low, i + 1) &&
+        in_spelling_list(r.words_list, low + i + 1, n - i - 1))
+      continue;
+    // An inflected word divides as its stem: the second part less its
+    // ending (or with its e or y back) is a word of three letters or more
+    // and no suffix (hot|houses, not bat|hing, can|dies, mile|ages).
+    // The word is inflected when it is a word of the list less its ending
+    // (push|over is not: "pushov" is no word).
+    bool stem_ok = true;
+    for (const char *x : kInflections) {
+      const int k = int(strlen(x));
+      if (n - i <= k || strncmp(low + n - k, x, size_t(k)) != 0) continue;
+      // The e of a stem goes before -ed, -er, -es and -ing (dated,
+      // diving), the y before -ies; a plural in -s keeps its letters.
+      const bool ies = strcmp(x, "ies") == 0, plain_s = strcmp(x, "s") == 0;
+      auto stem_word = [&](const char *from, int m) {
+        char stem[64];
+        memcpy(stem, from, size_t(m));
+        for (const char *back : {"", "e", "y"}) {
+          const int b = int(strlen(back));
+          if ((*back == 'y' && !ies) || (*back == 'e' && (ies || plain_s))) continue;
+          memcpy(stem + m, back, size_t(b));
+          if (m + b >= 3 && !is_affix(kSuffixes, stem, m + b) && in_spelling_list(r.words_list, stem, m + b))
+            return true;
+        }
+        return false;
+      };
+      if (stem_word(low, n - k)) stem_ok = stem_word(low + i, n - i - k);
+      // A second word with an h of its own keeps four letters without
+      // its ending (hot|houses), as the list does not always hold the
+      // uninflected word (scat|hing, zit|hers, sac|hems).
+      if (low[i] == 'h' && n - i - k < 4) stem_ok = false;
+      break;
+    }
+    if (!stem_ok) continue;
+    best = i;
+    best_short = shorter;
+  }
+  if (best) return best;
+  // An h that begins a syllable after c, g, s, t or w is sounded (dis-honest,
+  // mis-handle, Shang-hai): the two letters are no groupsign.
+  for (int i = 1; i < n; ++i)
+    if (points[i] && low[i] == 'h' && strchr("cgstw", low[i - 1])) return i;
+  return 0;
+}
+
 // A word shown in syllables (al-be-it, not-with-stand-ing) is one word of
 // the spelling list once its hyphens are gone, and some of its parts are no
 // words; the parts are then syllables, not words that could take a
@@ -473,6 +762,9 @@ bool gather(zqnin__s_engine *e) {
     if (w.len) r.nwncb = 0;
     if (r.repeat && w.hyphens) find_repeat(r, w);
     if (r.words_list[0] && w.has_hyphen && w.kind != 4) w.syllables = shown_in_syllables(r, w);
+    if (r.words_list[0] && r.syllable_table[0] && (w.kind == 0 || w.kind == 1 || capital_first(r, w)) &&
+        !w.has_hyphen && !w.address)
+      w.bound = compound_part(r, w);
   }
   ++r.count;
   return true;
@@ -547,7 +839,8 @@ bool passage_goes_on(zqnin__s_engine *e) {
 
 // Whether a capitalised word is a single capital letter (an initial, "A"):
 // such letters do not count toward the words that make a passage (C. P. E.
-// Bach), though a passage goes on over them and may begin with one (I LOVE NY).
+// Bach), though a passage goes on over them and may begin with one (I SAW A
+// CAT), which then counts.
 bool single_capital(const zqnin__s_reading &r, const zqnin__s_word &w) {
   int letters = 0;
   for (int i = 0; i < w.len && letters < 2; ++i) letters += is_letter(r.store[w.pos + i]);
@@ -596,6 +889,8 @@ void before_text_word(zqnin__s_engine *e) {
     return;
   }
   if (r.passage_len <= 0 || w.kind != 1) return;
+  // A single capital letter that begins the run counts as its first word
+  // (I SAW A CAT); others do not (THE A TO Z, LOOK AT X).
   int run = 0;
   for (int i = 0; i < r.count && run < r.passage_len; ++i) {
     zqnin__s_word &x = word_at(r, i);
@@ -605,7 +900,7 @@ void before_text_word(zqnin__s_engine *e) {
     }
     if (x.kind == 4 || x.len == 0) continue;
     if (x.kind != 1) break;
-    if (!single_capital(r, x)) ++run;
+    if (i == 0 || !single_capital(r, x)) ++run;
   }
   if (run >= r.passage_len) {
     for (int k = 0; k < 3; ++k) queue(r, e->cap_indicator);
@@ -701,7 +996,7 @@ __attribute__((noinline)) int next_char(zqnin__s_engine *e) {
         r.phase = P_CHARS;
         // Characters of a text word without a repeat go by getc's short path.
         const bool text = w.kind != 2 && w.kind != 3 && !(r.repeat && w.repeat_len);
-        r.fast_len = text ? w.len : 0;
+        r.fast_len = text ? (w.bound ? w.bound : w.len) : 0;
         r.fast_pos = w.pos;
         if (w.kind == 2 || w.kind == 3) {
           if (w.hidden) {
@@ -733,6 +1028,12 @@ __attribute__((noinline)) int next_char(zqnin__s_engine *e) {
       }
       case P_CHARS: {
         zqnin__s_word &w = word_at(r, 0);
+        if (w.bound && r.index == w.bound && !w.bound_given) {
+          // The parts of a compound: no contraction bridges them.
+          w.bound_given = 1;
+          queue(r, kCompoundMark);
+          continue;
+        }
         if (r.index < w.len) {
           int c = word_char(e, w);
           if (r.repeat && w.repeat_len && r.index == w.repeat_pos + 2 * w.repeat_len + 1) {
@@ -863,6 +1164,8 @@ void zqnin_engine_create(zqnin__s_engine *e, zqerr__s_report *report) {
 //  38   int      capitalised words that make a passage (0 off)
 //  39   int      repeat-marker character (0 off)
 //  40   text 32  optional: the spelling list that tells words shown in syllables
+//  41   text 32  optional: the syllable table that, with the spelling list, finds
+//                the parts of compound words; a mark (0x10) goes between them
 int zqnin_engine_activate(zqnin__s_engine *e, zqios__s_stream *table, zqios__s_stream *input,
                           int mode_hint, zqc_style_fn style, const char *style_data) {
   assert(e && table);
@@ -951,6 +1254,16 @@ int zqnin_engine_activate(zqnin__s_engine *e, zqios__s_stream *table, zqios__s_s
       ended = true;
     } else if (!rc) {
       snprintf(r.words_list, sizeof r.words_list, "%s", list);
+    }
+  }
+  // So is field 41.
+  if (!rc && !ended) {
+    char syl[sizeof r.syllable_table] = {0};
+    rc = zqtbl_lintbl_read(&lt, syl, sizeof syl);
+    if (!rc && strcmp(syl, "***") == 0) {
+      ended = true;
+    } else if (!rc) {
+      snprintf(r.syllable_table, sizeof r.syllable_table, "%s", syl);
     }
   }
   if (rc) {
@@ -1093,4 +1406,17 @@ int zqnin_engine_drain(zqnin__s_engine *e, int *out, int max) {
 void zqnin_engine_set_end_markers(zqnin__s_engine *e, int markers) {
   e->r.end_markers = markers;
   e->initial.end_markers = markers;
+}
+
+void zqnin_division_points(const char *table, size_t len, const char *word, int n, unsigned char *points) {
+  SyllableTable t;
+  parse_syllables(t, table, len);
+  if (n < 0) return;
+  if (n > 62) {
+    memset(points, 0, size_t(n));
+    return;
+  }
+  char low[64];
+  for (int i = 0; i < n; ++i) low[i] = word[i] >= 'a' && word[i] <= 'z' ? word[i] : '.';
+  points_of(t, low, n, points);
 }

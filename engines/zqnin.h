@@ -40,6 +40,8 @@ struct zqnin__s_word {
   unsigned char address;     // delivered between address markers
   unsigned char syllables;   // a word shown in syllables: delivered between syllable markers
   unsigned char has_hyphen;  // holds a hyphen
+  unsigned char bound_given; // the compound marker is queued
+  int bound;                 // index of the second part of a compound, 0 none
   int hyphen_pos;            // 1-based position of the first hyphen, 0 none
   int hyphens;               // number of hyphens
   int repeat_len;            // length of a repeated part around a hyphen, 0 none
@@ -74,6 +76,8 @@ struct zqnin__s_reading {
   int repeat;                // 39: repeat-marker character, 0 off
   char words_list[33];       // 40 (optional): the spelling list that tells words shown in
                              // syllables (but-ton) from compounds; empty: none
+  char syllable_table[33];   // 41 (optional): the word-division patterns that find the
+                             // parts of compounds (hot|house), with the spelling list
   // Reading state.
   int lower_lo, lower_hi;    // lower-case range
   int caps;                  // capital indicators on
@@ -180,6 +184,11 @@ inline int zqnin_engine_getc(zqnin__s_engine *e) {
   }
   return zqnin_engine_getc_next(e);
 }
+// The division points of word[0..n) by the syllable table whose bytes are
+// table[0..len) (what field 41 names): points[i] is 1 where the word may be
+// divided before letter i, else 0. Letters are a..z; a damaged table
+// divides nothing.
+void zqnin_division_points(const char *table, size_t len, const char *word, int n, unsigned char *points);
 // -4 when inactive; -2 when the code reader reports forbidden input; else 0.
 int zqnin_engine_deactivate(zqnin__s_engine *engine);
 void zqnin_engine_destroy(zqnin__s_engine *engine);

@@ -165,6 +165,37 @@ TEST(English, BrailleToPrintWithoutEndMarkers) {
     }
   }
 }
+// The syllable table the compound finder divides words with: the shipped
+// one as the published patterns divide, and tables that are not one.
+TEST(English, SyllableTableDividesWords) {
+  const char *dir = getenv("ZINDLE_RESOURCES");
+  ASSERT_TRUE(dir);
+  const std::string shipped = zqtest::ReadFile(std::string(dir) + "english.hyp");
+  const std::string own = "zqhyp 1\n1ho\nt1h\n";
+  struct Case {
+    const std::string *table;
+    const char *word, *divided;
+  } cases[] = {
+      {&shipped, "hyphenation", "hy-phen-ation"},
+      {&shipped, "computer", "com-put-er"},
+      {&shipped, "meetinghouse", "meet-ing-house"},
+      {&own, "hothouse", "hot-house"},
+  };
+  for (const Case &c : cases) {
+    const int n = int(strlen(c.word));
+    unsigned char points[64];
+    zqnin_division_points(c.table->data(), c.table->size(), c.word, n, points);
+    std::string got;
+    for (int i = 0; i < n; ++i) got += std::string(points[i] ? "-" : "") + c.word[i];
+    EXPECT_EQ(got, c.divided) << c.word;
+  }
+  for (const std::string damaged : {std::string("zqhyp 2\n1ho\n"), std::string("1ho\nt1h\n"), std::string()}) {
+    unsigned char points[8];
+    zqnin_division_points(damaged.data(), damaged.size(), "hothouse", 8, points);
+    EXPECT_EQ(std::string(8, '\0'), std::string(points, points + 8)) << damaged;
+  }
+}
+
 TEST(English, UncontractedCases) { RunRows("ueb1.cases", "ueb1"); }
 
 // A two-part segment (opened by the byte 0x11 in the text) holds 40 bytes:

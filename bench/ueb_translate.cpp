@@ -1,0 +1,146 @@
+// ueb_translate: one file through the shipped contracted English tables as
+// one process from start to end, so that its time can be set beside another
+// translator's on the same file (run by hand; it is a measure, not a test).
+//
+//   bench_ueb_translate -b FILE.brf    braille (lower-case braille ASCII) to
+//                                      print in UTF-8, on standard output
+//   bench_ueb_translate -f FILE.txt    print in UTF-8 to braille
+//
+// It links the engines alone, as a translator's own command would, so that
+// starting it costs what starting a translator costs.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/zqchi.h"
+#include "core/zqcini.h"
+#include "core/zqios.h"
+#include "engines/zqbte.h"
+
+namespace {
+
+std::string Slurp(const char *path) {
+  std::string t;
+  FILE *f = fopen(path, "rb");
+  if (!f) return t;
+  char buf[65536];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) t.append(buf, n);
+  fclose(f);
+  return t;
+}
+
+void Put(std::string &r, unsigned u) {
+  if (u < 0x80) {
+    r += char(u);
+  } else if (u < 0x800) {
+    r += char(0xc0 | (u >> 6));
+    r += char(0x80 | (u & 0x3f));
+  } else if (u < 0x10000) {
+    r += char(0xe0 | (u >> 12));
+    r += char(0x80 | ((u >> 6) & 0x3f));
+    r += char(0x80 | (u & 0x3f));
+  } else {
+    r += char(0xf0 | (u >> 18));
+    r += char(0x80 | ((u >> 12) & 0x3f));
+    r += char(0x80 | ((u >> 6) & 0x3f));
+    r += char(0x80 | (u & 0x3f));
+  }
+}
+
+// Coded text into UTF-8; codes are dropped, unknown characters are U+FFFD.
+std::string Utf8(const std::string &coded) {
+  std::string r;
+  r.reserve(coded.size() + coded.size() / 8);
+  unsigned acc = 0;
+  int index = 0;
+  for (unsigned char c : coded) {
+    if (chibdi(c, index, &acc)) {
+      ++index;
+      continue;
+    }
+    index = 0;
+    if (acc < 0x80) {
+      r += char(acc);
+      continue;
+    }
+    int u = chdiu(int(acc));
+    Put(r, u == '*' ? 0xfffd : unsigned(u));
+  }
+  return r;
+}
+
+// UTF-8 into coded text; a character without a code becomes '?'.
+std::string Coded(const std::string &u8) {
+  std::string r;
+  r.reserve(u8.size());
+  for (size_t i = 0; i < u8.size();) {
+    unsigned char b = u8[i];
+    unsigned u = b;
+    int n = 0;
+    if (b >= 0xf0) u = b & 7, n = 3;
+    else if (b >= 0xe0) u = b & 15, n = 2;
+    else if (b >= 0xc0) u = b & 31, n = 1;
+    ++i;
+    for (; n > 0 && i < u8.size(); --n, ++i) u = (u << 6) | (u8[i] & 0x3f);
+    if (u < 0x80) {
+      r += char(u);
+      continue;
+    }
+    int c = chudi(int(u));
+    if (c == ZQCHI_UNMAPPABLE || c < 0) {
+      r += '?';
+      continue;
+    }
+    char out = 0;
+    for (int k = 0; chdids(unsigned(c), k, &out); ++k) r += out;
+    r += out;
+  }
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 3 || (strcmp(argv[1], "-b") != 0 && strcmp(argv[1], "-f") != 0)) {
+    fprintf(stderr, "usage: bench_ueb_translate -b FILE.brf | -f FILE.txt\n");
+    return 2;
+  }
+  const bool back = argv[1][1] == 'b';
+  zqcsp(ZQ_BENCH_RESOURCES);
+  if (chiini(nullptr) != 0) {
+    fprintf(stderr, "the character tables do not load\n");
+    return 1;
+  }
+  std::string text = Slurp(argv[2]);
+  if (text.empty()) {
+    fprintf(stderr, "%s: cannot read, or empty\n", argv[2]);
+    return 1;
+  }
+  if (!back) text = Coded(text);
+  zqbte__s_engine e;
+  zqbte_engine_create(&e, nullptr);
+  const std::string dir = ZQ_BENCH_RESOURCES;
+  const std::string btb = dir + (back ? "ueb2b.btb" : "ueb2.btb"), sct = dir + (back ? "ueb2b.sct" : "ueb2.sct");
+  if (zqbte_engine_activate_tablename(&e, 0, -1, nullptr, nullptr, nullptr, nullptr, btb.c_str(), sct.c_str(), 1) != 0) {
+    fprintf(stderr, "the contracted English tables do not load\n");
+    zqbte_engine_destroy(&e);
+    return 1;
+  }
+  zqios__s_stream in, o;
+  zqios_stream_create(&in, nullptr);
+  zqios_stream_create(&o, nullptr);
+  zqios_stream_activate_buf(&in, 1, &text[0], text.size());
+  zqios_stream_activate_autobuf(&o, 3, text.size() + 4096, 1 << 20);
+  zqbte_engine_process(&e, &in, &o, nullptr);
+  char *block = nullptr;
+  size_t len = 0;
+  zqios_stream_capture_buf(&o, &block, 0, &len);
+  std::string out(block ? block : "", len);
+  free(block);
+  zqios_stream_destroy(&in);
+  zqios_stream_destroy(&o);
+  zqbte_engine_destroy(&e);
+  if (back) out = Utf8(out);
+  return fwrite(out.data(), 1, out.size(), stdout) == out.size() ? 0 : 1;
+}
