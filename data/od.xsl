@@ -8,8 +8,9 @@
   their outline level. Runs carry the letters of their text style (bold,
   italic, underline, superscript, subscript), their font and language;
   lists get list numbers (each list from its start), tables the table
-  codes, notes are embedded after their citation in the
-  style "FootnoteEmbed" or "EndnoteEmbed" with the citation in "NoteRef",
+  codes, a note's citation stays in the text in the style "NoteRef" and its
+  body follows the paragraph (a footnote) or the text (an endnote) as a
+  "note" of its own that starts with the citation,
   links get the hyperlink marks, soft page breaks print page indicators,
   page-number fields print page numbers, and formula objects (MathML) stay
   for the MathML walk between the equation marks.
@@ -41,7 +42,10 @@
   <xsl:template match="/">
     <document>
       <head/>
-      <body><xsl:apply-templates select="office:document-content/office:body/office:text/* | office:document-content/office:body/office:spreadsheet/*"/></body>
+      <body>
+        <xsl:apply-templates select="office:document-content/office:body/office:text/* | office:document-content/office:body/office:spreadsheet/*"/>
+        <xsl:apply-templates select="office:document-content/office:body/office:text//text:note[@text:note-class='endnote']" mode="body"/>
+      </body>
     </document>
   </xsl:template>
 
@@ -82,6 +86,8 @@
       <xsl:if test="parent::text:list-item and not(preceding-sibling::text:p or preceding-sibling::text:h)"><xsl:call-template name="list-number"/></xsl:if>
       <xsl:apply-templates select="node()" mode="inline"/>
     </p>
+    <xsl:variable name="here" select="generate-id()"/>
+    <xsl:apply-templates select=".//text:note[not(@text:note-class='endnote')][generate-id(ancestor::*[self::text:p or self::text:h][1]) = $here]" mode="body"/>
   </xsl:template>
 
   <!-- The number of a list item from the list's style at its level. -->
@@ -176,17 +182,21 @@
     <xsl:apply-templates select="node()" mode="inline"/>
     <xsl:processing-instruction name="zorlink"/>
   </xsl:template>
+  <!-- A note leaves its citation in the text; its body is set apart after
+       the paragraph (a footnote) or after the text (an endnote). -->
   <xsl:template match="text:note" mode="inline">
-    <xsl:variable name="style"><xsl:choose><xsl:when test="@text:note-class='endnote'">EndnoteEmbed</xsl:when><xsl:otherwise>FootnoteEmbed</xsl:otherwise></xsl:choose></xsl:variable>
     <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
     <text><xsl:value-of select="text:note-citation"/></text>
     <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
-    <xsl:processing-instruction name="zor">$es~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
-    <xsl:for-each select="text:note-body/text:p">
-      <xsl:if test="position() &gt; 1"><text><zor:newline/></text></xsl:if>
-      <xsl:apply-templates select="node()" mode="inline"/>
-    </xsl:for-each>
-    <xsl:processing-instruction name="zor">$ee~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
+  </xsl:template>
+  <xsl:template match="text:note" mode="body">
+    <note>
+      <text><xsl:value-of select="text:note-citation"/><xsl:text> </xsl:text></text>
+      <xsl:for-each select="text:note-body//text:p | text:note-body//text:h">
+        <xsl:if test="position() &gt; 1"><text><zor:newline/></text></xsl:if>
+        <xsl:apply-templates select="node()" mode="inline"/>
+      </xsl:for-each>
+    </note>
   </xsl:template>
   <xsl:template match="draw:frame" mode="inline">
     <xsl:variable name="object" select="draw:object/@xlink:href"/>

@@ -3,6 +3,7 @@
 
 #include "documents/zorDocUtil.h"
 #include "base/zorFolders.h"
+#include "base/zorResStrings.h"
 #include "base/zorSettings.h"
 #include "base/zorAppUtil.h"
 #include "base/zorVemsi.h"
@@ -182,13 +183,17 @@ wxString zorDecodeBytes(const char *bytes, size_t length, int encodingIndex) {
 
 // ---- "rozov" ----
 
-bool rozovTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &in,
+bool rozovTransformStep::Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,
                                zqxmlTransformParamsProvider &, zqxmlTransformParams *params) {
   if (!zorJobOf(params)) return false;
   FILE *log = gTexImportLog[0] ? std::fopen(gTexImportLog, "w") : nullptr;
   int rc = zqmavis_convert(out.GetStream(), in.GetStream(), log, 0);
   if (log) std::fclose(log);
-  return rc == 0;
+  // Places passed over leave the rest of the text: it is read, with a word
+  // to the user; anything else leaves no document, never the source itself.
+  if (rc == ZQMAV_LOGGED) package.OnProgressMessage(nullptr, zorGetResString(ERRSTR_TEX_PASSED_OVER));
+  else if (rc != ZQMAV_OK) zorJobOf(params)->failure = ERRSTR_TEX_UNREADABLE;
+  return rc == ZQMAV_OK || rc == ZQMAV_LOGGED;
 }
 
 // ---- "pimbri" ----

@@ -1152,3 +1152,141 @@ TEST_F(Structure, MathematicsIsTechnicalTextFromEveryFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Real documents: notes, links, lists, made by outside producers ----
+
+// Each fragment of want is found in the coded text, in this order.
+void ExpectInOrder(const std::string &coded, const std::vector<std::string> &want, const std::string &what) {
+  size_t at = 0;
+  for (const std::string &piece : want) {
+    size_t found = coded.find(piece, at);
+    EXPECT_NE(std::string::npos, found) << what << ": " << piece << "\nafter " << at << " in\n" << coded;
+    if (found != std::string::npos) at = found + piece.size();
+  }
+}
+
+// A note leaves its number in the text and its text set apart as a note
+// of its own, after the paragraph (a footnote) or after the text (an
+// endnote), one number and one space before it; whichever reader, and
+// whichever producer made the file (pandoc, LibreOffice, Word).
+TEST_F(MainRoad, NotesStandApartWithTheirNumber) {
+  const struct {
+    const char *file;
+    int method;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"notes.docx", METHOD_IMPORT_OPENXML,
+       {"a note here[es~none][es~NoteRef]1[ee~NoteRef][ee~none] and goes on.[ee~para.]"
+        "[es~note.]1 The footnote text.[ee~note.]",
+        "another note.[es~none][es~NoteRef]2[ee~NoteRef][ee~none][ee~para.][es~note.]2 Second note text.[ee~note.]"}},
+      {"notes.odt", METHOD_IMPORT_OPENDOCUMENT,
+       {"a note here[es~NoteRef]1[ee~NoteRef] and goes on.[ee~para.][es~note.]1 The footnote text.[ee~note.]",
+        "another note.[es~NoteRef]2[ee~NoteRef][ee~para.][es~note.]2 Second note text.[ee~note.]"}},
+      {"notes.html", METHOD_IMPORT_SGML,
+       {"a note here[ps]1[pe] and goes on.[ee~para.]", "another note.[ps]2[pe][ee~para.]",
+        "[es~note.]1. The footnote text.[ee~note.][es~note.]2. Second note text.[ee~note.]"}},
+      {"lo-notes.odt", METHOD_IMPORT_OPENDOCUMENT,
+       {"a footnote[es~NoteRef]1[ee~NoteRef] in the middle.[ee~para.][es~note.]1 The footnote text.[ee~note.]",
+        "an endnote[es~NoteRef]i[ee~NoteRef] here.[ee~para.][es~para.]The last paragraph.[ee~para.]"
+        "[es~note.]i The endnote text.[ee~note.]"}},
+      {"lo-notes.docx", METHOD_IMPORT_OPENXML,
+       {"a footnote[es~none][es~NoteRef]1[ee~NoteRef][ee~none] in the middle.[ee~para.]"
+        "[es~note.]1 The footnote text.[ee~note.]",
+        "an endnote[es~none][es~NoteRef]i[ee~NoteRef][ee~none] here.[ee~para.][es~para.]The last paragraph.[ee~para.]"
+        "[es~note.]i The endnote text.[ee~note.]"}},
+      {"lo-notes.doc", METHOD_IMPORT_WORD,
+       {"a footnote[ps]1[pe] in the middle.[ee~para.][es~note.]1 The footnote text.[ee~note.]",
+        "an endnote[ps]i[pe] here.[ee~para.][es~para.]The last paragraph.[ee~para.][es~note.]i The endnote text.[ee~note.]"}},
+      {"lo-notes.html", METHOD_IMPORT_SGML,
+       {"a footnote[ps]1[pe]\nin the middle.[ee~para.]", "an\nendnote[ps]i[pe]\nhere.[ee~para.]",
+        "[es~note.]1 The\nfootnote text.[ee~note.][es~note.]i The\nendnote text.[ee~note.]"}},
+      {"footnote.doc", METHOD_IMPORT_WORD,
+       {"Test text[ps]1i[pe][ee~para.][es~note.]1 TestFootnote[ee~note.][es~note.]i TestEndnote[ee~note.]"}},
+  };
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  for (const auto &c : cases) {
+    std::string coded = Readable(Import(zqtest::DataPath(std::string("import/notes/") + c.file), c.method, 0,
+                                        ZOR_WDT_PRINT,
+                                        c.method == METHOD_IMPORT_OPENXML || c.method == METHOD_IMPORT_WORD
+                                            ? map.c_str()
+                                            : nullptr));
+    ExpectInOrder(coded, c.want, c.file);
+    EXPECT_EQ(std::string::npos, coded.find("Embed]")) << c.file << "\n" << coded;
+  }
+}
+
+// A link to a place in the document keeps only its text, in every format;
+// one to the outside keeps its address as the user chose.
+TEST_F(MainRoad, InternalLinksKeepOnlyTheirText) {
+  const struct {
+    const char *file;
+    int method;
+    const char *text;
+  } cases[] = {
+      {"notes.docx", METHOD_IMPORT_OPENXML,
+       "See [es~none]the introduction[ee~none] and [es~none]our site[ee~none] (https://example.org/shop/index.html)."},
+      {"notes.odt", METHOD_IMPORT_OPENDOCUMENT, "See the introduction and our site (https://example.org/shop/index.html)."},
+      {"notes.html", METHOD_IMPORT_SGML, "See the introduction and our site (https://example.org/shop/index.html)."},
+  };
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  for (const auto &c : cases) {
+    std::string coded = Readable(Import(zqtest::DataPath(std::string("import/notes/") + c.file), c.method, 0,
+                                        ZOR_WDT_PRINT, c.method == METHOD_IMPORT_OPENXML ? map.c_str() : nullptr));
+    EXPECT_NE(std::string::npos, coded.find(c.text)) << c.file << "\n" << coded;
+    EXPECT_EQ(std::string::npos, coded.find("(#")) << c.file << "\n" << coded;
+  }
+}
+
+// HTML as browsers show it: bullets on bullet items, an item's paragraphs
+// in the item, preformatted lines kept, other white space one space, tags
+// and attributes broken across lines read whole.
+TEST_F(MainRoad, HtmlListsPreformattedTextAndWhiteSpace) {
+  const struct {
+    const char *html, *coded;
+  } cases[] = {
+      {"<ul>\n  <li>Apples</li>\n  <li>Pears</li>\n</ul>",
+       "[es~list.]\xE2\x80\xA2 Apples[ee~list.][es~list.]\xE2\x80\xA2 Pears[ee~list.]"},
+      {"<ol>\n<li><p>One</p>\n<p>goes on.</p></li>\n<li><p>Two</p></li></ol>",
+       "[es~list.]1. One[<]goes on.[ee~list.][es~list.]2. Two[ee~list.]"},
+      {"<pre>\nline one\n  line two\n\nline four</pre>",
+       "[es~leftflush.]line one[<]  line two[<][<]line four[ee~leftflush.]"},
+      {"<p>Some\ttabbed   text\n   across lines.</p>", "[es~para.]Some tabbed text\nacross lines.[ee~para.]"},
+      {"<p>See <a\nhref=\"http://example.org/x\"\ntitle=\"t\">the site</a> and <a href=\"#top\"\nclass=\"x\">the top</a>.</p>",
+       "[es~para.]See the site (http://example.org/x) and the top.[ee~para.]"},
+      {"<p>Here<a href=\"#fn1\" role=\"doc-noteref\"><sup>1</sup></a>.</p><ol><li id=\"fn1\" role=\"doc-endnote\">"
+       "<p>Note.<a href=\"#fnref1\" role=\"doc-backlink\">\xE2\x86\xA9\xEF\xB8\x8E</a></p></li></ol>",
+       "[es~para.]Here[ps]1[pe].[ee~para.][es~note.]1. Note.[ee~note.]"},
+  };
+  for (const auto &c : cases) {
+    std::string coded =
+        Readable(Import(File("page.html", std::string("<html><body>") + c.html + "</body></html>\n"), METHOD_IMPORT_SGML, 0));
+    EXPECT_NE(std::string::npos, coded.find(c.coded)) << c.html << "\n" << coded;
+  }
+}
+
+// A TeX file is read as TeX whatever its preamble holds, and a command it
+// cannot read is passed over with a word to the user: never the source
+// brailled as it stands.
+TEST_F(MainRoad, TexFilesAreReadNotCopied) {
+  const struct {
+    const char *source, *text;
+    bool warned;
+  } cases[] = {
+      {"\\documentclass{article}\n\\makeatletter\n\\renewcommand\\verbatim@font{\\normalfont\\ttfamily}\n"
+       "\\renewcommand\\foo@bar{x}\n\\makeatother\n\\begin{document}\nPlain words here.\n\\end{document}\n",
+       "[es~para.]Plain words here.[ee~para.]", false},
+      {"\\documentclass{article}\n\\begin{document}\nBefore.\n\n\\renewcommand\\odd{x}Words after.\n\\end{document}\n",
+       "Words after.", true},
+  };
+  for (const auto &c : cases) {
+    LogCatcher log;
+    std::string coded = Readable(Import(File("doc.tex", c.source), METHOD_IMPORT_TEX, 0));
+    EXPECT_NE(std::string::npos, coded.find(c.text)) << c.source << "\n" << coded;
+    EXPECT_EQ(std::string::npos, coded.find("\\begin")) << c.source << "\n" << coded;
+    EXPECT_EQ(c.warned, !log.errors.empty()) << c.source;
+  }
+}
+
+}  // namespace
