@@ -31,6 +31,7 @@ typedef int32_t doc_open_method;
 using zorres::ERRSTR_IMPORT_TOO_LARGE;
 using zorres::ERRSTR_TEX_PASSED_OVER;
 using zorres::ERRSTR_TEX_UNREADABLE;
+using zorres::ERRSTR_XML_NOT_WELL_FORMED;
 using zorres::ERRSTR_ODF_ENCRYPTED;
 using zorres::ERRSTR_PAGES_NOT_INSTALLED;
 using zorres::ERRSTR_PAGE_DEPTH_EXCEEDED;

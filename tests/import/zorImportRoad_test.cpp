@@ -1290,3 +1290,65 @@ TEST_F(MainRoad, TexFilesAreReadNotCopied) {
 }
 
 }  // namespace
+namespace {
+
+const char kBookStart[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dtbook xmlns=\"http://www.daisy.org/z3986/2005/dtbook/\""
+    " version=\"2005-3\" xml:lang=\"en\"><head><meta name=\"dtb:uid\" content=\"x\"/></head>"
+    "<book><bodymatter><level1><h1>Title</h1>";
+
+// A book's page numbers are print page indicators, between paragraphs and
+// inside one.
+TEST_F(MainRoad, DaisyPageNumbersArePrintPageIndicators) {
+  std::string path = File("pages.xml", std::string(kBookStart) +
+                                           "<p>Words before the page.</p><pagenum id=\"p2\" page=\"normal\">2</pagenum>"
+                                           "<p>Next page text <pagenum id=\"p3\">3</pagenum> goes on.</p>"
+                                           "</level1></bodymatter></book></dtbook>\n");
+  std::string coded = Readable(Import(path, METHOD_IMPORT_DAISY, 0));
+  EXPECT_NE(std::string::npos,
+            coded.find("Words before the page.[ee~para.][lea]2[run][es~para.]Next page text [lea]3[run] goes on."))
+      << coded;
+}
+
+// XML that is not well formed is refused with the parser's reason: a book
+// that is not XML, a part whose entities would expand without end, lists
+// nested deeper than a parser follows.
+TEST_F(MainRoad, XmlThatIsNotWellFormedIsRefusedWithItsReason) {
+  std::string entities = "<!ENTITY a \"" + std::string(100, 'x') + "\">";
+  for (int k = 1; k <= 8; k++) {
+    entities += "<!ENTITY e" + std::to_string(k) + " \"";
+    for (int n = 0; n < 10; n++) entities += "&" + (k == 1 ? std::string("a") : "e" + std::to_string(k - 1)) + ";";
+    entities += "\">";
+  }
+  WriteZip(tmp.file("bomb.docx"),
+           {{"word/document.xml",
+             "<?xml version=\"1.0\"?><!DOCTYPE w:document [" + entities +
+                 "]><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                 "<w:body><w:p><w:r><w:t>&e8;</w:t></w:r></w:p></w:body></w:document>"}});
+  std::string deep;
+  for (int k = 0; k < 150; k++) deep += "<list type=\"ul\"><li>x";
+  for (int k = 0; k < 150; k++) deep += "</li></list>";
+  const struct {
+    std::string path;
+    int method;
+    const char *reason;
+  } cases[] = {
+      {File("mismatch.xml", std::string(kBookStart) + "<p>Words</p></level2></bodymatter></book></dtbook>\n"),
+       METHOD_IMPORT_DAISY, "Opening and ending tag mismatch"},
+      {File("quote.xml", std::string(kBookStart) + "<p class=\"x>Words</p></level1></bodymatter></book></dtbook>\n"),
+       METHOD_IMPORT_DAISY, "line 2: "},
+      {File("deep.xml", std::string(kBookStart) + deep + "</level1></bodymatter></book></dtbook>\n"),
+       METHOD_IMPORT_DAISY, "depth"},
+      {tmp.file("bomb.docx"), METHOD_IMPORT_OPENXML, "entity"},
+  };
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  for (const auto &c : cases) {
+    LogCatcher log;
+    std::string coded = Import(c.path, c.method, 0, ZOR_WDT_PRINT, c.method == METHOD_IMPORT_OPENXML ? map.c_str() : nullptr);
+    EXPECT_EQ("<import failed -1>", coded) << c.path;
+    ASSERT_EQ(1u, log.errors.size()) << c.path;
+    EXPECT_NE(std::string::npos, log.errors[0].find(c.reason)) << log.errors[0];
+  }
+}
+
+}  // namespace
