@@ -123,9 +123,19 @@
   <!-- Tables: a merged cell's covered cells are written as empty cells, so
        the columns after them keep their places. -->
   <xsl:template match="table:table">
+    <xsl:if test="parent::office:spreadsheet">
+      <!-- A sheet's name is its heading, as for Excel workbooks. -->
+      <xsl:processing-instruction name="zor">$es~h1.`</xsl:processing-instruction>
+      <text><xsl:value-of select="@table:name"/></text>
+      <xsl:processing-instruction name="zor">$ee~h1.`</xsl:processing-instruction>
+    </xsl:if>
     <zor:table heading-rows="{count(table:table-header-rows/table:table-row)}"><xsl:apply-templates select="*"/></zor:table>
   </xsl:template>
   <xsl:template match="table:table-row"><zor:tr><xsl:apply-templates select="*"/></zor:tr></xsl:template>
+  <!-- A sheet ends at its last filled row and column: the empty ones after
+       them are the grid's, not the data's. -->
+  <xsl:template match="office:spreadsheet//table:table-row[not(normalize-space(.)) and not(following-sibling::table:table-row[normalize-space(.)])]" priority="1"/>
+  <xsl:template match="office:spreadsheet//table:table-cell[not(normalize-space(.)) and not(following-sibling::table:table-cell[normalize-space(.)])]" priority="1"/>
   <xsl:template match="table:table-cell|table:covered-table-cell">
     <zor:tc>
       <xsl:if test="@table:number-columns-repeated &gt; 1"><xsl:attribute name="colspan"><xsl:value-of select="@table:number-columns-repeated"/></xsl:attribute></xsl:if>

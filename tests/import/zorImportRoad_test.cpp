@@ -287,7 +287,7 @@ TEST_F(MainRoad, SymbolsSheetsAndHangulText) {
   std::wstring ods(W(tmp.path() + "office/cells.ods").wc_str());
   ASSERT_EQ(1, zqflc_check_opendocument_w(ods.c_str()));
   std::string cells = Readable(Import(tmp.path() + "office/cells.ods", METHOD_IMPORT_OPENDOCUMENT, 0));
-  EXPECT_EQ("Item Price Coffee 2.5 Tea 1.75 Open daily from nine", Joined(Words(cells))) << cells;
+  EXPECT_EQ("Prices Item Price Coffee 2.5 Tea 1.75 Notes Open daily from nine", Joined(Words(cells))) << cells;
 
   // A public test file (apache/tika, Apache-2.0): a paragraph of three
   // Korean letters, which the 8-bit code has not and the setting shows as
@@ -1348,6 +1348,32 @@ TEST_F(MainRoad, XmlThatIsNotWellFormedIsRefusedWithItsReason) {
     EXPECT_EQ("<import failed -1>", coded) << c.path;
     ASSERT_EQ(1u, log.errors.size()) << c.path;
     EXPECT_NE(std::string::npos, log.errors[0].find(c.reason)) << log.errors[0];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every sheet of a workbook is a table under its name, whichever program
+// wrote it: its cells apart, no empty rows or columns after the data, a
+// number whose format is "General" in any case written as the sheet holds it.
+TEST_F(MainRoad, SheetsArriveAsTablesUnderTheirNames) {
+  const std::string want =
+      "[es~h1.]Fruit[ee~h1.][htbs]Name[>]Price[>]Stock[<]Apple[>]2.5[>]100[<]Pear[>]1.25[>]7[htbe]"
+      "[es~h1.]Veg[ee~h1.][htbs]Leek[>]3[htbe]";
+  const struct {
+    const char *file;
+    int method;
+  } cases[] = {
+      {"fruit.xlsx", METHOD_IMPORT_EXCEL2007},
+      {"fruit-lo.xlsx", METHOD_IMPORT_EXCEL2007},
+      {"fruit-upper.xlsx", METHOD_IMPORT_EXCEL2007},
+      {"fruit-lo.ods", METHOD_IMPORT_OPENDOCUMENT},
+  };
+  for (const auto &c : cases) {
+    std::string coded = Readable(Import(zqtest::DataPath(std::string("import/sheets/") + c.file), c.method, 0));
+    EXPECT_NE(std::string::npos, coded.find(want)) << c.file << "\n" << coded;
   }
 }
 
