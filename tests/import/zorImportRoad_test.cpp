@@ -1378,3 +1378,43 @@ TEST_F(MainRoad, SheetsArriveAsTablesUnderTheirNames) {
 }
 
 }  // namespace
+namespace {
+
+// TeX's structure arrives as structure: notes set apart with their number,
+// links with their address, a counter that sets the next item's number,
+// the paragraph after a list, a long table and a spanning cell; no label,
+// target or file name in the text. The pandoc file has a preamble with
+// "\makeatletter".
+TEST_F(MainRoad, TexStructureArrivesAsStructure) {
+  const std::string source =
+      "\\documentclass{article}\n\\begin{document}\n"
+      "\\begin{enumerate}\n\\setcounter{enumi}{6}\n\\item Seventh\n\\item Eighth\n\\end{enumerate}\n"
+      "After the list.\n\n\\includegraphics[width=2cm]{apple.png}\n\n"
+      "\\begin{longtable}{|l|r|}\n\\hline\nName & Value \\\\ \\hline\n\\endhead\nApple & 12 \\\\\n"
+      "\\multicolumn{2}{|c|}{Both} \\\\\n\\end{longtable}\n\\end{document}\n";
+  const struct {
+    std::string path;
+    std::vector<std::string> want;
+  } cases[] = {
+      {zqtest::DataPath("import/notes/notes.tex"),
+       {"[es~h1.]Notes and links[ee~h1.]",
+        "a note here[es~NoteRef]1[ee~NoteRef] and goes on.[ee~para.][es~note.]1 The footnote text.[ee~note.]",
+        "another note.[es~NoteRef]2[ee~NoteRef][ee~para.][es~note.]2 Second note text.[ee~note.]",
+        "See the introduction and our site (https://example.org/shop/index.html).",
+        "[hl1]\xE2\x80\xA2 Apples [hl1]\xE2\x80\xA2 Pears", "[hl1]1. One", "[hl1]2. Two"}},
+      {File("structure.tex", source),
+       {"[hl1]7. Seventh [hl1]8. Eighth [ee~list.][es~para.]After the list.[ee~para.]",
+        "[htbs]Name[>]Value[<]Apple[>]12[<]Both[htbe]"}},
+  };
+  for (const auto &c : cases) {
+    LogCatcher log;
+    std::string coded = Readable(Import(c.path, METHOD_IMPORT_TEX, 0));
+    ExpectInOrder(coded, c.want, c.path);
+    for (const char *leak : {"notes-and-links", "apple.png", "enumi", "|c|", "\\"})
+      EXPECT_EQ(std::string::npos, coded.find(leak)) << c.path << ": " << leak << "\n" << coded;
+    EXPECT_TRUE(log.errors.empty()) << c.path << ": " << (log.errors.empty() ? "" : log.errors[0]);
+  }
+}
+
+}  // namespace
+
