@@ -80,7 +80,14 @@
   <xsl:template match="text:p|text:h">
     <xsl:message>progress text:p</xsl:message>
     <p>
-      <xsl:attribute name="class"><xsl:call-template name="paragraph-class"/></xsl:attribute>
+      <xsl:variable name="class"><xsl:call-template name="paragraph-class"/></xsl:variable>
+      <!-- A list item in a body text style is a list item all the same. -->
+      <xsl:attribute name="class">
+        <xsl:choose>
+          <xsl:when test="self::text:p and parent::text:list-item and contains('|Standard|Default Paragraph Style|Default Style|Text body|Body Text|Text|First line indent|First Line Indent|', concat('|', $class, '|'))">List</xsl:when>
+          <xsl:otherwise><xsl:value-of select="$class"/></xsl:otherwise>
+        </xsl:choose>
+      </xsl:attribute>
       <xsl:if test="self::text:h"><xsl:attribute name="level"><xsl:value-of select="number(concat('0', @text:outline-level)) + (not(@text:outline-level))"/></xsl:attribute></xsl:if>
       <xsl:if test="$auto/style:style[@style:name=current()/@text:style-name]/style:paragraph-properties/@fo:text-align='center'"><xsl:attribute name="jc">center</xsl:attribute></xsl:if>
       <xsl:if test="parent::text:list-item and not(preceding-sibling::text:p or preceding-sibling::text:h)"><xsl:call-template name="list-number"/></xsl:if>
@@ -228,7 +235,14 @@
         <xsl:processing-instruction name="zor">$te`</xsl:processing-instruction>
         <xsl:processing-instruction name="zormathend"/>
       </xsl:when>
-      <xsl:when test="svg:desc or svg:title"><zor:alttext><text><xsl:value-of select="(svg:desc|svg:title)[1]"/></text></zor:alttext></xsl:when>
+      <!-- A picture's title and its description, both when it has both. -->
+      <xsl:when test="normalize-space(svg:desc) or normalize-space(svg:title)">
+        <zor:alttext><text>
+          <xsl:value-of select="normalize-space(svg:title)"/>
+          <xsl:if test="normalize-space(svg:title) and normalize-space(svg:desc) and normalize-space(svg:title) != normalize-space(svg:desc)">: </xsl:if>
+          <xsl:if test="normalize-space(svg:desc) != normalize-space(svg:title)"><xsl:value-of select="normalize-space(svg:desc)"/></xsl:if>
+        </text></zor:alttext>
+      </xsl:when>
       <xsl:when test="draw:text-box"><box><xsl:apply-templates select="draw:text-box/*"/></box></xsl:when>
     </xsl:choose>
   </xsl:template>

@@ -258,6 +258,19 @@ TEST_F(MainRoad, EverydayTextKeepsEveryWord) {
 
 // A binary Word document's letters beyond ASCII, its characters beyond the
 // first plane and its hyperlinks come out as they were written.
+// The 8-bit pieces of a Word 97 file hold Windows-1252: its dashes and
+// quotes between 0x80 and 0x9F are characters, not controls to drop.
+TEST_F(MainRoad, BinaryWordEightBitPiecesAreWindows1252) {
+  zqtest::WordGen gen;
+  gen.compressed = true;
+  zqtest::WordPara p;
+  p.runs.push_back({u"Word 97 \x96 SR2, \x93quoted\x94 \x85 \x80 5\r", ""});
+  gen.main.push_back(p);
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string text = Readable(Import(File("bytes.doc", gen.Build()), METHOD_IMPORT_WORD, 0, ZOR_WDT_PRINT, map.c_str()));
+  EXPECT_NE(std::string::npos, text.find("Word 97 \u2013 SR2, \u201cquoted\u201d \u2026 \u20ac 5")) << text;
+}
+
 TEST_F(MainRoad, BinaryWordTextIsWhole) {
   zqtest::WordGen gen;
   zqtest::WordPara p;
@@ -1418,3 +1431,18 @@ TEST_F(MainRoad, TexStructureArrivesAsStructure) {
 
 }  // namespace
 
+namespace {
+
+// OpenDocument, as LibreOffice writes it: a list whose items are in the
+// default paragraph style is a list, and a picture gives its title and its
+// description.
+TEST_F(MainRoad, OpenDocumentListsAndPictureDescriptions) {
+  std::string coded = Readable(Import(zqtest::DataPath("import/lists/lo-list-picture.odt"), METHOD_IMPORT_OPENDOCUMENT, 0));
+  ExpectInOrder(coded,
+                {"[es~para.]Before the list.[ee~para.]", "[es~list.]\xE2\x80\xA2 Apples[ee~list.]",
+                 "[es~list.]\xE2\x80\xA2 Pears[ee~list.]",
+                 "A picture: [es~note.]Apple: A red apple on a table[ee~note.]"},
+                "lo-list-picture.odt");
+}
+
+}  // namespace
