@@ -277,5 +277,5 @@ int zqmavis_convert(zqios__s_stream *out, zqios__s_stream *in, FILE *log, int op
   filter->Reset(nullptr, nullptr, nullptr);
   delete filter;
   zqmav_state.filter = nullptr;
-  return result == 2 ? ZQMAV_LOGGED : ZQMAV_OK;
+  return result == 3 ? ZQMAV_STOPPED : result == 2 ? ZQMAV_LOGGED : ZQMAV_OK;
 }

@@ -47,6 +47,7 @@ enum {
   ZQMAV_LOGGED = -1,      // the parser recorded messages in its log
   ZQMAV_NOMEM = -2,       // no work buffer
   ZQMAV_NOGRAMMAR = -3,   // "notebook.gmr" is not on the search path; nothing written
+  ZQMAV_STOPPED = -4,     // a syntax error stopped the reading: the text after it is missing
 };
 
 // The walk's state, copied into every level of the walk.

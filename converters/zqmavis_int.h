@@ -28,6 +28,9 @@ struct zqmav__s_state {
   int CurrentParagraphStyle;   // style opened last, -1 none
   int paragraph_resolved;      // 1 while that style still needs its end code
   Filter *filter;              // the running conversion's filter
+  long footnotes;              // footnotes numbered so far
+  long enum_offset;            // \\setcounter's shift of the enumerated items' numbers
+  long enum_shift;             // -1 while the list's first run holds no "\\item"
 };
 
 extern zqmav__s_state zqmav_state;

@@ -190,6 +190,17 @@ long ItemIndex(const char *uid) {
   return colon ? strtol(colon + 1, nullptr, 10) : 0;
 }
 
+// \setcounter{enumi}{n}: the next enumerated item is numbered n + 1.
+void SetCounter(const tagTNODE *node) {
+  const tagTNODE *name = FindObject(node->parts, "5.400.1", ZQTEX_NO_INDEX);
+  const tagTNODE *value = FindObject(node->parts, "5.400.2", ZQTEX_NO_INDEX);
+  if (!name || !name->text || !value || !value->text || strncmp(name->text, "enum", 4) != 0) return;
+  char *end = nullptr;
+  const long v = strtol(value->text, &end, 10);
+  if (end == value->text || v < 0 || v > 1000000) return;
+  S.enum_offset = v - S.enumer - 1 - S.enum_shift;
+}
+
 void ListItem(const tagTNODE *node, const ZQMAV_STATUS &status, ZQMAV_STREAM *s) {
   char code[24];
   snprintf(code, sizeof code, "hl%d", int(status.listLevel));
@@ -201,7 +212,7 @@ void ListItem(const tagTNODE *node, const ZQMAV_STATUS &status, ZQMAV_STREAM *s)
     return;
   }
   // The whole number: a label past 127 stays positive.
-  const long m = S.enumer + 1;
+  const long m = S.enumer + 1 + S.enum_offset + S.enum_shift;
   insert_digits(status.listLevel == 2 ? 2 : 1, m, s);
   insert_raw_byte('.', s);
   insert_raw_byte(' ', s);
@@ -472,9 +483,15 @@ void Structure(tagTNODE *node, const char *uidText, const Uid &u, ZQMAV_STATUS &
         quor_translator_start_paragraph_style(s, ZQMAV_PARA_LIST);
       break;
     case 202:
+      if (n == 0) S.enum_offset = S.enum_shift = 0;
       if (n == 0 && status.listLevel == 1)
         quor_translator_start_paragraph_style(s, ZQMAV_PARA_LIST);
-      if (n == 9) S.enumer = ItemIndex(uidText);
+      if (n == 9) {
+        S.enumer = ItemIndex(uidText);
+        // Text before the first "\\item" (a "\\def" of the label) is a run
+        // of the list but no item: the items after it count from 1.
+        if (S.enumer == 0) S.enum_shift = FindObject(node->parts, "5.500.0", ZQTEX_NO_INDEX) ? 0 : -1;
+      }
       break;
     case 297:
       if (n == 0) {
@@ -515,6 +532,28 @@ void Structure(tagTNODE *node, const char *uidText, const Uid &u, ZQMAV_STATUS &
       } else if (n == 3) {
         Code("fte~s", s);
       }
+      break;
+    case 470:
+      // The mark in the text, the note embedded after it: the TeX import
+      // sets the note apart after the paragraph.
+      if (n == 0) {
+        const long number = ++S.footnotes;
+        Code("es~NoteRef", s);
+        insert_digits(1, number, s);
+        Code("ee~NoteRef", s);
+        Code("es~FootnoteEmbed", s);
+        insert_digits(1, number, s);
+        insert_raw_byte(' ', s);
+      } else if (n == 1) {
+        Code("ee~FootnoteEmbed", s);
+      }
+      break;
+    case 471:
+      // The marks of a link: address, text, end, for the hyperlink pass.
+      if (n <= 2) insert_raw_byte(0x10, s);
+      break;
+    case 473:
+      if (n == 0) SetCounter(node);
       break;
     // Matrices (490) and tables (36) are written whole by TableNode.
     case 500:
@@ -1130,6 +1169,9 @@ void QuorTranslateTree(ZQMAV_STREAM *s, tagTNODE *first, ZQMAV_STATUS status) {
       QuorTranslateTree(s, node->parts, status);
     }
     QuorNodeAfterParts(s, node, status);
+    // The text after the outermost list is a paragraph again.
+    if ((enumerated || itemized) && status.listLevel == 1 && node->next)
+      quor_translator_start_paragraph_style(s, ZQMAV_PARA_BODY);
     if (enumerated || itemized) status.listLevel -= 1;
     if (root) status.rootLevel -= 1;
   }

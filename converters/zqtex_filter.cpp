@@ -45,6 +45,8 @@ int Filter::TranslateFile(zqios__s_stream *input, ZQMAV_STREAM *output, char *bu
   int result = 1;
   {
     Parser parser(grammar_, input, log_, &offset);
+    // A document reads on past what it cannot read, as TeX itself would.
+    parser.SetRecovery(true);
     for (;;) {
       int status = Parser::kError;
       tagTNODE *nodes = parser.ParseBatch(&offset, &status);
@@ -55,11 +57,12 @@ int Filter::TranslateFile(zqios__s_stream *input, ZQMAV_STREAM *output, char *bu
         DisposeTList(nodes);
       }
       if (status == Parser::kBatch) continue;
-      if (status == Parser::kError) result = 2;
+      if (status == Parser::kError) result = 3;
       break;
     }
+    if (result == 1 && parser.Recovered()) result = 2;
   }
-  if (log_->GetLogMsgCount()) result = 2;
+  if (result == 1 && log_->GetLogMsgCount()) result = 2;
   return result;
 }
 

@@ -28,8 +28,9 @@ class Filter {
   Filter &operator=(const Filter &) = delete;
 
   void Reset(tagUSERPREFS *prefs, FILE *logFile, FILE *dumpFile);
-  // 1 when all went well; 2 when a syntax error stopped parsing or the log
-  // counted a problem. buffer's first byte is cleared.
+  // 1 when all went well; 2 when constructs were passed over or the log
+  // counted a problem; 3 when a syntax error stopped parsing, the text after
+  // it unread. buffer's first byte is cleared.
   int TranslateFile(zqios__s_stream *input, ZQMAV_STREAM *output, char *buffer,
                     const char *unused);
   int TranslateByteArray(ByteArray &input, ByteArray &output, int wholeSource);

@@ -317,8 +317,22 @@ tagTNODE *Parser::RunToList(uint64_t start, uint64_t *end, uint16_t maxCount,
         if (def) {
           uint64_t parsed = 0;
           int e = kOK;
+          const uint16_t depthAtToken = depth_;
           tagTNODE *parts =
               TemplateToList(def, uint16_t(strnlen(def, 0xFFFF)), node->start, &parsed, &e);
+          if (e && recover_ && node->end > cur) {
+            // A construct that does not read as its template (a macro
+            // defined without braces, a package's own syntax) is passed
+            // over, its token alone: what follows is read as it stands,
+            // and the reader says that it met such a place.
+            PopTo(depthAtToken);
+            context = CurrentContext();
+            recovered_++;
+            cur = node->end;
+            DisposeTNode(node);
+            node = nullptr;
+            break;
+          }
           if (e) {
             DisposeTNode(node);
             err = e;
@@ -342,6 +356,7 @@ tagTNODE *Parser::RunToList(uint64_t start, uint64_t *end, uint16_t maxCount,
         break;
     }
     if (err) break;
+    if (!node) continue;
     nodes.Add(node);
     cur = node->end;
     if (maxCount != 0 && count > limit) break;
@@ -819,7 +834,16 @@ void Parser::ReadPreamble(uint64_t *preambleEnd) {
   PushContext("TEXT", nullptr, ListOf("\\begin{document}"));
   uint64_t end = 0, length = 0;
   int err = kOK;
+  // The preamble is searched for definitions only: what does not read
+  // there (a package's own syntax, "\\makeatletter" names) is passed over,
+  // so that it neither hides the definitions after it nor counts against
+  // the document.
+  const bool recover = recover_;
+  const int recovered = recovered_;
+  recover_ = true;
   tagTNODE *nodes = RunToList(0, &end, 0, &length, 0, &err, 0);
+  recover_ = recover;
+  recovered_ = recovered;
   PopContext();
   if (preambleEnd) *preambleEnd = length;
   if (FUGetDumpFile()) {

@@ -56,6 +56,11 @@ class Parser {
   void PopContext();
   const char *CurrentContext() const;
   uint16_t Depth() const { return depth_; }
+  // With recovery on, a construct that does not read as its template is
+  // passed over, its token alone, instead of ending the parse; Recovered
+  // counts them.
+  void SetRecovery(bool on) { recover_ = on; }
+  int Recovered() const { return recovered_; }
 
   tagTOKEN_INFO *MakeTokenList(const char *list, const char *context);
   static void ClearTokenList(tagTOKEN_INFO *list);
@@ -88,6 +93,8 @@ class Parser {
   uint16_t depth_ = 0;    // pushes not yet popped, including any beyond 16
   int whole_ = 0;         // Parse: a paragraph end does not end the top run
   int nesting_ = 0;       // runs and templates in progress
+  bool recover_ = false;  // pass over constructs that do not read
+  int recovered_ = 0;     // constructs passed over, token alone
   Grammar *grammar_;
   LogFiler *log_;
 };

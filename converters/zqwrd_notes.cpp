@@ -168,7 +168,19 @@ void insert_footnote_or_endnote(zqwrd__s_document *doc, zqwrd__s_paragraph *p,
     if (reference[0]) n += zqwrd_insert_code(doc, "es~%s", reference);
     if (automatic) n += zqwrd_insert_num(doc, number, format);
     if (reference[0]) n += zqwrd_insert_code(doc, "ee~%s", reference);
-    n += Story(doc, cursor, from, to, story_end);
+    const int64_t text_at = ebwgl(doc->output);
+    int story = Story(doc, cursor, from, to, story_end);
+    // The tab that sets a note's text off from its number is layout: the
+    // number gets one space instead.
+    char lead[3];
+    if (automatic && story >= 3 && ebwget(doc->output, text_at, lead, 3) == 0 && !memcmp(lead, "\x1C>\x1F", 3)) {
+      const int64_t after = ebwgl(doc->output);
+      ebwmca(doc->output, text_at);
+      ebwdis(doc->output, 3, " ");
+      ebwmca(doc->output, after - 2);
+      story -= 2;
+    }
+    n += story;
     if (note[0]) n += zqwrd_insert_code(doc, "ee~%s", note);
     return n;
   };

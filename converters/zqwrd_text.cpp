@@ -40,6 +40,16 @@ int RecordIn(zqerr__s_report *report, int code) {
 
 uint32_t Cp(const zqwrd__s_document *doc, uint32_t i) { return zqwrd_ulong(doc->piece_cps + 4 * i); }
 
+// The characters of Windows-1252 from 0x80 to 0x9F; the five bytes it
+// leaves undefined stay as they are.
+int32_t Cp1252High(int32_t byte) {
+  static const uint16_t kHigh[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  return kHigh[byte - 0x80];
+}
+
 // Bytes per character of piece i.
 uint32_t Width(const zqwrd__s_document *doc, int byte_text) {
   return zqwrd_is_word97(doc) && !byte_text ? 2 : 1;
@@ -498,6 +508,9 @@ int zqwrd_read(zqwrd__s_document *doc, zqwrd__s_reader *cursor) {
   } else {
     c = zqios_stream_getc(&doc->main.io);
     if (c < 0) c = -2;
+    // A compressed piece of a Word 97 file holds Windows-1252 bytes: those
+    // from 0x80 to 0x9F are the dashes, quotes and symbols, not controls.
+    if (c >= 0x80 && c <= 0x9F && zqwrd_is_word97(doc)) c = Cp1252High(c);
   }
   SetCharacter(cursor, c);
   if (c == 13) return Result(cursor, ZQWRD_READ_PARAGRAPH);

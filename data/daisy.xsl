@@ -86,8 +86,10 @@
     </zor:tc>
   </xsl:template>
 
+  <!-- A book's page numbers are its print pages, whatever the Word
+       import's setting for print pages says. -->
   <xsl:template match="d:pagenum">
-    <zor:pagebreak><xsl:value-of select="normalize-space(.)"/></zor:pagebreak>
+    <zor:scannedpagebreak/><zor:pagebreak><xsl:value-of select="normalize-space(.)"/></zor:pagebreak>
   </xsl:template>
 
   <xsl:template match="d:note">
@@ -99,7 +101,7 @@
   </xsl:template>
 
   <xsl:template match="d:br" mode="inline"><text><zor:newline/></text></xsl:template>
-  <xsl:template match="d:pagenum" mode="inline"><zor:pagebreak><xsl:value-of select="normalize-space(.)"/></zor:pagebreak></xsl:template>
+  <xsl:template match="d:pagenum" mode="inline"><zor:scannedpagebreak/><zor:pagebreak><xsl:value-of select="normalize-space(.)"/></zor:pagebreak></xsl:template>
   <xsl:template match="d:noteref" mode="inline">
     <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
     <text><xsl:value-of select="."/></text>

@@ -1,8 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!--
   excel.xsl: an Excel workbook package ("xl/workbook.xml") into marked XML:
-  each worksheet becomes a heading with its name and its cells, each cell a
-  "zor:xlc" element with its reference and, for a number, its value and
+  each worksheet becomes a heading with its name and a table of its cells,
+  each cell a "zor:xlc" element with its reference and, for a number, its value and
   number format, for text the text itself (from the shared strings).
   Post-processing places the cells by row and column and formats the
   numbers; the recipe turns the row and column marks into codes.
@@ -58,10 +58,15 @@
           <xsl:processing-instruction name="zor">$es~h1.`</xsl:processing-instruction>
           <text><xsl:value-of select="@name"/></text>
           <xsl:processing-instruction name="zor">$ee~h1.`</xsl:processing-instruction>
-          <p class="cells">
+          <!-- The cells are a table: post-processing writes a row's cells
+               apart by the table's cell codes and its rows by line ends. -->
+          <xsl:variable name="cells" select="document($path)/x:worksheet/x:sheetData/x:row/x:c[string(x:v) or x:is]"/>
+          <xsl:if test="$cells">
+            <xsl:processing-instruction name="zor">$htbs`</xsl:processing-instruction>
             <zor:xlsheetData/>
-            <xsl:apply-templates select="document($path)/x:worksheet/x:sheetData/x:row/x:c"/>
-          </p>
+            <xsl:apply-templates select="$cells"/>
+            <xsl:processing-instruction name="zor">$htbe`</xsl:processing-instruction>
+          </xsl:if>
         </xsl:for-each>
       </body>
     </document>
@@ -130,8 +135,9 @@
       <xsl:when test="string(x:v)">
         <xsl:variable name="format"><xsl:call-template name="format"><xsl:with-param name="style" select="concat('0', @s)"/></xsl:call-template></xsl:variable>
         <xsl:choose>
-          <!-- "General" is no format code: the value as the sheet holds it. -->
-          <xsl:when test="$format='General'"><zor:xlc r="{@r}"><text><xsl:value-of select="x:v"/></text></zor:xlc></xsl:when>
+          <!-- "General" is no format code: the value as the sheet holds it.
+               Spreadsheets read the word in any case ("GENERAL"). -->
+          <xsl:when test="translate($format, 'GENRAL', 'genral')='general'"><zor:xlc r="{@r}"><text><xsl:value-of select="x:v"/></text></zor:xlc></xsl:when>
           <xsl:otherwise><zor:xlc r="{@r}" num="{x:v}" format="{$format}"/></xsl:otherwise>
         </xsl:choose>
       </xsl:when>

@@ -8,8 +8,9 @@
   their outline level. Runs carry the letters of their text style (bold,
   italic, underline, superscript, subscript), their font and language;
   lists get list numbers (each list from its start), tables the table
-  codes, notes are embedded after their citation in the
-  style "FootnoteEmbed" or "EndnoteEmbed" with the citation in "NoteRef",
+  codes, a note's citation stays in the text in the style "NoteRef" and its
+  body follows the paragraph (a footnote) or the text (an endnote) as a
+  "note" of its own that starts with the citation,
   links get the hyperlink marks, soft page breaks print page indicators,
   page-number fields print page numbers, and formula objects (MathML) stay
   for the MathML walk between the equation marks.
@@ -41,7 +42,10 @@
   <xsl:template match="/">
     <document>
       <head/>
-      <body><xsl:apply-templates select="office:document-content/office:body/office:text/* | office:document-content/office:body/office:spreadsheet/*"/></body>
+      <body>
+        <xsl:apply-templates select="office:document-content/office:body/office:text/* | office:document-content/office:body/office:spreadsheet/*"/>
+        <xsl:apply-templates select="office:document-content/office:body/office:text//text:note[@text:note-class='endnote']" mode="body"/>
+      </body>
     </document>
   </xsl:template>
 
@@ -76,12 +80,21 @@
   <xsl:template match="text:p|text:h">
     <xsl:message>progress text:p</xsl:message>
     <p>
-      <xsl:attribute name="class"><xsl:call-template name="paragraph-class"/></xsl:attribute>
+      <xsl:variable name="class"><xsl:call-template name="paragraph-class"/></xsl:variable>
+      <!-- A list item in a body text style is a list item all the same. -->
+      <xsl:attribute name="class">
+        <xsl:choose>
+          <xsl:when test="self::text:p and parent::text:list-item and contains('|Standard|Default Paragraph Style|Default Style|Text body|Body Text|Text|First line indent|First Line Indent|', concat('|', $class, '|'))">List</xsl:when>
+          <xsl:otherwise><xsl:value-of select="$class"/></xsl:otherwise>
+        </xsl:choose>
+      </xsl:attribute>
       <xsl:if test="self::text:h"><xsl:attribute name="level"><xsl:value-of select="number(concat('0', @text:outline-level)) + (not(@text:outline-level))"/></xsl:attribute></xsl:if>
       <xsl:if test="$auto/style:style[@style:name=current()/@text:style-name]/style:paragraph-properties/@fo:text-align='center'"><xsl:attribute name="jc">center</xsl:attribute></xsl:if>
       <xsl:if test="parent::text:list-item and not(preceding-sibling::text:p or preceding-sibling::text:h)"><xsl:call-template name="list-number"/></xsl:if>
       <xsl:apply-templates select="node()" mode="inline"/>
     </p>
+    <xsl:variable name="here" select="generate-id()"/>
+    <xsl:apply-templates select=".//text:note[not(@text:note-class='endnote')][generate-id(ancestor::*[self::text:p or self::text:h][1]) = $here]" mode="body"/>
   </xsl:template>
 
   <!-- The number of a list item from the list's style at its level. -->
@@ -117,9 +130,19 @@
   <!-- Tables: a merged cell's covered cells are written as empty cells, so
        the columns after them keep their places. -->
   <xsl:template match="table:table">
+    <xsl:if test="parent::office:spreadsheet">
+      <!-- A sheet's name is its heading, as for Excel workbooks. -->
+      <xsl:processing-instruction name="zor">$es~h1.`</xsl:processing-instruction>
+      <text><xsl:value-of select="@table:name"/></text>
+      <xsl:processing-instruction name="zor">$ee~h1.`</xsl:processing-instruction>
+    </xsl:if>
     <zor:table heading-rows="{count(table:table-header-rows/table:table-row)}"><xsl:apply-templates select="*"/></zor:table>
   </xsl:template>
   <xsl:template match="table:table-row"><zor:tr><xsl:apply-templates select="*"/></zor:tr></xsl:template>
+  <!-- A sheet ends at its last filled row and column: the empty ones after
+       them are the grid's, not the data's. -->
+  <xsl:template match="office:spreadsheet//table:table-row[not(normalize-space(.)) and not(following-sibling::table:table-row[normalize-space(.)])]" priority="1"/>
+  <xsl:template match="office:spreadsheet//table:table-cell[not(normalize-space(.)) and not(following-sibling::table:table-cell[normalize-space(.)])]" priority="1"/>
   <xsl:template match="table:table-cell|table:covered-table-cell">
     <zor:tc>
       <xsl:if test="@table:number-columns-repeated &gt; 1"><xsl:attribute name="colspan"><xsl:value-of select="@table:number-columns-repeated"/></xsl:attribute></xsl:if>
@@ -176,17 +199,21 @@
     <xsl:apply-templates select="node()" mode="inline"/>
     <xsl:processing-instruction name="zorlink"/>
   </xsl:template>
+  <!-- A note leaves its citation in the text; its body is set apart after
+       the paragraph (a footnote) or after the text (an endnote). -->
   <xsl:template match="text:note" mode="inline">
-    <xsl:variable name="style"><xsl:choose><xsl:when test="@text:note-class='endnote'">EndnoteEmbed</xsl:when><xsl:otherwise>FootnoteEmbed</xsl:otherwise></xsl:choose></xsl:variable>
     <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
     <text><xsl:value-of select="text:note-citation"/></text>
     <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
-    <xsl:processing-instruction name="zor">$es~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
-    <xsl:for-each select="text:note-body/text:p">
-      <xsl:if test="position() &gt; 1"><text><zor:newline/></text></xsl:if>
-      <xsl:apply-templates select="node()" mode="inline"/>
-    </xsl:for-each>
-    <xsl:processing-instruction name="zor">$ee~<xsl:value-of select="$style"/>`</xsl:processing-instruction>
+  </xsl:template>
+  <xsl:template match="text:note" mode="body">
+    <note>
+      <text><xsl:value-of select="text:note-citation"/><xsl:text> </xsl:text></text>
+      <xsl:for-each select="text:note-body//text:p | text:note-body//text:h">
+        <xsl:if test="position() &gt; 1"><text><zor:newline/></text></xsl:if>
+        <xsl:apply-templates select="node()" mode="inline"/>
+      </xsl:for-each>
+    </note>
   </xsl:template>
   <xsl:template match="draw:frame" mode="inline">
     <xsl:variable name="object" select="draw:object/@xlink:href"/>
@@ -208,7 +235,14 @@
         <xsl:processing-instruction name="zor">$te`</xsl:processing-instruction>
         <xsl:processing-instruction name="zormathend"/>
       </xsl:when>
-      <xsl:when test="svg:desc or svg:title"><zor:alttext><text><xsl:value-of select="(svg:desc|svg:title)[1]"/></text></zor:alttext></xsl:when>
+      <!-- A picture's title and its description, both when it has both. -->
+      <xsl:when test="normalize-space(svg:desc) or normalize-space(svg:title)">
+        <zor:alttext><text>
+          <xsl:value-of select="normalize-space(svg:title)"/>
+          <xsl:if test="normalize-space(svg:title) and normalize-space(svg:desc) and normalize-space(svg:title) != normalize-space(svg:desc)">: </xsl:if>
+          <xsl:if test="normalize-space(svg:desc) != normalize-space(svg:title)"><xsl:value-of select="normalize-space(svg:desc)"/></xsl:if>
+        </text></zor:alttext>
+      </xsl:when>
       <xsl:when test="draw:text-box"><box><xsl:apply-templates select="draw:text-box/*"/></box></xsl:when>
     </xsl:choose>
   </xsl:template>

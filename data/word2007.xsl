@@ -19,7 +19,9 @@
     zor:pageNumStart      the text of a PAGE field
     zor:mathtype          an equation object of the package
     math (MathML)         an Office Math equation, turned into MathML here
-    note                  a deferred note's paragraphs; embedded notes are
+    note                  a deferred note's paragraphs, after the paragraph
+                          that refers to it (endnotes after the text);
+                          embedded notes are
                           runs between the style codes of "FootnoteEmbed" or
                           "EndnoteEmbed", their mark in the style "NoteRef"
     <?zorlink?>           the marks of a hyperlink: address, text, end
@@ -88,6 +90,11 @@
   <xsl:variable name="endnoteRefs" select="boolean(//w:endnoteReference)"/>
   <xsl:variable name="footnotes" select="document('word/footnotes.xml')/w:footnotes"/>
   <xsl:variable name="endnotes" select="document('word/endnotes.xml')/w:endnotes"/>
+  <!-- The number formats of the notes: the section's, else the settings',
+       else Word's own (footnotes 1, 2, 3; endnotes i, ii, iii). -->
+  <xsl:variable name="settings" select="document('word/settings.xml')/w:settings"/>
+  <xsl:variable name="footnoteFormat" select="string((//w:sectPr/w:footnotePr/w:numFmt/@w:val | $settings/w:footnotePr/w:numFmt/@w:val)[1])"/>
+  <xsl:variable name="endnoteFormat" select="string((//w:sectPr/w:endnotePr/w:numFmt/@w:val | $settings/w:endnotePr/w:numFmt/@w:val)[1])"/>
   <xsl:key name="footnote" match="/w:footnotes/w:footnote" use="@w:id"/>
   <xsl:key name="endnote" match="/w:endnotes/w:endnote" use="@w:id"/>
   <xsl:variable name="deferFootnotes" select="$defer_footnotes='true' and $footnoteRefs"/>
@@ -147,6 +154,10 @@
       </head>
       <body>
         <xsl:apply-templates select="w:document/w:body/*"/>
+        <!-- Endnotes are read where print sets them: after the last page. -->
+        <xsl:if test="$deferEndnotes">
+          <xsl:apply-templates select="w:document/w:body//w:endnoteReference" mode="deferred"/>
+        </xsl:if>
       </body>
     </document>
   </xsl:template>
@@ -205,9 +216,6 @@
     </p>
     <xsl:if test="$deferFootnotes">
       <xsl:apply-templates select=".//w:footnoteReference" mode="deferred"/>
-    </xsl:if>
-    <xsl:if test="$deferEndnotes">
-      <xsl:apply-templates select=".//w:endnoteReference" mode="deferred"/>
     </xsl:if>
   </xsl:template>
   <xsl:template match="w:p/text()"/>
@@ -415,7 +423,7 @@
        keys are looked up in the notes' own part. -->
   <xsl:template match="w:footnoteReference" mode="content">
     <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
-    <xsl:value-of select="zx:ordinal(.)"/>
+    <xsl:call-template name="note-number"/>
     <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
     <xsl:if test="$defer_footnotes!='true'">
       <xsl:processing-instruction name="zor">$es~FootnoteEmbed`</xsl:processing-instruction>
@@ -431,7 +439,7 @@
   </xsl:template>
   <xsl:template match="w:endnoteReference" mode="content">
     <xsl:processing-instruction name="zor">$es~NoteRef`</xsl:processing-instruction>
-    <xsl:value-of select="zx:ordinal(.)"/>
+    <xsl:call-template name="note-number"/>
     <xsl:processing-instruction name="zor">$ee~NoteRef`</xsl:processing-instruction>
     <xsl:if test="$defer_endnotes!='true'">
       <xsl:processing-instruction name="zor">$es~EndnoteEmbed`</xsl:processing-instruction>
@@ -444,6 +452,24 @@
       </xsl:for-each>
       <xsl:processing-instruction name="zor">$ee~EndnoteEmbed`</xsl:processing-instruction>
     </xsl:if>
+  </xsl:template>
+
+  <!-- The number of the note whose reference is the context node. -->
+  <xsl:template name="note-number">
+    <xsl:variable name="format">
+      <xsl:choose>
+        <xsl:when test="self::w:endnoteReference"><xsl:value-of select="$endnoteFormat"/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="$footnoteFormat"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:variable name="n" select="zx:ordinal(.)"/>
+    <xsl:choose>
+      <xsl:when test="$format='lowerRoman' or ($format='' and self::w:endnoteReference)"><xsl:number value="$n" format="i"/></xsl:when>
+      <xsl:when test="$format='upperRoman'"><xsl:number value="$n" format="I"/></xsl:when>
+      <xsl:when test="$format='lowerLetter'"><xsl:number value="$n" format="a"/></xsl:when>
+      <xsl:when test="$format='upperLetter'"><xsl:number value="$n" format="A"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="$n"/></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- A note's runs inside the run that references it: their text, without
@@ -459,22 +485,31 @@
   <!-- A deferred note: its paragraphs after the paragraph that refers to it. -->
   <xsl:template match="w:footnoteReference" mode="deferred">
     <note>
-      <text><xsl:value-of select="zx:ordinal(.)"/><xsl:text> </xsl:text></text>
+      <text><xsl:call-template name="note-number"/></text>
       <xsl:variable name="id" select="@w:id"/>
       <xsl:for-each select="$footnotes">
-        <xsl:for-each select="key('footnote', $id)/w:p"><xsl:call-template name="deferred-paragraph"/></xsl:for-each>
+        <xsl:variable name="paragraphs" select="key('footnote', $id)/w:p"/>
+        <!-- One space after the number, whether or not the note has its own. -->
+        <xsl:if test="not(starts-with(string($paragraphs[1]), ' '))"><text><xsl:text> </xsl:text></text></xsl:if>
+        <xsl:for-each select="$paragraphs"><xsl:call-template name="deferred-paragraph"/></xsl:for-each>
       </xsl:for-each>
     </note>
   </xsl:template>
   <xsl:template match="w:endnoteReference" mode="deferred">
     <note>
-      <text><xsl:value-of select="zx:ordinal(.)"/><xsl:text> </xsl:text></text>
+      <text><xsl:call-template name="note-number"/></text>
       <xsl:variable name="id" select="@w:id"/>
       <xsl:for-each select="$endnotes">
-        <xsl:for-each select="key('endnote', $id)/w:p"><xsl:call-template name="deferred-paragraph"/></xsl:for-each>
+        <xsl:variable name="paragraphs" select="key('endnote', $id)/w:p"/>
+        <!-- One space after the number, whether or not the note has its own. -->
+        <xsl:if test="not(starts-with(string($paragraphs[1]), ' '))"><text><xsl:text> </xsl:text></text></xsl:if>
+        <xsl:for-each select="$paragraphs"><xsl:call-template name="deferred-paragraph"/></xsl:for-each>
       </xsl:for-each>
     </note>
   </xsl:template>
+  <!-- The tab that sets a note's text off from its mark is layout: the
+       number is written with one space after it. -->
+  <xsl:template match="w:tab[not(preceding-sibling::w:t)][../preceding-sibling::w:r[1][w:footnoteRef or w:endnoteRef]]" mode="content"/>
   <xsl:template name="deferred-paragraph">
     <xsl:if test="position() &gt; 1"><zor:newline/></xsl:if>
     <xsl:for-each select="w:r|w:hyperlink/w:r">

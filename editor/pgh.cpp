@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/zqerr.h"
 #include "core/zqios.h"
@@ -32,6 +33,18 @@
 namespace {
 
 const char kHeader[] = "-hinit 1";
+
+// Whether the word's cells hold a web or mail address, in print ("://",
+// "www.") or in braille ("_/_/" is two slashes, "www4" the dotted start).
+bool IsAddress(const wordata &w) {
+  std::string text;
+  for (int i = 0; i < w.count; ++i) {
+    unsigned c = w.cells[i].ch;
+    text += c < 128 ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '?';
+  }
+  return text.find("://") != std::string::npos || text.find("_/_/") != std::string::npos ||
+         text.compare(0, 4, "www.") == 0 || text.compare(0, 4, "www4") == 0;
+}
 
 
 // A marker and a row of up to 224 entries; the marker is dropped.
@@ -233,10 +246,28 @@ int pghyp(pghtab *ht, int from, int room, int width) {
     }
   }
 
-  // 6. A word longer than the line is divided where it must be.
+  // 6. A word longer than the line is divided where it must be. An address
+  // takes no hyphen of its own, which would read as part of it, and is
+  // divided after a slash when one fits.
   if (found == 0 && wl > width && width >= 2) {
     static const char kNoBreakAfter[] = "\"#,.;@^_";
-    for (int p = (from + room - 1 < wl - 1 ? from + room - 1 : wl - 1); p >= from + 1; --p) {
+    const int last = from + room - 1 < wl - 1 ? from + room - 1 : wl - 1;
+    if (IsAddress(w)) {
+      const int most = from + room < wl - 1 ? from + room : wl - 1;  // no hyphen takes a cell
+      // Not between the two slashes of "//" ("_/_/" in braille).
+      auto slashAt = [&](int i) {
+        return i < wl && (w.cells[i].ch == '/' || (w.cells[i].ch == '_' && i + 1 < wl && w.cells[i + 1].ch == '/'));
+      };
+      for (int pass = 0; pass < 3 && !found; ++pass)
+        for (int p = most; p >= from + 1 && !found; --p) {
+          unsigned c = w.cells[p - 1].ch;
+          if (pass == 0 ? c == '/' && !slashAt(p)
+                        : pass == 1 ? c == '/' : !(c < 128 && c && std::strchr(kNoBreakAfter, static_cast<int>(c))))
+            found = p;
+        }
+      return found ? found : most;
+    }
+    for (int p = last; p >= from + 1; --p) {
       unsigned c = w.cells[p - 1].ch;
       if (c < 128 && c && std::strchr(kNoBreakAfter, static_cast<int>(c))) continue;
       // An inserted hyphen right before the word's own would double it.

@@ -3,6 +3,7 @@
 
 #include "docdata/zorDocUtil.h"
 #include "base/zorFolders.h"
+#include "base/zorResStrings.h"
 #include "base/zorSettings.h"
 #include "base/zorAppUtil.h"
 #include "base/zorVemsi.h"
@@ -183,13 +184,65 @@ wxString zorDecodeBytes(const char *bytes, size_t length, int encodingIndex) {
 
 // ---- "rozov" ----
 
-bool rozovTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &in,
+std::string zorSetNotesApart(const std::string &coded) {
+  static const std::string kStart = "\x1C" "es~FootnoteEmbed\x1F", kEnd = "\x1C" "ee~FootnoteEmbed\x1F";
+  std::string out, notes;
+  out.reserve(coded.size());
+  size_t at = 0;
+  while (at < coded.size()) {
+    if (coded.compare(at, kStart.size(), kStart) == 0) {
+      size_t end = coded.find(kEnd, at + kStart.size());
+      if (end == std::string::npos) end = coded.size();
+      notes += "\x1C" "es~note.\x1F" + coded.substr(at + kStart.size(), end - at - kStart.size()) +
+               "\x1C" "ee~note.\x1F";
+      at = std::min(coded.size(), end + kEnd.size());
+      continue;
+    }
+    char c = coded[at];
+    out += c;
+    at++;
+    // The end of a paragraph style ("ee~" and a name ending in ".") is
+    // where the notes of the paragraph follow.
+    if (c == '\x1F' && !notes.empty()) {
+      size_t open = out.rfind('\x1C');
+      if (open != std::string::npos && out.compare(open, 4, "\x1C" "ee~") == 0 && out.size() >= 2 &&
+          out[out.size() - 2] == '.') {
+        out += notes;
+        notes.clear();
+      }
+    }
+  }
+  return out + notes;
+}
+
+bool rozovTransformStep::Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,
                                zqxmlTransformParamsProvider &, zqxmlTransformParams *params) {
   if (!zorJobOf(params)) return false;
   FILE *log = gTexImportLog[0] ? std::fopen(gTexImportLog, "w") : nullptr;
-  int rc = zqmavis_convert(out.GetStream(), in.GetStream(), log, 0);
+  // The reader writes a note where its mark stands; the notes are set apart
+  // after their paragraphs before the text goes on.
+  zqerr__s_report report;
+  zqerr_report_create(&report);
+  zqios__s_stream coded;
+  zqios_stream_create(&coded, &report);
+  zqios_stream_activate_autobuf(&coded, ZQIOS_WRITE_BINARY, 65536, 65536);
+  int rc = zqmavis_convert(&coded, in.GetStream(), log, 0);
   if (log) std::fclose(log);
-  return rc == 0;
+  char *block = nullptr;
+  size_t length = 0;
+  if (zqios_stream_capture_buf(&coded, &block, 0, &length) == 0 && block) {
+    std::string text = zorSetNotesApart(std::string(block, length));
+    if (!text.empty()) zqios_stream_write(text.data(), 1, text.size(), out.GetStream());
+  } else if (rc == ZQMAV_OK || rc == ZQMAV_LOGGED) {
+    rc = ZQMAV_NOMEM;
+  }
+  std::free(block);
+  zqios_stream_destroy(&coded);
+  // Places passed over leave the rest of the text: it is read, with a word
+  // to the user; anything else leaves no document, never the source itself.
+  if (rc == ZQMAV_LOGGED) package.OnProgressMessage(nullptr, zorGetResString(ERRSTR_TEX_PASSED_OVER));
+  else if (rc != ZQMAV_OK) zorJobOf(params)->failure = ERRSTR_TEX_UNREADABLE;
+  return rc == ZQMAV_OK || rc == ZQMAV_LOGGED;
 }
 
 // ---- "pimbri" ----

@@ -17,6 +17,7 @@ class unimapEngine;
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
 #include <map>
 #include <string>
 
@@ -31,6 +32,11 @@ zorImportJob *zorJobOf(zqxmlTransformParams *params);
 // character of its value, so one bad byte never empties a text.
 wxString zorDecodeBytes(const char *bytes, size_t length, int encodingIndex);
 wxString zorDecodeUTF8Leniently(const char *bytes, size_t length);
+
+// The coded text of the TeX reader with each note that it embedded where
+// its mark stands ("FootnoteEmbed") moved after the end of its paragraph as
+// a note of its own ("note.").
+std::string zorSetNotesApart(const std::string &coded);
 
 class rozovTransformStep : public zqxmlTransformerStreamStep {
  public:

@@ -3,6 +3,7 @@
 #include "import/zorImporter.h"
 
 #include "base/zorFolders.h"
+#include "base/zorResStrings.h"
 #include "base/zorSettings.h"
 #include "base/zorVemsi.h"
 #include "base/zorVersion.h"
@@ -21,10 +22,13 @@
 #include "import/zorImportSteps.h"
 #include "import/zqflc.h"
 #include "import/zqxmlDoc.h"
+#include "import/zqxmlPackage.h"
 #include "import/zqxmlStyleMap.h"
 #include "import/zqxmlXSL.h"
 
+#include <libxml/tree.h>
 #include <wx/app.h>
+#include <wx/file.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/intl.h>
@@ -34,6 +38,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -451,6 +456,34 @@ void StyleMapAndPart(zorWindSpecs *doc, doc_open_method method, const wchar_t *g
 
 namespace {
 
+// Says why the last part failed to parse, when one did.
+void ReportParseError() {
+  std::string reason = zqxml_last_parse_error();
+  if (reason.empty()) return;
+  wxString text = zorGetResString(ERRSTR_XML_NOT_WELL_FORMED), why = wxString::FromUTF8(reason.c_str());
+  // A translation that lost its place for the reason still gives it.
+  wxLogError("%s", text.Contains("%s") ? wxString::Format(text, why) : text + " (" + why + ")");
+}
+
+// Whether the file is well-formed XML. The stylesheets read XML forgivingly,
+// which makes something of any markup: a book that is not XML would come
+// in as whatever the parser guessed, its markup as text.
+bool WellFormed(const wxString &path) {
+  wxFile file;
+  if (!file.Open(path)) return true;  // the import itself says it cannot read it
+  wxFileOffset length = file.Length();
+  if (length <= 0 || length > wxFileOffset(INT_MAX)) return true;
+  std::string bytes(size_t(length), '\0');
+  if (file.Read(&bytes[0], bytes.size()) != ssize_t(bytes.size())) return true;
+  _xmlDoc *tree = zqxml_parse_memory(bytes.data(), bytes.size(), 0);
+  if (tree) {
+    xmlFreeDoc(tree);
+    return true;
+  }
+  ReportParseError();
+  return false;
+}
+
 // The most coded text one import may make: what the parts may expand to
 // bounds the sources, this what the stylesheets and steps make of them.
 const long long kDocumentMost = 1LL << 30;
@@ -499,6 +532,8 @@ int ImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex, con
   zorImporter *importer = zorImporterFactory::Get().GetImporter(method);
   if (!importer) return -1;
   if (int refused = EncryptedPackage(path)) return refused;
+  zqxml_clear_parse_error();
+  if (method == METHOD_IMPORT_DAISY && !WellFormed(path)) return -1;
   wxString styleMap, part;
   StyleMapAndPart(doc, method, styleMapName, &styleMap, &part);
   zorImportJob job(styleMap, doc, encodingIndex,
@@ -518,8 +553,12 @@ int ImportFile(zorWindSpecs *doc, doc_open_method method, int encodingIndex, con
   if (job.failure) return job.failure;
   if (file.PartTooLarge()) return ERRSTR_IMPORT_TOO_LARGE;
   // A failed stylesheet leaves nothing to import: an empty document would
-  // look like a successful import of an empty file.
-  if (!ok || importer->StylesheetFailed()) return -1;
+  // look like a successful import of an empty file. A part that did not
+  // parse says why.
+  if (!ok || importer->StylesheetFailed()) {
+    ReportParseError();
+    return -1;
+  }
   if (!doc || !doc->m_PagedFile || !doc->m_EditBuffer) return -1;
   size_t length = out.data() ? out.length() : 0;
   if (length > size_t(kDocumentMost)) return ERRSTR_IMPORT_TOO_LARGE;

@@ -30,6 +30,9 @@ typedef int32_t doc_open_method;
 // warnings of formatted braille that does not fit its page.
 using zorres::ERRSTR_IMPORT_TOO_LARGE;
 using zorres::ERRSTR_IMPORT_NO_MEMORY;
+using zorres::ERRSTR_TEX_PASSED_OVER;
+using zorres::ERRSTR_TEX_UNREADABLE;
+using zorres::ERRSTR_XML_NOT_WELL_FORMED;
 using zorres::ERRSTR_ODF_ENCRYPTED;
 using zorres::ERRSTR_PAGES_NOT_INSTALLED;
 using zorres::ERRSTR_PAGE_DEPTH_EXCEEDED;

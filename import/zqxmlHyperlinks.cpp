@@ -81,6 +81,19 @@ bool Same(const std::wstring &address, const std::wstring &text) {
 
 std::wstring Code(const wchar_t *text) { return std::wstring(1, kCodeStart) + text + kCodeEnd; }
 
+// A link to a place inside the document ("#Introduction", a bookmark, a
+// note's anchor): its target means nothing on paper, so only its text stays.
+bool Internal(const std::wstring &address) {
+  size_t i = 0;
+  for (;;) {
+    size_t before = i;
+    while (i < address.size() && iswspace(address[i])) i++;
+    SkipCode(address, &i);
+    if (i == before) break;
+  }
+  return i >= address.size() || address[i] == L'#';
+}
+
 }  // namespace
 
 namespace {
@@ -220,7 +233,9 @@ int zqxml_process_hyperlinks(zqios__s_stream *out, zqios__s_stream *in, int acti
     else encodeAll(s);
   };
   auto writeLink = [&] {
-    if (target == kAddress || action == ZQXML_LINK_URL) {
+    if (Internal(address)) {
+      if (target == kText) encodeAll(text);
+    } else if (target == kAddress || action == ZQXML_LINK_URL) {
       encodeAll(address);
     } else {
       encodeAll(text);

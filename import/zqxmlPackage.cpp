@@ -87,6 +87,8 @@ namespace {
 
 int CloseNothing(void *) { return 0; }
 
+thread_local std::string tLastParseError;  // of the last failed parse on this thread
+
 _xmlDoc *ParseWith(xmlParserCtxtPtr ctxt, int options) {
   if (!ctxt) return nullptr;
   xmlCtxtUseOptions(ctxt, options);
@@ -101,6 +103,13 @@ _xmlDoc *ParseWith(xmlParserCtxtPtr ctxt, int options) {
   if (doc && !ctxt->wellFormed && !(options & XML_PARSE_RECOVER)) {
     xmlFreeDoc(doc);
     doc = nullptr;
+  }
+  if (!doc || !ctxt->wellFormed) {
+    const xmlError &e = ctxt->lastError;
+    std::string message = e.message ? e.message : "not well formed";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    if (message.size() > 200) message.resize(200);
+    if (!doc) tLastParseError = e.line > 0 ? "line " + std::to_string(e.line) + ": " + message : message;
   }
   xmlFreeParserCtxt(ctxt);
   return doc;
@@ -199,6 +208,8 @@ class AttributeCount {
 };
 
 }  // namespace
+std::string zqxml_last_parse_error() { return tLastParseError; }
+void zqxml_clear_parse_error() { tLastParseError.clear(); }
 
 _xmlDoc *zqxml_parse_io(int (*read)(void *, char *, int), void *context, int extra) {
   AttributeCount counted(read, context);

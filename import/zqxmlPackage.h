@@ -17,6 +17,8 @@
 class wxInputStream;
 class wxZipEntry;
 class zqwxZipInputStream;
+#include <string>
+
 struct _xmlDoc;
 struct _xmlNode;
 
@@ -30,6 +32,11 @@ int zqxml_safe_parse_options();
 _xmlDoc *zqxml_parse_io(int (*read)(void *context, char *buffer, int length),
                         void *context, int extra);
 _xmlDoc *zqxml_parse_memory(const char *bytes, size_t length, int extra);
+// Why the last parse on this thread that gave no tree failed, as the parser
+// says it ("line 3: Opening and ending tag mismatch: p and div"); empty
+// when none failed since the last clear.
+std::string zqxml_last_parse_error();
+void zqxml_clear_parse_error();
 
 // From the first call on, the XML library's allocations are counted against
 // the budget of the import running (core/zqbudget.h); the counting is

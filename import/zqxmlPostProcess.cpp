@@ -59,6 +59,9 @@ struct Entry {
   int sourceKind;
   bool list;  // an HTML "ol" or "ul": its end closes a list's numbering
   bool link;  // an HTML "a" with an address: its end closes the link
+  bool pre;   // an HTML "pre": its line ends and spaces are the text's
+  bool apart; // a note's number in front of its text: a space follows it
+  int paragraphs;  // HTML paragraphs begun in this list item
 };
 
 // An open HTML list.
@@ -280,6 +283,7 @@ class PostProcessor {
   const wchar_t *texPath;
   int internalPageNumbers;
   int equations = 0;  // equation objects met, for the notes that name them
+  int pre = 0;        // open HTML "pre" elements
   RecordIndex index;
   std::vector<const zorXMLStyleMap *> candidates;
   std::unordered_map<std::string, std::string> canonical;  // class -> display name or itself
@@ -323,10 +327,15 @@ void PostProcessor::Run(const char *bytes, size_t length) {
   cur = 0;
   while (cur < end) {
     char c = buf[cur];
-    if (IsLineEnd(c)) {
+    if (IsLineEnd(c) && pre > 0) {
+      // Preformatted text keeps its lines: each line end is a new line.
+      Flush();
+      out.Code("&lt;");
+      cur += c == '\r' && cur + 1 < end && buf[cur + 1] == '\n' ? 2 : 1;
+    } else if (IsLineEnd(c)) {
       if (started && !despace) pendingNewline = true;
       cur++;
-    } else if (c == ' ') {
+    } else if (c == ' ' || (c == '\t' && tolerant)) {
       Space();
       cur++;
     } else if (c == '&' && cur + 1 < end && buf[cur + 1] == '#' && NumericReference()) {
@@ -357,8 +366,13 @@ void PostProcessor::Flush() {
 }
 
 void PostProcessor::Space() {
-  if (started && !despace) {
+  if (pre > 0) {
     pendingSpaces++;
+    return;
+  }
+  if (started && !despace) {
+    // HTML's white space is one space however much the source has.
+    if (!tolerant || (pendingSpaces == 0 && !pendingNewline)) pendingSpaces++;
     return;
   }
   if (depth > 0 && strcasestr(stack[depth - 1].style, "exacttranslation")) pendingSpaces++;
@@ -409,7 +423,10 @@ bool PostProcessor::ParseTag(size_t at, Tag *tag) {
   }
   char stop = tag->form == kPI ? '?' : '/';
   size_t nameStart = p;
-  while (p < end && buf[p] != ' ' && buf[p] != '>' && buf[p] != 0 && buf[p] != stop) p++;
+  // A name ends at white space of any kind: HTML writers break tags across lines.
+  while (p < end && buf[p] != ' ' && buf[p] != '\n' && buf[p] != '\r' && buf[p] != '\t' && buf[p] != '>' &&
+         buf[p] != 0 && buf[p] != stop)
+    p++;
   if (p >= end || buf[p] == 0) return false;
   if (buf[p] == stop && (p + 1 >= end || buf[p + 1] != '>')) return false;
   size_t nameLength = p - nameStart;
@@ -472,7 +489,9 @@ void PostProcessor::EndEntry(int k) {
   if (e.despace) despace = true;
   if (e.list && !htmlLists.empty()) htmlLists.pop_back();
   if (e.link) out.Put("<?zorlink?>");
+  if (e.pre) pre--;
   depth = k;
+  if (e.apart && !pendingNewline) pendingSpaces = 1;
 }
 
 void PostProcessor::Close(int j) {
@@ -517,6 +536,17 @@ bool PostProcessor::AllowHl(const char *style) const {
 
 void PostProcessor::Opening(const Tag &tag, bool closed) {
   if (depth >= ZQXML_PP_STACK) return Special(tag, closed);
+  char role[40];
+  if (tolerant && !strcasecmp(tag.name, "a") && !tag.empty && Attr(tag, "role", role, sizeof role) &&
+      !strcasecmp(role, "doc-backlink")) {
+    // A note's way back to its mark is a screen's, not the page's: the
+    // link and its arrow go.
+    for (size_t p = tag.end + 1; p + 3 < end; p++)
+      if (buf[p] == '<' && buf[p + 1] == '/' && tolower((unsigned char)buf[p + 2]) == 'a' && buf[p + 3] == '>') {
+        cur = p + 4;
+        return;
+      }
+  }
   char klass[ZQXML_SM_NAME];
   Attr(tag, "class", klass, sizeof klass);
   if (package) Canonicalize(klass);
@@ -579,7 +609,19 @@ void PostProcessor::Opening(const Tag &tag, bool closed) {
     e.despace = record->despace;
     e.aggregation = record->aggregation;
     e.sourceKind = record->sourceKind;
-    if (InCell() && EndsWithDot(e.style)) {
+    // A paragraph inside an HTML list item is part of the item: the first
+    // stays on the line of the item's number, the next start new lines.
+    Entry *item = tolerant && depth > 0 && !strcasecmp(stack[depth - 1].element, "li") ? &stack[depth - 1]
+                                                                                       : nullptr;
+    if (item && !InCell() && EndsWithDot(e.style)) {
+      if (item->paragraphs++ > 0) {
+        ClearPending();
+        out.Code("&lt;");
+      }
+      e.style[0] = 0;
+      e.level = 0;
+      e.kind = e.codeStart[0] || e.codeEnd[0] ? kStyle : kSilent;
+    } else if (InCell() && EndsWithDot(e.style)) {
       // A cell holds lines, not paragraphs: a paragraph style inside it
       // would end the cell's line run; its paragraphs part by line breaks.
       if (cellParagraphs++ > 0 && !innerStart) {
@@ -615,7 +657,16 @@ void PostProcessor::Opening(const Tag &tag, bool closed) {
   char href[ZQXML_PP_LINK_MAX];
   if (!strcasecmp(tag.name, "a") && Attr(tag, "href", href, sizeof href) && href[0])
     e.link = !tag.empty;
+  // LibreOffice writes a note's number as a link right before its text.
+  e.apart = tolerant && !strcasecmp(tag.name, "a") && (!strcasecmp(klass, "sdfootnotesym") || !strcasecmp(klass, "sdendnotesym"));
+  if (tolerant && !strcasecmp(tag.name, "pre") && !tag.empty) {
+    e.pre = true;
+    pre++;
+  }
   StartEntry(e, tag);
+  // HTML drops the line end that directly follows "<pre>".
+  if (e.pre && cur < end && IsLineEnd(buf[cur]))
+    cur += buf[cur] == '\r' && cur + 1 < end && buf[cur + 1] == '\n' ? 2 : 1;
   if (!strcasecmp(tag.name, "li")) HtmlListNumber(tag);
   if (e.link) {
     // The marks of a link, as the stylesheets write them: address, text,
@@ -637,8 +688,15 @@ void PostProcessor::Opening(const Tag &tag, bool closed) {
 // The number of an HTML list item as a browser shows it: the item's own
 // value or the next of its list, in the list's type.
 void PostProcessor::HtmlListNumber(const Tag &tag) {
-  if (htmlLists.empty() || !htmlLists.back().ordered) return;
+  if (htmlLists.empty()) return;
   HtmlList &list = htmlLists.back();
+  if (!list.ordered) {
+    // A bullet list's items show their bullet, as a browser draws it.
+    ClearPending();
+    out.Put("\xE2\x80\xA2 ");
+    started = true;
+    return;
+  }
   char value[20];
   if (Attr(tag, "value", value, sizeof value) && value[0]) list.next = Decimal(value);
   wxString text = numFormatter::Format(wxString::FromUTF8(list.type), list.next);
@@ -1094,34 +1152,58 @@ void PostProcessor::Equation(const Tag &tag) {
 bool zqxml_pp_get_attribute(const char *attrs, size_t length, const char *name, char *buffer,
                             size_t size) {
   if (size) buffer[0] = 0;
+  // Attributes part by any white space: HTML writers break long tags
+  // across lines.
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   size_t nameLength = strlen(name);
   size_t p = 0;
   for (;;) {
-    while (p < length && attrs[p] == ' ') p++;
+    while (p < length && blank(attrs[p])) p++;
     if (p >= length) return false;
     size_t start = p;
-    while (p < length && attrs[p] != '=' && attrs[p] != ' ') p++;
+    while (p < length && attrs[p] != '=' && !blank(attrs[p]) && attrs[p] != '>') p++;
     size_t found = p - start;
-    while (p < length && attrs[p] == ' ') p++;
-    if (p >= length || attrs[p] != '=') return false;
+    size_t afterName = p;
+    while (p < length && blank(attrs[p])) p++;
+    if (p >= length || attrs[p] != '=') {
+      // An attribute without a value ("<ol reversed>") names nothing.
+      if (p < length && attrs[p] == '>') return false;
+      if (p == afterName) p++;
+      continue;
+    }
     p++;
-    while (p < length && attrs[p] == ' ') p++;
+    while (p < length && blank(attrs[p])) p++;
     size_t valueStart = p;
-    bool quoted = false;
+    char quote = 0;
     for (; p < length; p++) {
       char c = attrs[p];
-      if (c == '"') quoted = !quoted;
-      else if (!quoted && (c == ' ' || c == '/' || c == '>')) break;
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (blank(c) || c == '/' || c == '>') {
+        break;
+      }
     }
     if (found != nameLength || strncasecmp(attrs + start, name, nameLength)) continue;
     size_t n = 0;
+    quote = 0;
     for (size_t i = valueStart; i < p; i++) {
-      if (attrs[i] == '"') continue;
+      char c = attrs[i];
+      if (!quote && (c == '"' || c == '\'')) {
+        quote = c;
+        continue;
+      }
+      if (c == quote) {
+        quote = 0;
+        continue;
+      }
       if (n + 1 >= size) {
         if (size) buffer[0] = 0;
         return false;
       }
-      buffer[n++] = attrs[i];
+      // A value broken across lines reads as one line.
+      buffer[n++] = c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
     }
     if (size) buffer[n] = 0;
     return size > 0;

@@ -198,7 +198,8 @@ TEST_F(TexMath, SyntaxErrorsAreLoggedAndTheOutputStaysWhole) {
   int rc = 0;
   std::string out = Convert("first\n\n\\textbf{open\n\nrest\n", ZQMAV_TRACE, &rc, log);
   EXPECT_EQ(ZQMAV_LOGGED, rc);
-  EXPECT_EQ("[tcs][es~para.]first[ee~para.][es~para.][ee~para.][tce]", out);
+  // The command that does not read is passed over; its text stays.
+  EXPECT_EQ("[tcs][es~para.]first[ee~para.][es~para.]open[ee~para.][tce]", out);
   fflush(log);
   rewind(log);
   char text[512] = "";

@@ -139,6 +139,28 @@ TEST_F(Hyphenation, MarksOnlyInModeZero) {
   EXPECT_EQ("abcdefgh-,ijkl", Cells());
 }
 
+// An address longer than the line takes no hyphen, which would read as
+// part of it: it is divided after a slash, not inside "//", in print and
+// in braille, and where it must when no slash fits.
+TEST_F(Hyphenation, AddressesAreDividedWithoutAHyphen) {
+  pghtab *t = Load("none.hct");
+  const struct {
+    const char *word;
+    int room, at;
+    const char *cells;
+  } cases[] = {
+      {"http://example.org/a/b", 20, 21 - 2, "http://example.org/a/b"},
+      {"https://example.org", 10, 8, "https://example.org"},
+      {"HTTPS3_/_/EXAMPLE4ORG_/A", 12, 10, "HTTPS3_/_/EXAMPLE4ORG_/A"},
+      {"www.example.org.uk", 8, 8, "www.example.org.uk"},
+  };
+  for (const auto &c : cases) {
+    SetWord(c.word);
+    EXPECT_EQ(c.at, pghyp(t, 0, c.room, 8)) << c.word;
+    EXPECT_EQ(c.cells, Cells()) << c.word;
+  }
+}
+
 TEST_F(Hyphenation, CarriedPartIsDividedWithinItsOwnRoom) {
   pghtab *t = Load("dashyp.hct");
   SetWord("information");

@@ -263,6 +263,19 @@ TEST_F(MainRoad, EverydayTextKeepsEveryWord) {
 
 // A binary Word document's letters beyond ASCII, its characters beyond the
 // first plane and its hyperlinks come out as they were written.
+// The 8-bit pieces of a Word 97 file hold Windows-1252: its dashes and
+// quotes between 0x80 and 0x9F are characters, not controls to drop.
+TEST_F(MainRoad, BinaryWordEightBitPiecesAreWindows1252) {
+  zqtest::WordGen gen;
+  gen.compressed = true;
+  zqtest::WordPara p;
+  p.runs.push_back({u"Word 97 \x96 SR2, \x93quoted\x94 \x85 \x80 5\r", ""});
+  gen.main.push_back(p);
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  std::string text = Readable(Import(File("bytes.doc", gen.Build()), METHOD_IMPORT_WORD, 0, ZOR_WDT_PRINT, map.c_str()));
+  EXPECT_NE(std::string::npos, text.find("Word 97 \u2013 SR2, \u201cquoted\u201d \u2026 \u20ac 5")) << text;
+}
+
 TEST_F(MainRoad, BinaryWordTextIsWhole) {
   zqtest::WordGen gen;
   zqtest::WordPara p;
@@ -292,7 +305,7 @@ TEST_F(MainRoad, SymbolsSheetsAndHangulText) {
   std::wstring ods(W(tmp.path() + "office/cells.ods").wc_str());
   ASSERT_EQ(1, zqflc_check_opendocument_w(ods.c_str()));
   std::string cells = Readable(Import(tmp.path() + "office/cells.ods", METHOD_IMPORT_OPENDOCUMENT, 0));
-  EXPECT_EQ("Item Price Coffee 2.5 Tea 1.75 Open daily from nine", Joined(Words(cells))) << cells;
+  EXPECT_EQ("Prices Item Price Coffee 2.5 Tea 1.75 Notes Open daily from nine", Joined(Words(cells))) << cells;
 
   // A public test file (apache/tika, Apache-2.0): a paragraph of three
   // Korean letters, which the 8-bit code has not and the setting shows as
@@ -1362,7 +1375,281 @@ TEST_F(Structure, EveryRoadGivesTheSameBrailleForAnEquation) {
       EXPECT_TRUE(all.size() > after.size() && all.compare(all.size() - after.size(), after.size(), after) == 0)
           << road.road << ": " << c.tex << "\n" << all;
     }
+// ---- Real documents: notes, links, lists, made by outside producers ----
+
+// Each fragment of want is found in the coded text, in this order.
+void ExpectInOrder(const std::string &coded, const std::vector<std::string> &want, const std::string &what) {
+  size_t at = 0;
+  for (const std::string &piece : want) {
+    size_t found = coded.find(piece, at);
+    EXPECT_NE(std::string::npos, found) << what << ": " << piece << "\nafter " << at << " in\n" << coded;
+    if (found != std::string::npos) at = found + piece.size();
   }
+}
+
+// A note leaves its number in the text and its text set apart as a note
+// of its own, after the paragraph (a footnote) or after the text (an
+// endnote), one number and one space before it; whichever reader, and
+// whichever producer made the file (pandoc, LibreOffice, Word).
+TEST_F(MainRoad, NotesStandApartWithTheirNumber) {
+  const struct {
+    const char *file;
+    int method;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"notes.docx", METHOD_IMPORT_OPENXML,
+       {"a note here[es~none][es~NoteRef]1[ee~NoteRef][ee~none] and goes on.[ee~para.]"
+        "[es~note.]1 The footnote text.[ee~note.]",
+        "another note.[es~none][es~NoteRef]2[ee~NoteRef][ee~none][ee~para.][es~note.]2 Second note text.[ee~note.]"}},
+      {"notes.odt", METHOD_IMPORT_OPENDOCUMENT,
+       {"a note here[es~NoteRef]1[ee~NoteRef] and goes on.[ee~para.][es~note.]1 The footnote text.[ee~note.]",
+        "another note.[es~NoteRef]2[ee~NoteRef][ee~para.][es~note.]2 Second note text.[ee~note.]"}},
+      {"notes.html", METHOD_IMPORT_SGML,
+       {"a note here[ps]1[pe] and goes on.[ee~para.]", "another note.[ps]2[pe][ee~para.]",
+        "[es~note.]1. The footnote text.[ee~note.][es~note.]2. Second note text.[ee~note.]"}},
+      {"lo-notes.odt", METHOD_IMPORT_OPENDOCUMENT,
+       {"a footnote[es~NoteRef]1[ee~NoteRef] in the middle.[ee~para.][es~note.]1 The footnote text.[ee~note.]",
+        "an endnote[es~NoteRef]i[ee~NoteRef] here.[ee~para.][es~para.]The last paragraph.[ee~para.]"
+        "[es~note.]i The endnote text.[ee~note.]"}},
+      {"lo-notes.docx", METHOD_IMPORT_OPENXML,
+       {"a footnote[es~none][es~NoteRef]1[ee~NoteRef][ee~none] in the middle.[ee~para.]"
+        "[es~note.]1 The footnote text.[ee~note.]",
+        "an endnote[es~none][es~NoteRef]i[ee~NoteRef][ee~none] here.[ee~para.][es~para.]The last paragraph.[ee~para.]"
+        "[es~note.]i The endnote text.[ee~note.]"}},
+      {"lo-notes.doc", METHOD_IMPORT_WORD,
+       {"a footnote[ps]1[pe] in the middle.[ee~para.][es~note.]1 The footnote text.[ee~note.]",
+        "an endnote[ps]i[pe] here.[ee~para.][es~para.]The last paragraph.[ee~para.][es~note.]i The endnote text.[ee~note.]"}},
+      {"lo-notes.html", METHOD_IMPORT_SGML,
+       {"a footnote[ps]1[pe]\nin the middle.[ee~para.]", "an\nendnote[ps]i[pe]\nhere.[ee~para.]",
+        "[es~note.]1 The\nfootnote text.[ee~note.][es~note.]i The\nendnote text.[ee~note.]"}},
+      {"footnote.doc", METHOD_IMPORT_WORD,
+       {"Test text[ps]1i[pe][ee~para.][es~note.]1 TestFootnote[ee~note.][es~note.]i TestEndnote[ee~note.]"}},
+  };
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  for (const auto &c : cases) {
+    std::string coded = Readable(Import(zqtest::DataPath(std::string("import/notes/") + c.file), c.method, 0,
+                                        ZOR_WDT_PRINT,
+                                        c.method == METHOD_IMPORT_OPENXML || c.method == METHOD_IMPORT_WORD
+                                            ? map.c_str()
+                                            : nullptr));
+    ExpectInOrder(coded, c.want, c.file);
+    EXPECT_EQ(std::string::npos, coded.find("Embed]")) << c.file << "\n" << coded;
+  }
+}
+
+// A link to a place in the document keeps only its text, in every format;
+// one to the outside keeps its address as the user chose.
+TEST_F(MainRoad, InternalLinksKeepOnlyTheirText) {
+  const struct {
+    const char *file;
+    int method;
+    const char *text;
+  } cases[] = {
+      {"notes.docx", METHOD_IMPORT_OPENXML,
+       "See [es~none]the introduction[ee~none] and [es~none]our site[ee~none] (https://example.org/shop/index.html)."},
+      {"notes.odt", METHOD_IMPORT_OPENDOCUMENT, "See the introduction and our site (https://example.org/shop/index.html)."},
+      {"notes.html", METHOD_IMPORT_SGML, "See the introduction and our site (https://example.org/shop/index.html)."},
+  };
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  for (const auto &c : cases) {
+    std::string coded = Readable(Import(zqtest::DataPath(std::string("import/notes/") + c.file), c.method, 0,
+                                        ZOR_WDT_PRINT, c.method == METHOD_IMPORT_OPENXML ? map.c_str() : nullptr));
+    EXPECT_NE(std::string::npos, coded.find(c.text)) << c.file << "\n" << coded;
+    EXPECT_EQ(std::string::npos, coded.find("(#")) << c.file << "\n" << coded;
+  }
+}
+
+// HTML as browsers show it: bullets on bullet items, an item's paragraphs
+// in the item, preformatted lines kept, other white space one space, tags
+// and attributes broken across lines read whole.
+TEST_F(MainRoad, HtmlListsPreformattedTextAndWhiteSpace) {
+  const struct {
+    const char *html, *coded;
+  } cases[] = {
+      {"<ul>\n  <li>Apples</li>\n  <li>Pears</li>\n</ul>",
+       "[es~list.]\xE2\x80\xA2 Apples[ee~list.][es~list.]\xE2\x80\xA2 Pears[ee~list.]"},
+      {"<ol>\n<li><p>One</p>\n<p>goes on.</p></li>\n<li><p>Two</p></li></ol>",
+       "[es~list.]1. One[<]goes on.[ee~list.][es~list.]2. Two[ee~list.]"},
+      {"<pre>\nline one\n  line two\n\nline four</pre>",
+       "[es~leftflush.]line one[<]  line two[<][<]line four[ee~leftflush.]"},
+      {"<p>Some\ttabbed   text\n   across lines.</p>", "[es~para.]Some tabbed text\nacross lines.[ee~para.]"},
+      {"<p>See <a\nhref=\"http://example.org/x\"\ntitle=\"t\">the site</a> and <a href=\"#top\"\nclass=\"x\">the top</a>.</p>",
+       "[es~para.]See the site (http://example.org/x) and the top.[ee~para.]"},
+      {"<p>Here<a href=\"#fn1\" role=\"doc-noteref\"><sup>1</sup></a>.</p><ol><li id=\"fn1\" role=\"doc-endnote\">"
+       "<p>Note.<a href=\"#fnref1\" role=\"doc-backlink\">\xE2\x86\xA9\xEF\xB8\x8E</a></p></li></ol>",
+       "[es~para.]Here[ps]1[pe].[ee~para.][es~note.]1. Note.[ee~note.]"},
+  };
+  for (const auto &c : cases) {
+    std::string coded =
+        Readable(Import(File("page.html", std::string("<html><body>") + c.html + "</body></html>\n"), METHOD_IMPORT_SGML, 0));
+    EXPECT_NE(std::string::npos, coded.find(c.coded)) << c.html << "\n" << coded;
+  }
+}
+
+// A TeX file is read as TeX whatever its preamble holds, and a command it
+// cannot read is passed over with a word to the user: never the source
+// brailled as it stands.
+TEST_F(MainRoad, TexFilesAreReadNotCopied) {
+  const struct {
+    const char *source, *text;
+    bool warned;
+  } cases[] = {
+      {"\\documentclass{article}\n\\makeatletter\n\\renewcommand\\verbatim@font{\\normalfont\\ttfamily}\n"
+       "\\renewcommand\\foo@bar{x}\n\\makeatother\n\\begin{document}\nPlain words here.\n\\end{document}\n",
+       "[es~para.]Plain words here.[ee~para.]", false},
+      {"\\documentclass{article}\n\\begin{document}\nBefore.\n\n\\renewcommand\\odd{x}Words after.\n\\end{document}\n",
+       "Words after.", true},
+  };
+  for (const auto &c : cases) {
+    LogCatcher log;
+    std::string coded = Readable(Import(File("doc.tex", c.source), METHOD_IMPORT_TEX, 0));
+    EXPECT_NE(std::string::npos, coded.find(c.text)) << c.source << "\n" << coded;
+    EXPECT_EQ(std::string::npos, coded.find("\\begin")) << c.source << "\n" << coded;
+    EXPECT_EQ(c.warned, !log.errors.empty()) << c.source;
+  }
+}
+
+}  // namespace
+namespace {
+
+const char kBookStart[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dtbook xmlns=\"http://www.daisy.org/z3986/2005/dtbook/\""
+    " version=\"2005-3\" xml:lang=\"en\"><head><meta name=\"dtb:uid\" content=\"x\"/></head>"
+    "<book><bodymatter><level1><h1>Title</h1>";
+
+// A book's page numbers are print page indicators, between paragraphs and
+// inside one.
+TEST_F(MainRoad, DaisyPageNumbersArePrintPageIndicators) {
+  std::string path = File("pages.xml", std::string(kBookStart) +
+                                           "<p>Words before the page.</p><pagenum id=\"p2\" page=\"normal\">2</pagenum>"
+                                           "<p>Next page text <pagenum id=\"p3\">3</pagenum> goes on.</p>"
+                                           "</level1></bodymatter></book></dtbook>\n");
+  std::string coded = Readable(Import(path, METHOD_IMPORT_DAISY, 0));
+  EXPECT_NE(std::string::npos,
+            coded.find("Words before the page.[ee~para.][lea]2[run][es~para.]Next page text [lea]3[run] goes on."))
+      << coded;
+}
+
+// XML that is not well formed is refused with the parser's reason: a book
+// that is not XML, a part whose entities would expand without end, lists
+// nested deeper than a parser follows.
+TEST_F(MainRoad, XmlThatIsNotWellFormedIsRefusedWithItsReason) {
+  std::string entities = "<!ENTITY a \"" + std::string(100, 'x') + "\">";
+  for (int k = 1; k <= 8; k++) {
+    entities += "<!ENTITY e" + std::to_string(k) + " \"";
+    for (int n = 0; n < 10; n++) entities += "&" + (k == 1 ? std::string("a") : "e" + std::to_string(k - 1)) + ";";
+    entities += "\">";
+  }
+  WriteZip(tmp.file("bomb.docx"),
+           {{"word/document.xml",
+             "<?xml version=\"1.0\"?><!DOCTYPE w:document [" + entities +
+                 "]><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                 "<w:body><w:p><w:r><w:t>&e8;</w:t></w:r></w:p></w:body></w:document>"}});
+  std::string deep;
+  for (int k = 0; k < 150; k++) deep += "<list type=\"ul\"><li>x";
+  for (int k = 0; k < 150; k++) deep += "</li></list>";
+  const struct {
+    std::string path;
+    int method;
+    const char *reason;
+  } cases[] = {
+      {File("mismatch.xml", std::string(kBookStart) + "<p>Words</p></level2></bodymatter></book></dtbook>\n"),
+       METHOD_IMPORT_DAISY, "Opening and ending tag mismatch"},
+      {File("quote.xml", std::string(kBookStart) + "<p class=\"x>Words</p></level1></bodymatter></book></dtbook>\n"),
+       METHOD_IMPORT_DAISY, "line 2: "},
+      {File("deep.xml", std::string(kBookStart) + deep + "</level1></bodymatter></book></dtbook>\n"),
+       METHOD_IMPORT_DAISY, "depth"},
+      {tmp.file("bomb.docx"), METHOD_IMPORT_OPENXML, "entity"},
+  };
+  std::wstring map(W(zqtest::ResourcesDir() + "zor.mws").wc_str());
+  for (const auto &c : cases) {
+    LogCatcher log;
+    std::string coded = Import(c.path, c.method, 0, ZOR_WDT_PRINT, c.method == METHOD_IMPORT_OPENXML ? map.c_str() : nullptr);
+    EXPECT_EQ("<import failed -1>", coded) << c.path;
+    ASSERT_EQ(1u, log.errors.size()) << c.path;
+    EXPECT_NE(std::string::npos, log.errors[0].find(c.reason)) << log.errors[0];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every sheet of a workbook is a table under its name, whichever program
+// wrote it: its cells apart, no empty rows or columns after the data, a
+// number whose format is "General" in any case written as the sheet holds it.
+TEST_F(MainRoad, SheetsArriveAsTablesUnderTheirNames) {
+  const std::string want =
+      "[es~h1.]Fruit[ee~h1.][htbs]Name[>]Price[>]Stock[<]Apple[>]2.5[>]100[<]Pear[>]1.25[>]7[htbe]"
+      "[es~h1.]Veg[ee~h1.][htbs]Leek[>]3[htbe]";
+  const struct {
+    const char *file;
+    int method;
+  } cases[] = {
+      {"fruit.xlsx", METHOD_IMPORT_EXCEL2007},
+      {"fruit-lo.xlsx", METHOD_IMPORT_EXCEL2007},
+      {"fruit-upper.xlsx", METHOD_IMPORT_EXCEL2007},
+      {"fruit-lo.ods", METHOD_IMPORT_OPENDOCUMENT},
+  };
+  for (const auto &c : cases) {
+    std::string coded = Readable(Import(zqtest::DataPath(std::string("import/sheets/") + c.file), c.method, 0));
+    EXPECT_NE(std::string::npos, coded.find(want)) << c.file << "\n" << coded;
+  }
+}
+
+}  // namespace
+namespace {
+
+// TeX's structure arrives as structure: notes set apart with their number,
+// links with their address, a counter that sets the next item's number,
+// the paragraph after a list, a long table and a spanning cell; no label,
+// target or file name in the text. The pandoc file has a preamble with
+// "\makeatletter".
+TEST_F(MainRoad, TexStructureArrivesAsStructure) {
+  const std::string source =
+      "\\documentclass{article}\n\\begin{document}\n"
+      "\\begin{enumerate}\n\\setcounter{enumi}{6}\n\\item Seventh\n\\item Eighth\n\\end{enumerate}\n"
+      "After the list.\n\n\\includegraphics[width=2cm]{apple.png}\n\n"
+      "\\begin{longtable}{|l|r|}\n\\hline\nName & Value \\\\ \\hline\n\\endhead\nApple & 12 \\\\\n"
+      "\\multicolumn{2}{|c|}{Both} \\\\\n\\end{longtable}\n\\end{document}\n";
+  const struct {
+    std::string path;
+    std::vector<std::string> want;
+  } cases[] = {
+      {zqtest::DataPath("import/notes/notes.tex"),
+       {"[es~h1.]Notes and links[ee~h1.]",
+        "a note here[es~NoteRef]1[ee~NoteRef] and goes on.[ee~para.][es~note.]1 The footnote text.[ee~note.]",
+        "another note.[es~NoteRef]2[ee~NoteRef][ee~para.][es~note.]2 Second note text.[ee~note.]",
+        "See the introduction and our site (https://example.org/shop/index.html).",
+        "[hl1]\xE2\x80\xA2 Apples [hl1]\xE2\x80\xA2 Pears", "[hl1]1. One", "[hl1]2. Two"}},
+      {File("structure.tex", source),
+       {"[hl1]7. Seventh [hl1]8. Eighth [ee~list.][es~para.]After the list.[ee~para.]",
+        "[htbs]Name[>]Value[<]Apple[>]12[<]Both[htbe]"}},
+  };
+  for (const auto &c : cases) {
+    LogCatcher log;
+    std::string coded = Readable(Import(c.path, METHOD_IMPORT_TEX, 0));
+    ExpectInOrder(coded, c.want, c.path);
+    for (const char *leak : {"notes-and-links", "apple.png", "enumi", "|c|", "\\"})
+      EXPECT_EQ(std::string::npos, coded.find(leak)) << c.path << ": " << leak << "\n" << coded;
+    EXPECT_TRUE(log.errors.empty()) << c.path << ": " << (log.errors.empty() ? "" : log.errors[0]);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// OpenDocument, as LibreOffice writes it: a list whose items are in the
+// default paragraph style is a list, and a picture gives its title and its
+// description.
+TEST_F(MainRoad, OpenDocumentListsAndPictureDescriptions) {
+  std::string coded = Readable(Import(zqtest::DataPath("import/lists/lo-list-picture.odt"), METHOD_IMPORT_OPENDOCUMENT, 0));
+  ExpectInOrder(coded,
+                {"[es~para.]Before the list.[ee~para.]", "[es~list.]\xE2\x80\xA2 Apples[ee~list.]",
+                 "[es~list.]\xE2\x80\xA2 Pears[ee~list.]",
+                 "A picture: [es~note.]Apple: A red apple on a table[ee~note.]"},
+                "lo-list-picture.odt");
 }
 
 }  // namespace

@@ -274,7 +274,11 @@ TEST(PostProcessAttribute, GetAttributeRules) {
       {" href=\"http://x/y\"/>", "href", 40, true, "http://x/y"},
       {" a=\"1\" b=2>", "b", 40, true, "2"},
       {" ab=1 b=2>", "b", 40, true, "2"},
-      {" flag b=2>", "b", 40, false, ""},       // the search stops at "flag"
+      {" flag b=2>", "b", 40, true, "2"},       // an attribute without a value is passed over
+      {" nowrap>", "b", 40, false, ""},
+      {" href=\"#fn2\"\nclass=\"footnote-ref\">", "href", 40, true, "#fn2"},  // a tag broken across lines
+      {" id=x\tclass=\"note\">", "class", 40, true, "note"},
+      {" title='it\"s'>", "title", 40, true, "it\"s"},
       {" b=\"0123456789\">", "b", 10, false, ""},  // too long counts as absent
       {" b=\"012345678\">", "b", 10, true, "012345678"},
       {" c=1>", "b", 40, false, ""},
