@@ -1320,8 +1320,10 @@ extern "C" int Emb_Configuration_Edit(Emb_Model_Set *set, Emb_Configuration__str
                                          pageData, newConfiguration, options, language);
     if (dialog->IsLoaded()) {
       // The caller's window is not one of ours to place the editor over;
-      // the middle of the screen is where a caller's own dialogs stand.
+      // the middle of the screen is where a caller's own dialogs stand. Its
+      // pages settle its size as it opens: placed again once they have.
       dialog->CentreOnScreen();
+      dialog->CallAfter([dialog] { dialog->CentreOnScreen(); });
       if (dialog->ShowModal() == wxID_OK) answer = 0;
       dialog->Destroy();
     } else {

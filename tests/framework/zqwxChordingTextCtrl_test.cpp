@@ -120,7 +120,15 @@ TEST_F(ChordKeys, ShiftAloneSendsOneReleaseNotice) {
   EXPECT_EQ(2, notices);
 }
 
+// A field takes chords only once its owner says so: until then the dot
+// keys are letters.
+TEST_F(ChordKeys, ANewFieldTypesWhatIsTyped) {
+  Keys("+f +d -f -d");
+  EXPECT_EQ("fd", Utf8(ctrl_->GetValue()));
+}
+
 TEST_F(ChordKeys, ChordReplacesTheSelection) {
+  ctrl_->SetKeyMode(ZQWX_CHORD_UNSHIFTED);
   ctrl_->ChangeValue("xyz");
   ctrl_->SetSelection(1, 2);
   Keys("+f +d -f -d");
@@ -128,6 +136,7 @@ TEST_F(ChordKeys, ChordReplacesTheSelection) {
 }
 
 TEST_F(ChordKeys, ReadOnlyControlTakesNoChord) {
+  ctrl_->SetKeyMode(ZQWX_CHORD_UNSHIFTED);
   ctrl_->SetEditable(false);
   Keys("f");
   EXPECT_EQ("", Utf8(ctrl_->GetValue()));
@@ -136,6 +145,7 @@ TEST_F(ChordKeys, ReadOnlyControlTakesNoChord) {
 TEST_F(ChordKeys, RefusedKeyAssignmentsKeepTheOldKeys) {
   for (const char *bad : {"fdsjk", "ffsjkl", "fdsjk1", "fdsjklm", ""})
     EXPECT_FALSE(zqwxKeyChordHandler::AssignKeys(bad)) << bad;
+  ctrl_->SetKeyMode(ZQWX_CHORD_UNSHIFTED);
   Keys("f d l");
   EXPECT_EQ("a1,", Utf8(ctrl_->GetValue()));
 
