@@ -135,7 +135,8 @@ TEST(ZindleCommandLine, EquationsAreBrailledAsTechnicalNotation) {
       ";;((A./B)./C)4",               // a fraction in a fraction
   };
   // TeX makes the whole document technical; an office document's equations
-  // are technical passages in literary text, each in grade 1 as a whole.
+  // are technical passages in literary text, each choosing its grade 1
+  // indicators as the same equation from TeX does.
   const struct {
     const char *input;
     std::vector<std::string> more;
@@ -143,9 +144,9 @@ TEST(ZindleCommandLine, EquationsAreBrailledAsTechnicalNotation) {
       {"equations.tex",
        {"\n;%X\"6#A+4", ";;;X5#A1", "X5#B;'", ";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
       {"equations.docx",
-       {"\n;;%X\"6#A+4", ";;X5#A1X5#B", ";;,.S.5<I\"7#A>.9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
+       {"\n;%X\"6#A+4", "X;5#A1X5#B", ";;,.S.5<I\"7#A>.9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
       {"equations.odt",
-       {"\n;;%X\"6#A+4", ";;X5#A1X5#B", ";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
+       {"\n;%X\"6#A+4", "X;5#A1X5#B", ";;,.S5<I\"7#A>9NI9#B1 SCRIPTS", ";;!5#J9#AX9#B;DX"}},
   };
   for (const auto &c : cases) {
     zqtest::TempDir home;
@@ -169,8 +170,8 @@ TEST(ZindleCommandLine, AMatrixIsLaidOutRowByRow) {
             "\"<#A #B\">\n"
             "\"<#C #D\">\n"
             " IS SQU>E1 & S IS ;;;\n"
-            "\"<(A/B) X9#B\">\n"
-            "\"<#J    Y   \">\n"
+            "\"<(A./B) X9#B\">\n"
+            "\"<#J     Y   \">\n"
             ";'4\n\f");
 }
 
