@@ -11,9 +11,9 @@
 
 #include "base/zorFolders.h"
 #include "documents/zorMenus.h"
-#include "documents/zorDocLists.h"
-#include "documents/zorFileSpec.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocLists.h"
+#include "docdata/zorFileSpec.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorExport.h"
 #include "files/zorFileDialogs.h"
 #include "files/zorNativeFile.h"
@@ -168,7 +168,7 @@ int zorSaveAsFormat(zorWindSpecs *doc, int formatId, const wchar_t *path, const 
       if (!gSaveHooks.exportFile) return NotAvailable();
       return RunKeepingOldFile(path, [&] { return gSaveHooks.exportFile(doc, formatId, 0, path); });
     case FILEDIALOG_FORMAT_LATEX:
-      return zorExportLaTeXFile(doc, path, "ExportLaTeX", "txxtex.sbt", "", "");
+      return zorExportLaTeXFile(doc, path, "ExportLaTeX", "txxtex.sbt", zorLaTeXHead(), zorLaTeXTail());
     case FILEDIALOG_FORMAT_MATHJAX:
       return zorExportMathJaxFile(doc, path);
     case FILEDIALOG_FORMAT_SGML:
