@@ -1375,6 +1375,9 @@ TEST_F(Structure, EveryRoadGivesTheSameBrailleForAnEquation) {
       EXPECT_TRUE(all.size() > after.size() && all.compare(all.size() - after.size(), after.size(), after) == 0)
           << road.road << ": " << c.tex << "\n" << all;
     }
+  }
+}
+
 // ---- Real documents: notes, links, lists, made by outside producers ----
 
 // Each fragment of want is found in the coded text, in this order.
