@@ -11,8 +11,11 @@
 | Format: one rule a line, find~replacement~state~new state~push/pop~, read
 | by the scrub engine (engines/zqscb.h); "|ddd" is the byte ddd; a line that
 | starts with "| " is a comment. Written for zindle.
-|028PAR-IND|031~|028PAR-IND|031~~2~~
-|028par-ind|031~|028par-ind|031~~2~~
+| The code's own end mark is left for state 2's rules: a line end after it
+| is for reading only, as a space it would be a word before the page
+| settings that follow, and the first page would be laid out before them.
+|028PAR-IND~|028PAR-IND~~2~~
+|028par-ind~|028par-ind~~2~~
 |028NO-PAR|031~|028NO-PAR|031~~3~~
 |028no-par|031~|028no-par|031~~3~~
 | State 2: a line or a page that begins with two blanks starts a paragraph

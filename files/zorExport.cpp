@@ -156,20 +156,29 @@ int zorExportFormattedFile(zorWindSpecs *doc, const wchar_t *path, const wxStrin
     page.reset(new zorCodePage(encoding));
   }
 
+  // A document read from a braille-ready file is written as that file was:
+  // its line ends, its pages padded or not, its end; any other with lines
+  // ended by LF and every page by a form feed after its last line.
+  const zorWindSpecs::BrfForm form = braille ? doc->m_BrfForm : zorWindSpecs::BrfForm();
   bool ok = SaveWith(path, [&](FILE *out) {
     std::string bytes;   // a line's, written at once
-    for (int64_t n = 0;; n++) {
-      pgih *p = doePagesGetPageByNumber(doc->m_Editor, n);
-      if (!p) break;
+    pgih *next = doePagesGetPageByNumber(doc->m_Editor, 0);
+    for (int64_t n = 0; next; n++) {
+      pgih *p = next;
+      next = doePagesGetPageByNumber(doc->m_Editor, n + 1);
       if (p->rows <= 0) continue;
       int last = p->rows - 1;
       while (last >= 0 && p->line_len[last] == 0) last--;
       if (last < 0) continue;   // a page without lines writes nothing
+      if (form.known && form.padded) last = p->rows - 1;
+      bool lastPage = !next;
       for (int row = 0; row <= last; row++) {
         wxString line = zorDocumentFetchLine(p, row, flags, page.get());
         if (!(flags & ZOR_FETCH_MAPPED)) line.MakeUpper();
-        line += '\n';
-        if (row == last) line += '\f';
+        bool end = row == last;
+        if (!(form.known && lastPage && end && (form.tail == 2 || form.tail == 3)))
+          line += form.known && form.crlf ? "\r\n" : "\n";
+        if (end && !(form.known && lastPage && (form.tail == 1 || form.tail == 2))) line += '\f';
         bytes.clear();
         for (wxUniChar c : line) {
           const wxUniChar::value_type v = c.GetValue();
