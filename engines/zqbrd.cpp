@@ -350,7 +350,7 @@ int file_width(State *s, zqios__s_stream *input) {
 // wins, a number merely present counting less; the places given stand when
 // no page shows a number. Print page indicators are then taken from the
 // place, other than the braille number's, where most pages show one; none
-// when fewer than a third of the pages do.
+// when fewer than two pages, or fewer than a third of them, do.
 void find_places(State *s, int pages, const int values[kFindPages][5],
                  const bool indicators[kFindPages][5]) {
   if (s->find_braille) {
@@ -394,7 +394,10 @@ void find_places(State *s, int pages, const int values[kFindPages][5],
         }
         if (count > best_count) best = place, best_count = count;
       }
-      s->print_places[parity] = best_count > 0 && best_count * 3 >= seen ? best : ZQBRD_NONE;
+      // One page alone shows nothing: a line of text may end in a number.
+      int all = 0;
+      for (int p = 0; p < pages && best != ZQBRD_NONE; ++p) all += indicators[p][best] ? 1 : 0;
+      s->print_places[parity] = best_count > 0 && all >= 2 && best_count * 3 >= seen ? best : ZQBRD_NONE;
     }
   }
 }
@@ -631,6 +634,18 @@ void close_as_is(State *s) {
   s->as_is = false;
 }
 
+// A top line that holds only the page number was a blank line of the text
+// when a heading (a line centred or set in from cell 4) that would have
+// stood beside the number follows it: laid out again, the heading would
+// take the top line. Paragraph lines and kept lines say nothing.
+bool could_share_top(State *s, int line) {
+  if (line >= s->depth) return false;
+  int first = find_cell(s, line, 0, true, false, ' ');
+  int last = find_cell(s, line, s->cells_per_line - 1, false, false, ' ');
+  if (first < 3 || last < 0) return false;
+  return last + 1 <= s->cells_per_line - s->top_room;
+}
+
 // Writes the body line (or the run of blank lines) at line; the next line.
 int write_line(State *s, int line) {
   int kind = classify(s, line);
@@ -642,14 +657,16 @@ int write_line(State *s, int line) {
       // A line that held only the page number is the page's furniture, not
       // a blank line of the text: laid out again, the number takes it.
       int blank = next - line;
-      if (line == 0 && s->number_only[0]) --blank;
+      if (line == 0 && s->number_only[0] && !could_share_top(s, next)) --blank;
       if (next == s->depth && s->number_only[1]) --blank;
       // Double spacing gives every line its blank line: laid out again with
       // the spacing, the lines take them back.
       if (s->layout.double_spaced && line > s->body_start && next < s->body_end) --blank;
       if (blank <= 0) break;  // the number alone: the text goes on past it
       if (next < s->body_end)
-        zqios_stream_printf(s->output, "|SK%d\n", blank);
+        // Blank lines end the line before them: "SK" alone would let the
+        // next line's text run on after it and take one blank for the end.
+        zqios_stream_printf(s->output, "|SL%d\n", blank);
       else
         s->break_pending = true;
       s->free_cells = 0;

@@ -196,7 +196,7 @@ struct LineCase {
 const LineCase kLines[] = {
     {"Separator", Page({"------WORD", "NEXT"}), "|LEAF- WORD |L\nNEXT\n\f"},
     {"DashesAloneAreText", Page({std::string(20, '-')}), std::string(20, '-') + " |L\n\f"},
-    {"TwoBlankLines", Page({"A", "", "", "B"}), "A\n|SK2\nB\n\f"},
+    {"TwoBlankLines", Page({"A", "", "", "B"}), "A\n|SL2\nB\n\f"},
     {"BlankLinesAtBottomBreakPage", Page({"A", "", ""}) + Page({"B"}), "A\n\f|PG\nB\n\f"},
     {"Centred", Page({std::string(17, ' ') + "HELLO"}), "|HDS1:0 HELLO |HDE\n\f"},
     {"NotCentred", Page({"      WORD IN"}), "|TAB7 WORD IN |L\n\f"},
