@@ -314,6 +314,8 @@ int look_at_corners(State *s, zqios__s_stream *input, int values[kFindPages][5],
       bool roman;
       values[pages][place] = 0;
       indicators[pages][place] = false;
+      // A page of one line has its corners on it once: at the top.
+      if (s->depth == 1 && place >= ZQBRD_LOWER_LEFT) continue;
       if (!take_corner(s, place, false)) continue;
       int v = page_value(s->text, &roman);
       values[pages][place] = v > 0 ? v : 0;
@@ -513,12 +515,11 @@ void find_layout(State *s, const char *t, size_t n) {
   if (found_lines > ZQBRD_LINES_MAX) found_lines = 0;
   // A single short page shows nothing of the page it was laid out on.
   bool whole_pages = found_lines > 0 && (pages >= 2 || found_lines >= s->lines);
-  if (whole_pages) s->lines = found_lines;
-  else if (deepest > s->lines && deepest <= ZQBRD_LINES_MAX) s->lines = deepest;
+  L.lines = L.cells = 0;
+  if (whole_pages) s->lines = L.lines = found_lines;
+  else if (deepest > s->lines && deepest <= ZQBRD_LINES_MAX) s->lines = L.lines = deepest;
   if (widest <= ZQBRD_CELLS_MAX && (widest > s->cells_per_line || (whole_pages && widest > 0)))
-    s->cells_per_line = widest;
-  L.lines = s->lines;
-  L.cells = s->cells_per_line;
+    s->cells_per_line = L.cells = widest;
   L.padded = 0;
   if (feeds > 0) {
     L.padded = 1;
@@ -541,7 +542,8 @@ void find_layout(State *s, const char *t, size_t n) {
 }
 
 // A running head stands on the top line of every page: the text left there
-// once the numbers are taken off, the same on most of the first pages.
+// once the numbers are taken off, centred, the same on most of the first
+// pages.
 void find_running_head(State *s, zqios__s_stream *input) {
   zqios__s_stream *was = s->input;
   bool full = s->page_full, depth = s->depth_exceeded, width = s->width_exceeded,
@@ -558,9 +560,11 @@ void find_running_head(State *s, zqios__s_stream *input) {
     }
     take_corner(s, s->braille_places[s->parity - 1]);
     take_corner(s, s->print_places[s->parity - 1]);
+    // A head is centred: the first line of a page's text is not one.
     int first = find_cell(s, 0, 0, true, false, ' ');
     int end = find_cell(s, 0, s->cells_per_line - 1, false, false, ' ');
-    tops.push_back(first >= 0 && take_text(s, 0, first, end, false) > 0 ? s->text : "");
+    bool centred = first >= 3 && abs(first - (s->right_edge - end)) <= 2;
+    tops.push_back(centred && take_text(s, 0, first, end, false) > 0 ? s->text : "");
     s->parity = s->parity == 1 ? 2 : 1;
     if (last) break;
   }
@@ -911,8 +915,6 @@ bool zqbrd_engine_layout(const zqbrd__s_engine *e, zqbrd__s_layout *layout) {
   assert(e && layout);
   if (!e->active) return false;
   *layout = e->state->layout;
-  layout->lines = e->state->lines;
-  layout->cells = e->state->cells_per_line;
   layout->running_head = e->state->running_head;
   return true;
 }

@@ -61,8 +61,8 @@ int zqbrd_engine_process(zqbrd__s_engine *engine, zqios__s_stream *output,
 // What a file showed of its own layout. Pages of the program's own making
 // end each line with LF and each page with a form feed after its last line.
 struct zqbrd__s_layout {
-  int lines;          // lines per page
-  int cells;          // cells per line
+  int lines;          // lines per page; 0 when the file does not show them
+  int cells;          // cells per line; 0 likewise
   int crlf;           // 1: lines end in CR LF
   int padded;         // 1: every page is written out to its full length
   int tail;           // the file's end: 0 line end and form feed, 1 line end alone,

@@ -338,8 +338,8 @@ bool zazoveTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &i
       zqbrd__s_layout found;
       if (!s.PreserveFormatting && job->doc && zqbrd_engine_layout(&engine, &found)) {
         if (ZOR_BRAILLE_DIM *dim = zorEmbosserBrailleDim(job->doc->m_EmbosserConfiguration)) {
-          dim->LinesPerPage = found.lines;
-          dim->CharsPerLine = found.cells;
+          if (found.lines > 0) dim->LinesPerPage = found.lines;
+          if (found.cells > 0) dim->CharsPerLine = found.cells;
         }
         job->doc->m_BrfForm.known = true;
         job->doc->m_BrfForm.crlf = found.crlf != 0;
