@@ -3,10 +3,10 @@
 
 #include "base/zorAppUtil.h"
 #include "documents/zorChangeFlags.h"
-#include "documents/zorEditBuffer.h"
+#include "docdata/zorEditBuffer.h"
 #include "documents/zorSelection.h"
 #include "documents/zorWindowUpdate.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "base/zorAppUtil.h"
 #include "app/zorApp.h"
 #include "documents/zorDocFrame.h"
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "app/zorLayoutMenus.h"
 #include "documents/zorMenus.h"
 #include "base/zorSettings.h"
@@ -12,37 +12,37 @@
 #include "base/zorres.h"
 #include "base/zorres_ids.h"
 #include "core/zqebw.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "devices/zorEmbosserSetup.h"
-#include "documents/zorJobHelpers.h"
+#include "docdata/zorJobHelpers.h"
 #include "devices/zorPrintJob.h"
 #include "documents/zorChangeFlags.h"
-#include "documents/zorClipboard.h"
+#include "docdata/zorClipboard.h"
 #include "documents/zorCloseDocs.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHandlers.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorDocLists.h"
-#include "documents/zorDocTables.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorDocLists.h"
+#include "docdata/zorDocTables.h"
 #include "documents/zorFind.h"
 #include "documents/zorFont.h"
 #include "documents/zorKeystroke.h"
 #include "documents/zorOpenByType.h"
 #include "documents/zorReplace.h"
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorSelection.h"
 #include "documents/zorSixKey.h"
 #include "documents/zorSpell.h"
-#include "documents/zorStyleLinear.h"
-#include "documents/zorStyles.h"
-#include "documents/zorStyleList.h"
+#include "docdata/zorStyleLinear.h"
+#include "docdata/zorStyles.h"
+#include "docdata/zorStyleList.h"
 #include "documents/zorTableDialog.h"
 #include "files/zorTemplateCommands.h"
 #include "documents/zorTitleStatus.h"
-#include "documents/zorTollip.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorTollip.h"
+#include "docdata/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
@@ -51,6 +51,7 @@
 #include "files/zorAutoSave.h"
 #include "files/zorEmbedded.h"
 #include "files/zorFileDialogs.h"
+#include "documents/zorInsertFileCommand.h"
 #include "files/zorInsertFile.h"
 #include "files/zorPicture.h"
 #include "files/zorSave.h"
@@ -192,19 +193,18 @@ void DocumentEmbosserSetup(zorWindSpecs *document) {
                                dim->Interpoint && interpoint ? 1 : 0);
 }
 
-// The help pages are the book's, shipped in the resources; the table and
-// update pages are on the web. Each opens in the browser, and a page that
-// cannot be shown is said so rather than left without an answer.
+// Every Help item opens a page of the book shipped in the resources, in the
+// browser; on Linux the program is updated by the system's package manager,
+// which its page says. A page that cannot be shown is said so rather than
+// left without an answer.
 void Help(int id) {
   bool shown = true;
   switch (id) {
     case zorres::EDITING_MB_HELP_ZOR: shown = zqwxApp::HelpDisplayContents(); break;
     case zorres::EDITING_MB_HELP_SAMPLES: shown = zqwxApp::HelpDisplaySection("samples.html"); break;
-    // No screen-reader query exists on this platform's accessibility layer
-    // yet; the page is asked for without one.
-    case zorres::EDITING_MB_HELP_TRANSLATE: shown = wxLaunchDefaultBrowser(zorHelpTranslateURL(0)); break;
+    case zorres::EDITING_MB_HELP_TRANSLATE: shown = zqwxApp::HelpDisplaySection("tables.html"); break;
     case zorres::EDITING_MB_HELP_WHATSNEW: shown = zqwxApp::HelpDisplaySection("whats_new.html"); break;
-    case zorres::EDITING_MB_HELP_UPDATES: shown = wxLaunchDefaultBrowser(zorHelpUpdatesURL()); break;
+    case zorres::EDITING_MB_HELP_UPDATES: shown = zqwxApp::HelpDisplaySection("updates.html"); break;
     default: break;
   }
   if (!shown) xvt_dm_post_error("The help page could not be shown: no web browser could be started.");

@@ -1,7 +1,7 @@
 // The readers behind the document layer's opening hooks.
 #include "app/zorOpenServices.h"
 
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
 

@@ -16,11 +16,11 @@
 
 #include "bench/bench_documents.h"
 #include "bench/bench_text.h"
-#include "documents/zorBackTranslator.h"
-#include "documents/zorCriticalSection.h"
+#include "docdata/zorBackTranslator.h"
+#include "docdata/zorCriticalSection.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorDocLists.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocLists.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 
 namespace {

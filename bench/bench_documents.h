@@ -12,13 +12,13 @@
 #include "core/zqcini.h"
 #include "core/zqedc.h"
 #include "core/zqpid.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "documents/zorDocInit.h"
-#include "documents/zorFileSpec.h"
+#include "docdata/zorFileSpec.h"
 #include "embosser/zqemb_model.h"
-#include "documents/zorReaderBase.h"
+#include "docdata/zorReaderBase.h"
 
 namespace zqbench {
 

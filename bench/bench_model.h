@@ -12,7 +12,7 @@
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqerr.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/doepg.h"
 #include "editor/pgict.h"

@@ -13,7 +13,7 @@
 #include "bench/bench_display.h"
 #include "bench/bench_documents.h"
 #include "documents/zorChangeFlags.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorAutoSave.h"
 
 namespace {

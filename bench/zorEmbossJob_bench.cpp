@@ -19,18 +19,18 @@
 #include "core/zqedc.h"
 #include "core/zqpid.h"
 #include "devices/zorEmbossJob.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "devices/zorPageRange.h"
 #include "devices/zorPrintingInfo.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "documents/zorDocInit.h"
-#include "documents/zorFileSpec.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorFileSpec.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_model.h"
-#include "documents/zorReaderBase.h"
+#include "docdata/zorReaderBase.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/zqebw.h"
 #include "core/zqedc.h"
 #include "core/zqpid.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/filefn.h>

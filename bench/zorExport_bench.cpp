@@ -17,7 +17,7 @@
 #include "core/zqedc.h"
 #include "core/zqerr.h"
 #include "core/zqpid.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgict.h"
 #include "files/zorExport.h"

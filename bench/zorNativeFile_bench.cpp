@@ -10,7 +10,7 @@
 
 #include "core/zqebw.h"
 #include "core/zqedc.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorNativeFile.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"

@@ -19,15 +19,15 @@
 #include "core/zqcini.h"
 #include "core/zqedc.h"
 #include "core/zqpid.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "documents/zorDocInit.h"
-#include "documents/zorFileSpec.h"
-#include "documents/zorTranslate.h"
-#include "documents/zorTranslateStyles.h"
+#include "docdata/zorFileSpec.h"
+#include "docdata/zorTranslate.h"
+#include "docdata/zorTranslateStyles.h"
 #include "embosser/zqemb_model.h"
-#include "documents/zorReaderBase.h"
+#include "docdata/zorReaderBase.h"
 
 namespace {
 

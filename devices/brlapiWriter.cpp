@@ -1,6 +1,6 @@
 // The row writer of a refreshable braille display: the BrlAPI cell buffer
 // and the rows queued for the Canute display.
-#include "documents/brlapiWriter.h"
+#include "docdata/brlapiWriter.h"
 
 #include <algorithm>
 #include <cstdlib>

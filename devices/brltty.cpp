@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/zqshim.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxBrailleEncoder.h"
 

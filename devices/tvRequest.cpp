@@ -22,12 +22,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "base/zorSettings.h"
 #include "devices/tv.h"
-#include "documents/zorJobHelpers.h"
+#include "docdata/zorJobHelpers.h"
 #include "devices/zqembConfiguration.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/pgiobj.h"
 #include "files/zorEmbeddedImage.h"
 #include "files/zorNativeFile.h"

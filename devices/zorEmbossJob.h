@@ -9,7 +9,7 @@
 #include <ctime>
 
 #include "base/zorres_ids.h"
-#include "documents/zorBackTranslator.h"
+#include "docdata/zorBackTranslator.h"
 
 struct Emb_Job__struct;
 struct pgih;

@@ -1,7 +1,7 @@
 // The embosser setup dialog (1032) over the program's configurations or one
 // document's, and the program's form of the library's configuration editor.
 #include "devices/zorEmbosserSetup.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 
 #include <wx/string.h>
 #include <wx/window.h>
@@ -17,10 +17,10 @@
 #include "base/zorSettings.h"
 #include "base/zorres_ids.h"
 #include "core/zqtxt.h"
-#include "documents/zorJobHelpers.h"
-#include "documents/zorDocLists.h"
+#include "docdata/zorJobHelpers.h"
+#include "docdata/zorDocLists.h"
 #include "documents/zorSixKey.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
 #include "embosser/zqemb_config.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/zqslistr.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 
 class wxWindow;
 struct s_event;

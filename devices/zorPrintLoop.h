@@ -4,7 +4,7 @@
 // Main thread only, synchronous.
 #pragma once
 
-#include "documents/zorBackTranslator.h"
+#include "docdata/zorBackTranslator.h"
 
 class wxWindow;
 class zorWindSpecs;

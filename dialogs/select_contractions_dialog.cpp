@@ -3,9 +3,9 @@
 
 #include "base/zorFolders.h"
 #include "core/zqslistr.h"
-#include "documents/zorTemplates.h"
-#include "documents/zorTollip.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorTemplates.h"
+#include "docdata/zorTollip.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxXVTFile.h"
 
 #include <wx/button.h>

@@ -12,7 +12,7 @@
 #include "core/zqgbf.h"
 #include "core/zqslistr.h"
 #include "core/zqtxt.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
 

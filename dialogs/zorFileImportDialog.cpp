@@ -15,7 +15,7 @@
 #include "core/zqslistr.h"
 #include "dialogs/zorNewDocDialogs_int.h"
 #include "documents/zorCodeList.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "documents/zorOpenByType.h"
 #include "base/zorCodePage.h"
 #include "framework/zqwxXD.h"

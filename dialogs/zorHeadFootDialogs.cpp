@@ -7,7 +7,7 @@
 #include "base/zorDlgUtil.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorSixKey.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxXVTWin.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "dialogs/zorJoinDialogs.h"
 
 #include "devices/zorPrintJob.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "dialogs/zorCodesListDialog.h"
 #include "dialogs/zorFileImportDialog.h"
 #include "dialogs/zorFindDialogs.h"

@@ -5,15 +5,15 @@
 
 #include <algorithm>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "documents/zorAccessible.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocDraw.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "documents/zorSelection.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
 #include "editor/doecm.h"

@@ -2,7 +2,7 @@
 // row cut into fragments, each traced back to the text it came from (or,
 // when the formatter made it, translated from its cells); and the chunk
 // iterators that receive the pieces.
-#include "documents/zorBackTranslator.h"
+#include "docdata/zorBackTranslator.h"
 
 #include <strings.h>
 
@@ -12,7 +12,7 @@
 #include "base/zorVemsi.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxVemsi.h"
 
 namespace {

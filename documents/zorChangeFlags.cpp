@@ -1,14 +1,14 @@
 // The change gate, the simple-change rule and bringing the caret into view.
 #include "documents/zorChangeFlags.h"
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "documents/zorMenus.h"
 #include "base/zorSettings.h"
 #include "base/zorres_ids.h"
 #include "core/zqebw.h"
 #include "documents/zorScreenGeometry.h"
-#include "documents/zorScrollTracker.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorScrollTracker.h"
+#include "docdata/zorWindSpecs.h"
 #include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
 #include "framework/zqwxXVTMessages.h"

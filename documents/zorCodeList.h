@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "base/zorres_ids.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxXVT.h"
 
 class wxWindow;

@@ -2,7 +2,7 @@
 #include "documents/zorDocDraw.h"
 
 #include "base/zorAppUtil.h"
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "documents/zorDocCreate.h"
@@ -10,7 +10,7 @@
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorWindowUpdate.h"
 #include "documents/zorSelection.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/doecm.h"
 #include "base/zorCodePage.h"

@@ -6,7 +6,7 @@
 // model; imported text is cleaned. No window is made here.
 #pragma once
 
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 class zorReaderBase;
 

@@ -4,11 +4,11 @@
 #include "base/zorCodePage.h"
 #include "documents/zorAccessible.h"
 #include "documents/zorDocModelText.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "documents/zorKeystroke.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorStylePrompts.h"
-#include "documents/zorStyles.h"
+#include "docdata/zorStyles.h"
 #include "documents/zorTitleStatus.h"
 #include "documents/zorWindowUpdate.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "base/zorres_ids.h"
-#include "documents/zorFindCore.h"
+#include "docdata/zorFindCore.h"
 #include "framework/zqwxXVT.h"
 
 class zorWindSpecs;

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "base/zorMessages.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorFind.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "framework/zqwxXVTWin.h"
 

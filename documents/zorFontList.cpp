@@ -5,7 +5,7 @@
 
 #include "base/zorAppUtil.h"
 #include "documents/zorFont.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTList.h"
 

@@ -17,9 +17,9 @@
 #include "converters/zqmathtype.h"
 #include "core/zqgbf.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorDocMessages.h"
-#include "documents/zorFileSpec.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorDocMessages.h"
+#include "docdata/zorFileSpec.h"
 #include "framework/zqwxXVTMessages.h"
 
 const wchar_t *const kZorPreUebLiteraryTemplates[2] = {

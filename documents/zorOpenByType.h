@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 struct s_zq_slistr_sl_def;
 

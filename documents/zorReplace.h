@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "documents/zorFindCore.h"
+#include "docdata/zorFindCore.h"
 #include "editor/doe.h"
 
 class zorWindSpecs;

@@ -11,9 +11,9 @@
 #include <initializer_list>
 
 #include "base/zorAppUtil.h"
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "core/zqmem.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "documents/zorFont.h"
 #include "editor/doe.h"
 #include "framework/zqwxXVTDraw.h"

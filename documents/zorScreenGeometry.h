@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 class wxWindow;
 struct RCT;

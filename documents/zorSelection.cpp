@@ -4,7 +4,7 @@
 #include "documents/zorMenus.h"
 #include "core/zqebw.h"
 #include "documents/zorChangeFlags.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "framework/zqwxXVTWin.h"
 

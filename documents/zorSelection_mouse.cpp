@@ -1,12 +1,12 @@
 // Mouse presses, drags and double clicks in a document's drawing window.
 #include "documents/zorSelection.h"
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "documents/zorMenus.h"
 #include "core/zqebw.h"
 #include "documents/zorDocDraw.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "framework/zqwxXVTWin.h"
 

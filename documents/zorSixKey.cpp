@@ -1,7 +1,7 @@
 // Six-key entry modes.
 #include "documents/zorSixKey.h"
 
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxChordingTextCtrl.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTdwin.h"

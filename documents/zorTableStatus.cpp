@@ -2,7 +2,7 @@
 #include "documents/zorTableStatus.h"
 
 #include "base/zorResStrings.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgifmt.h"
 #include "editor/zqwxTableFormatter.h"

@@ -1,7 +1,7 @@
 // The catalogue seen from a document: its language, teaching step and
 // series item, the series items of the Document menu and the teaching-series
 // dialog's list.
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 
 #include <wx/listbox.h>
 
@@ -14,12 +14,12 @@
 #include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorCodeList.h"
-#include "documents/zorContraction.h"
-#include "documents/zorCriticalSection.h"
+#include "docdata/zorContraction.h"
+#include "docdata/zorCriticalSection.h"
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocInit.h"
-#include "documents/zorTranslateStyles.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorTranslateStyles.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxXVTWin.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "base/zorSettings.h"
 #include "core/zqchi.h"
-#include "documents/zorCriticalSection.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorDocMessages.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorCriticalSection.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorDocMessages.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxXVTWin.h"
 
 COLOR TLWIN_BACKGROUND_COLOR = 0xFFFFFF;

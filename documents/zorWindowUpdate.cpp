@@ -3,14 +3,14 @@
 
 #include <wx/window.h>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "documents/zorMenus.h"
 #include "documents/zorChangeFlags.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "documents/zorFont.h"
 #include "documents/zorScreenGeometry.h"
 #include "documents/zorTitleStatus.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/doecm.h"
 #include "framework/zqwxXVTDraw.h"

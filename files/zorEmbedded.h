@@ -11,7 +11,7 @@ class wxOutputStream;
 class zorWindSpecs;
 class zorWindSpecsBase;
 
-// One embedded file of a document: the record's own (documents/zorWindSpecs.h).
+// One embedded file of a document: the record's own (docdata/zorWindSpecs.h).
 struct zorEmbeddedFileEntry;
 
 enum {

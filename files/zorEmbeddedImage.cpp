@@ -17,11 +17,11 @@
 #include <cstring>
 #include <vector>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "core/zqebw.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "documents/zorScreenGeometry.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "embosser/zqemb_config.h"
 #include "files/zorNativeFile.h"

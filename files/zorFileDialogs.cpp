@@ -14,7 +14,7 @@
 #include "base/zorResStrings.h"
 #include "base/zorSettings.h"
 #include "base/zorVersion.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "base/zorCodePage.h"
 #include "framework/zqwxXVTFile.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 namespace {
 

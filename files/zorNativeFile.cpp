@@ -11,7 +11,7 @@
 
 #include "core/zqios.h"
 #include "core/zqtxt.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/pgi.h"
 #include "editor/pgiobj.h"
 #include "framework/zqwxZipInputStream.h"

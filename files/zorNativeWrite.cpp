@@ -2,7 +2,7 @@
 // text, style lists and the optional sections, in that order. The file is
 // the caller's; the safe-save helper around it keeps an older file whole
 // when anything here fails.
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 #include <wx/ffile.h>
 #include <wx/mstream.h>
@@ -17,7 +17,7 @@
 #include "core/zqgbf.h"
 #include "core/zqslistr.h"
 #include "core/zqtxt.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "editor/doe.h"
 #include "editor/pgiobj.h"
 #include "embosser/zqemb_config.h"

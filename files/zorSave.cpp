@@ -11,9 +11,9 @@
 
 #include "base/zorFolders.h"
 #include "documents/zorMenus.h"
-#include "documents/zorDocLists.h"
-#include "documents/zorFileSpec.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocLists.h"
+#include "docdata/zorFileSpec.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorExport.h"
 #include "files/zorFileDialogs.h"
 #include "files/zorNativeFile.h"

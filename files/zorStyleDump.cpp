@@ -8,7 +8,7 @@
 
 #include "base/zorFolders.h"
 #include "core/zqslistr.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorNamedValues.h"
 
 namespace {

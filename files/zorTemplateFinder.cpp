@@ -3,7 +3,7 @@
 
 #include <cwchar>
 
-#include "documents/zorTemplates.h"
+#include "docdata/zorTemplates.h"
 
 FILE *zorTemplateFinderBase::OpenTemplateFile(const wchar_t *name, const wchar_t *mode) const {
   if (!name || !mode) return nullptr;

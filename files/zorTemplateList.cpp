@@ -1,12 +1,12 @@
 // The kept template list with each template's region mask.
-#include "documents/zorTemplates.h"
+#include "docdata/zorTemplates.h"
 
 #include "base/zorFolders.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
 #include "files/zorTemplateFinderWithDir.h"
-#include "documents/zorTollip.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorTollip.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorTemplateReader.h"
 
 #include <cwchar>

@@ -4,8 +4,8 @@
 #include "base/zorFolders.h"
 #include "base/zorSettings.h"
 #include "core/zqslistr.h"
-#include "documents/zorFileSpec.h"
-#include "documents/zorTemplates.h"
+#include "docdata/zorFileSpec.h"
+#include "docdata/zorTemplates.h"
 #include "framework/zqwxXVTFile.h"
 
 #include <wx/filename.h>

@@ -12,7 +12,7 @@
 
 #include "core/zqgbf.h"
 #include "files/zorNativeFile.h"
-#include "documents/zorReaderBase.h"
+#include "docdata/zorReaderBase.h"
 
 struct FILE_SPEC;
 class pgiEmbeddedObjectCollection;

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorNamedValues.h"
 #include "files/zorTemplateFinder.h"
 

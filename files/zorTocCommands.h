@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/zorres_ids.h"
-#include "documents/zorToc.h"
+#include "docdata/zorToc.h"
 #include "framework/zqwxXVT.h"
 
 class zorWindSpecs;

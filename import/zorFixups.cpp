@@ -3,7 +3,7 @@
 
 #include "core/zqebw.h"
 #include "core/zqios.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The custom steps of import recipes.
 #include "import/zorImportSteps.h"
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "base/zorFolders.h"
 #include "base/zorSettings.h"
 #include "base/zorAppUtil.h"
@@ -13,9 +13,9 @@
 #include "core/zqocd.h"
 #include "core/zqslistr.h"
 #include "core/zqutf.h"
-#include "documents/zorDocTables.h"
-#include "documents/zorEmbosser.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocTables.h"
+#include "docdata/zorEmbosser.h"
+#include "docdata/zorWindSpecs.h"
 #include "engines/unimap.h"
 #include "engines/zqbte.h"
 #include "base/zorCodePage.h"

@@ -9,7 +9,7 @@
 #include "core/zqios.h"
 #include "core/zqpid.h"
 #include "core/zqtok.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "documents/zorOpenByType.h"
 #include "framework/zqwxParamUI.h"
 #include "framework/zqwxXVTMessages.h"

@@ -10,7 +10,7 @@
 #include "converters/zqwrd_equation.h"
 #include "core/zqerr.h"
 #include "core/zqslistr.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTRes.h"
 #include "framework/zqwxXVTApp.h"

@@ -6,7 +6,7 @@
 #include "core/zqios.h"
 #include "core/zqios_text.h"
 #include "core/zqocd.h"
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "import/zqxmlPackage.h"
 
 #include <wx/string.h>

@@ -7,7 +7,7 @@
 #include "core/zqedc.h"
 #include "core/zqslistr.h"
 #include "devices/zorPrintingInfo.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/pgi.h"
 #include "framework/zqwxXVT.h"
 #include "framework/zqwxXVTMaps.h"

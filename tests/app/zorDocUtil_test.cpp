@@ -1,4 +1,4 @@
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 
 #include "base/zorSettings.h"
 #include "editor/doe.h"

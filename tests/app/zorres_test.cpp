@@ -4,7 +4,7 @@
 #include "base/zorres.h"
 #include "base/zorres_ids.h"
 
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 #include "framework/zqwxXVTMaps.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 
 #include "base/zorSettings.h"
 #include "core/zqcini.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "embosser/zqemb_config.h"
 #include "embosser/zqemb_settings.h"
 #include "tests/support/zqtest.h"

@@ -1,4 +1,4 @@
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -13,7 +13,7 @@
 
 #include "base/zorSettings.h"
 #include "core/zqcini.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "embosser/zqemb_config.h"
 #include "framework/zqwxApp.h"
 #include "framework/zqwxConfig.h"

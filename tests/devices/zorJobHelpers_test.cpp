@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "documents/zorJobHelpers.h"
+#include "docdata/zorJobHelpers.h"
 #include "tests/devices/devices_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "core/zqchi.h"
 #include "core/zqcini.h"
-#include "documents/zorClipboard.h"
-#include "documents/zorClipboardData.h"
+#include "docdata/zorClipboard.h"
+#include "docdata/zorClipboardData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The character tables, from the resources folder when the run names one.

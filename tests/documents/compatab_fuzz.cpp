@@ -8,7 +8,7 @@
 #include <wx/log.h>
 
 #include "core/zqcini.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/support/zqfuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -16,8 +16,8 @@
 
 #include "core/zqebw.h"
 #include "core/zqedc.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxXVTMaps.h"
 
 namespace doctest {

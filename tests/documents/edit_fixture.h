@@ -11,7 +11,7 @@
 #include "core/zqcini.h"
 #include "core/zqebw.h"
 #include "core/zqerr.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/zqtest.h"

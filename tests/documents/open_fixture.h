@@ -15,9 +15,9 @@
 #include "core/zqcini.h"
 #include "core/zqedc.h"
 #include "core/zqpid.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorWindSpecs.h"
-#include "documents/zorReaderBase.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorWindSpecs.h"
+#include "docdata/zorReaderBase.h"
 #include "tests/support/zqtest.h"
 
 namespace opentest {

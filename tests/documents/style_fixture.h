@@ -10,7 +10,7 @@
 #include <string>
 
 #include "documents/zorKeystroke.h"
-#include "documents/zorTranslateStyles.h"
+#include "docdata/zorTranslateStyles.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
 #include "tests/documents/doc_fixture.h"

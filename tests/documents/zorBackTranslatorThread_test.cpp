@@ -1,7 +1,7 @@
 // Screen translators' workers against the main thread's edits and style
 // changes, their events through the console application's queue. Also run
 // under ThreadSanitizer.
-#include "documents/zorBackTranslator.h"
+#include "docdata/zorBackTranslator.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -17,8 +17,8 @@
 #include "core/zqcini.h"
 #include "core/zqebw.h"
 #include "core/zqerr.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgict.h"
 #include "tests/documents/doc_fixture.h"

@@ -1,13 +1,13 @@
 // Deleting a selection: pair codes whose partner lies outside it stay, a
 // selection that is one pair code takes its partner along, and any number
 // of unpaired codes is kept.
-#include "documents/zorClipboard.h"
+#include "docdata/zorClipboard.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 #include "tests/documents/edit_fixture.h"
 
 using edittest::Caret;

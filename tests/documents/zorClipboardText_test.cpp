@@ -1,15 +1,15 @@
 // The clipboard's conversions without a clipboard: coded text to plain text
 // by the codes' break classes, the native bytes a selection gives, and
 // Unicode text back to coded text.
-#include "documents/zorClipboardData.h"
+#include "docdata/zorClipboardData.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/zorSettings.h"
-#include "documents/zorClipboard.h"
-#include "documents/zorStyleLinear.h"
+#include "docdata/zorClipboard.h"
+#include "docdata/zorStyleLinear.h"
 #include "editor/doe.h"
 #include "tests/documents/edit_fixture.h"
 

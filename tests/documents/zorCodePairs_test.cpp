@@ -1,6 +1,6 @@
 // Code pairs: the match walk in both directions, names, break classes,
 // removal of a pair and the code readers.
-#include "documents/zorCodePairs.h"
+#include "docdata/zorCodePairs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "core/zqebw.h"
 #include "core/zqios_ebw.h"
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 #include "tests/documents/edit_fixture.h"
 
 using edittest::Caret;

@@ -1,7 +1,7 @@
 // Document locks with real threads: a worker taking the document's lock as a
 // back-translator does, against the main thread's event contexts. Also run
 // under ThreadSanitizer.
-#include "documents/zorCriticalSection.h"
+#include "docdata/zorCriticalSection.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/zqebw.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/documents/doc_fixture.h"
 
 using doctest::NewDocument;

@@ -1,16 +1,16 @@
 // The checks of a document's coded text: the code-pairing validator that
 // the journal's checks run, and what the checks do in the program, whose
 // journal is off (the window layer's mode 0).
-#include "documents/zorDocCheck.h"
+#include "docdata/zorDocCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/zqebw.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorUndo.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorUndo.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/documents/doc_fixture.h"
 
 using doctest::NewDocument;

@@ -1,10 +1,10 @@
 // Document creation's own rules: display defaults by kind, untitled
 // numbers, the cascade of frames and the status fields.
 #include "documents/zorDocCreate.h"
-#include "documents/zorDocLists.h"
+#include "docdata/zorDocLists.h"
 
 #include "base/zorSettings.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 #include <gtest/gtest.h>
 

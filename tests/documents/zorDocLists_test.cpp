@@ -1,9 +1,9 @@
 // The open-document chain with its titles, and the five recent files.
-#include "documents/zorDocLists.h"
+#include "docdata/zorDocLists.h"
 
 #include "core/zqslistr.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>

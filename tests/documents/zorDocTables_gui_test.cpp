@@ -1,12 +1,12 @@
 // The hyphenation table chosen for the document of a real window, found
 // through the window's own data as the Layout menu finds it.
-#include "documents/zorDocTables.h"
+#include "docdata/zorDocTables.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
 #include "framework/zqwxXVTWin.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/documents/doc_fixture.h"
 
 namespace {

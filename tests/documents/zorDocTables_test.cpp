@@ -1,6 +1,6 @@
 // A document's hyphenation and translation tables, its Word style map and
 // the hyperlink settings.
-#include "documents/zorDocTables.h"
+#include "docdata/zorDocTables.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/zorSettings.h"
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 #include "tests/documents/doc_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Edit-buffer primitives and insertions: code lists, every selection mode of
 // menu texts, substitution in pieces, paragraph breaks, replacements and the
 // display forms of the special bytes.
-#include "documents/zorEditBuffer.h"
+#include "docdata/zorEditBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "base/zorSettings.h"
 #include "core/zqebw.h"
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 #include "tests/documents/edit_fixture.h"
 
 using edittest::Anchor;

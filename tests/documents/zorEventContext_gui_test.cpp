@@ -1,6 +1,6 @@
 // Event contexts on real windows: nesting, documents closed inside their own
 // event, windows without documents, and a worker waiting on a window's event.
-#include "documents/zorCriticalSection.h"
+#include "docdata/zorCriticalSection.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -14,7 +14,7 @@
 #include "core/zqebw.h"
 #include "framework/zqwxXVTMDIdwin.h"
 #include "framework/zqwxXVTWin.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/documents/doc_fixture.h"
 
 using doctest::NewDocument;

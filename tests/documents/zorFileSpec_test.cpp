@@ -1,6 +1,6 @@
 // File records: paths both ways, opening with its messages, temporary
 // files by number, and unique names of new documents.
-#include "documents/zorFileSpec.h"
+#include "docdata/zorFileSpec.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "core/zqpid.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorDocLists.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocLists.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/zqtest.h"
 

@@ -12,7 +12,7 @@
 
 #include "base/zorSettings.h"
 #include "documents/zorChangeFlags.h"
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 #include "editor/doe.h"
 #include "editor/pgict.h"
 #include "framework/zqwxMacServices.h"

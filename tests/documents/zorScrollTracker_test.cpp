@@ -1,5 +1,5 @@
 // View positions: moves and jumps of one axis with its paired axis dragged along.
-#include "documents/zorScrollTracker.h"
+#include "docdata/zorScrollTracker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Scrub passes over a document and over a file, and text-with-codes
 // documents read from a template and a file.
-#include "documents/zorScrub.h"
+#include "docdata/zorScrub.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "core/zqchi.h"
 #include "core/zqedc.h"
-#include "documents/zorFileSpec.h"
+#include "docdata/zorFileSpec.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/open_fixture.h"
 #include "tests/support/zqtest.h"

@@ -1,7 +1,7 @@
 // Styles in the text, the style at the caret, paragraph breaks, hierarchy
 // levels and Change Case, on documents whose styles come from a template;
 // the prompts' keys and the reading of character values.
-#include "documents/zorStyles.h"
+#include "docdata/zorStyles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
-#include "documents/zorEditBuffer.h"
+#include "docdata/zorEditBuffer.h"
 #include "documents/zorKeystroke.h"
 #include "documents/zorStylePrompts.h"
-#include "documents/zorStyleLinear.h"
-#include "documents/zorTranslateStyles.h"
-#include "documents/zorUndo.h"
-#include "documents/zorToc.h"
+#include "docdata/zorStyleLinear.h"
+#include "docdata/zorTranslateStyles.h"
+#include "docdata/zorUndo.h"
+#include "docdata/zorToc.h"
 #include "tests/documents/edit_fixture.h"
 #include "tests/documents/style_fixture.h"
 

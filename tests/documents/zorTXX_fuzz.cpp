@@ -1,6 +1,6 @@
 // Fuzz target of the text-with-codes reader: any file, with or without a
 // byte order mark, into a document's paged file.
-#include "documents/zorScrub.h"
+#include "docdata/zorScrub.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +11,8 @@
 
 #include "core/zqebw.h"
 #include "core/zqedc.h"
-#include "documents/zorFileSpec.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorFileSpec.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/support/zqfuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

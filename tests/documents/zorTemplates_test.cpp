@@ -1,15 +1,15 @@
 // Templates, style maps and the spelling list in the user and default trees
 // of a scratch data folder and a scratch resources folder: finding, opening,
 // what is made and what is not, the lists, and the table search path.
-#include "documents/zorTemplates.h"
+#include "docdata/zorTemplates.h"
 
 #include "base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqios.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
-#include "documents/zorTableSearchPath.h"
-#include "documents/zorTollip.h"
+#include "docdata/zorTableSearchPath.h"
+#include "docdata/zorTollip.h"
 #include "framework/zqwxXVTFile.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/zqtest.h"

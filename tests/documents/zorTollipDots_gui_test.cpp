@@ -1,7 +1,7 @@
 // The teaching-series dialog's list over a real list box: the steps of the
 // chosen series, the document's step selected, and the chosen step taken
 // into the document.
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "core/zqchi.h"
 #include "core/zqcini.h"
-#include "documents/zorTranslateStyles.h"
+#include "docdata/zorTranslateStyles.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/zqtest.h"
 

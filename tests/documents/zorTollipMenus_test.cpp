@@ -1,7 +1,7 @@
 // The catalogue seen from documents: designators to table files, series
 // names, a document's language, step and series item, over fixture
 // catalogues and the shipped one.
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "base/zorSettings.h"
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
-#include "documents/zorDocLists.h"
+#include "docdata/zorDocLists.h"
 #include "framework/zqwxXVTList.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/zqtest.h"

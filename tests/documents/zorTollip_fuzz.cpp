@@ -1,9 +1,9 @@
 // Fuzz target of the translation-table catalogue reader, and of what
 // documents make of a catalogue: designators, series names and indices.
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 
 #include "core/zqslistr.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 #include <cstdint>
 #include <cstdio>

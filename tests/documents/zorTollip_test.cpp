@@ -1,6 +1,6 @@
 // The translation-table catalogue reader: the shipped catalogue, and one
 // mistake per line kind with its message and line count.
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 
 #include "base/zorDebugFile.h"
 #include "core/zqcini.h"

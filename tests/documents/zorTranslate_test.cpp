@@ -2,7 +2,7 @@
 // whole-text translation with a document's pair, the short-text translator
 // with its held tables, and the styles a translation takes over. The
 // shipped English tables do the translating.
-#include "documents/zorTranslate.h"
+#include "docdata/zorTranslate.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 #include "core/zqcini.h"
 #include "core/zqios.h"
 #include "core/zqslistr.h"
-#include "documents/zorContraction.h"
+#include "docdata/zorContraction.h"
 #include "documents/zorTransLine.h"
-#include "documents/zorStyleList.h"
-#include "documents/zorTollip.h"
-#include "documents/zorTranslateStyles.h"
+#include "docdata/zorStyleList.h"
+#include "docdata/zorTollip.h"
+#include "docdata/zorTranslateStyles.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/zqtest.h"
 

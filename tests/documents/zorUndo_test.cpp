@@ -1,6 +1,6 @@
 // Undo and redo: units, typing, selection, style lists, redo history, the
 // unit limit and changes that cannot be recorded.
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "core/zqebw.h"
 #include "core/zqmem.h"
 #include "core/zqslistr.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/documents/doc_fixture.h"
 
 using doctest::NewDocument;

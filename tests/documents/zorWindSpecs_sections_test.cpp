@@ -1,6 +1,6 @@
 // What the record hands the native file writer (section descriptors, the
 // braille page dimensions), what it releases, and a failed construction.
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "core/zqchi.h"
 #include "core/zqerr.h"
 #include "core/zqmem.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorUndo.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorUndo.h"
 #include "embosser/zqemb_form.h"
 #include "framework/zqwxXVTPrint.h"
 #include "tests/documents/doc_fixture.h"

@@ -1,6 +1,6 @@
 // Table compatibility: the forward table names mapped through "compatab.txt"
 // in both directions, over a fixture file and over the shipped one.
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 #include <gtest/gtest.h>
 

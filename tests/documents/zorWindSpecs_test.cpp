@@ -1,6 +1,6 @@
 // The document record: defaults, life cycle, codes in the text, styles and
 // table names.
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/zqslistr.h"
-#include "documents/zorBackTranslator.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorReaderBase.h"
+#include "docdata/zorBackTranslator.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorReaderBase.h"
 #include "framework/zqwxXVTPrint.h"
 #include "tests/documents/doc_fixture.h"
 

@@ -18,7 +18,7 @@
 #include "core/zqcini.h"
 #include "core/zqedc.h"
 #include "core/zqerr.h"
-#include "documents/zorDocLists.h"
+#include "docdata/zorDocLists.h"
 #include "editor/doe.h"
 #include "editor/pgict.h"
 #include "framework/zqwxXVTMaps.h"

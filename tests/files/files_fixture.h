@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/zqpid.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/pgiobj.h"
 #include "framework/zqwxZipInputStream.h"
 #include "tests/documents/doc_fixture.h"

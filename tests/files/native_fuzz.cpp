@@ -9,8 +9,8 @@
 #include <wx/log.h>
 
 #include "core/zqpid.h"
-#include "documents/zorDocHooks.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorDocHooks.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/pgiobj.h"
 #include "files/zorEmbedded.h"
 #include "files/zorTemplateFinder.h"

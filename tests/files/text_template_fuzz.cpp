@@ -8,7 +8,7 @@
 #include <wx/init.h>
 
 #include "core/zqslistr.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorStyleDump.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"

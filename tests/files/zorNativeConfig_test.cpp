@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/zorSettings.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "embosser/zqemb_config.h"
 #include "files/zorNativeFile.h"
 #include "files/zorTemplateFinder.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "documents/zorDocLists.h"
+#include "docdata/zorDocLists.h"
 #include "files/zorExport.h"
 #include "files/zorFileDialogs.h"
 #include "files/zorNativeFile.h"

@@ -8,7 +8,7 @@
 #include "base/zorSettings.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorFileDialogs.h"
 #include "files/zorSave.h"
 #include "tests/documents/doc_fixture.h"

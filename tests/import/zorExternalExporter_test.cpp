@@ -4,7 +4,7 @@
 #include "import/zorExternalExporter.h"
 
 #include "core/zqchi.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/zqtest.h"
 

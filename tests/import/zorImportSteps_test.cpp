@@ -6,7 +6,7 @@
 #include "base/zorSettings.h"
 #include "base/zorVemsi.h"
 #include "core/zqchi.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxVemsi.h"
 #include "import/zorImporter.h"
 #include "import/zqxmlDoc.h"

@@ -4,7 +4,7 @@
 #include "import/zorImporter.h"
 
 #include "core/zqcini.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 
 #include <cstdint>
 #include <cstring>

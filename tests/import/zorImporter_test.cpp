@@ -6,7 +6,7 @@
 #include "base/zorSettings.h"
 #include "base/zorVersion.h"
 #include "core/zqios.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "import/zorImportSteps.h"
 #include "import/zqxmlDoc.h"
 #include "import/zqxmlTransformerSteps.h"

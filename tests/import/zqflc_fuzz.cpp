@@ -3,7 +3,7 @@
 // declared character set), and as a file given to the path tests.
 #include "import/zqflc.h"
 
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 
 #include <wx/string.h>
 

@@ -2,7 +2,7 @@
 // and the tests built on them, then the markup, package and compound tests.
 #include "import/zqflc.h"
 
-#include "documents/zorDocHooks.h"
+#include "docdata/zorDocHooks.h"
 #include "tests/converters/zqwrd_builder.h"
 #include "tests/import/import_fixture.h"
 #include "tests/support/zqtest_cfb.h"

@@ -1,5 +1,5 @@
 // The description file "id" of an interface language under arbitrary bytes.
-#include "documents/zorIntl.h"
+#include "docdata/zorIntl.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // the tests; documents are made as File > New makes them.
 #pragma once
 
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "base/zorSettings.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorFileSpec.h"
+#include "docdata/zorFileSpec.h"
 #include "documents/zorTitleStatus.h"
 #include "files/zorAutoSave.h"
 #include "files/zorNativeFile.h"

@@ -2,10 +2,10 @@
 // put through an action inside the running program.
 #include "base/zorSettings.h"
 #include "base/zorTaskTitle.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "app/zorCommandLine.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "files/zorNativeFile.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/app/files/startup_fixture.h"
@@ -268,7 +268,7 @@ TEST_F(CommandLineActions, EveryFileGetsTheActionAndNoBoxWaits) {
   EXPECT_EQ(gStartupOptions.failures, 0);
   EXPECT_EQ(Count(), 0) << "the file before the switch is not left open";
   EXPECT_FALSE(zqtest::ReadFile(out).empty());
-  EXPECT_EQ(xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE), ZOR_PROMPT_CONTINUE);
+  EXPECT_EQ(xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE), ZOR_PROMPT_UNATTENDED);
 
   xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_ASK);
   std::string missing = dir.file("no/such/folder/out.brf");

@@ -3,7 +3,7 @@
 #include "base/zorSettings.h"
 #include "core/zqslistr.h"
 #include "documents/zorTitleStatus.h"
-#include "documents/zorIntl.h"
+#include "docdata/zorIntl.h"
 #include "tests/app/files/startup_fixture.h"
 
 #include <wx/toplevel.h>

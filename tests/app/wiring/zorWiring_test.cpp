@@ -4,12 +4,12 @@
 // the behaviours that live behind hooks are driven through the program's
 // menus, command line and keyboard: nothing here installs a hook.
 #include "app/zorApp.h"
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "base/zorSettings.h"
 #include "app/zorTask.h"
 #include "app/zorWiring.h"
 #include "base/zorres_ids.h"
-#include "documents/zorEmbosser.h"
+#include "docdata/zorEmbosser.h"
 #include "dialogs/zorFileImportDialog.h"
 #include "dialogs/zorJoinDialogs.h"
 #include "app/zorCommandLine.h"
@@ -17,7 +17,7 @@
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocHandlers.h"
 #include "documents/zorSelection.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
 #include "embosser/zqemb_config.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/brlapiWriter.h"
+#include "docdata/brlapiWriter.h"
 #include "devices/brlbrd.h"
 #include "framework/zqwxBrailleEncoder.h"
 #include "tests/devices/canute_display.h"

@@ -12,10 +12,10 @@
 
 #include "base/zorSettings.h"
 #include "devices/brltty.h"
-#include "devices/vrel.h"
+#include "documents/vrel.h"
 #include "documents/zorDocDraw.h"
 #include "documents/zorDocHandlers.h"
-#include "documents/zorDocLists.h"
+#include "docdata/zorDocLists.h"
 #include "editor/doe.h"
 #include "embosser/zqemb_driver_ebt.h"
 #include "framework/zqwxBrailleEncoder.h"

@@ -12,7 +12,7 @@
 #include "core/zqerr.h"
 #include "devices/tvPictures.h"
 #include "files/zorPicture.h"
-#include "documents/zorFileSpec.h"
+#include "docdata/zorFileSpec.h"
 #include "embosser/zqemb_config.h"
 #include "engines/zqbte.h"
 #include "files/zorPicture.h"

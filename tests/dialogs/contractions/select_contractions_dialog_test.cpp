@@ -4,7 +4,7 @@
 // levels, single contractions, saving, removing, the texts and the report.
 #include "dialogs/select_contractions_dialog.h"
 
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/zqtest.h"

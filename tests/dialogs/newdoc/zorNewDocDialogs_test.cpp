@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "documents/zorOpenByType.h"
-#include "documents/zorStyleList.h"
+#include "docdata/zorStyleList.h"
 #include "files/zorTemplateCommands.h"
 #include "framework/zqwxXVTMaps.h"
 #include "tests/dialogs/newdoc/newdoc_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "documents/zorCodeList.h"
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 #include "tests/dialogs/newdoc/newdoc_fixture.h"
 #include "tests/documents/edit_fixture.h"
 

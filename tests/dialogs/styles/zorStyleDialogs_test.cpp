@@ -20,7 +20,7 @@
 #include "dialogs/zorFindDialogs.h"
 #include "documents/zorFind.h"
 #include "documents/zorReplace.h"
-#include "documents/zorStyleList.h"
+#include "docdata/zorStyleList.h"
 #include "framework/zqwxTextCtrl.h"
 #include "tests/documents/styles/styles_fixture.h"
 #include "tests/support/zqtest_dialogs.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "documents/zorAccessible.h"
 #include "documents/zorDocWiring.h"
 #include "documents/zorChangeFlags.h"

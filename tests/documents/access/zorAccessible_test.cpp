@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/zqebw.h"
-#include "documents/zorCriticalSection.h"
+#include "docdata/zorCriticalSection.h"
 #include "base/zorCodePage.h"
 #include "framework/zqwxAccessibility.h"
 #include "framework/zqwxNSAccessibility.h"

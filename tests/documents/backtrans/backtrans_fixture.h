@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "documents/zorBackTranslator.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorBackTranslator.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/pgi.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/open/open_docs_fixture.h"

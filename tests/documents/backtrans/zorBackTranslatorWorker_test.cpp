@@ -1,7 +1,7 @@
 // Screen translators on their worker threads, in real document frames with
 // the translated-line window, their results arriving as thread events
 // through the real event loop.
-#include "documents/zorBackTranslator.h"
+#include "docdata/zorBackTranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "documents/zorDocCreate.h"
-#include "documents/zorDocTables.h"
+#include "docdata/zorDocTables.h"
 #include "documents/zorTransLine.h"
 #include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"

@@ -2,7 +2,7 @@
 // with its hard spaces and assisted hyphens, formatted rows cut into
 // fragments, the text helpers, and the checkpoint that saves translating
 // from the start for each line.
-#include "documents/zorBackTranslator.h"
+#include "docdata/zorBackTranslator.h"
 
 #include <gtest/gtest.h>
 

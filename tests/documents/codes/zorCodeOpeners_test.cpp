@@ -12,7 +12,7 @@
 
 #include "app/zorMenuCommands.h"
 #include "base/zorSettings.h"
-#include "documents/zorDocMessages.h"
+#include "docdata/zorDocMessages.h"
 #include "framework/zqwxXVTRes.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/documents/codes/codes_fixture.h"

@@ -11,9 +11,9 @@
 
 #include <cstring>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "documents/zorTitleStatus.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxXVTDraw.h"
 #include "tests/documents/display/display_fixture.h"
 

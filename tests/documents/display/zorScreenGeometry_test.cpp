@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "core/zqmem.h"
 #include "documents/zorFont.h"
 #include "editor/doe.h"

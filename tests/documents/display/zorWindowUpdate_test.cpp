@@ -13,9 +13,9 @@
 
 #include <wx/toplevel.h>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "documents/zorChangeFlags.h"
-#include "documents/zorDocLists.h"
+#include "docdata/zorDocLists.h"
 #include "documents/zorFont.h"
 #include "documents/zorTitleStatus.h"
 #include "editor/doe.h"

@@ -23,7 +23,7 @@
 #include "documents/zorSelection.h"
 #include "framework/zqwxXVTDraw.h"
 #include "framework/zqwxXVTdwin.h"
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"
 #include "tests/documents/open/open_docs_fixture.h"
 

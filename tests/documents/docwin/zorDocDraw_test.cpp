@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "core/zqchi.h"
 #include "editor/doecm.h"
 #include "documents/zorChangeFlags.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/zorDocGeometry.h"
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "editor/doepg.h"
 #include "documents/zorChangeFlags.h"
 #include "framework/zqwxXD.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/documents/docwin/docwin_fixture.h"
 

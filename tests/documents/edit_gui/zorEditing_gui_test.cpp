@@ -11,12 +11,12 @@
 #include <string>
 
 #include "base/zorSettings.h"
-#include "documents/zorClipboard.h"
-#include "documents/zorClipboardData.h"
-#include "documents/zorCriticalSection.h"
-#include "documents/zorEditBuffer.h"
+#include "docdata/zorClipboard.h"
+#include "docdata/zorClipboardData.h"
+#include "docdata/zorCriticalSection.h"
+#include "docdata/zorEditBuffer.h"
 #include "documents/zorKeystroke.h"
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 #include "documents/zorWindowUpdate.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/documents/doc_fixture.h"

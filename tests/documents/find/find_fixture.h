@@ -19,7 +19,7 @@
 #include "base/zorResStrings.h"
 #include "base/zorSettings.h"
 #include "documents/zorCodeList.h"
-#include "documents/zorEditBuffer.h"
+#include "docdata/zorEditBuffer.h"
 #include "documents/zorFind.h"
 #include "documents/zorReplace.h"
 #include "documents/zorSpell.h"

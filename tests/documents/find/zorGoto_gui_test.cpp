@@ -2,7 +2,7 @@
 // view, the closest character, and print page labels.
 #include <gtest/gtest.h>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "documents/zorDocHandlers.h"
 #include "tests/documents/find/find_fixture.h"
 

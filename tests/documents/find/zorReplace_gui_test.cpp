@@ -3,7 +3,7 @@
 // changes, and replacing everywhere.
 #include <gtest/gtest.h>
 
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 #include "framework/zqwxApp.h"
 #include "tests/documents/find/find_fixture.h"
 

@@ -17,7 +17,7 @@
 
 #include "core/zqcini.h"
 #include "core/zqslistr.h"
-#include "documents/zorTemplates.h"
+#include "docdata/zorTemplates.h"
 #include "engines/zqlwe.h"
 #include "tests/documents/find/find_fixture.h"
 

@@ -17,7 +17,7 @@
 #include "documents/zorDocFrame.h"
 #include "framework/zqwxXVTWin.h"
 #include "base/zorSettings.h"
-#include "documents/zorDocMessages.h"
+#include "docdata/zorDocMessages.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/open/open_docs_fixture.h"
 

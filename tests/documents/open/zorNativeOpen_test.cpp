@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "documents/zorDocMessages.h"
+#include "docdata/zorDocMessages.h"
 #include "documents/zorOpenByType.h"
 #include "app/zorOpenServices.h"
 #include "files/zorNativeFile.h"

@@ -12,7 +12,7 @@
 
 #include "base/zorSettings.h"
 #include "core/zqgbf.h"
-#include "documents/zorDocMessages.h"
+#include "docdata/zorDocMessages.h"
 #include "framework/zqwxApp.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/open/open_docs_fixture.h"

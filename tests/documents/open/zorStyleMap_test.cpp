@@ -1,5 +1,5 @@
 // The Word style map of a document, found in the template folders.
-#include "documents/zorDocTables.h"
+#include "docdata/zorDocTables.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "documents/zorWindSpecs.h"
+#include "docdata/zorWindSpecs.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/zqtest.h"

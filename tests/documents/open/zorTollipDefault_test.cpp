@@ -1,7 +1,7 @@
 // A document whose tables match no language of the catalogue takes the
 // tables, language and step of the default template, made for the purpose
 // and thrown away; without that template it takes language 0.
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // translation (method 19) through the shipped tables becomes a braille
 // document with its source's settings, and a table cell comes out in
 // braille.
-#include "documents/zorTranslate.h"
+#include "docdata/zorTranslate.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/zqios.h"
-#include "documents/zorTollip.h"
-#include "documents/zorTranslateStyles.h"
+#include "docdata/zorTollip.h"
+#include "docdata/zorTranslateStyles.h"
 #include "embosser/zqemb_config.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/open/open_docs_fixture.h"

@@ -12,7 +12,7 @@
 #include "core/zqslistr.h"
 #include "documents/zorCodeList.h"
 #include "documents/zorDocCreate.h"
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 #include "framework/zqwxXVTMessages.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/documents/codes/codes_fixture.h"

@@ -1,7 +1,7 @@
 // The style list operations and the style dialog sequences on real document
 // frames, with the style dialogs stood in for by handlers that fill the
 // record as a user would.
-#include "documents/zorStyleList.h"
+#include "docdata/zorStyleList.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>

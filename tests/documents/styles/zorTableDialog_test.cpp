@@ -12,7 +12,7 @@
 #include <string>
 
 #include "documents/zorTableStatus.h"
-#include "documents/zorUndo.h"
+#include "docdata/zorUndo.h"
 #include "editor/doe.h"
 #include "editor/pgict.h"
 #include "editor/pgifmt.h"

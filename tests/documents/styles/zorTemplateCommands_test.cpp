@@ -13,7 +13,7 @@
 
 #include "base/zorResStrings.h"
 #include "base/zorSettings.h"
-#include "documents/zorStyleList.h"
+#include "docdata/zorStyleList.h"
 #include "files/zorTemplateFinder.h"
 #include "files/zorTemplateReader.h"
 #include "files/zorTemplateNames.h"

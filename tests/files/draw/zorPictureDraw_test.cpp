@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "documents/zorDocUtil.h"
+#include "docdata/zorDocUtil.h"
 #include "app/zorMenuCommands.h"
 #include "documents/zorMenus.h"
 #include "documents/zorFont.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/zorOpenServices.h"
-#include "documents/zorTollip.h"
+#include "docdata/zorTollip.h"
 #include "editor/doe.h"
 #include "editor/pgict.h"
 #include "files/zorExport.h"

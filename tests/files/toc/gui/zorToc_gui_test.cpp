@@ -3,8 +3,8 @@
 // collections; the dialog's values and validation; the templates' messages.
 #include "tests/files/toc/gui/toc_gui_fixture.h"
 
-#include "documents/zorDocUtil.h"
-#include "documents/zorStyleList.h"
+#include "docdata/zorDocUtil.h"
+#include "docdata/zorStyleList.h"
 #include "editor/doe.h"
 #include "editor/pgifmt.h"
 
