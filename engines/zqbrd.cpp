@@ -63,6 +63,7 @@ struct zqbrd__s_state {
   bool number_only[2];      // the top / bottom line held nothing but a number
   bool find_layout;         // the page size and the rest are found from the file
   zqbrd__s_layout layout;   // what the pages were read by
+  int head_room[2];         // cells left and right of a running head found, -1 none
 };
 
 namespace {
@@ -551,6 +552,7 @@ void find_running_head(State *s, zqios__s_stream *input) {
   int parity = s->parity;
   s->input = input;
   std::vector<std::string> tops;
+  std::vector<std::pair<int, int>> rooms;
   while (static_cast<int>(tops.size()) < kFindPages) {
     PageEnd how = read_page(s);
     bool last = how == kInputEnd;
@@ -565,20 +567,27 @@ void find_running_head(State *s, zqios__s_stream *input) {
     int end = find_cell(s, 0, s->cells_per_line - 1, false, false, ' ');
     bool centred = first >= 3 && abs(first - (s->right_edge - end)) <= 2;
     tops.push_back(centred && take_text(s, 0, first, end, false) > 0 ? s->text : "");
+    rooms.push_back({first, s->cells_per_line - 1 - end});
     s->parity = s->parity == 1 ? 2 : 1;
     if (last) break;
   }
   s->input = was;
   s->parity = parity;
   s->page_full = full, s->depth_exceeded = depth, s->width_exceeded = width, s->strange = strange;
-  int pages = static_cast<int>(tops.size()), most = 0;
-  for (const std::string &t : tops) {
-    if (t.empty()) continue;
+  int pages = static_cast<int>(tops.size()), most = 0, at = -1;
+  for (int i = 0; i < pages; ++i) {
+    if (tops[i].empty()) continue;
     int same = 0;
-    for (const std::string &u : tops) same += u == t;
-    if (same > most) most = same;
+    for (const std::string &u : tops) same += u == tops[i];
+    if (same > most) most = same, at = i;
   }
-  if (pages >= 2 && most >= 2 && most * 3 >= pages * 2) s->running_head = 3;
+  if (pages >= 2 && most >= 2 && most * 3 >= pages * 2) {
+    s->running_head = 3;
+    // The head keeps the column it stands at on the page: laid out again
+    // in the default side room it could take two lines.
+    s->head_room[0] = rooms[at].first;
+    s->head_room[1] = rooms[at].second;
+  }
   s->layout.running_head = s->running_head;
 }
 
@@ -706,6 +715,9 @@ int write_line(State *s, int line) {
       }
       take_text(s, line, c, s->end - 1, false);
       int right = s->right_edge + 1 - s->end;
+      // After a line of running text that ended short, a line set in must
+      // start a line of its own: its column alone would let it run on.
+      if (s->free_cells > 0 && !(c >= 3 && abs(c - right) <= 1)) put(s, "|L ");
       if (c == 4)
         zqios_stream_printf(s->output, "|IND5 %s |IND1\n", s->text);
       else if (c >= 3 && abs(c - right) <= 1)
@@ -824,6 +836,7 @@ int zqbrd_engine_activate(zqbrd__s_engine *e, int dump, int lines, int cells, in
   s->right_edge = cells - 1;
   s->preserve = preserve;
   s->first = s->end = -1;
+  s->head_room[0] = s->head_room[1] = -1;
   strcpy(s->indicator, "`");
   strcpy(s->head, "`");
   strcpy(s->foot, "`");
@@ -881,6 +894,7 @@ int zqbrd_engine_process(zqbrd__s_engine *e, zqios__s_stream *output, zqios__s_s
     put(s, "|WB-NO ");
     put(s, "|PAR-IND\n");
     zqios_stream_printf(output, "|SVRHP%d ", s->running_head);
+    if (s->head_room[0] >= 0) zqios_stream_printf(output, "|SVRHS%d:%d:L ", s->head_room[0], s->head_room[1]);
     zqios_stream_printf(output, "|SVPNP%d:%d:%d:%d ", s->braille_places[0], s->braille_places[1],
                         s->print_places[0], s->print_places[1]);
     zqios_stream_printf(output, "|SVRFP%d\n", s->running_foot);

@@ -494,6 +494,20 @@ TEST_F(PageLoop, ImageCodeTakesItsLines) {
   EXPECT_EQ("after", Line(pages[0], 4));
 }
 
+// A picture taller than a page takes a page of its own; that page is
+// counted like any other, so the pages after it keep their numbers.
+TEST_F(PageLoop, APageThatAPictureTakesIsCounted) {
+  handle->first_numbered_page = 1;
+  std::string tall = "[gd~in20:L4x160~" + std::string(160, 'a') + "]";
+  Format("before[pg]" + tall + "[pg]after");
+  ASSERT_GE(pages.size(), 3u) << Render();
+  const pgih *last = pages.back();
+  EXPECT_EQ(static_cast<int>(pages.size()), last->state.page_number) << Render();
+  std::string bottom = Line(last, rows - 1);
+  EXPECT_EQ("#" + std::string(1, static_cast<char>('A' + pages.size() - 1)), bottom.substr(bottom.size() - 2))
+      << Render();
+}
+
 TEST_F(PageLoop, BrailleNumberOnTheSecondPage) {
   Format(Words(200) + "[pg]x");
   ASSERT_EQ(2u, pages.size());
