@@ -421,7 +421,8 @@ int right_number(const std::string &line) {
   size_t last = line.find_last_not_of(' ');
   if (last == std::string::npos) return 0;
   size_t space = line.find_last_of(' ', last);
-  std::string word = line.substr(space == std::string::npos ? 0 : space + 1, last + 1 - (space == std::string::npos ? 0 : space + 1));
+  size_t start = space == std::string::npos ? 0 : space + 1;
+  std::string word = line.substr(start, last + 1 - start);
   if (word.size() > 20) return 0;
   for (char &c : word)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
