@@ -22,6 +22,7 @@
 |028<|031~<br>|010~1~~~
 |028<-|031~<br>|010~1~~~
 |028hds|031~|010</p>|010<h2>~1~~~
+|028hds1:0|031~|010</p>|010<h2>~1~~~
 |028hde|031~</h2>|010<p>|010~1~~~
 | The end of a paragraph style (a name ending in ".") ends the paragraph;
 | the end of a character style is no break. State -5 is the inside of a

@@ -16,6 +16,7 @@
 |028<|031~<br>|010~1~~~
 |028<-|031~<br>|010~1~~~
 |028hds|031~</p>|010<h>~1~~~
+|028hds1:0|031~</p>|010<h>~1~~~
 |028hde|031~</h>|010<p>~1~~~
 | The templates' three heading levels as heading elements.
 |028es|126h1.|031~</p>|010<h1>~1~~~

@@ -33,6 +33,7 @@ _~\_~1~~~
 |028<-|031~\\|010~1~~~
 |028pg|031~|010\newpage|010~1~~~
 |028hds|031~|010\section*{~1~~~
+|028hds1:0|031~|010\section*{~1~~~
 |028hde|031~}|010~1~~~
 | The end of a paragraph style (a name ending in ".") ends the paragraph;
 | the end of a character style is no break. State -5 is the inside of a

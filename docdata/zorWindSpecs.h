@@ -206,6 +206,14 @@ class zorWindSpecsBase {
   uint32_t m_EmbeddedFileFolder;
   int16_t m_TranslationMenuId;      // 2802, 2801, or 9500 + n
   int32_t m_HasCompInline;          // 1 when a style "compinline" exists
+  // How the braille-ready file the document was read from wrote its pages,
+  // so that writing it again keeps them; not known for any other document.
+  struct BrfForm {
+    bool known = false;
+    bool crlf = false;    // lines end in CR LF, not LF
+    bool padded = false;  // every page written out to its full length
+    int tail = 0;         // the file's end: 0 line end and form feed, 1 line end, 2 neither, 3 form feed
+  } m_BrfForm;
 };
 
 // The start codes of a style of document, compared without case, or null.

@@ -1353,9 +1353,16 @@ int cw_pictures(int type, int64_t offset, int64_t position, int64_t *next_offset
         s.toc_levels2[36] = 0;
         s.toc_page_len = 0;
       }
+      if (pgiloop_g.heading_hold == 0) {
+        int held = pgiloop_g.keep_count;
+        int r = keep_open(type, offset, position);
+        if (r != PGICW_GO) return r;
+        if (pgiloop_g.keep_count > held) pgiloop_g.heading_hold = 1;
+      }
       return PGICW_GO;
     case 156:
       toc_end();
+      if (pgiloop_g.heading_hold == 1) pgiloop_g.heading_hold = 2;
       return PGICW_GO;
 
     case 172: {

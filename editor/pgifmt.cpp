@@ -164,6 +164,11 @@ bool after_word() {
   pgixfs &s = pgixfs_g;
   pgixc &x = pgixc_g;
   const wordata &w = x.word;
+  pgiloop &L = pgiloop_g;
+  if (L.heading_hold == 2) {
+    L.heading_hold = 0;
+    if (L.keep_count > 0) --L.keep_count;
+  }
   if (w.end_reason == PGIWG_END_SPACE) {
     x.col_adjust = 1;
     x.word_offset2 = w.break_offset;
@@ -185,6 +190,9 @@ PassEnd run_pass(int64_t *end_off, int64_t *end_sub) {
   pgigh *h = p->handle;
 
   int64_t resume = 0;
+  // A page that a table goes on to is a page like any other: it takes its
+  // number before the table's rows, or every later page would be one low.
+  if (L.helper && !pgitab_tainted(L.helper) && !x.page_started && s.mode <= 3) pgibpl();
   switch (helper_page(&resume)) {
     case 0:
       x.pos = s.pos = s.end_pos = resume;
@@ -413,6 +421,7 @@ void pgifmt(pgih *pg) {
     L.dp_position = s.pos_sub;
     L.helper = s.table_carry;
     L.keep_count = 0;
+    L.heading_hold = 0;
     L.keep_no_start_before = 0;
     L.keep_retry = L.keep_retry_next;
     L.keep_retry_hold = L.keep_hold_next;

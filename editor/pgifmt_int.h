@@ -46,6 +46,10 @@ struct pgiloop {
   int keep_retry_hold;             // lines it holds back
   bool keep_retry_next;            // the next pass is one
   int keep_hold_next;
+  // A heading holds a keep open from its start until a word of the text
+  // after it is placed, so that it never ends a page: 1 inside the heading,
+  // 2 after its end, 0 none.
+  int heading_hold;
   int extra_top;                   // blank lines of vertical centring
   bool extra_top_done;             // centring has been worked out for this page
   zqwxFormatHelper *helper;        // the format helper placing its page, or null

@@ -153,7 +153,9 @@ bool zqwxPgiWordGroup::put(int line) {
 zqwxTableFormatter::zqwxTableFormatter(int64_t start, int option_set, const char *letters)
     : zqwxFormatHelper(start), group(this) {
   mode = getMnemonicParm(1, "rum", 0);
-  row_heads_parm = code_.present[1] ? code_.params[1] : (mode == 0 ? -1 : 0);
+  // Heading rows come from the document alone: a table whose start code
+  // names none has none, or its first row of data would head every page.
+  row_heads_parm = code_.present[1] ? code_.params[1] : 0;
   col_heads_parm = code_.present[2] ? code_.params[2] : (mode == 0 ? -1 : 0);
   p4 = getMnemonicParm(4, "vhb", 2);
   int sw = getCharParm(5, 0);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/zqchi.h"
 #include "core/zqerr.h"
@@ -59,6 +61,9 @@ struct zqbrd__s_state {
   bool find_braille;        // the braille places are found from the file
   bool find_print;          // so are the print places
   bool number_only[2];      // the top / bottom line held nothing but a number
+  bool find_layout;         // the page size and the rest are found from the file
+  zqbrd__s_layout layout;   // what the pages were read by
+  int head_room[2];         // cells left and right of a running head found, -1 none
 };
 
 namespace {
@@ -310,6 +315,8 @@ int look_at_corners(State *s, zqios__s_stream *input, int values[kFindPages][5],
       bool roman;
       values[pages][place] = 0;
       indicators[pages][place] = false;
+      // A page of one line has its corners on it once: at the top.
+      if (s->depth == 1 && place >= ZQBRD_LOWER_LEFT) continue;
       if (!take_corner(s, place, false)) continue;
       int v = page_value(s->text, &roman);
       values[pages][place] = v > 0 ? v : 0;
@@ -346,7 +353,7 @@ int file_width(State *s, zqios__s_stream *input) {
 // wins, a number merely present counting less; the places given stand when
 // no page shows a number. Print page indicators are then taken from the
 // place, other than the braille number's, where most pages show one; none
-// when fewer than a third of the pages do.
+// when fewer than two pages, or fewer than a third of them, do.
 void find_places(State *s, int pages, const int values[kFindPages][5],
                  const bool indicators[kFindPages][5]) {
   if (s->find_braille) {
@@ -390,9 +397,199 @@ void find_places(State *s, int pages, const int values[kFindPages][5],
         }
         if (count > best_count) best = place, best_count = count;
       }
-      s->print_places[parity] = best_count > 0 && best_count * 3 >= seen ? best : ZQBRD_NONE;
+      // One page alone shows nothing: a line of text may end in a number.
+      int all = 0;
+      for (int p = 0; p < pages && best != ZQBRD_NONE; ++p) all += indicators[p][best] ? 1 : 0;
+      s->print_places[parity] = best_count > 0 && all >= 2 && best_count * 3 >= seen ? best : ZQBRD_NONE;
     }
   }
+}
+
+// ---- Finding the layout ----
+
+// One line of the held file: its length in cells, whether it holds any, the
+// value of a page number standing alone at its right end (0 none), and
+// whether a form feed ends its page.
+struct LineInfo {
+  int length = 0;
+  bool text = false;
+  int right_value = 0;
+  bool page_end = false;
+};
+
+int right_number(const std::string &line) {
+  size_t last = line.find_last_not_of(' ');
+  if (last == std::string::npos) return 0;
+  size_t space = line.find_last_of(' ', last);
+  size_t start = space == std::string::npos ? 0 : space + 1;
+  std::string word = line.substr(start, last + 1 - start);
+  if (word.size() > 20) return 0;
+  for (char &c : word)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+  bool roman;
+  int v = page_value(word.c_str(), &roman);
+  return v > 0 ? v : 0;
+}
+
+std::vector<LineInfo> scan_lines(const char *t, size_t n) {
+  std::vector<LineInfo> lines;
+  std::string line;
+  bool open = false;
+  auto end_line = [&](bool page_end) {
+    LineInfo info;
+    info.length = static_cast<int>(line.size());
+    info.text = line.find_first_not_of(' ') != std::string::npos;
+    info.right_value = info.text ? right_number(line) : 0;
+    info.page_end = page_end;
+    lines.push_back(info);
+    line.clear();
+    open = false;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(t[i]);
+    if (c == '\n') {
+      end_line(false);
+    } else if (c == '\f') {
+      if (open) end_line(true);
+      else if (!lines.empty()) lines.back().page_end = true;
+      else end_line(true);
+    } else if (c >= 0x20 && c <= 0x7E) {
+      line += static_cast<char>(c);
+      open = true;
+    }
+  }
+  if (open) end_line(false);
+  return lines;
+}
+
+// Pages of a file without form feeds: the page length whose pages' last
+// lines count on by one from page to page; 0 when none does.
+int counted_page_length(const std::vector<LineInfo> &lines) {
+  int best = 0, best_score = 1;
+  for (int length = 10; length <= ZQBRD_LINES_MAX; ++length) {
+    int score = 0, previous = 0;
+    for (size_t end = length; end <= lines.size() && end / length <= kFindPages; end += length) {
+      int v = lines[end - 1].right_value;
+      if (v > 0 && previous > 0 && v == previous + 1) ++score;
+      previous = v;
+    }
+    if (score > best_score) best_score = score, best = length;
+  }
+  return best;
+}
+
+void find_layout(State *s, const char *t, size_t n) {
+  zqbrd__s_layout &L = s->layout;
+  size_t lf = 0, crlf = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (t[i] == '\n') {
+      ++lf;
+      if (i > 0 && t[i - 1] == '\r') ++crlf;
+    }
+  L.crlf = lf > 0 && crlf * 2 > lf ? 1 : 0;
+  size_t end = n;
+  while (end > 0 && t[end - 1] == 0x1A) --end;
+  if (end == 0 || (t[end - 1] != '\f' && t[end - 1] != '\n')) L.tail = 2;
+  else if (t[end - 1] == '\n') L.tail = 1;
+  else L.tail = end >= 2 && t[end - 2] == '\n' ? 0 : 3;
+
+  std::vector<LineInfo> lines = scan_lines(t, n);
+  int widest = 0, pages = 0, deepest = 0, depth = 0, feeds = 0;
+  std::vector<int> depths;
+  for (const LineInfo &l : lines) {
+    if (l.length > widest) widest = l.length;
+    ++depth;
+    if (l.page_end) {
+      ++feeds;
+      depths.push_back(depth);
+      if (depth > deepest) deepest = depth;
+      depth = 0;
+    }
+  }
+  if (depth > 0) {
+    depths.push_back(depth);
+    if (depth > deepest) deepest = depth;
+  }
+  pages = static_cast<int>(depths.size());
+  int found_lines = 0;
+  if (feeds > 0) found_lines = deepest;
+  else found_lines = counted_page_length(lines);
+  if (found_lines > ZQBRD_LINES_MAX) found_lines = 0;
+  // A single short page shows nothing of the page it was laid out on.
+  bool whole_pages = found_lines > 0 && (pages >= 2 || found_lines >= s->lines);
+  L.lines = L.cells = 0;
+  if (whole_pages) s->lines = L.lines = found_lines;
+  else if (deepest > s->lines && deepest <= ZQBRD_LINES_MAX) s->lines = L.lines = deepest;
+  if (widest <= ZQBRD_CELLS_MAX && (widest > s->cells_per_line || (whole_pages && widest > 0)))
+    s->cells_per_line = L.cells = widest;
+  L.padded = 0;
+  if (feeds > 0) {
+    L.padded = 1;
+    for (int d : depths)
+      if (d != s->lines) L.padded = 0;
+  }
+
+  // Double spacing: a single blank line between lines of text, nearly never
+  // two lines of text together.
+  int single_gaps = 0, together = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!lines[i].text || lines[i].page_end) continue;
+    if (lines[i + 1].text) {
+      if (!lines[i + 1].right_value || lines[i + 1].length < s->cells_per_line - 8) ++together;
+    } else if (!lines[i + 1].page_end && i + 2 < lines.size() && lines[i + 2].text) {
+      ++single_gaps;
+    }
+  }
+  L.double_spaced = single_gaps >= 4 && together * 10 <= single_gaps ? 1 : 0;
+}
+
+// A running head stands on the top line of every page: the text left there
+// once the numbers are taken off, centred, the same on most of the first
+// pages.
+void find_running_head(State *s, zqios__s_stream *input) {
+  zqios__s_stream *was = s->input;
+  bool full = s->page_full, depth = s->depth_exceeded, width = s->width_exceeded,
+       strange = s->strange;
+  int parity = s->parity;
+  s->input = input;
+  std::vector<std::string> tops;
+  std::vector<std::pair<int, int>> rooms;
+  while (static_cast<int>(tops.size()) < kFindPages) {
+    PageEnd how = read_page(s);
+    bool last = how == kInputEnd;
+    if ((last || how == kCtrlZ) && page_is_blank(s)) {
+      if (last) break;
+      continue;
+    }
+    take_corner(s, s->braille_places[s->parity - 1]);
+    take_corner(s, s->print_places[s->parity - 1]);
+    // A head is centred: the first line of a page's text is not one.
+    int first = find_cell(s, 0, 0, true, false, ' ');
+    int end = find_cell(s, 0, s->cells_per_line - 1, false, false, ' ');
+    bool centred = first >= 3 && abs(first - (s->right_edge - end)) <= 2;
+    tops.push_back(centred && take_text(s, 0, first, end, false) > 0 ? s->text : "");
+    rooms.push_back({first, s->cells_per_line - 1 - end});
+    s->parity = s->parity == 1 ? 2 : 1;
+    if (last) break;
+  }
+  s->input = was;
+  s->parity = parity;
+  s->page_full = full, s->depth_exceeded = depth, s->width_exceeded = width, s->strange = strange;
+  int pages = static_cast<int>(tops.size()), most = 0, at = -1;
+  for (int i = 0; i < pages; ++i) {
+    if (tops[i].empty()) continue;
+    int same = 0;
+    for (const std::string &u : tops) same += u == tops[i];
+    if (same > most) most = same, at = i;
+  }
+  if (pages >= 2 && most >= 2 && most * 3 >= pages * 2) {
+    s->running_head = 3;
+    // The head keeps the column it stands at on the page: laid out again
+    // in the default side room it could take two lines.
+    s->head_room[0] = rooms[at].first;
+    s->head_room[1] = rooms[at].second;
+  }
+  s->layout.running_head = s->running_head;
 }
 
 // Takes a running head or foot off line and writes it when it changed.
@@ -451,6 +648,18 @@ void close_as_is(State *s) {
   s->as_is = false;
 }
 
+// A top line that holds only the page number was a blank line of the text
+// when a heading (a line centred or set in from cell 4) that would have
+// stood beside the number follows it: laid out again, the heading would
+// take the top line. Paragraph lines and kept lines say nothing.
+bool could_share_top(State *s, int line) {
+  if (line >= s->depth) return false;
+  int first = find_cell(s, line, 0, true, false, ' ');
+  int last = find_cell(s, line, s->cells_per_line - 1, false, false, ' ');
+  if (first < 3 || last < 0) return false;
+  return last + 1 <= s->cells_per_line - s->top_room;
+}
+
 // Writes the body line (or the run of blank lines) at line; the next line.
 int write_line(State *s, int line) {
   int kind = classify(s, line);
@@ -462,11 +671,16 @@ int write_line(State *s, int line) {
       // A line that held only the page number is the page's furniture, not
       // a blank line of the text: laid out again, the number takes it.
       int blank = next - line;
-      if (line == 0 && s->number_only[0]) --blank;
+      if (line == 0 && s->number_only[0] && !could_share_top(s, next)) --blank;
       if (next == s->depth && s->number_only[1]) --blank;
+      // Double spacing gives every line its blank line: laid out again with
+      // the spacing, the lines take them back.
+      if (s->layout.double_spaced && line > s->body_start && next < s->body_end) --blank;
       if (blank <= 0) break;  // the number alone: the text goes on past it
       if (next < s->body_end)
-        zqios_stream_printf(s->output, "|SK%d\n", blank);
+        // Blank lines end the line before them: "SK" alone would let the
+        // next line's text run on after it and take one blank for the end.
+        zqios_stream_printf(s->output, "|SL%d\n", blank);
       else
         s->break_pending = true;
       s->free_cells = 0;
@@ -502,10 +716,13 @@ int write_line(State *s, int line) {
       }
       take_text(s, line, c, s->end - 1, false);
       int right = s->right_edge + 1 - s->end;
+      // After a line of running text that ended short, a line set in must
+      // start a line of its own: its column alone would let it run on.
+      if (s->free_cells > 0 && !(c >= 3 && abs(c - right) <= 1)) put(s, "|L ");
       if (c == 4)
         zqios_stream_printf(s->output, "|IND5 %s |IND1\n", s->text);
       else if (c >= 3 && abs(c - right) <= 1)
-        zqios_stream_printf(s->output, "|HDS %s |HDE\n", s->text);
+        zqios_stream_printf(s->output, "|HDS1:0 %s |HDE\n", s->text);
       else
         zqios_stream_printf(s->output, "|TAB%d %s |L\n", c + 1, s->text);
       s->free_cells = 0;
@@ -589,7 +806,9 @@ int zqbrd_engine_activate(zqbrd__s_engine *e, int dump, int lines, int cells, in
   if (lines < 1 || lines > ZQBRD_LINES_MAX || cells < 1 || cells > ZQBRD_CELLS_MAX)
     return fail(e, ZQBRD_E_SIZE);
   auto *s = static_cast<State *>(calloc(1, sizeof(State)));
-  unsigned char *page = static_cast<unsigned char *>(malloc(size_t(lines) * cells));
+  // Room for the largest page: finding the layout may read larger pages
+  // than the ones activated.
+  unsigned char *page = static_cast<unsigned char *>(malloc(size_t(ZQBRD_LINES_MAX) * ZQBRD_CELLS_MAX));
   if (!s || !page) {
     free(s);
     free(page);
@@ -618,6 +837,7 @@ int zqbrd_engine_activate(zqbrd__s_engine *e, int dump, int lines, int cells, in
   s->right_edge = cells - 1;
   s->preserve = preserve;
   s->first = s->end = -1;
+  s->head_room[0] = s->head_room[1] = -1;
   strcpy(s->indicator, "`");
   strcpy(s->head, "`");
   strcpy(s->foot, "`");
@@ -638,7 +858,7 @@ int zqbrd_engine_process(zqbrd__s_engine *e, zqios__s_stream *output, zqios__s_s
   size_t held_len = 0;
   zqios__s_stream from_memory;
   zqios_stream_create(&from_memory, nullptr);
-  if ((s->find_braille || s->find_print) && !s->preserve) {
+  if ((s->find_braille || s->find_print || s->find_layout) && !s->preserve) {
     zqios__s_stream copy;
     zqios_stream_create(&copy, nullptr);
     if (zqios_stream_activate_autobuf(&copy, 3, 4096, 65536) == 0) {
@@ -647,6 +867,7 @@ int zqbrd_engine_process(zqbrd__s_engine *e, zqios__s_stream *output, zqios__s_s
     }
     zqios_stream_destroy(&copy);
     if (!held) return fail(e, ZQBRD_E_NOMEM);
+    if (s->find_layout) find_layout(s, held, held_len);
     zqios__s_stream look;
     zqios_stream_create(&look, nullptr);
     zqios_stream_activate_buf(&look, 1, held, held_len);
@@ -660,6 +881,12 @@ int zqbrd_engine_process(zqbrd__s_engine *e, zqios__s_stream *output, zqios__s_s
     int pages = look_at_corners(s, &look, values, indicators);
     zqios_stream_destroy(&look);
     find_places(s, pages, values, indicators);
+    if (s->find_layout && s->running_head == 0) {
+      zqios_stream_create(&look, nullptr);
+      zqios_stream_activate_buf(&look, 1, held, held_len);
+      find_running_head(s, &look);
+      zqios_stream_destroy(&look);
+    }
     zqios_stream_activate_buf(&from_memory, 1, held, held_len);
     input = &from_memory;
   }
@@ -668,9 +895,11 @@ int zqbrd_engine_process(zqbrd__s_engine *e, zqios__s_stream *output, zqios__s_s
     put(s, "|WB-NO ");
     put(s, "|PAR-IND\n");
     zqios_stream_printf(output, "|SVRHP%d ", s->running_head);
+    if (s->head_room[0] >= 0) zqios_stream_printf(output, "|SVRHS%d:%d:L ", s->head_room[0], s->head_room[1]);
     zqios_stream_printf(output, "|SVPNP%d:%d:%d:%d ", s->braille_places[0], s->braille_places[1],
                         s->print_places[0], s->print_places[1]);
     zqios_stream_printf(output, "|SVRFP%d\n", s->running_foot);
+    if (s->layout.double_spaced) put(s, "|SVSBL1\n");
   }
   // A page without any text at the end of the input is the trailer of the
   // last form feed, not a page. One ended by Ctrl-Z is skipped too, but the
@@ -688,6 +917,21 @@ int zqbrd_engine_process(zqbrd__s_engine *e, zqios__s_stream *output, zqios__s_s
   zqios_stream_destroy(&from_memory);
   free(held);
   return 0;
+}
+
+int zqbrd_engine_find_layout(zqbrd__s_engine *e) {
+  assert(e);
+  if (!e->active) return fail(e, ZQBRD_E_INACTIVE);
+  e->state->find_layout = true;
+  return 0;
+}
+
+bool zqbrd_engine_layout(const zqbrd__s_engine *e, zqbrd__s_layout *layout) {
+  assert(e && layout);
+  if (!e->active) return false;
+  *layout = e->state->layout;
+  layout->running_head = e->state->running_head;
+  return true;
 }
 
 bool zqbrd_engine_page_depth_exceeded(const zqbrd__s_engine *e) {

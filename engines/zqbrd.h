@@ -58,6 +58,27 @@ int zqbrd_engine_activate(zqbrd__s_engine *engine, int dump, int lines_per_page,
 // the input cannot be held in memory to find the places of its numbers.
 int zqbrd_engine_process(zqbrd__s_engine *engine, zqios__s_stream *output,
                          zqios__s_stream *input);
+// What a file showed of its own layout. Pages of the program's own making
+// end each line with LF and each page with a form feed after its last line.
+struct zqbrd__s_layout {
+  int lines;          // lines per page; 0 when the file does not show them
+  int cells;          // cells per line; 0 likewise
+  int crlf;           // 1: lines end in CR LF
+  int padded;         // 1: every page is written out to its full length
+  int tail;           // the file's end: 0 line end and form feed, 1 line end alone,
+                      // 2 neither, 3 a form feed straight after the last cell
+  int double_spaced;  // 1: a blank line follows every line of text
+  int running_head;   // 0 none, 3 the same head on the top line of every page
+};
+// Asks the next process call to find the page length and width, the line
+// ends, the padding, the line spacing and the running heads from the file
+// itself, within the page buffer's bounds; what the file cannot show (the
+// width of a file of a few short lines) stays as activated. 500 when
+// inactive.
+int zqbrd_engine_find_layout(zqbrd__s_engine *engine);
+// The layout the last process call read the pages by; false for an
+// inactive engine.
+bool zqbrd_engine_layout(const zqbrd__s_engine *engine, zqbrd__s_layout *layout);
 // Flags raised by the last process call; false for an inactive engine.
 bool zqbrd_engine_page_depth_exceeded(const zqbrd__s_engine *engine);
 bool zqbrd_engine_page_width_exceeded(const zqbrd__s_engine *engine);

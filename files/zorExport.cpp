@@ -176,21 +176,32 @@ std::unique_ptr<wxMBConv> PrintConverter(const wxString &name) {
 // at a page's last line, the form feed; a page without lines gives none.
 // False as soon as take says so.
 template <typename Take>
+// A document read from a braille-ready file is written as that file was:
+// its line ends, its pages padded or not, its end; any other with lines
+// ended by LF and every page by a form feed after its last line.
 bool ForEachLine(zorWindSpecs *doc, int flags, zorCodePage *page, Take take) {
-  for (int64_t n = 0;; n++) {
-    pgih *p = doePagesGetPageByNumber(doc->m_Editor, n);
-    if (!p) return true;
+  const zorWindSpecs::BrfForm form =
+      doc->m_Kind == ZOR_WDT_BRAILLE ? doc->m_BrfForm : zorWindSpecs::BrfForm();
+  pgih *next = doePagesGetPageByNumber(doc->m_Editor, 0);
+  for (int64_t n = 0; next; n++) {
+    pgih *p = next;
+    next = doePagesGetPageByNumber(doc->m_Editor, n + 1);
     if (p->rows <= 0) continue;
     int last = p->rows - 1;
     while (last >= 0 && p->line_len[last] == 0) last--;
+    if (last >= 0 && form.known && form.padded) last = p->rows - 1;
+    bool lastPage = !next;
     for (int row = 0; row <= last; row++) {
       wxString line = zorDocumentFetchLine(p, row, flags, page);
       if (!(flags & ZOR_FETCH_MAPPED)) line.MakeUpper();
-      line += '\n';
-      if (row == last) line += '\f';
+      bool end = row == last;
+      if (!(form.known && lastPage && end && (form.tail == 2 || form.tail == 3)))
+        line += form.known && form.crlf ? "\r\n" : "\n";
+      if (end && !(form.known && lastPage && (form.tail == 1 || form.tail == 2))) line += '\f';
       if (!take(line)) return false;
     }
   }
+  return true;
 }
 
 }  // namespace

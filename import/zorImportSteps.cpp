@@ -16,6 +16,7 @@
 #include "core/zqslistr.h"
 #include "core/zqutf.h"
 #include "docdata/zorDocTables.h"
+#include "docdata/zorEmbosser.h"
 #include "docdata/zorWindSpecs.h"
 #include "engines/unimap.h"
 #include "engines/zqbte.h"
@@ -384,7 +385,21 @@ bool zazoveTransformStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &i
   bool ok = false;
   if (zqbrd_engine_activate(&engine, 0, lines, cells, s.Header, 0, 32, 1, 1, braillePlaces,
                             printPlaces, s.Footer, preserve) == 0) {
+    // The file's own page, not the importer's page buffer, sets the
+    // document's page: written again, it gives the same pages.
+    if (!s.PreserveFormatting) zqbrd_engine_find_layout(&engine);
     if (zqbrd_engine_process(&engine, out.GetStream(), in.GetStream()) == 0) {
+      zqbrd__s_layout found;
+      if (!s.PreserveFormatting && job->doc && zqbrd_engine_layout(&engine, &found)) {
+        if (ZOR_BRAILLE_DIM *dim = zorEmbosserBrailleDim(job->doc->m_EmbosserConfiguration)) {
+          if (found.lines > 0) dim->LinesPerPage = found.lines;
+          if (found.cells > 0) dim->CharsPerLine = found.cells;
+        }
+        job->doc->m_BrfForm.known = true;
+        job->doc->m_BrfForm.crlf = found.crlf != 0;
+        job->doc->m_BrfForm.padded = found.padded != 0;
+        job->doc->m_BrfForm.tail = found.tail;
+      }
       if (zqbrd_engine_page_depth_exceeded(&engine)) xdDisplayWarning(ERRSTR_PAGE_DEPTH_EXCEEDED);
       if (zqbrd_engine_page_width_exceeded(&engine)) xdDisplayWarning(ERRSTR_PAGE_WIDTH_EXCEEDED);
       ok = true;

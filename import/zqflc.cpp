@@ -159,6 +159,32 @@ int BrailleScore(const unsigned char *t, int length) {
   return score;
 }
 
+// Braille by its characters alone: nothing but the cells of ASCII braille
+// and the line and page ends, letters of one case only, and a sign that
+// print keeps out of words standing between two letters (a contraction or
+// a number sign inside a word), or a capital sign or number sign before a
+// word. Print text in capitals with a stray sign could pass; a few lines of
+// braille would otherwise be translated as print a second time.
+bool BrailleForm(const unsigned char *t, int length) {
+  bool upper = false, lower = false, sign = false, text = false;
+  auto letter = [](unsigned char c) { return IsUpper(c) || IsLower(c); };
+  for (int i = 0; i < length; ++i) {
+    unsigned char c = t[i];
+    if (c == '\n' || c == '\r' || c == 12 || c == 0x1A) continue;
+    if (c < 0x20 || c > 0x7E) return false;
+    if (c == '`' || c == '~' || c == '{' || c == '}' || c == '|') return false;
+    upper = upper || IsUpper(c);
+    lower = lower || IsLower(c);
+    text = text || c != ' ';
+    unsigned char before = i > 0 ? t[i - 1] : ' ', after = i + 1 < length ? t[i + 1] : ' ';
+    bool inside = letter(before) && letter(after);
+    if (inside && (IsDigit(c) || std::strchr(";?!][\\^_@*+<>=%:", c))) sign = true;
+    bool word_start = before == ' ' || before == '\n' || before == '\r' || i == 0;
+    if (word_start && (c == ',' || c == '#') && letter(after)) sign = true;
+  }
+  return text && sign && !(upper && lower);
+}
+
 // Reads at most size - 1 bytes from the start of file into buffer,
 // terminated; the count.
 int ReadStart(FILE *file, char *buffer, int size) {
@@ -347,6 +373,7 @@ zqflc__s_stats *zqflc_check_ascii_buf(const char *text, int length, zqflc__s_sta
   CountMarks(t, length, stats);
   stats->longest_line = LongestLine(t, length);
   stats->braille_score = BrailleScore(t, length);
+  stats->braille_form = BrailleForm(t, length) ? 1 : 0;
   if (W < M) stats->code_page = D > M || (D == M && DosOverMac(t, length) > 0) ? 1 : 2;
   else stats->code_page = D > W ? 1 : 0;
   if (W <= 0 && D <= 0 && M <= 0) stats->code_page = -1;
@@ -367,7 +394,7 @@ int zqflc_check_bru(const zqflc__s_stats *s) {
 }
 
 int zqflc_check_brf(const zqflc__s_stats *s) {
-  return s && s->bars + s->dollars <= 2 && s->longest_line <= 45 && s->braille_score >= 3;
+  return s && s->bars + s->dollars <= 2 && s->longest_line <= 45 && (s->braille_score >= 3 || s->braille_form);
 }
 
 int zqflc_check_pim(const zqflc__s_stats *s) { return s && s->bars + s->dollars <= 2; }

@@ -16,6 +16,8 @@ struct zqflc__s_stats {
   int braille_score;  // braille-ASCII patterns minus print patterns
   int dollars;        // code marks "$"
   int longest_line;   // bytes of the longest line
+  int braille_form;   // 1: cells of ASCII braille only, in one case, with a sign of the
+                      // braille code inside a word: braille however short
   int code_page;      // -1 no evidence, 0 Windows ANSI, 1 DOS 437, 2 Mac Roman,
                       // or ZQFLC_UTF16LE / ZQFLC_UTF16BE for 16-bit text
 };

@@ -399,8 +399,9 @@ TEST_F(PageLoop, DamagedContextsAndTablesKeepTheirText) {
   const Case cases[] = {
       {"a [mfcs]b [mfce]c [htbs]d", {"a", "b", "c", "d"}},  // no names; a table of one cell
       {"a [mfce~contents]b", {"a", "b"}},                   // an end with no start
-      // No end: the headings, their rule and a row whose empty cell is marked.
-      {"a [htbs]b[>]c[<]d", {"a", "b  c", "\"  \"3", "d  \"\""}},
+      // No end: two rows, no header row named, the empty cell marked.
+      {"a [htbs]b[>]c[<]d", {"a", "b  c", "d  \"\""}},
+      {"a [htbs;r:1]b[>]c[<]d", {"a", "b  c", "\"  \"3", "d  \"\""}},  // with its rule
       {"a [htbs][htbe]b", {"a", "\"\"", "b"}},                // no cells: one empty cell
       {"a [htbs]", {"a"}},                                  // nothing after the start
       {"a [htbe]b", {"a", "b"}},                            // an end with no start
@@ -439,6 +440,41 @@ TEST_F(PageLoop, KeepBlockThatDoesNotFitMovesWhole) {
   EXPECT_NE(std::string::npos, second.find("keep7"));
 }
 
+// A heading keeps with the text after it: wherever the lines before it
+// put it, it is never the last line of text on a page, and a heading at
+// the top of a page stays there.
+TEST_F(PageLoop, HeadingIsNeverTheLastLineOfAPage) {
+  const char *shapes[] = {
+      "[sk1][hds][rps1]Heading[rpe][hde][sk1]",  // centred, blank lines around it
+      "[sk1][ind4][rps2]Heading[rpe][l][sk1]",   // at cell 5
+      "[ind6][rps3]Heading[rpe][l]",             // at cell 7, no blank lines
+  };
+  for (const char *shape : shapes)
+    for (int before = 18; before <= 24; ++before) {
+      std::string lines;
+      for (int i = 0; i < before; ++i) lines += "line" + std::to_string(i) + "[l]";
+      Format(lines + shape + "[p]" + Words(40));
+      std::string where = std::string(shape) + " after " + std::to_string(before) + " lines\n" + Render();
+      for (const pgih *p : pages) {
+        // The last line of text: not a blank one, nor one that holds only
+        // the page number.
+        auto furniture = [&](int i) {
+          std::string l = Line(p, i);
+          size_t first = l.find_first_not_of(' ');
+          return first == std::string::npos || (l[first] == '#' && l.find(' ', first) == std::string::npos);
+        };
+        int last = rows - 1;
+        while (last >= 0 && furniture(last)) --last;
+        ASSERT_GE(last, 0) << where;
+        EXPECT_EQ(std::string::npos, Line(p, last).find("Heading")) << where;
+      }
+      bool found = false;
+      for (const pgih *p : pages)
+        for (int i = 0; i < rows; ++i) found = found || Line(p, i).find("Heading") != std::string::npos;
+      EXPECT_TRUE(found) << where;
+    }
+}
+
 TEST_F(PageLoop, KeepBlockAtThePageTopStays) {
   std::string block = "[kps]";
   for (int i = 0; i < 40; ++i) block += "keep" + std::to_string(i) + "[l]";
@@ -456,6 +492,20 @@ TEST_F(PageLoop, ImageCodeTakesItsLines) {
   EXPECT_NE(0, pages[0]->graphic_line_start[1]);
   EXPECT_NE(0, pages[0]->graphic_line_start[3]);
   EXPECT_EQ("after", Line(pages[0], 4));
+}
+
+// A picture taller than a page takes a page of its own; that page is
+// counted like any other, so the pages after it keep their numbers.
+TEST_F(PageLoop, APageThatAPictureTakesIsCounted) {
+  handle->first_numbered_page = 1;
+  std::string tall = "[gd~in20:L4x160~" + std::string(160, 'a') + "]";
+  Format("before[pg]" + tall + "[pg]after");
+  ASSERT_GE(pages.size(), 3u) << Render();
+  const pgih *last = pages.back();
+  EXPECT_EQ(static_cast<int>(pages.size()), last->state.page_number) << Render();
+  std::string bottom = Line(last, rows - 1);
+  EXPECT_EQ("#" + std::string(1, static_cast<char>('A' + pages.size() - 1)), bottom.substr(bottom.size() - 2))
+      << Render();
 }
 
 TEST_F(PageLoop, BrailleNumberOnTheSecondPage) {

@@ -17,6 +17,7 @@
 #include "editor/pgict.h"
 #include "editor/pgifmt.h"
 #include "editor/pgipb.h"
+#include "editor/pgitab.h"
 #include "tests/editor/pgitest_text.h"
 #include "tests/support/zqtest.h"
 
@@ -208,7 +209,7 @@ TEST_F(Tables, HeadingCountsFollowTheMode) {
   pgifin(scratch), scratch = nullptr;
   std::unique_ptr<zqwxTableFormatter> narrow(Direct({}, ""));
   Fill(narrow.get(), "a|b/c");
-  EXPECT_EQ(1, narrow->GetEffectiveRowHeadings());
+  EXPECT_EQ(0, narrow->GetEffectiveRowHeadings());  // no header row named
   EXPECT_EQ(0, narrow->GetEffectiveColHeadings());  // a row of one cell
   pgifin(scratch), scratch = nullptr;
   std::unique_ptr<zqwxTableFormatter> u(Direct({'u'}, ""));
@@ -272,7 +273,7 @@ TEST_F(Tables, WideCellWithoutSpacesFailsColumnarAndFallsToTheNextLayout) {
   }
   t->resetSetTypeAutoEffort();
   // The automatic choice moves on to the listed layout.
-  std::unique_ptr<zqwxTableFormatter> a(Direct({}, ""));
+  std::unique_ptr<zqwxTableFormatter> a(Direct({'r', 1}, ""));
   Fill(a.get(), "Head|H2/" + std::string(45, 'w') + "|b");
   a->finalize_format();
   EXPECT_EQ(4, a->type);
@@ -418,6 +419,65 @@ TEST_F(Tables, LongColumnarTableRepeatsItsHeadings) {
   // Only the first grid page links the headings to their text.
   EXPECT_EQ(static_cast<int64_t>(doc.text.find("Item")), pages[0]->cell_offsets[1][0]);
   EXPECT_EQ(PGI_NO_SOURCE, pages[1]->cell_offsets[h->later_top][0]);
+}
+
+// The braille page number as the formatter shows it: "#" and digit letters.
+std::string BrailleNumber(int n) {
+  std::string digits = std::to_string(n), out = "#";
+  for (char d : digits) out += d == '0' ? 'J' : static_cast<char>('A' + (d - '1'));
+  return out;
+}
+
+// Every page carries its own braille page number, whatever starts on it:
+// a page that a table begins, continues or ends on is numbered like any
+// other, so no later page is numbered one low.
+TEST_F(Tables, EveryPageOfATableCarriesItsNumber) {
+  auto table = [](int n, const std::string &head) {
+    std::string t = head;
+    for (int i = 1; i <= n; ++i) t += "row" + std::to_string(i) + "[>]" + std::to_string(i) + "[<]";
+    return t + "last[>]0[htbe]";
+  };
+  std::string paragraphs;
+  for (int i = 0; i < 8; ++i) paragraphs += "[p]A paragraph of some words that fills a line or two of the page. ";
+  struct Case {
+    const char *name;
+    std::string text;
+  } cases[] = {
+      {"after paragraphs", paragraphs + table(30, "[htbs]") + "[p]After."},
+      {"at the top", table(60, "[htbs;r:1]") + "[p]After."},
+      {"three pages of rows", "Intro." + table(70, "[htbs]") + "[p]After."},
+      {"table ends the text", paragraphs + table(30, "[htbs]")},
+  };
+  handle->first_numbered_page = 1;
+  for (const Case &c : cases) {
+    handle->print_kind = 0;
+    pgitab_free(handle);  // each case's table is a table of its own
+    Format(c.text);
+    ASSERT_GE(pages.size(), 2u) << c.name;
+    for (size_t k = 0; k < pages.size(); ++k) {
+      std::string bottom = Line(pages[k], rows - 1), want = BrailleNumber(static_cast<int>(k) + 1);
+      ASSERT_GE(bottom.size(), want.size()) << c.name << ", page " << k + 1 << "\n" << Render();
+      EXPECT_EQ(want, bottom.substr(bottom.size() - want.size())) << c.name << ", page " << k + 1 << "\n"
+                                                                  << Render();
+    }
+  }
+}
+
+// A table whose start code names no heading rows has none: its first row
+// of data does not head the pages it runs on to.
+TEST_F(Tables, OnlyAHeaderRowHeadsLaterPages) {
+  for (const char *start : {"[htbs]", "[htbs;r:1:1]"}) {
+    std::string t = std::string(start) + "first[>]one[<]";
+    for (int i = 1; i <= 40; ++i) t += "r" + std::to_string(i) + "[>]v" + std::to_string(i) + "[<]";
+    pgitab_free(handle);
+    Format(t + "end[>]e[htbe]");
+    ASSERT_GE(pages.size(), 2u) << start;
+    zqwxTableFormatter *h = Helper();
+    ASSERT_NE(nullptr, h);
+    bool header = std::string(start) != "[htbs]";
+    std::string top = Line(pages[1], h->later_top);
+    EXPECT_EQ(header, top.find("first") != std::string::npos) << start << "\n" << Render();
+  }
 }
 
 TEST_P(GoldenTables, PagesMatch) {

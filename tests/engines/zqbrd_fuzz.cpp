@@ -1,5 +1,6 @@
 // Fuzz target: braille pages through the de-formatter; the first bytes
-// choose the page size, the corners (given or found) and preserved formatting.
+// choose the page size, the corners (given or found), preserved formatting
+// and whether the layout is found from the pages.
 #include <cstdint>
 #include <string>
 
@@ -27,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     zqios_stream_activate_buf(&in, 1, text.empty() ? nullptr : &text[0], text.size());
     zqios_stream_create(&out, nullptr);
     zqios_stream_activate_nul(&out, 3);
+    if (data[3] & 0x80) zqbrd_engine_find_layout(&e);
     zqbrd_engine_process(&e, &out, &in);
+    zqbrd__s_layout layout;
+    zqbrd_engine_layout(&e, &layout);
     zqios_stream_destroy(&in);
     zqios_stream_destroy(&out);
   }

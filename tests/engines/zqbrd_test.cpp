@@ -147,7 +147,7 @@ const FindCase kFinds[] = {
     {"American", Pages(3, AmericanPage), "|SVPNP4:4:2:2 ",
      "|LEAF- #A |L\nTEXT\n\f|L TEXT\n\f|L TEXT\n\f"},
     {"BritishNarrower", Pages(3, BritishPage), "|SVPNP2:2:1:1 ",
-     "|LEAF- #A |L\n|HDS TITLE |HDE\nTEXT\n\f|LEAF- #A |L\n|HDS TITLE |HDE\nTEXT\n\f|LEAF- #A |L\n|HDS TITLE |HDE\n"
+     "|LEAF- #A |L\n|HDS1:0 TITLE |HDE\nTEXT\n\f|LEAF- #A |L\n|HDS1:0 TITLE |HDE\nTEXT\n\f|LEAF- #A |L\n|HDS1:0 TITLE |HDE\n"
      "TEXT\n\f"},
     {"NoNumbers", Pages(2, PlainPage), "|SVPNP4:4:0:0 ",
      "|SVPFD2\nTEXT\n|L MORE\n\f|SVPFD3\n|L TEXT\n|L MORE\n\f"},
@@ -196,9 +196,9 @@ struct LineCase {
 const LineCase kLines[] = {
     {"Separator", Page({"------WORD", "NEXT"}), "|LEAF- WORD |L\nNEXT\n\f"},
     {"DashesAloneAreText", Page({std::string(20, '-')}), std::string(20, '-') + " |L\n\f"},
-    {"TwoBlankLines", Page({"A", "", "", "B"}), "A\n|SK2\nB\n\f"},
+    {"TwoBlankLines", Page({"A", "", "", "B"}), "A\n|SL2\nB\n\f"},
     {"BlankLinesAtBottomBreakPage", Page({"A", "", ""}) + Page({"B"}), "A\n\f|PG\nB\n\f"},
-    {"Centred", Page({std::string(17, ' ') + "HELLO"}), "|HDS HELLO |HDE\n\f"},
+    {"Centred", Page({std::string(17, ' ') + "HELLO"}), "|HDS1:0 HELLO |HDE\n\f"},
     {"NotCentred", Page({"      WORD IN"}), "|TAB7 WORD IN |L\n\f"},
     {"ColumnOne", Page({" X"}), "|TAB2 X |L\n\f"},
     {"Indented", Page({"    PARA"}), "|IND5 PARA |IND1\n\f"},

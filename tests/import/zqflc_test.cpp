@@ -44,6 +44,13 @@ const StatsCase kStatsCases[] = {
     {"DollarsNotAfterSpace", "a$p b$l c$t d$l\n", false, 0, 0, 0, 1, -1},
     {"BarsMakeBru", "|p ,A #B |l ,C #D |t ,E |l ,F #G\n", false, 0, 1, 0, 0, -1},
     {"BrailleReady", kBrf, false, 0, 0, 1, 1, -1},
+    // A few lines of braille are braille by their cells alone; capitals or
+    // small letters without a sign of the code, or both cases, are print.
+    {"ShortBraille", ",? IS AN EXAMPLE DOCU;T\n", false, 0, 0, 1, 1, -1},
+    {"ShortBrailleInSmallLetters", "  py?on-docx 0 \"h6\n", false, 0, 0, 1, 1, -1},
+    {"ShortBrailleNumber", "#ABC\n", false, 0, 0, 1, 1, -1},
+    {"CapitalsWithoutSigns", "HELLO WORLD, SEE YOU SOON.\n", false, 0, 0, 0, 1, -1},
+    {"BothCasesWithASign", "Hello W;rld\n", false, 0, 0, 0, 1, -1},
     {"BrailleReadyWithLongLine", std::string(kBrf) + Repeat("A", 46) + "\r\n", false, 0, 0, 0, 1, -1},
     {"WindowsAccents", "caf\xE9s d\xE9" "cid\xE9s\n", false, 0, 0, 0, 1, 0},
     {"WindowsAccentsCrOnly", "caf\xE9s\rd\xE9" "cid\xE9s\r", false, 0, 0, 0, 1, 2},

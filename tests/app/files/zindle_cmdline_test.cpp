@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -602,6 +603,149 @@ TEST(ZindleCommandLine, PrintingThroughAPrintQueue) {
     EXPECT_EQ(pages, static_cast<size_t>(c.pages)) << c.name;
   }
   cups.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Braille-ready files in and out ----
+
+// A line of width cells: text at the left, a number ending in the last cell.
+std::string Corner(const std::string &left, const std::string &right, int width) {
+  int pad = width - static_cast<int>(left.size() + right.size());
+  return left + std::string(pad > 1 ? pad : 1, ' ') + right;
+}
+
+std::string Centre(const std::string &text, int width) {
+  return std::string((width - text.size()) / 2, ' ') + text;
+}
+
+std::string BrailleNumber(int n) {
+  std::string out = "#";
+  for (char d : std::to_string(n)) out += d == '0' ? 'J' : static_cast<char>('A' + (d - '1'));
+  return out;
+}
+
+// Lines of a paragraph of braille words, filled to width cells, the first
+// indented two cells.
+std::vector<std::string> Paragraph(int words, int width) {
+  static const char *kWords[] = {",! CAT", "SAT", "ON", "!", "MAT4", ",X", "RAN", "F>", "& F>", "AWAY4"};
+  std::vector<std::string> lines;
+  std::string line = " ";
+  for (int i = 0; i < words; ++i) {
+    std::string w = kWords[i % 10];
+    if (static_cast<int>(line.size() + 1 + w.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + w;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+// A file of pages laid out as the public samples lay them out, its page
+// text given line by line; each page padded to depth with blank lines when
+// pad, its furniture placed by shape.
+struct PageShape {
+  int depth, width;
+  const char *eol;
+  bool pad;
+  bool double_spaced;
+  // top and bottom line of page n (1 on), around its text lines
+  std::string (*top)(int n, int width);
+  std::string (*bottom)(int n, int width);
+};
+
+std::string LayOut(const PageShape &shape, const std::vector<std::string> &text, int pages) {
+  std::string file;
+  size_t at = 0;
+  for (int n = 1; n <= pages; ++n) {
+    std::vector<std::string> page;
+    std::string top = shape.top ? shape.top(n, shape.width) : "";
+    if (shape.top) page.push_back(top);
+    int room = shape.depth - (shape.top ? 1 : 0) - (shape.bottom ? 1 : 0);
+    while (static_cast<int>(page.size()) < room + (shape.top ? 1 : 0) && at < text.size()) {
+      page.push_back(text[at++]);
+      if (shape.double_spaced && static_cast<int>(page.size()) < room + (shape.top ? 1 : 0)) page.push_back("");
+    }
+    if (shape.pad || shape.bottom)
+      while (static_cast<int>(page.size()) < shape.depth - (shape.bottom ? 1 : 0)) page.push_back("");
+    if (shape.bottom) page.push_back(shape.bottom(n, shape.width));
+    for (const std::string &l : page) file += l + shape.eol;
+    file += "\f";
+  }
+  return file;
+}
+
+int FormFeeds(const std::string &s) { return static_cast<int>(std::count(s.begin(), s.end(), '\f')); }
+
+// Braille-ready files read and written again, three times, through the
+// program's own --brf: from the second time on the pages do not change, and
+// a file the program wrote comes back byte for byte. The forms are those
+// of the public samples: North American pages (print page indicators upper
+// right with their continuation letters, braille numbers lower right),
+// British pages of 38 cells in CR LF lines (print page upper left, the
+// running head centred, braille numbers upper right), double spacing,
+// contents entries with guide dots, and a few lines of braille.
+TEST(ZindleCommandLine, BrailleReadyFilesKeepTheirPagesReadAndWrittenAgain) {
+  std::vector<std::string> text;
+  for (int p = 0; p < 12; ++p)
+    for (const std::string &l : Paragraph(36, 40)) text.push_back(l);
+  std::vector<std::string> narrow;
+  for (int p = 0; p < 12; ++p)
+    for (const std::string &l : Paragraph(36, 38)) narrow.push_back(l);
+  std::vector<std::string> contents = {Centre(",3T5TS", 40)};
+  for (int i = 1; i <= 20; ++i)
+    contents.push_back(Corner(",*APT] " + BrailleNumber(i) + " \"\"\"\"\"\"\"\"", BrailleNumber(i + 2), 40));
+
+  PageShape american{25, 40, "\n", true, false,
+                     [](int n, int w) { return Corner("", n == 1 ? "#A" : std::string(1, 'A' + n - 2) + "#A", w); },
+                     [](int n, int w) { return Corner("", BrailleNumber(n), w); }};
+  PageShape british{27, 38, "\r\n", true, false,
+                    [](int n, int w) {
+                      std::string head = Centre(",BOOK", w), left = "#A";
+                      std::string line = left + head.substr(left.size());
+                      return Corner(line, BrailleNumber(n), w);
+                    },
+                    nullptr};
+  PageShape spaced{25, 40, "\n", false, true, nullptr, [](int n, int w) { return Corner("", BrailleNumber(n), w); }};
+  PageShape listed{25, 40, "\n", false, false, nullptr, [](int n, int w) { return Corner("", BrailleNumber(n), w); }};
+
+  const struct {
+    const char *name;
+    std::string file;
+    bool own;  // the program wrote it: it comes back whole
+    const char *keeps;  // a line of it that every generation keeps
+  } cases[] = {
+      {"North American pages", LayOut(american, text, 3), false, "A#A"},
+      {"British pages", LayOut(british, narrow, 2), false, ",BOOK"},
+      {"double spacing", LayOut(spaced, text, 3), false, "\n\n"},
+      {"contents with guide dots", LayOut(listed, contents, 1), false, ",*APT] #A \"\"\"\"\"\"\"\""},
+      {"a few lines of braille", ",? IS AN EXAMPLE DOCU;T4\n", false, ",? IS AN EXAMPLE DOCU;T4"},
+      {"the program's own braille document", zqtest::ReadFile(Fixture("braille.expected.brf")), true, "#A"},
+      {"the program's own Word document", zqtest::ReadFile(Fixture("heading.expected.brf")), true, ",*APT] ,\"O"},
+  };
+  for (const auto &c : cases) {
+    zqtest::TempDir home;
+    std::vector<std::string> generations = {c.file};
+    for (int g = 1; g <= 3; ++g) {
+      std::string in = home.file("in" + std::to_string(g) + ".brf"), out = home.file("out.brf");
+      zqtest::WriteFile(in, generations.back());
+      Result r = Zindle(home, {"--stderr", "--brf=" + out, in});
+      ASSERT_EQ(r.code, 0) << c.name << ", generation " << g << "\n" << r.out;
+      generations.push_back(zqtest::ReadFile(out));
+      EXPECT_NE(generations.back().find(c.keeps), std::string::npos)
+          << c.name << ", generation " << g << ":\n" << generations.back();
+    }
+    EXPECT_EQ(generations[2], generations[3]) << c.name;
+    if (c.own) EXPECT_EQ(generations[0], generations[1]) << c.name;
+    else if (FormFeeds(c.file) > 0) EXPECT_EQ(FormFeeds(c.file), FormFeeds(generations[1])) << c.name << "\n" << generations[1];
+    // The file's own line ends come back.
+    bool crlf = c.file.find("\r\n") != std::string::npos;
+    EXPECT_EQ(crlf, generations[3].find("\r\n") != std::string::npos) << c.name;
+  }
 }
 
 }  // namespace

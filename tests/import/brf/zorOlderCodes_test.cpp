@@ -133,15 +133,18 @@ TEST(BrfparScript, ParagraphsByIndentAndKeptLines) {
                     top = "\x1Ctop\x1F";
   const std::string asis = "\x1CL\x1F\x1C" "AS-IS\x1F\x1CNO-PAR\x1F\x1CMARKING\x1F\n";
   const std::string close = "\x1CSPACING\x1F\x1CPAR-IND\x1F\x1C" "COMPRESS\x1F\n";
+  // The line end after the mode's code is for reading only, as after any
+  // other line of codes.
+  const std::string parind_out = "\x1CPAR-IND\x1F", np = "\x1C<\x1F" + p;
   struct Case { std::string in, out; } cases[] = {
-      {parind + "  ,ONE TWO\nTHREE\n  ,FOUR", parind + p + ",ONE TWO\nTHREE\n" + p + ",FOUR"},
-      {parind + "TEXT\f  ,NEXT PAGE", parind + "TEXT" + top + p + ",NEXT PAGE"},
-      {parind + "TEXT\f\x1CPG\x1F\n,MORE", parind + "TEXT" + top + ",MORE"},
+      {parind + "  ,ONE TWO\nTHREE\n  ,FOUR", parind_out + np + ",ONE TWO\nTHREE\n" + np + ",FOUR"},
+      {parind + "TEXT\f  ,NEXT PAGE", parind_out + "TEXT" + top + p + ",NEXT PAGE"},
+      {parind + "TEXT\f\x1CPG\x1F\n,MORE", parind_out + "TEXT" + top + ",MORE"},
       {parind + "\x1CSK1\x1F\n\x1CHDS\x1F,TITLE \x1CHDE\x1F\n  ,TEXT",
-       parind + "\x1CSK1\x1F\x1CHDS\x1F,TITLE \x1CHDE\x1F" + p + ",TEXT"},
+       parind_out + "\x1CSK1\x1F\x1CHDS\x1F,TITLE \x1CHDE\x1F" + np + ",TEXT"},
       {parind + asis + ",A \"\"\"\" #C\n  ,B \"\"\"\" #D\n,C  ,D WELL-\x1C<-\x1F\nKNOWN\n" + close + "  ,TEXT",
-       parind + asis.substr(0, asis.size() - 1) + ",A \"\"\"\" #C" + l + "\x1E\x1E,B \"\"\"\" #D" + l +
-           ",C\x1E\x1E,D WELL-\x1C<-\x1FKNOWN" + l + close.substr(0, close.size() - 1) + p + ",TEXT"},
+       parind_out + asis.substr(0, asis.size() - 1) + ",A \"\"\"\" #C" + l + "\x1E\x1E,B \"\"\"\" #D" + l +
+           ",C\x1E\x1E,D WELL-\x1C<-\x1FKNOWN" + l + close.substr(0, close.size() - 1) + np + ",TEXT"},
       {"  ,KEPT AS IT IS\n  ,LINES\x1CPG\x1F", "  ,KEPT AS IT IS\n  ,LINES\x1CPG\x1F"},
   };
   for (const Case &c : cases) EXPECT_EQ(c.out, Scrub(c.in, "brfpar.sbt")) << c.in;
