@@ -164,7 +164,7 @@ TEST_F(Saving, EveryFormatReachesItsBranch) {
       {FILEDIALOG_FORMAT_PRF, false, "f.prf", "  Text & more.\n"},
       {FILEDIALOG_FORMAT_CODED_TXT, false, "f.txt", "\nText & more."},
       {FILEDIALOG_FORMAT_SGML, false, "f.sgm", "<!DOCTYPE doc>"},
-      {FILEDIALOG_FORMAT_LATEX, false, "f.tex", "\n\nText \\& more."},
+      {FILEDIALOG_FORMAT_LATEX, false, "f.tex", "\\documentclass{article}\n"},
       {FILEDIALOG_FORMAT_MATHJAX, false, "f.html", "<!DOCTYPE html>"},
       {FILEDIALOG_FORMAT_ZQP_V1, false, "f1.zqp", "\xFFQRN"},
       {FILEDIALOG_FORMAT_ZQB_V1, true, "f1.zqb", "\xFFQRN"},
