@@ -7,6 +7,7 @@
 #include "base/zorFolders.h"
 #include "base/zorSettings.h"
 #include "base/zorTaskTitle.h"
+#include "base/zorVersion.h"
 #include "docdata/zorEmbosser.h"
 #include "devices/zorPrintJob.h"
 #include "documents/zorDocCreate.h"
@@ -28,6 +29,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <vector>
@@ -334,6 +337,154 @@ bool zorCommandLineOnlyWritesFiles(const wchar_t *const *argv, int argc) {
   return ReadsUnattended(argv, argc, &devices) && !devices;
 }
 
+namespace {
+
+// The help's lines: a switch as it is written and what it does.
+struct HelpLine {
+  const char *form;
+  const char *text;
+};
+const HelpLine kHelpLines[] = {
+    {"--print", "Print the files, then end"},
+    {"--braille[:CONFIGURATION]", "Emboss the files, with the named embosser configuration if given"},
+    {"--simulated", "Print the files as simulated braille"},
+    {"--copies=N", "Copies of what is printed or embossed, 1 to 9999"},
+    {"--pagesize=CELLSxLINES", "Cells per line and lines per page of the output, such as 40x25"},
+    {"--template=NAME", "Template of new and imported documents"},
+    {"--wordstylemap=NAME", "Word style map of imported documents"},
+    {"--brf=FILE", "Write the files as one braille-ready file"},
+    {"--prf=FILE", "Write the files as one formatted print file"},
+    {"--dumpstyles=FILE", "Write the documents' styles"},
+    {"--dumpstyles_xml=FILE", "Write the documents' styles as XML"},
+    {"--dumptemplate=FILE", "Write the documents' template"},
+    {"--RemoveEmbosserInfo", "Rewrite the documents without their embosser settings"},
+    {"--RemovePrinterInfo", "Rewrite the documents without their printer settings"},
+    {"--RemovePageInfo", "Rewrite the documents without either"},
+    {"--prompt[:continue|stop]", "Ask before going on, or go on or stop without asking"},
+    {"--title=TEXT", "Title of the program's main window"},
+    {"--debug FOLDER", "Write debug output into the folder"},
+    {"--stderr", "Write messages to standard error"},
+    {"--version", "Show the program's version and end"},
+    {"-h, --help", "Show these switches and end"},
+};
+
+// The toolkit's own options, which it takes off the command line itself;
+// those with a value may have it as the next argument.
+struct ToolkitOption {
+  const char *name;
+  bool value;
+};
+const ToolkitOption kToolkitOptions[] = {
+    {"--display", true},    {"--screen", true},     {"--name", true},       {"--class", true},
+    {"--gtk-module", true}, {"--gdk-debug", true},  {"--gdk-no-debug", true}, {"--gtk-debug", true},
+    {"--gtk-no-debug", true}, {"--sync", false},    {"--g-fatal-warnings", false},
+    // The application object's own: the document server and its clients.
+    {"--server", false},    {"--client", false},    {"--standalone", false}, {"--verbose", false},
+};
+
+// The toolkit option arg is (its name before any "="), or null.
+const ToolkitOption *ToolkitOptionOf(const wxString &arg) {
+  wxString name = arg.BeforeFirst('=');
+  for (const ToolkitOption &t : kToolkitOptions)
+    if (name == t.name) return &t;
+  return nullptr;
+}
+
+// The value-taking switch that arg names bare ("--copies"), or kSwitches.
+int BareValueSwitch(const wxString &arg) {
+  if (!arg.StartsWith("--") || arg.length() < 3 || arg.find_first_of(":=") != wxString::npos) return kSwitches;
+  wxString lower = arg.Lower();
+  for (int which = 0; which < kSwitches; which++) {
+    const argSwitch &s = SwitchAt(which);
+    if (!(s.m_Flags & argSwitch::VALUE_REQUIRED) || which == kDebug) continue;
+    wxString text = s.m_Text.Lower();
+    if (lower == text || ((s.m_Flags & argSwitch::ABBREVIATE) && text.StartsWith(lower))) return which;
+  }
+  return kSwitches;
+}
+
+void PrintHelp(FILE *out) {
+  std::fprintf(out, "Usage:\n  zindle [SWITCH...] [FILE...]\n\n"
+                    "Opens the files, or puts them through the action a switch names. Switches\n"
+                    "begin with two hyphens and are read in any letter case.\n\n");
+  int width = 0;
+  for (const HelpLine &h : kHelpLines) width = std::max(width, static_cast<int>(std::strlen(h.form)));
+  for (const HelpLine &h : kHelpLines) std::fprintf(out, "  %-*s  %s\n", width, h.form, h.text);
+}
+
+}  // namespace
+
+std::vector<wxString> zorCommandLineJoined(const wchar_t *const *argv, int argc) {
+  std::vector<wxString> joined;
+  for (int i = 0; i < argc; i++) {
+    wxString arg = argv && argv[i] ? wxString(argv[i]) : wxString();
+    int which = i > 0 ? BareValueSwitch(arg) : kSwitches;
+    if (which < kSwitches && i + 1 < argc && argv[i + 1] && !wxString(argv[i + 1]).StartsWith("--")) {
+      bool equals = SwitchAt(which).m_Flags & argSwitch::VALUE_EQUALS;
+      arg << (equals ? "=" : ":") << argv[++i];
+    }
+    joined.push_back(arg);
+  }
+  return joined;
+}
+
+int zorCommandLineAnswer(const wchar_t *const *argv, int argc, FILE *out, FILE *err) {
+  std::vector<wxString> args = zorCommandLineJoined(argv, argc);
+  for (size_t i = 1; i < args.size(); i++) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      PrintHelp(out);
+      return 0;
+    }
+    if (args[i] == "--version") {
+      std::fprintf(out, "zindle %s\n", zorVersion());
+      return 0;
+    }
+  }
+  auto refuse = [&](const wxString &why, bool hint = true) {
+    std::fprintf(err, "zindle: %s\n%s", static_cast<const char *>(why.utf8_str()),
+                 hint ? "Run \"zindle --help\" for the switches.\n" : "");
+    return 2;
+  };
+  std::vector<wxString> files;
+  for (size_t i = 1; i < args.size(); i++) {
+    const wxString &text = args[i];
+    if (text == "--stderr") continue;
+    if (text.IsSameAs("--debug", false)) {
+      i++;   // its folder
+      continue;
+    }
+    if (const ToolkitOption *t = ToolkitOptionOf(text)) {
+      if (t->value && !text.Contains("=")) i++;
+      continue;
+    }
+    argString arg(text.wc_str());
+    wxString value;
+    long number = 0;
+    int cells = 0, lines = 0;
+    int which = SwitchOf(arg, &value, &number, &cells, &lines);
+    if (which == kCopies && (number < 1 || number > 9999 || !value.IsNumber()))
+      return refuse(wxString::Format("--copies takes a number from 1 to 9999, not \"%s\".", value));
+    if (which < kSwitches) continue;
+    if (text.StartsWith("--")) {
+      wxString name = text.BeforeFirst('=').BeforeFirst(':');
+      wxString given = text.Mid(std::min(text.length(), name.length() + 1));
+      int named = BareValueSwitch(name);
+      if (named == kCopies)
+        return refuse(wxString::Format("--copies takes a number from 1 to 9999, not \"%s\".", given));
+      if (named == kPageSize)
+        return refuse(wxString::Format("--pagesize takes cells and lines such as 40x25, not \"%s\".", given));
+      if (named < kSwitches)
+        return refuse(wxString::Format("%s needs a value, such as %s=VALUE.", name, SwitchAt(named).m_Text));
+      return refuse(wxString::Format("unknown switch \"%s\".", text));
+    }
+    if (arg.IsValidFileNameArg()) files.push_back(arg.FullPath());
+  }
+  if (zorCommandLineRunsUnattended(argv, argc))
+    for (const wxString &path : files)
+      if (!wxFileName::Exists(path)) return refuse(wxString::Format("%s: no such file.", path), false);
+  return -1;
+}
+
 int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
   zorStartupOptions &o = gStartupOptions;
   o = zorStartupOptions();
@@ -428,12 +579,12 @@ int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan) {
   }
 
   // A run that asks for output is one no one watches: unless "prompt" said
-  // otherwise, questions are answered by going on, and the messages of
+  // otherwise, questions take their unattended answers, and the messages of
   // opening and of the action go to standard error instead of waiting in a
   // box for a click.
   if (o.action != ZOR_ACTION_NONE && !promptGiven &&
       xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE) == ZOR_PROMPT_ASK)
-    xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_CONTINUE);
+    xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_UNATTENDED);
   if (!own && Quiet() && (!ignored.empty() || (!prescan && !files.empty()))) useStderr();
   for (const argString &arg : ignored) {
     if (own || Quiet())

@@ -5,6 +5,9 @@
 
 #include <wx/string.h>
 
+#include <cstdio>
+#include <vector>
+
 // One switch: "--" and its name, and how a value may follow.
 class argSwitch {
  public:
@@ -73,6 +76,17 @@ extern zorStartupOptions gStartupOptions;
 // file is written to the active log target and counted in
 // gStartupOptions.failures.
 int zorProcessStartupFiles(const wchar_t *const *argv, int argc, int prescan);
+
+// What the arguments ask before anything starts. "--help" (or "-h") prints
+// the switches, one line each, and "--version" the version, on out; a switch
+// the program does not know, a switch's value that does not read, or a file
+// of an unattended run that does not exist is refused on err. -1 when the
+// program is to start; otherwise the exit status (0 answered, 2 refused).
+int zorCommandLineAnswer(const wchar_t *const *argv, int argc, FILE *out, FILE *err);
+
+// The arguments with a value-taking switch written apart from its value
+// ("--copies 2", as the help shows it) joined into one ("--copies=2").
+std::vector<wxString> zorCommandLineJoined(const wchar_t *const *argv, int argc);
 
 // Whether the arguments put at least one file through an action with no
 // question asked in a box, so that the run shows no window; read without

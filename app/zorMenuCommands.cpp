@@ -193,19 +193,18 @@ void DocumentEmbosserSetup(zorWindSpecs *document) {
                                dim->Interpoint && interpoint ? 1 : 0);
 }
 
-// The help pages are the book's, shipped in the resources; the table and
-// update pages are on the web. Each opens in the browser, and a page that
-// cannot be shown is said so rather than left without an answer.
+// Every Help item opens a page of the book shipped in the resources, in the
+// browser; on Linux the program is updated by the system's package manager,
+// which its page says. A page that cannot be shown is said so rather than
+// left without an answer.
 void Help(int id) {
   bool shown = true;
   switch (id) {
     case zorres::EDITING_MB_HELP_ZOR: shown = zqwxApp::HelpDisplayContents(); break;
     case zorres::EDITING_MB_HELP_SAMPLES: shown = zqwxApp::HelpDisplaySection("samples.html"); break;
-    // No screen-reader query exists on this platform's accessibility layer
-    // yet; the page is asked for without one.
-    case zorres::EDITING_MB_HELP_TRANSLATE: shown = wxLaunchDefaultBrowser(zorHelpTranslateURL(0)); break;
+    case zorres::EDITING_MB_HELP_TRANSLATE: shown = zqwxApp::HelpDisplaySection("tables.html"); break;
     case zorres::EDITING_MB_HELP_WHATSNEW: shown = zqwxApp::HelpDisplaySection("whats_new.html"); break;
-    case zorres::EDITING_MB_HELP_UPDATES: shown = wxLaunchDefaultBrowser(zorHelpUpdatesURL()); break;
+    case zorres::EDITING_MB_HELP_UPDATES: shown = zqwxApp::HelpDisplaySection("updates.html"); break;
     default: break;
   }
   if (!shown) xvt_dm_post_error("The help page could not be shown: no web browser could be started.");

@@ -49,10 +49,40 @@
 |028ee|126~~1~-5~~
 .|031~</p>|010<p>~-5~1~~
 |031~~-5~1~~
-| Tables ("txxtbl.sbt" marked their cells and rows) as HTML tables.
-| State -4 is the rest of a start code.
-|028htbs~</p>|010<table>|010<tr><td>~1~-4~~
-|031~~-4~1~~
+| List paragraphs as the items of a list. Their own numbers or bullets stay
+| in the text, so the list shows no marker of its own; "post_htm.sbt" joins
+| items that follow one another into one list.
+|028es|126list.|031~</p>|010<ul style="list-style: none"><li>~1~~~
+|028ee|126list.|031~</li></ul>|010<p>~1~~~
+| Tables ("txxtbl.sbt" marked their cells and rows) as HTML tables. State
+| -4 is the rest of a start code up to its type, -9 the type, -10 the rest
+| of the code of a table without heading rows and -11 of one with them. The
+| first row of a table with heading rows is a row of "th" cells (state 6;
+| -12 is the inside of a code there).
+|028htbs~</p>|010<table>|010<tr>~1~-4~~
+;~~-4~-9~~
+|031~<td>~-4~1~~
+:0~~-9~-10~~
+:1~~-9~-11~~
+:2~~-9~-11~~
+:3~~-9~-11~~
+:4~~-9~-11~~
+:5~~-9~-11~~
+:6~~-9~-11~~
+:7~~-9~-11~~
+:8~~-9~-11~~
+:9~~-9~-11~~
+|031~<td>~-9~1~~
+|031~<td>~-10~1~~
+|031~<th>~-11~6~~
+|028htbc|031~</th><th>~6~~~
+|028htbr|031~</th></tr>|010<tr><td>~6~1~~
+|028htbe|031~</th></tr>|010</table>|010<p>~6~1~~
+<~&lt;~6~~~
+>~&gt;~6~~~
+&~&amp;~6~~~
+|028~~6~-12~~
+|031~~-12~6~~
 |028htbc|031~</td><td>~1~~~
 |028htbr|031~</td></tr>|010<tr><td>~1~~~
 |028htbe|031~</td></tr>|010</table>|010<p>~1~~~

@@ -1,8 +1,8 @@
 | txxsgm.sbt: the main pass of the SGML export: one "doc" element of "p"
 | paragraphs; line codes are "br" elements, centred headings "h" elements,
-| the characters "<", ">" and "&" their entities, the ends of paragraph
-| styles end paragraphs and tables are "table" elements of "tr" rows and
-| "td" cells. Other codes go.
+| heading styles "h1" to "h3", the characters "<", ">" and "&" their
+| entities, the ends of paragraph styles end paragraphs and tables are
+| "table" elements of "tr" rows and "td" cells. Other codes go.
 |
 | Format: one rule a line, find~replacement~state~new state~push/pop~, read
 | by the scrub engine (engines/zqscb.h); a line that starts with "| " is a
@@ -17,6 +17,13 @@
 |028<-|031~<br>|010~1~~~
 |028hds|031~</p>|010<h>~1~~~
 |028hde|031~</h>|010<p>~1~~~
+| The templates' three heading levels as heading elements.
+|028es|126h1.|031~</p>|010<h1>~1~~~
+|028ee|126h1.|031~</h1>|010<p>~1~~~
+|028es|126h2.|031~</p>|010<h2>~1~~~
+|028ee|126h2.|031~</h2>|010<p>~1~~~
+|028es|126h3.|031~</p>|010<h3>~1~~~
+|028ee|126h3.|031~</h3>|010<p>~1~~~
 | The end of a paragraph style (a name ending in ".") ends the paragraph;
 | the end of a character style is no break. State -5 is the inside of a
 | style end.

@@ -1,10 +1,11 @@
-| txxtex.sbt: the LaTeX export's pass into the file: a LaTeX body. The ten
-| special characters are escaped, paragraphs are separated by a blank line,
-| line codes end the line with "\\", centred headings are unnumbered
-| sections and a new page is "\newpage"; the ends of paragraph styles end
-| paragraphs, tables are tabulars, and mathematics is TeX with its
-| fractions, scripts and roots. Other codes go. ("|126" is "~",
-| which would end a field, and "|124" the bar.)
+| txxtex.sbt: the LaTeX export's pass into the file: a LaTeX body (the
+| export writes the preamble around it). The ten special characters are
+| escaped, paragraphs are separated by a blank line, line codes end the
+| line with "\\", centred headings are unnumbered sections, heading styles
+| sections, emphasis the font commands and a new page is "\newpage"; the
+| ends of paragraph styles end paragraphs, tables are tabulars, and
+| mathematics is TeX with its fractions, scripts and roots. Other codes
+| go. ("|126" is "~", which would end a field, and "|124" the bar.)
 |
 | Format: one rule a line, find~replacement~state~new state~push/pop~, read
 | by the scrub engine (engines/zqscb.h); a line that starts with "| " is a
@@ -39,6 +40,21 @@ _~\_~1~~~
 |028ee|126~~1~-5~~
 .|031~|010|010~-5~1~~
 |031~~-5~1~~
+| The templates' three heading levels as numbered sections; bold, italic
+| and underlined text. (The commands take whole paragraphs, should a run
+| go on past one.)
+|028es|126h1.|031~|010\section{~1~~~
+|028ee|126h1.|031~}|010|010~1~~~
+|028es|126h2.|031~|010\subsection{~1~~~
+|028ee|126h2.|031~}|010|010~1~~~
+|028es|126h3.|031~|010\subsubsection{~1~~~
+|028ee|126h3.|031~}|010|010~1~~~
+|028fts|126b|031~\textbf{~1~~~
+|028fte|126b|031~}~1~~~
+|028fts|126i|031~\emph{~1~~~
+|028fte|126i|031~}~1~~~
+|028fts|126u|031~\underline{~1~~~
+|028fte|126u|031~}~1~~~
 | Tables ("txxtbl.sbt" marked their cells and rows) as tabulars.
 | State -4 is the rest of a start code.
 |028htbs~|010|010\begin{tabular}{*{20}{l}}|010~1~-4~~

@@ -258,6 +258,9 @@ struct JobError {
   char file[kErrorFileSize] = "";
   char text[kErrorTextSize] = "";
   int line = 0;
+  // Where Fail marked the job as lost, as the close then reports it.
+  const char *markFile = "";
+  int markLine = -1;
 };
 
 // Closes the job; false, with the library's words shown, when the close
@@ -271,8 +274,13 @@ bool CloseJob(zorPrintingInfo *job, const JobError *first) {
   if (job->cancel != 0) return true;
   if (!first && rc == 0) return true;
   // The close tells more than the call that failed when it lost bytes: a
-  // full disk, a stalled port, a refusing queue.
-  const JobError &shown = rc != 0 ? closing : *first;
+  // full disk, a stalled port, a refusing queue; but not when all it holds
+  // is the mark Fail left to keep the job's file from replacing an old one.
+  const char *markBase = first ? std::strrchr(first->markFile, '/') : nullptr;
+  markBase = markBase ? markBase + 1 : first ? first->markFile : "";
+  const bool onlyOurMark = first && first->text[0] && closing.line == first->markLine &&
+                           std::strcmp(closing.file, markBase) == 0;
+  const JobError &shown = rc != 0 && !onlyOurMark ? closing : *first;
   zorEmbossShowJobError(shown.file, shown.line, shown.text);
   job->failureShown = 1;
   return false;
@@ -285,7 +293,9 @@ bool Fail(zorPrintingInfo *job, bool closePage, bool flush) {
   Emb_Job_GetError(job->job, first.file, sizeof first.file, &first.line, first.text, sizeof first.text);
   // The job is lost whatever the library recorded: its file must not
   // replace an earlier one.
-  Emb_Job_SetError(job->job, __FILE__, __LINE__, -1);
+  first.markFile = __FILE__;
+  first.markLine = __LINE__ + 1;
+  Emb_Job_SetError(job->job, first.markFile, first.markLine, -1);
   if (closePage) Emb_Job_ClosePage(job->job);
   if (flush) Emb_Job_Flush(job->job);
   return CloseJob(job, &first);

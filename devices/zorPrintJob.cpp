@@ -1,5 +1,6 @@
 #include "devices/zorPrintJob.h"
 
+#include <wx/log.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
@@ -127,6 +128,18 @@ bool zorCheckEmbosserSettings(zorWindSpecs *document, int behaviour) {
   }
   if (((general | lines | cells) & kLowFlags) == 0) return true;
   if (behaviour == ZOR_EMBSET_ASK) {
+    // A run that no one answers never waits on the question: "continue"
+    // embosses anyway, saying so; "stop" and a run without a prompt switch
+    // take the safe answer and emboss nothing.
+    long mode = xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE);
+    if (mode == ZOR_PROMPT_CONTINUE) {
+      wxLogWarning("%s", LayoutMessage(ERRSTR_EMBSET_LAYOUT, c, dim));
+      return true;
+    }
+    if (mode != ZOR_PROMPT_ASK) {
+      wxLogError("%s", LayoutMessage(ERRSTR_EMBSET_LAYOUT_REFUSED, c, dim));
+      return false;
+    }
     int answer = xvt_dm_post_ask(ResText(kAskNegative), ResText(kAskPositive), wxString(),
                                  LayoutMessage(ERRSTR_EMBSET_LAYOUT_QUESTION, c, dim));
     return answer == 2;

@@ -30,6 +30,7 @@ enum {
 // String numbers of the job set-up's messages.
 using zorres::ERRSTR_EMBSET_LAYOUT;
 using zorres::ERRSTR_EMBSET_LAYOUT_QUESTION;
+using zorres::ERRSTR_EMBSET_LAYOUT_REFUSED;
 using zorres::ERRSTR_EMBSET_PAPER_UNKNOWN;
 using zorres::ERRSTR_NO_PRINT_RCD;
 using zorres::ERRSTR_PRINT_DOCUMENT_SETTINGS_INVALID;

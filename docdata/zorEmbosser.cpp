@@ -402,7 +402,7 @@ int zorChangeEmbosserWithMode(zorWindSpecs *document, const char *name, int prom
       WriteStderr(text);
       return -1;
     }
-    if (promptMode == ZOR_PROMPT_CONTINUE) {
+    if (promptMode == ZOR_PROMPT_CONTINUE || promptMode == ZOR_PROMPT_UNATTENDED) {
       WriteStderr(text);
     } else if (zorAskQuestion(ZOR_ASK_RESPONSE_CONTINUE, ZOR_ASK_RESPONSE_CANCEL, 0,
                               PROMPT_CHANGE_BRAILLE_LAYOUT_AND_REFORMAT,

@@ -39,7 +39,11 @@ enum { VALIDATE_LINES = 0, VALIDATE_CELLS = 1 };
 
 // The prompt mode of a change that alters the page size (the window layer's
 // attribute 17, set by the command line's "prompt" switch).
-enum { ZOR_PROMPT_ASK = 0, ZOR_PROMPT_CONTINUE = 1, ZOR_PROMPT_STOP = 2 };
+// The command line's prompt modes: ask in a box; go on ("--prompt:continue");
+// stop ("--prompt:stop"); and a run of files with no prompt switch, which no
+// one answers either: it goes on where going on is safe and takes the safe
+// answer where it is not (a page the paper cannot hold is not embossed).
+enum { ZOR_PROMPT_ASK = 0, ZOR_PROMPT_CONTINUE = 1, ZOR_PROMPT_STOP = 2, ZOR_PROMPT_UNATTENDED = 3 };
 
 // String numbers of the texts shown here.
 using zorres::ERRSTR_ADD_EMBOSSER_LIST;

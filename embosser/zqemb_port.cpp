@@ -108,7 +108,7 @@ void wx_end_document(void *p, bool started) {
 
 const Emb_PrintServer kCups = {cups_list,          cups_accepts_raw,       cups_print,
                                wx_start_document,  wx_end_document,        cups_print_with_reason,
-                               cups_default};
+                               cups_default,       zqpf_print_system_running};
 const Emb_PrintServer *g_server = &kCups;
 
 // ---- file names ------------------------------------------------------------
@@ -286,6 +286,19 @@ void Emb_Job_SaveDialogPath(Emb_Job__struct *job, const wchar_t *path) {
 
 const wchar_t *Emb_Job_ReadDialogPath(Emb_Job__struct *job) { return job ? job->dialogPath : L""; }
 
+namespace {
+
+// A name beside base in folder for the finished file before it replaces the
+// old one, or for the whole job where the file system has no unnamed files.
+std::string TemporaryName(const std::string &folder, const std::string &base, int attempt) {
+  static unsigned counter = 0;
+  char suffix[48];
+  snprintf(suffix, sizeof suffix, ".%ld.%u.%d.tmp", static_cast<long>(getpid()), ++counter, attempt);
+  return folder + "." + base + suffix;
+}
+
+}  // namespace
+
 int Emb_OpenOutputFile(const char *path, std::string *temp) {
   // A FIFO, device or link planted under the name is refused, never
   // written (nor waited on); a regular file stays as it is for now.
@@ -299,15 +312,22 @@ int Emb_OpenOutputFile(const char *path, std::string *temp) {
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  static unsigned counter = 0;
+  // An unnamed file in the target's folder vanishes with the process however
+  // it ends: a killed job leaves nothing behind. It is given a name only
+  // when the job has succeeded.
+  int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    if (exists) fchmod(fd, st.st_mode & 07777);  // the file keeps who may read it
+    if (temp) temp->clear();
+    return fd;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
   for (int attempt = 0; attempt < 100; attempt++) {
-    char suffix[48];
-    snprintf(suffix, sizeof suffix, ".%ld.%u.%d.tmp", static_cast<long>(getpid()), ++counter, attempt);
-    const std::string name = folder + "." + base + suffix;
+    const std::string name = TemporaryName(folder, base, attempt);
     // Created here, exclusively: nothing else's file is ever written.
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      if (exists) fchmod(fd, st.st_mode & 07777);  // the file keeps who may read it
+      if (exists) fchmod(fd, st.st_mode & 07777);
       if (temp) *temp = name;
       return fd;
     }
@@ -315,6 +335,48 @@ int Emb_OpenOutputFile(const char *path, std::string *temp) {
   }
   errno = EEXIST;
   return -1;
+}
+
+int Emb_PlaceOutputFile(int fd, const std::string &temp, const std::string &target) {
+  if (!temp.empty()) return rename(temp.c_str(), target.c_str());
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  char self[64];
+  snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  // A link cannot replace a file: the unnamed file is linked under a name
+  // of its own, which then takes the old file's place at once.
+  for (int attempt = 0; attempt < 100; attempt++) {
+    const std::string name = TemporaryName(folder, base, attempt);
+    if (linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    if (rename(name.c_str(), target.c_str()) == 0) return 0;
+    const int saved = errno;
+    unlink(name.c_str());
+    errno = saved;
+    return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Why the output at path could not be opened, in words, for the job's error.
+static int output_failure(Emb_Job__struct *job, int line, bool device, const std::string &path, int err) {
+  if (err == ELOOP)
+    return Emb_Job_SetErrorReason(job, kUnit, line, err,
+                                  "the file \"%s\" is a symbolic link, which embossing does not follow: "
+                                  "choose the file it points to",
+                                  path.c_str());
+  if (err == EINVAL && !device)
+    return Emb_Job_SetErrorReason(job, kUnit, line, err,
+                                  "\"%s\" is not a regular file (a folder, FIFO or device): embossing to a "
+                                  "file writes only regular files",
+                                  path.c_str());
+  return Emb_Job_SetErrorReason(job, kUnit, line, err, device ? "the port \"%s\" could not be opened: %s"
+                                                             : "the file \"%s\" could not be created: %s",
+                                path.c_str(), strerror(err));
 }
 
 int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, int *errorLine,
@@ -335,9 +397,14 @@ int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, i
     // job is formatted.
     std::string fallback;
     if (!g_server->DefaultPrinter || !g_server->DefaultPrinter(&fallback) || fallback.empty()) {
-      Emb_Job_SetErrorReason(job, kUnit, __LINE__, ENOENT,
-                             "no embosser is set up: choose one in Document > Embosser Setup "
-                             "before embossing");
+      if (g_server->Running && !g_server->Running())
+        Emb_Job_SetErrorReason(job, kUnit, __LINE__, ECONNREFUSED,
+                               "the print system (CUPS) is not running, so its default queue cannot take the job: "
+                               "start it, or choose an embosser in Document > Embosser Setup");
+      else
+        Emb_Job_SetErrorReason(job, kUnit, __LINE__, ENOENT,
+                               "no embosser is set up: choose one in Document > Embosser Setup "
+                               "before embossing");
       report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
       return -1;
     }
@@ -413,7 +480,10 @@ int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, i
       path.replace(0, 1, home ? home : "");
     }
     if (path.empty() || path[0] != '/') {
-      EMB_FAIL(job, ENOENT);
+      Emb_Job_SetErrorReason(job, kUnit, __LINE__, ENOENT,
+                             path.empty() ? "the embosser configuration names no %s"
+                                          : "the %s \"%s\" is not a full path: it must begin with / or ~/",
+                             type == 0 ? "port" : "file", path.c_str());
       report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
       return -1;
     }
@@ -427,7 +497,7 @@ int Emb_Job_OpenPort(Emb_Job__struct *job, char *errorFile, int errorFileSize, i
       port.target = new std::string(path);
     }
     if (port.fd < 0) {
-      EMB_FAIL(job, errno);
+      output_failure(job, __LINE__, type == 0, path, errno);
       report(job, errorFile, errorFileSize, errorLine, errorText, errorTextSize);
       return -1;
     }
@@ -455,21 +525,30 @@ int Emb_Job_ClosePort(Emb_Job__struct *job, bool keep) {
       if (Emb_Typewriter_Finish(job, keep) != 0) rc = -1;
       break;
     case EMB_PORT_SERIAL:
-    case EMB_PORT_FILE:
+    case EMB_PORT_FILE: {
+      int placed = 0, placedErrno = 0;
+      // A cancelled job's bytes still queued in the kernel for the port
+      // are dropped: the embosser stops at once instead of running on.
+      if (port.fd >= 0 && !keep && port.state == EMB_PORT_SERIAL) tcflush(port.fd, TCOFLUSH);
       if (port.fd >= 0) {
         // The file is whole on the disk before it takes the old one's place.
         if (keep && port.temporary && fsync(port.fd) != 0)
           rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, errno, "the file \"%s\" could not be written: %s",
                                       port.target->c_str(), strerror(errno));
+        // An unnamed file is linked into place while its descriptor is open.
+        if (keep && port.temporary && rc == 0) {
+          placed = Emb_PlaceOutputFile(port.fd, *port.temporary, *port.target);
+          placedErrno = errno;
+        }
         if (close(port.fd) != 0 && keep && port.temporary && rc == 0)
           rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, errno, "the file \"%s\" could not be written: %s",
                                       port.target->c_str(), strerror(errno));
       }
       if (port.temporary) {
-        if (keep && rc == 0 && rename(port.temporary->c_str(), port.target->c_str()) != 0)
-          rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, errno, "the file \"%s\" could not be replaced: %s",
-                                      port.target->c_str(), strerror(errno));
-        if (!keep || rc != 0) unlink(port.temporary->c_str());
+        if (keep && rc == 0 && placed != 0)
+          rc = Emb_Job_SetErrorReason(job, kUnit, __LINE__, placedErrno, "the file \"%s\" could not be replaced: %s",
+                                      port.target->c_str(), strerror(placedErrno));
+        if ((!keep || rc != 0) && !port.temporary->empty()) unlink(port.temporary->c_str());
       }
       delete port.temporary;
       delete port.target;
@@ -478,6 +557,7 @@ int Emb_Job_ClosePort(Emb_Job__struct *job, bool keep) {
       port.state = EMB_PORT_NONE;
       if (rc != 0) rc = -1;
       break;
+    }
     case EMB_PORT_SPOOL:
       // The state stays: the spooled file is printed after the port closed.
       if (port.spool) fclose(port.spool);

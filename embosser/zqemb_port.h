@@ -41,11 +41,16 @@ char *Emb_FileNameWithSubstitutions(char *out, size_t size, const char *name,
 void Emb_Job_SaveDialogPath(Emb_Job__struct *job, const wchar_t *path);
 const wchar_t *Emb_Job_ReadDialogPath(Emb_Job__struct *job);
 
-// Opens an output file for path: a new temporary file beside it (created
-// 0644, its name in temp), refused when path is a symbolic link or names
-// something else than a regular file; the descriptor, or -1 with errno set.
-// The file at path is not touched until the temporary one is renamed over it.
+// Opens an output file for path: a new unnamed file in its folder (created
+// 0644; temp emptied), or where the file system has none a temporary file
+// beside it (its name in temp); refused when path is a symbolic link or
+// names something else than a regular file; the descriptor, or -1 with
+// errno set. The file at path is not touched until Emb_PlaceOutputFile.
 int Emb_OpenOutputFile(const char *path, std::string *temp);
+// Puts the finished output file of fd in the place of target: the named
+// temporary file renamed, or the unnamed one linked and renamed. 0, or -1
+// with errno set.
+int Emb_PlaceOutputFile(int fd, const std::string &temp, const std::string &target);
 
 // The writing thread of a job. Started once the first byte port is open;
 // every request queued before Emb_Writer_Stop is written, unless the job is
@@ -91,6 +96,8 @@ struct Emb_PrintServer {
                               std::string *reason) = nullptr;
   // The default queue's name; false when there is none. May be null: no default.
   bool (*DefaultPrinter)(std::string *name) = nullptr;
+  // Whether the print system can be asked at all. May be null: it can.
+  bool (*Running)() = nullptr;
 };
 // Replaces the print server (CUPS); null restores CUPS. For tests.
 void Emb_SetPrintServer(const Emb_PrintServer *server);

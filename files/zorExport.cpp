@@ -118,6 +118,43 @@ std::string EncodeChar(const wxMBConv *conv, wxUniChar c) {
   return std::string(bytes.data(), bytes.length());
 }
 
+// The nearest form of a print character that a narrow character set may
+// lack: quotation marks, dashes, ligatures and spaces as plain text would
+// write them. Empty for a character with none.
+const char *NearestForm(wxUniChar::value_type v) {
+  switch (v) {
+    case 0x00A0: case 0x2002: case 0x2003: case 0x2009: case 0x202F: return " ";
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: return "'";
+    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2212: return "-";
+    case 0x2014: case 0x2015: return "--";
+    case 0x2026: return "...";
+    case 0x2022: return "*";
+    case 0x0152: return "OE";
+    case 0x0153: return "oe";
+    case 0x00C6: return "AE";
+    case 0x00E6: return "ae";
+    case 0xFB00: return "ff";
+    case 0xFB01: return "fi";
+    case 0xFB02: return "fl";
+    default: return "";
+  }
+}
+
+// A print character in the set, or its nearest form there; false when it
+// has neither.
+bool EncodePrintChar(const wxMBConv &conv, wxUniChar c, std::string *out) {
+  std::string bytes = EncodeChar(&conv, c);
+  if (bytes != "#" || c == '#') {
+    *out += bytes;
+    return true;
+  }
+  const char *near = NearestForm(c.GetValue());
+  if (!*near) return false;
+  *out += near;
+  return true;
+}
+
 // The converter of a print file's character set. The C library knows some
 // sets by other names than the toolkit ("MacRoman" is iconv's "MACINTOSH");
 // a set that cannot be converted at all is written as UTF-8, which loses no
@@ -133,6 +170,27 @@ std::unique_ptr<wxMBConv> PrintConverter(const wxString &name) {
     if (static_cast<wxCSConv *>(conv.get())->IsOk()) return conv;
   }
   return std::unique_ptr<wxMBConv>(new wxMBConvUTF8);
+}
+
+// Hands each line of the document's pages to take, with its line end and,
+// at a page's last line, the form feed; a page without lines gives none.
+// False as soon as take says so.
+template <typename Take>
+bool ForEachLine(zorWindSpecs *doc, int flags, zorCodePage *page, Take take) {
+  for (int64_t n = 0;; n++) {
+    pgih *p = doePagesGetPageByNumber(doc->m_Editor, n);
+    if (!p) return true;
+    if (p->rows <= 0) continue;
+    int last = p->rows - 1;
+    while (last >= 0 && p->line_len[last] == 0) last--;
+    for (int row = 0; row <= last; row++) {
+      wxString line = zorDocumentFetchLine(p, row, flags, page);
+      if (!(flags & ZOR_FETCH_MAPPED)) line.MakeUpper();
+      line += '\n';
+      if (row == last) line += '\f';
+      if (!take(line)) return false;
+    }
+  }
 }
 
 }  // namespace
@@ -156,30 +214,38 @@ int zorExportFormattedFile(zorWindSpecs *doc, const wchar_t *path, const wxStrin
     page.reset(new zorCodePage(encoding));
   }
 
-  bool ok = SaveWith(path, [&](FILE *out) {
-    std::string bytes;   // a line's, written at once
-    for (int64_t n = 0;; n++) {
-      pgih *p = doePagesGetPageByNumber(doc->m_Editor, n);
-      if (!p) break;
-      if (p->rows <= 0) continue;
-      int last = p->rows - 1;
-      while (last >= 0 && p->line_len[last] == 0) last--;
-      if (last < 0) continue;   // a page without lines writes nothing
-      for (int row = 0; row <= last; row++) {
-        wxString line = zorDocumentFetchLine(p, row, flags, page.get());
-        if (!(flags & ZOR_FETCH_MAPPED)) line.MakeUpper();
-        line += '\n';
-        if (row == last) line += '\f';
-        bytes.clear();
-        for (wxUniChar c : line) {
-          const wxUniChar::value_type v = c.GetValue();
-          if (!conv) bytes += v < 256 ? static_cast<char>(v) : '#';   // EncodeChar's answer, without a string
-          else bytes += EncodeChar(conv.get(), c);
-        }
-        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) return false;
-      }
+  // Print is encoded whole before anything is written: a character the set
+  // holds in no form, not even a nearest one, makes the file UTF-8, so that
+  // no letter is lost.
+  std::string printed;
+  if (conv) {
+    bool held = true;
+    ForEachLine(doc, flags, page.get(), [&](const wxString &line) {
+      for (wxUniChar c : line) held = held && EncodePrintChar(*conv, c, &printed);
+      return held;
+    });
+    if (!held) {
+      wxMBConvUTF8 utf8;
+      printed.clear();
+      ForEachLine(doc, flags, page.get(), [&](const wxString &line) {
+        printed += line.ToStdString(utf8);
+        return true;
+      });
     }
-    return std::ferror(out) == 0;
+  }
+
+  bool ok = SaveWith(path, [&](FILE *out) {
+    if (conv) return std::fwrite(printed.data(), 1, printed.size(), out) == printed.size() && std::ferror(out) == 0;
+    std::string bytes;   // a line's, written at once
+    bool written = ForEachLine(doc, flags, page.get(), [&](const wxString &line) {
+      bytes.clear();
+      for (wxUniChar c : line) {
+        const wxUniChar::value_type v = c.GetValue();
+        bytes += v < 256 ? static_cast<char>(v) : '#';   // EncodeChar's answer, without a string
+      }
+      return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    });
+    return written && std::ferror(out) == 0;
   });
   return ok ? ZOR_EXPORT_OK : ZOR_EXPORT_FAILED;
 }
@@ -383,6 +449,13 @@ int zorExportLaTeXFile(zorWindSpecs *doc, const wchar_t *path, const char *debug
   if (p.series.active) ok = zqios_series_deactivate(&p.series) == 0 && ok;
   return ok && !p.report.active ? ZOR_EXPORT_OK : p.Fail(ZOR_EXPORT_AT_LATEX);
 }
+
+const char *zorLaTeXHead() {
+  return "\\documentclass{article}\n\\usepackage[utf8]{inputenc}\n\\usepackage[T1]{fontenc}\n"
+         "\\usepackage{amsmath}\n\\usepackage{amssymb}\n\\begin{document}\n\n";
+}
+
+const char *zorLaTeXTail() { return "\n\\end{document}\n"; }
 
 namespace {
 const wchar_t kPolyfillHost[] = L"https://cdnjs.cloudflare.com/polyfill/v3/polyfill.min.js?features=es6";

@@ -86,6 +86,10 @@ void CombineKoreanGlyphs(const wxString &text, unsigned long length, wxString &o
 
 // The MathJax page around the exported body; the hosts of its two scripts
 // are the setting "MathJaxPolyfill" and "MathJaxScript" of the group "Export".
+// The preamble and end of a LaTeX document, around the export's body: an
+// article in UTF-8 with the mathematics packages its formulas use.
+const char *zorLaTeXHead();
+const char *zorLaTeXTail();
 wxString zorMathJaxHead();
 const char *zorMathJaxTail();
 

@@ -168,7 +168,7 @@ int zorSaveAsFormat(zorWindSpecs *doc, int formatId, const wchar_t *path, const 
       if (!gSaveHooks.exportFile) return NotAvailable();
       return RunKeepingOldFile(path, [&] { return gSaveHooks.exportFile(doc, formatId, 0, path); });
     case FILEDIALOG_FORMAT_LATEX:
-      return zorExportLaTeXFile(doc, path, "ExportLaTeX", "txxtex.sbt", "", "");
+      return zorExportLaTeXFile(doc, path, "ExportLaTeX", "txxtex.sbt", zorLaTeXHead(), zorLaTeXTail());
     case FILEDIALOG_FORMAT_MATHJAX:
       return zorExportMathJaxFile(doc, path);
     case FILEDIALOG_FORMAT_SGML:

@@ -15,6 +15,7 @@
 #include "framework/zqwxAppleScript.h"
 #include "framework/zqwxParamUI.h"
 #include "import/zor2htm.h"
+#include "import/zorDocxWriter.h"
 #include "import/zorFixups.h"
 #include "import/zqxmlDoc.h"
 
@@ -86,6 +87,15 @@ bool fixlinksStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &in, zqxm
   return zorFixLinks(in.GetStream(), out.GetStream()) == 0;
 }
 
+bool docxStep::Apply(zqxmlPackage &, zqxmlStream &out, zqxmlStream &in, zqxmlTransformParamsProvider &,
+                     zqxmlTransformParams *) {
+  std::string page, package;
+  char piece[4096];
+  for (size_t got; (got = zqios_stream_read(piece, 1, sizeof piece, in.GetStream())) > 0;) page.append(piece, got);
+  if (!zorDocxFromHtml(page, &package)) return false;
+  return zqios_stream_write(package.data(), 1, package.size(), out.GetStream()) == package.size();
+}
+
 // ---- zorExporter ----
 
 zorExporter::zorExporter(const wxString &recipeName) : zqxmlTransformer(recipeName) {}
@@ -107,6 +117,7 @@ bool zorExporter::AddCustomStep(const wxString &name) {
   zqxmlTransformerStep *step = nullptr;
   if (name == "zor2htm") step = new zor2htmStep(name);
   else if (name == "fixlinks") step = new fixlinksStep(name);
+  else if (name == "docx") step = new docxStep(name);
   if (!step) return false;
   return AddStep(step);
 }
@@ -301,10 +312,20 @@ int zorExportDocxFile(zorWindSpecs *doc, const wchar_t *destination) {
   if (page.empty()) return -1;
   int rc = zorExportHTMLFile(doc, page.wc_str(), "txxtxa_w.btb");
   if (rc != 0) return rc;
-  wxStringToStringHashMap params;
-  params["inputname"] = page;
-  params["outputname"] = wxString(destination);
-  // Where no script can run this refuses with its own message, and the
-  // destination is not touched.
-  return zqwxAppleScript::ExecuteBundledScript("makedocx.applescript", params, -1) ? 0 : -1;
+  // The program writes the package itself: no word processor is driven.
+  std::string html;
+  {
+    wxFFile in(page, "rb");
+    if (!in.IsOpened()) return -1;
+    char piece[4096];
+    for (size_t got; (got = in.Read(piece, sizeof piece)) > 0;) html.append(piece, got);
+    if (in.Error()) return -1;
+  }
+  std::string package;
+  if (!zorDocxFromHtml(html, &package)) return -1;
+  bool saved = zorSaveFileWith(wxString(destination), [](wxFFile &file, void *data) {
+    const std::string &bytes = *static_cast<const std::string *>(data);
+    return file.Write(bytes.data(), bytes.size()) == bytes.size();
+  }, &package);
+  return saved ? 0 : -1;
 }

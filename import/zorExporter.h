@@ -1,5 +1,5 @@
 // Export jobs: the exporter of each export id (a transformer over the id's
-// recipe), its custom steps "zor2htm" and "fixlinks", the provider that
+// recipe), its custom steps "zor2htm", "fixlinks" and "docx", the provider that
 // writes the run log, the destination with its progress dialog, and the
 // entry point that writes a document into a foreign format.
 #pragma once
@@ -61,6 +61,16 @@ class zor2htmStep : public zqxmlTransformerStreamStep {
 class fixlinksStep : public zqxmlTransformerStreamStep {
  public:
   explicit fixlinksStep(const wxString &name) : zqxmlTransformerStreamStep(name) {}
+  bool Load(zqxmlTransformer &) override { return true; }
+  using zqxmlTransformerStreamStep::Apply;
+  bool Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,
+             zqxmlTransformParamsProvider &provider, zqxmlTransformParams *params) override;
+};
+
+// The page of the HTML export into a Word package (zorDocxFromHtml).
+class docxStep : public zqxmlTransformerStreamStep {
+ public:
+  explicit docxStep(const wxString &name) : zqxmlTransformerStreamStep(name) {}
   bool Load(zqxmlTransformer &) override { return true; }
   using zqxmlTransformerStreamStep::Apply;
   bool Apply(zqxmlPackage &package, zqxmlStream &out, zqxmlStream &in,

@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -125,6 +126,14 @@ bool cups_print(const char *printer, const char *path, const zqpf_print_job *job
   bool found = false;
   const bool ok = with_dest(printer, [&](cups_dest_t *d) {
     found = true;
+    // A paused queue would keep the job without a word until someone
+    // resumes it: it is refused here, so the user hears of it now.
+    const char *state = c.cupsGetOption("printer-state", d->num_options, d->options);
+    if (state && std::atoi(state) == IPP_PSTATE_STOPPED) {
+      if (reason) *reason = std::string("The queue \"") + d->name + "\" is paused; resume it (cupsenable " + d->name +
+                            ") and send the job again.";
+      return false;
+    }
     cups_option_t *options = nullptr;
     int count = 0;
     for (int i = 0; i < d->num_options; i++)
@@ -154,6 +163,21 @@ bool cups_print(const char *printer, const char *path, const zqpf_print_job *job
 }
 
 const zqpf_print_server kCups = {cups_list, cups_default, cups_accepts_raw, cups_make_and_model, cups_print};
+
+}  // namespace
+
+bool zqpf_print_system_running() {
+  const CupsLibrary &c = Cups();
+  if (!c.loaded) return false;
+  cups_dest_t *dests = nullptr;
+  const int n = c.cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  c.cupsFreeDests(n, dests);
+  // No scheduler to ask leaves the list empty with this status.
+  return n > 0 || c.cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+}
+
+namespace {
+
 const zqpf_print_server *g_server = &kCups;
 
 }  // namespace

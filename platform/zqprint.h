@@ -39,6 +39,10 @@ const zqpf_print_server *zqpf_print_server_get();
 // Replaces the server; null restores CUPS. For tests.
 void zqpf_set_print_server(const zqpf_print_server *server);
 
+// Whether CUPS itself can be asked: false when its library cannot be loaded
+// or its scheduler is not running.
+bool zqpf_print_system_running();
+
 // Shorthands for the server in use.
 bool zqpf_list_printers(std::vector<std::string> *names);
 bool zqpf_default_printer(std::string *name);

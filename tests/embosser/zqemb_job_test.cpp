@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -242,9 +243,13 @@ TEST_F(EmbJob, RefusedOpens) {
   const Case cases[] = {
       {"FormTheModelLacks", "/dev/null", Dims(0, 0, "99_x"),
        "the embosser model \"Plain\" has no paper \"99_x\" [4294967295/0xffffffff]"},
-      {"RelativeFileName", "out.brf", Dims(), "[2/0x00000002]"},
-      {"MissingFolder", "/nonexistent/folder/out.brf", Dims(), "[2/0x00000002]"},
-      {"NotAFile", "/dev/null", Dims(), "[22/0x00000016]"},
+      {"RelativeFileName", "out.brf", Dims(),
+       "the file \"out.brf\" is not a full path: it must begin with / or ~/ [2/0x00000002]"},
+      {"MissingFolder", "/nonexistent/folder/out.brf", Dims(),
+       "the file \"/nonexistent/folder/out.brf\" could not be created: No such file or directory [2/0x00000002]"},
+      {"NotAFile", "/dev/null", Dims(),
+       "\"/dev/null\" is not a regular file (a folder, FIFO or device): embossing to a file writes only regular "
+       "files [22/0x00000016]"},
   };
   for (const Case &k : cases) {
     Config *bad = File("Plain", k.port);
@@ -311,8 +316,20 @@ TEST_F(EmbJob, FilePortIsSafe) {
   ASSERT_EQ(0, symlink(target.c_str(), Out("link.brf").c_str()));
   EXPECT_EQ(-1, Open(&job, File("Plain", Out("link.brf")), 4, Dims()));
   EXPECT_EQ("keep", zqtest::ReadFile(target));
+  EXPECT_EQ("the file \"" + Out("link.brf") + "\" is a symbolic link, which embossing does not follow: choose "
+            "the file it points to [40/0x00000028]", std::string(errText));
   ASSERT_EQ(0, mkfifo(Out("fifo.brf").c_str(), 0600));
   EXPECT_EQ(-1, Open(&job, File("Plain", Out("fifo.brf")), 4, Dims()));
+  EXPECT_NE(std::string(errText).find("\"" + Out("fifo.brf") + "\" is not a regular file"), std::string::npos)
+      << errText;
+  // A folder no one may write in (the owner of every folder, root, may).
+  if (geteuid() != 0) {
+    ASSERT_EQ(0, mkdir(Out("locked").c_str(), 0500));
+    EXPECT_EQ(-1, Open(&job, File("Plain", Out("locked/out.brf")), 4, Dims()));
+    EXPECT_NE(std::string(errText).find("\"" + Out("locked/out.brf") + "\" could not be created: Permission denied"),
+              std::string::npos)
+        << errText;
+  }
   // A new file is the user's own to read, not everyone's to write.
   umask(0);
   ASSERT_EQ(0, Open(&job, File("Plain", Out("new.brf")), 4, Dims()));
@@ -362,7 +379,7 @@ TEST_F(EmbJob, AFilePortReplacesItsFileOnlyWhenTheJobSucceeds) {
     };
     Emb_Job__struct *job = nullptr;
     ASSERT_EQ(0, Open(&job, File("Plain", old), 4, Dims(), 2, cb, &polls)) << k.name;
-    EXPECT_EQ(1, leftovers()) << k.name << ": the job writes beside the file";
+    EXPECT_EQ(0, leftovers()) << k.name << ": the job's file has no name until it has succeeded";
     int rc = Emboss(job, {{"P1"}, {"P2"}});
     if (k.fail) {
       EXPECT_NE(0, Emb_Job_SendImage(job, "x", 1, 0, 1, nullptr, nullptr));  // no picture slot
@@ -376,6 +393,22 @@ TEST_F(EmbJob, AFilePortReplacesItsFileOnlyWhenTheJobSucceeds) {
     EXPECT_EQ(0600u, st.st_mode & 0777) << k.name;
     EXPECT_EQ(k.fail ? -1 : 0, closed) << k.name;
   }
+  // A job whose process is killed before the end leaves the old file and
+  // nothing beside it.
+  ASSERT_TRUE(zqtest::WriteFile(old, "old content"));
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Emb_Job__struct *job = nullptr;
+    if (Open(&job, File("Plain", old), 4, Dims(), 2, nullptr, nullptr) != 0) _exit(2);
+    Emboss(job, {{"P1"}, {"P2"}});
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ("old content", zqtest::ReadFile(old));
+  EXPECT_EQ(0, leftovers());
 }
 
 TEST_F(EmbJob, ManualInterpointPassesAndFileNames) {

@@ -151,6 +151,29 @@ TEST_F(Exports, PrintFilesInTheirCharacterSets) {
   // A set the system cannot convert is written as UTF-8 rather than lost.
   ASSERT_EQ(ZOR_EXPORT_OK, zorExportFormattedFile(french, Path("u.txt").c_str(), "no-such-set"));
   EXPECT_EQ(0u, zqtest::ReadFile(dir.file("u.txt")).find("caf\xC3\xA9\n"));
+
+  // Print characters a narrow set lacks take their nearest form there; a
+  // letter it holds in no form makes the whole file UTF-8. None is a '#'.
+  auto vemsi = [](const std::u32string &chars) {
+    std::string out;
+    for (char32_t u : chars) {
+      unsigned in = static_cast<unsigned>(chudi(static_cast<int>(u)));
+      char b = 0;
+      for (int k = 0, more = 1; more; k++) {
+        more = chdids(in, k, &b);
+        out += b;
+      }
+    }
+    return out;
+  };
+  zorWindSpecs *quotes = Print(vemsi(U"\u201Cso\u201D \u2014 \u0153uvre \u2013 caf\u00E9"));
+  ASSERT_EQ(ZOR_EXPORT_OK, zorExportFormattedFile(quotes, Path("l1.txt").c_str(), "ISO-8859-1"));
+  EXPECT_EQ(0u, zqtest::ReadFile(dir.file("l1.txt")).find("\"so\" -- oeuvre - caf\xE9\n"))
+      << zqtest::ReadFile(dir.file("l1.txt"));
+  zorWindSpecs *hebrew = Print(vemsi(U"\u201Cso\u201D \u05D0 caf\u00E9"));
+  ASSERT_EQ(ZOR_EXPORT_OK, zorExportFormattedFile(hebrew, Path("he.txt").c_str(), "ISO-8859-1"));
+  EXPECT_EQ(0u, zqtest::ReadFile(dir.file("he.txt")).find("\xE2\x80\x9Cso\xE2\x80\x9D \xD7\x90 caf\xC3\xA9\n"))
+      << zqtest::ReadFile(dir.file("he.txt"));
 }
 
 // One document with every kind of thing the script tables turn.
@@ -247,6 +270,7 @@ namespace {
 // A document as the importers leave it: paragraph and list styles, a table,
 // a letter outside ASCII (vemsi 0x82, e acute) and a fraction with a power.
 const char kImported[] =
+    "\x1c" "es~h1.\x1f" "Fruit \x1c" "fts~i\x1f" "and\x1c" "fte~i\x1f" " more\x1c" "ee~h1.\x1f"
     "\x1c" "es~para.\x1f" "Caf\x82 one.\x1c" "ee~para.\x1f"
     "\x1c" "es~list.\x1f" "1. First\x1c" "ee~list.\x1f" "\x1c" "es~list.\x1f" "2. Second\x1c" "ee~list.\x1f"
     "\x1c" "htbs;r:1\x1f" "Name\x1c>\x1f" "Qty\x1c<\x1f" "Apple\x1c>\x1f" "3\x1c" "htbe\x1f"
@@ -267,11 +291,13 @@ TEST_F(Exports, SaveAsKeepsWhatTheDocumentHolds) {
        {"Caf\xC3\xA9 one.\n1. First\n2. Second\nName\tQty\nApple\t3\nSo 1x2 holds.\n"}},
       {FILEDIALOG_FORMAT_CODED_TXT, "b.txt", "windows-1252", {"Caf\xE9 one.\n"}},
       {FILEDIALOG_FORMAT_SGML, "c.sgm", "",
-       {"<p>Caf\xC3\xA9 one.</p>\n<p>1. First</p>\n<p>2. Second</p>",
+       {"<h1>Fruit and more</h1>\n", "<p>Caf\xC3\xA9 one.</p>\n<p>1. First</p>\n<p>2. Second</p>",
         "<table>\n<tr><td>Name</td><td>Qty</td></tr>\n<tr><td>Apple</td><td>3</td></tr>\n</table>"}},
       {FILEDIALOG_FORMAT_LATEX, "d.tex", "",
-       {"Caf\xC3\xA9 one.\n\n1. First\n\n2. Second\n\n",
-        "\\begin{tabular}{*{20}{l}}\nName & Qty \\\\\nApple & 3\n\\end{tabular}", "So $\\frac{1}{x^{2}}$ holds."}},
+       {"\\documentclass{article}\n", "\\begin{document}\n", "\\section{Fruit \\emph{and} more}\n\n",
+        "Caf\xC3\xA9 one.\n\n1. First\n\n2. Second\n\n",
+        "\\begin{tabular}{*{20}{l}}\nName & Qty \\\\\nApple & 3\n\\end{tabular}", "So $\\frac{1}{x^{2}}$ holds.",
+        "\\end{document}\n"}},
       {FILEDIALOG_FORMAT_MATHJAX, "e.html", "",
        {"Caf\xC3\xA9 one.\n</p>\n<p>\n1. First", "<tr><td>Apple</td><td>3</td></tr>",
         "So \\(\\frac{1}{x^{2}}\\) holds."}},

@@ -218,16 +218,57 @@ TEST_F(ExportJobs, FailuresReturnMinusOneAndKeepTheEarlierFile) {
 
 // No script can run here: the Word package fails cleanly, with the
 // program's own message, and an earlier file stays.
-TEST_F(ExportJobs, WordPackageFailsCleanlyWithoutScripts) {
-  std::string out = File("earlier.docx", "earlier package");
-  LogCatcher log;
-  EXPECT_EQ(-1, zorExportFile(doc, ZOR_EXPORT_DOCX, 0, Wide(out).c_str()));
-  EXPECT_EQ("earlier package", zqtest::ReadFile(out));
-  bool refused = false;
-  for (const std::string &e : log.errors) refused |= e.find("makedocx.applescript") != std::string::npos;
-  EXPECT_TRUE(refused);
-  EXPECT_EQ(-1, zorExportDocxFile(doc, Wide(out).c_str()));
-  EXPECT_EQ("earlier package", zqtest::ReadFile(out));
+// What python-docx (an outside reader of Word packages) reads in a package:
+// each paragraph as its style and text, each table row as its cells.
+std::string ReadBackWithPythonDocx(const std::string &path) {
+  static const char kScript[] =
+      "import sys, docx\n"
+      "d = docx.Document(sys.argv[1])\n"
+      "for p in d.paragraphs: print('P', p.style.name, '|', p.text)\n"
+      "for t in d.tables:\n"
+      "  for r in t.rows: print('R', ' | '.join(c.text for c in r.cells))\n"
+      "for p in d.paragraphs:\n"
+      "  for r in p.runs:\n"
+      "    if r.bold: print('B', r.text)\n"
+      "    if r.italic: print('I', r.text)\n";
+  std::string script = path + ".py";
+  zqtest::WriteFile(script, kScript);
+  std::string out;
+  FILE *p = popen(("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  return out;
+}
+
+// The Word package is written by the program: its headings, paragraphs,
+// list items, table (with its heading row) and emphasis read back through
+// an outside reader; a package that cannot be written is a failure.
+TEST_F(ExportJobs, WordPackageIsWrittenAndReadsBackWithItsStructure) {
+  zorWindSpecs *imported = doctest::NewDocument(
+      "\x1c" "es~h1.\x1f" "Fruit\x1c" "ee~h1.\x1f" "\x1c" "es~para.\x1f" "We sell \x1c" "fts~b\x1f" "caf\x82\x1c"
+      "fte~b\x1f" " and \x1c" "fts~i\x1f" "kumquat\x1c" "fte~i\x1f" ".\x1c" "ee~para.\x1f"
+      "\x1c" "htbs;r:1\x1f" "Name\x1c>\x1f" "Quantity\x1c<\x1f" "Apple\x1c>\x1f" "3\x1c" "htbe\x1f"
+      "\x1c" "es~list.\x1f" "1. First\x1c" "ee~list.\x1f" "\x1c" "es~list.\x1f" "2. Second\x1c" "ee~list.\x1f");
+  const std::string expected =
+      "P Heading 1 | Fruit\n"
+      "P Normal | We sell caf\xC3\xA9 and kumquat.\n"
+      "P List Paragraph | 1. First\n"
+      "P List Paragraph | 2. Second\n"
+      "R Name | Quantity\n"
+      "R Apple | 3\n"
+      "B caf\xC3\xA9\n"
+      "I kumquat\n";
+  std::string recipe = tmp.file("recipe.docx"), direct = tmp.file("direct.docx");
+  ASSERT_EQ(0, zorExportFile(imported, ZOR_EXPORT_DOCX, 0, Wide(recipe).c_str()));
+  ASSERT_EQ(0, zorExportDocxFile(imported, Wide(direct).c_str()));
+  EXPECT_EQ(expected, ReadBackWithPythonDocx(recipe));
+  EXPECT_EQ(expected, ReadBackWithPythonDocx(direct));
+
+  EXPECT_EQ(-1, zorExportDocxFile(imported, Wide(tmp.file("no/such/folder/x.docx")).c_str()));
+  EXPECT_FALSE(std::filesystem::exists(tmp.file("no/such/folder")));
+  doctest::Release(imported);
 }
 
 TEST_F(ExportJobs, FixedHtmlChainWritesThePage) {
@@ -278,12 +319,10 @@ TEST_F(ExportJobs, SaveAsReachesTheExportsThroughTheInstalledHooks) {
   std::string page = tmp.file("saved.htm");
   EXPECT_EQ(0, zorSaveAsFormat(doc, FILEDIALOG_FORMAT_HTML, Wide(page).c_str(), wxEmptyString));
   EXPECT_EQ(0u, zqtest::ReadFile(page).find("<!DOCTYPE html>"));
+  // The Word package is written by the program itself.
   std::string package = tmp.file("saved.docx");
-  {
-    wxLogNull quiet;
-    EXPECT_NE(0, zorSaveAsFormat(doc, FILEDIALOG_FORMAT_WORD_DOCX, Wide(package).c_str(), wxEmptyString));
-  }
-  EXPECT_FALSE(Exists(package));
+  EXPECT_EQ(0, zorSaveAsFormat(doc, FILEDIALOG_FORMAT_WORD_DOCX, Wide(package).c_str(), wxEmptyString));
+  EXPECT_EQ(0u, zqtest::ReadFile(package).find("PK\x03\x04"));
   // No "refresh" plug-in is installed beside the tests.
   EXPECT_EQ(-1, zorSaveAsFormat(doc, FILEDIALOG_FORMAT_BRAILLE_REFRESHABLE, Wide(tmp.file("r.brl")).c_str(),
                                 wxEmptyString));
@@ -303,7 +342,6 @@ TEST_F(ExportJobs, SaveAsSaysWhyAnExportFailed) {
     int format;
     const char *file, *why;
   } cases[] = {
-      {FILEDIALOG_FORMAT_WORD_DOCX, "kept.docx", "the step \"makedocx.applescript\" of the export recipe \"exp-docx.txt\" failed"},
       {FILEDIALOG_FORMAT_BRAILLE_REFRESHABLE, "kept.brl", "the exporter plug-in \"refresh\" could not be loaded"},
   };
   for (const auto &c : cases) {
@@ -335,8 +373,8 @@ void Collect(xmlNode *node, const char *name, std::vector<std::string> *out) {
 }
 
 // A document as the importers leave it (paragraph and list styles, a
-// table) exports to HTML with each paragraph and list item its own "p" and
-// the table as a table, cell by cell.
+// table) exports to HTML with each paragraph its own "p", the list items
+// one list and the table as a table, its heading row in heading cells.
 TEST_F(ExportJobs, HtmlKeepsParagraphsListItemsAndTables) {
   zorWindSpecs *imported = doctest::NewDocument(
       "\x1c" "es~h1.\x1f" "Fruit\x1c" "ee~h1.\x1f" "\x1c" "es~para.\x1f" "We sell caf\x82 and kumquat.\x1c" "ee~para.\x1f"
@@ -349,16 +387,24 @@ TEST_F(ExportJobs, HtmlKeepsParagraphsListItemsAndTables) {
   htmlDocPtr page = htmlReadMemory(got.data(), int(got.size()), "imported.htm", "utf-8",
                                    HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
   ASSERT_NE(nullptr, page);
-  std::vector<std::string> paragraphs, cells, rows, headings;
+  std::vector<std::string> paragraphs, cells, heads, rows, headings, lists, items;
   Collect(xmlDocGetRootElement(page), "p", &paragraphs);
   Collect(xmlDocGetRootElement(page), "td", &cells);
+  Collect(xmlDocGetRootElement(page), "th", &heads);
   Collect(xmlDocGetRootElement(page), "tr", &rows);
   Collect(xmlDocGetRootElement(page), "h1", &headings);
+  Collect(xmlDocGetRootElement(page), "ul", &lists);
+  Collect(xmlDocGetRootElement(page), "li", &items);
   xmlFreeDoc(page);
   EXPECT_EQ((std::vector<std::string>{"Fruit"}), headings) << got;
-  EXPECT_EQ((std::vector<std::string>{"We sell caf\xC3\xA9 and kumquat.", "1. First", "2. Second"}), paragraphs) << got;
-  EXPECT_EQ((std::vector<std::string>{"Name", "Quantity and Price", "Apple", "3 at 2"}), cells) << got;
+  EXPECT_EQ((std::vector<std::string>{"We sell caf\xC3\xA9 and kumquat."}), paragraphs) << got;
+  // The table's heading row is a row of heading cells.
+  EXPECT_EQ((std::vector<std::string>{"Name", "Quantity and Price"}), heads) << got;
+  EXPECT_EQ((std::vector<std::string>{"Apple", "3 at 2"}), cells) << got;
   EXPECT_EQ(2u, rows.size()) << got;
+  // The list paragraphs are the items of one list.
+  EXPECT_EQ(1u, lists.size()) << got;
+  EXPECT_EQ((std::vector<std::string>{"1. First", "2. Second"}), items) << got;
 }
 
 }  // namespace

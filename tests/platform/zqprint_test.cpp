@@ -75,6 +75,12 @@ TEST_F(PrintServer, ARefusingQueueAndAMissingOneGiveTheirReason) {
   EXPECT_FALSE(zqpf_print_file("Office", path.c_str(), nullptr, &reason));
   EXPECT_FALSE(reason.empty());
   ASSERT_EQ(0, zqtest::PrivateCups::Run({"/usr/sbin/cupsaccept", "Office"}));
+  // A paused queue would hold the job in silence: it is refused, by name.
+  ASSERT_EQ(0, zqtest::PrivateCups::Run({"/usr/sbin/cupsdisable", "Office"}));
+  reason.clear();
+  EXPECT_FALSE(zqpf_print_file("Office", path.c_str(), nullptr, &reason));
+  EXPECT_NE(reason.find("The queue \"Office\" is paused"), std::string::npos) << reason;
+  ASSERT_EQ(0, zqtest::PrivateCups::Run({"/usr/sbin/cupsenable", "Office"}));
   reason.clear();
   EXPECT_FALSE(zqpf_print_file("Nowhere", path.c_str(), nullptr, &reason));
   EXPECT_FALSE(reason.empty());

@@ -227,8 +227,8 @@ TEST(ZindleCommandLine, AFailedRunExitsNonZeroWithTheReason) {
   } cases[] = {
       {"an output in a missing folder", {"--stderr", "--brf=/no/such/folder/out.brf", Fixture("braille.zqb")},
        "/no/such/folder/out.brf could not be written"},
-      {"a file that cannot be opened, no box waits", {"--prompt:stop", "--brf=out.brf", "missing.zqb"},
-       "missing.zqb: the file could not be opened"},
+      {"a file that cannot be opened, no box waits", {"--prompt:stop", "--brf=out.brf", Fixture("damaged.zqb")},
+       "damaged.zqb: the file could not be opened"},
       {"an imported file is not rewritten", {"--prompt:continue", "--RemovePageInfo", Fixture("plain.txt")},
        "not a document of this program"},
       {"an embosser configuration that is not stored", {"--prompt:stop", "--braille:Nowhere", Fixture("braille.zqb")},
@@ -240,6 +240,51 @@ TEST(ZindleCommandLine, AFailedRunExitsNonZeroWithTheReason) {
     EXPECT_EQ(r.code, 1) << c.name << "\n" << r.out;
     EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.name << "\n" << r.out;
   }
+}
+
+// The command line answers before anything starts: help and the version on
+// standard output with status 0; a switch it does not know, a value that
+// does not read or a missing input with status 2 and the reason, writing
+// nothing and leaving no window.
+TEST(ZindleCommandLine, HelpVersionAndRefusedCommandLines) {
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    const char *says;
+  } cases[] = {
+      {{"--help"}, 0, "  --brf=FILE "},
+      {{"-h"}, 0, "  --copies=N "},
+      {{"--version"}, 0, "zindle 12.7"},
+      {{"--brf=out.brf", "--nosuch", Fixture("plain.txt")}, 2, "unknown switch \"--nosuch\""},
+      {{"--copies=0", "--brf=out.brf", Fixture("plain.txt")}, 2, "--copies takes a number from 1 to 9999, not \"0\""},
+      {{"--copies", "-3", "--brf=out.brf", Fixture("plain.txt")}, 2, "not \"-3\""},
+      {{"--copies=10000", "--brf=out.brf", Fixture("plain.txt")}, 2, "not \"10000\""},
+      {{"--pagesize=40", "--brf=out.brf", Fixture("plain.txt")}, 2, "--pagesize takes cells and lines such as 40x25"},
+      {{"--brf=out.brf", "missing.txt"}, 2, "missing.txt: no such file."},
+      {{"--brf"}, 2, "--brf needs a value"},
+  };
+  for (const auto &c : cases) {
+    zqtest::TempDir home;
+    Result r = Zindle(home, c.args);
+    std::string shown;
+    for (const std::string &a : c.args) shown += a + " ";
+    EXPECT_EQ(r.code, c.code) << shown << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << shown << "\n" << r.out;
+    EXPECT_FALSE(std::filesystem::exists(home.file("out.brf"))) << shown;
+  }
+}
+
+// A switch's value may follow it as the next argument, as the help writes
+// it: "--copies 2" and "--brf out.brf" are one switch each, not files.
+TEST(ZindleCommandLine, ASwitchValueMayBeTheNextArgument) {
+  zqtest::TempDir home;
+  Result apart = Zindle(home, {"--stderr", "--copies", "2", "--brf", "apart.brf", Fixture("plain.txt")});
+  EXPECT_EQ(apart.code, 0) << apart.out;
+  Result joined = Zindle(home, {"--stderr", "--copies=2", "--brf=joined.brf", Fixture("plain.txt")});
+  EXPECT_EQ(joined.code, 0) << joined.out;
+  std::string a = zqtest::ReadFile(home.file("apart.brf")), j = zqtest::ReadFile(home.file("joined.brf"));
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, j);
 }
 
 // A run that asks for output is unattended without "--stderr" or "--prompt":
@@ -257,8 +302,8 @@ TEST(ZindleCommandLine, AnOutputRunGoesOnByItself) {
       {"a file before the switch", {Fixture("plain.txt"), "--brf=OUT"}, 0, "", true},
       {"the debug folder as the next argument", {"--debug", "HOME", "--brf=OUT", Fixture("plain.txt")}, 0,
        "", true},
-      {"a file that cannot be opened", {"--brf=OUT", "missing.zqb"}, 1,
-       "missing.zqb: the file could not be opened", false},
+      {"a file that cannot be opened", {"--brf=OUT", Fixture("damaged.zqb")}, 1,
+       "damaged.zqb: the file could not be opened", false},
       {"an empty file", {"--brf=OUT", "HOME/empty.txt"}, 1, "The file is empty.", false},
   };
   for (const auto &c : cases) {
@@ -508,7 +553,17 @@ TEST(ZindleCommandLine, TheDefaultConfigurationEmbossesOnTheDefaultQueue) {
     EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.name << "\n" << r.out;
     EXPECT_NE(r.out.find("the document could not be embossed"), std::string::npos) << c.name << "\n" << r.out;
   }
+  // A print system that is not running is said as such, not as a missing
+  // embosser.
+  const std::string socket = getenv("CUPS_SERVER") ? getenv("CUPS_SERVER") : "";
   cups.Stop();
+  {
+    zqtest::TempDir home;
+    Result r = Zindle(home, {"--stderr", "--prompt:stop", "--braille", Fixture("plain.txt")},
+                      {"CUPS_SERVER=" + socket});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("the print system (CUPS) is not running"), std::string::npos) << r.out;
+  }
 }
 
 // Printing and simulated braille through a print queue of a private CUPS

@@ -268,7 +268,7 @@ TEST_F(CommandLineActions, EveryFileGetsTheActionAndNoBoxWaits) {
   EXPECT_EQ(gStartupOptions.failures, 0);
   EXPECT_EQ(Count(), 0) << "the file before the switch is not left open";
   EXPECT_FALSE(zqtest::ReadFile(out).empty());
-  EXPECT_EQ(xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE), ZOR_PROMPT_CONTINUE);
+  EXPECT_EQ(xvt_vobj_get_attr(nullptr, ATTR_QUOR_PROMPT_MODE), ZOR_PROMPT_UNATTENDED);
 
   xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_ASK);
   std::string missing = dir.file("no/such/folder/out.brf");

@@ -926,13 +926,17 @@ TEST_F(Journey, AWordDocumentKeepsItsStructureInBrailleAndInHtml) {
   htmlDocPtr doc = htmlReadMemory(page.data(), static_cast<int>(page.size()), "structure.html", "utf-8",
                                   HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
   ASSERT_NE(doc, nullptr);
-  std::vector<std::string> cells, rowTexts, paragraphs;
+  std::vector<std::string> heads, cells, rowTexts, paragraphs;
+  ElementTexts(xmlDocGetRootElement(doc), "th", &heads);
   ElementTexts(xmlDocGetRootElement(doc), "td", &cells);
   ElementTexts(xmlDocGetRootElement(doc), "tr", &rowTexts);
+  // Paragraphs and list items alike: a list's items are its paragraphs.
   ElementTexts(xmlDocGetRootElement(doc), "p", &paragraphs);
+  ElementTexts(xmlDocGetRootElement(doc), "li", &paragraphs);
   xmlFreeDoc(doc);
-  EXPECT_EQ(cells, (std::vector<std::string>{"Fruit", "Price", "Stock", "Apple", "12", "100", "Pear", "7",
-                                             "5\non order", "Total of both", "", "105"}))
+  EXPECT_EQ(heads, (std::vector<std::string>{"Fruit", "Price", "Stock"})) << page;
+  EXPECT_EQ(cells, (std::vector<std::string>{"Apple", "12", "100", "Pear", "7", "5\non order", "Total of both", "",
+                                             "105"}))
       << page;
   EXPECT_EQ(rowTexts.size(), 4u) << page;
   for (const char *p : {"Before the table.", "After the table.", "1. Bread", "1.a) Rye", "2.b) Whole", "1. Again one",

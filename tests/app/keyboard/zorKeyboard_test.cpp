@@ -32,10 +32,13 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <cstring>
 #include <map>
@@ -542,6 +545,56 @@ TEST_F(Keyboard, HelpPagesAreShippedAndOpenOrSayWhyNot) {
     }
   }
   zqwxApp::SetHelpOpener(previous);
+}
+
+// Every Help item opens a page shipped in the resources through the
+// desktop's browser: a stand-in browser on the search path records what it
+// was asked to open.
+TEST_F(Keyboard, EveryHelpItemOpensAShippedPageInTheBrowser) {
+  zorWindSpecs *d = First();
+  ASSERT_NE(d, nullptr);
+  ClickInto(d);
+  zqtest::TempDir bin;
+  const std::string record = bin.file("opened");
+  {
+    std::ofstream script(bin.file("xdg-open"));
+    script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << record << "'\n";
+  }
+  ASSERT_EQ(chmod(bin.file("xdg-open").c_str(), 0755), 0);
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.path() + ":" + path).c_str(), 1);
+  auto opened = [&] {
+    std::ifstream in(record);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    return last;
+  };
+  struct {
+    int key, modifiers, then;   // then: the item's letter in the Help menu, 0 for none
+    const char *page;
+  } cases[] = {
+      {WXK_F1, wxMOD_NONE, 0, "help/index.html"},          {'h', wxMOD_ALT, 's', "help/samples.html"},
+      {'h', wxMOD_ALT, 't', "help/tables.html"},           {'h', wxMOD_ALT, 'w', "help/whats_new.html"},
+      {'h', wxMOD_ALT, 'u', "help/updates.html"},
+  };
+  const size_t boxes = Shown().size();
+  for (const auto &c : cases) {
+    std::remove(record.c_str());
+    Keys().Char(c.key, c.modifiers);
+    if (c.then) {
+      Settle();
+      Keys().Char(c.then);
+    }
+    ASSERT_TRUE(zqtest::PumpUntil([&] { return !opened().empty(); }, 10000)) << c.page << AllShown();
+    // The browser is handed the page's path (or its file URL).
+    std::string url = opened();
+    if (url.rfind("file://", 0) == 0) url.erase(0, 7);
+    EXPECT_NE(url.find(c.page), std::string::npos) << url;
+    EXPECT_TRUE(std::filesystem::exists(url)) << "shipped: " << url;
+  }
+  setenv("PATH", path.c_str(), 1);
+  Settle();
+  EXPECT_EQ(Shown().size(), boxes) << AllShown();
 }
 
 // Return presses the default button of the New and Open File dialogs;

@@ -356,6 +356,12 @@ TEST_F(EmbossDocs, AJobLostAfterItsPagesIsShownWithItsReasonAndIsNotDone) {
          setrlimit(RLIMIT_FSIZE, &small);
        },
        "did not take the data: File too large"},
+      {"a custom start code that is never closed", 60,
+       [](Emb_Configuration__struct *c) {
+         ASSERT_EQ(0, Emb_Configuration_SetInt(c, EMB_ITEM_UseCustomSetup, 1));
+         ASSERT_EQ(0, Emb_Configuration_SetString(c, EMB_ITEM_CustomSetupStart, "<ESC"));
+       },
+       "codes \"<ESC\" hold a <...> code that is not known or not closed"},
       {"an embosser that takes nothing", 3000,
        [&](Emb_Configuration__struct *c) {
          line.Use(c);

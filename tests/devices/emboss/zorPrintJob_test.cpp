@@ -15,6 +15,7 @@
 #include "core/zqedc.h"
 #include "devices/zorPrintJob.h"
 #include "devices/zorPrintLoop.h"
+#include "docdata/zorEmbosser.h"
 #include "documents/zorFont.h"
 #include "editor/doe.h"
 #include "editor/pgi.h"
@@ -182,6 +183,49 @@ TEST_F(Jobs, APageTooLongIsAskedAboutOrWarned) {
     if (c.boxes) {
       EXPECT_NE(seen[0].find("30 lines"), std::string::npos) << seen[0];
     }
+  }
+}
+
+// A run that no one answers is never asked: "--prompt:continue" embosses
+// the page that does not fit and says so, "--prompt:stop" and a run with no
+// prompt switch emboss nothing and say why, naming the configuration.
+TEST_F(Jobs, APageTooLongInARunNoOneAnswersIsNeverAsked) {
+  zorWindSpecs *d = Braille(Words(2));
+  ASSERT_NE(d, nullptr);
+  Name(d);
+  zorEmbosserBrailleDim(d->m_EmbosserConfiguration)->LinesPerPage = 30;
+  struct Case {
+    long mode;
+    bool goesOn;
+    const char *said;
+  } cases[] = {
+      {ZOR_PROMPT_CONTINUE, true, "The embosser may cut lines or pages."},
+      {ZOR_PROMPT_STOP, false, "nothing was embossed"},
+      {ZOR_PROMPT_UNATTENDED, false, "nothing was embossed"},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> seen;
+    devtest::DialogCatcher catcher([&](wxDialog *dlg) {
+      seen.push_back(devtest::TextOf(dlg));
+      return static_cast<int>(wxID_OK);
+    });
+    wxString logged;
+    struct Capture : wxLog {
+      wxString *into;
+      explicit Capture(wxString *i) : into(i) {}
+      void DoLogTextAtLevel(wxLogLevel, const wxString &msg) override { *into << msg << "\n"; }
+    };
+    wxLog *previous = wxLog::SetActiveTarget(new Capture(&logged));
+    xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, c.mode);
+    bool goesOn = zorCheckEmbosserSettings(d, ZOR_EMBSET_ASK);
+    xvt_vobj_set_attr(nullptr, ATTR_QUOR_PROMPT_MODE, ZOR_PROMPT_ASK);
+    wxLog::FlushActive();
+    delete wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(goesOn, c.goesOn) << c.mode;
+    EXPECT_TRUE(seen.empty()) << c.mode << ": " << seen[0];
+    EXPECT_NE(logged.find(c.said), wxString::npos) << c.mode << ": " << logged;
+    EXPECT_NE(logged.find("\"Mine\""), wxString::npos) << logged;
+    EXPECT_NE(logged.find("30 lines"), wxString::npos) << logged;
   }
 }
 
