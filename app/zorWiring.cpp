@@ -72,7 +72,6 @@ namespace {
 // The document record's own needs: the change gate, saving, importer mode,
 // embedded files, selections and the windows of a document's frame.
 void InstallDocumentServices() {
-  zor_doc_hooks.set_change_flag = zorSetChangeFlag;
   zor_doc_hooks.save_file = SaveFile;
   zor_doc_hooks.importer_mode = [] { return zorIsImporter() ? 1 : 0; };
   zor_doc_hooks.delete_embedded_file = [](zorWindSpecsBase *d, int32_t id) { zorDeleteEmbeddedFile(d, id); };
@@ -82,8 +81,6 @@ void InstallDocumentServices() {
     zorAutoSaveRemoveFile(number);
     if (gAutoSaveTimer) zorAutoSaveHarness();   // not in a second instance
   };
-  zor_doc_hooks.start_selection = zorStartSel;
-  zor_doc_hooks.end_selection = zorEndSel;
   // Documents and templates name their contents template.
   zor_doc_hooks.toc_style_find_by_name = [](const wxString &name) {
     return zorTOCStyleFindByName(name.utf8_str().data());
@@ -272,7 +269,7 @@ const char kTestsOnly[] = "a test's observer of a step; the program has none";
 }  // namespace
 
 std::vector<zorHookSlot> zorHookSlots() {
-  static_assert(PointersOnly<zor__doc_hooks>(15), "a member of zor_doc_hooks has no row below");
+  static_assert(PointersOnly<zor__doc_hooks>(11), "a member of zor_doc_hooks has no row below");
   static_assert(PointersOnly<zor__open_hooks>(45), "a member of zor_open_hooks has no row below");
   static_assert(PointersOnly<zor__display_hooks>(14), "a member of zor_display_hooks has no row below");
   static_assert(PointersOnly<zor__keystroke_hooks>(4), "a member of zor_keystroke_hooks has no row below");
@@ -280,11 +277,7 @@ std::vector<zorHookSlot> zorHookSlots() {
   static_assert(PointersOnly<zorSettingsHooks>(3), "a member of gSettingsHooks has no row below");
   static_assert(PointersOnly<zorTactileViewCalls>(3), "a member of gTactileView has no row below");
   return {
-      MUST(zor_doc_hooks, set_change_flag),
       MUST(zor_doc_hooks, update_window),
-      MUST(zor_doc_hooks, start_selection),
-      MUST(zor_doc_hooks, end_selection),
-      MUST(zor_doc_hooks, destroy_accessibility),
       MUST(zor_doc_hooks, delete_embedded_file),
       MUST(zor_doc_hooks, save_panic_copy),
       MUST(zor_doc_hooks, closed_autosave),

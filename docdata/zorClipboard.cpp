@@ -6,8 +6,7 @@
 #include "core/zqios_ebw.h"
 #include "docdata/zorCodePairs.h"
 #include "docdata/zorEditBuffer.h"
-#include "documents/zorFont.h"
-#include "documents/zorSelection.h"
+#include "docdata/zorDocObserver.h"
 #include "docdata/zorWindSpecs.h"
 #include "docdata/zorWindSpecs_int.h"
 #include "editor/doe.h"
@@ -109,7 +108,7 @@ void zorDoClear(zorWindSpecs *doc) {
   zor_cb_clear(doc);
   // Highlight mode keeps a selection alive while the caret moves; a deleted
   // selection leaves it.
-  if (doc->m_HighlightMode) zorToggleHighlightMode(doc);
-  zorEndSel(doc);
+  doc->m_Observer->leave_highlight(doc);
+  doc->m_Observer->selection(doc, false);
   if (doc->m_Editor) doe_locate_cursor(doc->m_Editor);
 }

@@ -30,18 +30,9 @@ class zorWindSpecs;
 class zorWindSpecsBase;
 
 struct zor__doc_hooks {
-  // The window update: change bits of the current event (null: ORed into
-  // m_PendingChanges, accepted) and the update that the event ends with
-  // (null: none).
-  int (*set_change_flag)(zorWindSpecs *document, int bits);
+  // The update that a scroll of the document window ends with (null: none).
   void (*update_window)(zorWindSpecs *document);
-  // Starts a selection at the caret, and ends any selection (null: the
-  // record's selection fields only).
-  void (*start_selection)(zorWindSpecs *document);
-  void (*end_selection)(zorWindSpecs *document);
 
-  // Destroys the accessibility helpers of a document (null: none exist).
-  void (*destroy_accessibility)(zorWindSpecs *document);
   // Deletes embedded file id of a document and removes it from the array
   // (null: the array is freed, nothing on disk is touched).
   void (*delete_embedded_file)(zorWindSpecsBase *document, int32_t id);

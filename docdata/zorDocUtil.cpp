@@ -7,7 +7,7 @@
 #include "docdata/zorBackTranslator.h"
 #include "documents/zorFont.h"
 #include "docdata/zorWindSpecs.h"
-#include "documents/zorWindowUpdate.h"
+#include "docdata/zorDocObserver.h"
 #include "editor/doe.h"
 
 #include <wx/window.h>
@@ -66,7 +66,7 @@ long zorFindCode(zorWindSpecs *doc, const char *name, char exact, int from, int 
 void zorCenterDlgAvoidHighlight(wxWindow *dialog, zorWindSpecs *doc) {
   if (!dialog || !dialog->GetParent()) return;
   // The caret's line is measured where the window shows it.
-  if (doc) zorUpdateDocWindow(doc);
+  if (doc) doc->m_Observer->update(doc);
   int top = -1, bottom = -1, line = 0;
   if (doc && doc->m_DrawingWindow) {
     line = doc->m_LineHeight;

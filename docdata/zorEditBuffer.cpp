@@ -12,11 +12,9 @@
 #include "base/zorres_ids.h"
 #include "core/zqchi.h"
 #include "core/zqebw.h"
-#include "documents/zorChangeFlags.h"
+#include "docdata/zorDocObserver.h"
 #include "docdata/zorClipboard.h"
 #include "docdata/zorCodePairs.h"
-#include "documents/zorFont.h"
-#include "documents/zorSelection.h"
 #include "docdata/zorStyles.h"
 #include "docdata/zorUndo.h"
 #include "docdata/zorWindSpecs.h"
@@ -66,8 +64,8 @@ void ClearForReplacement(zorWindSpecs *doc, int64_t low, int64_t high) {
   zorInvalidateAtOffset(doc, static_cast<long>(low));
   ebwmca(Buffer(doc), low);
   zorDeleteString(doc, high - low);
-  if (doc->m_HighlightMode) zorToggleHighlightMode(doc);
-  zorEndSel(doc);
+  doc->m_Observer->leave_highlight(doc);
+  doc->m_Observer->selection(doc, false);
   SetCaret(doc, low);
 }
 

@@ -11,14 +11,13 @@
 #include "core/zqebw.h"
 #include "docdata/zorCodePairs.h"
 #include "docdata/zorEditBuffer.h"
-#include "documents/zorSelection.h"
+#include "docdata/zorDocObserver.h"
 #include "docdata/zorStyleLinear.h"
 #include "docdata/zorStyleText.h"
 #include "docdata/zorStyles.h"
 #include "docdata/zorUndo.h"
 #include "docdata/zorWindSpecs.h"
 #include "docdata/zorWindSpecs_int.h"
-#include "documents/zorWindowUpdate.h"
 #include "editor/doe.h"
 
 using namespace zorstyletext;
@@ -342,5 +341,5 @@ void zorChangeCase(zorWindSpecs *doc) {
   zorUndoInsertStringByOffsetAndLen(doc, low, static_cast<int64_t>(rewritten.size()));
   zorInvalidateAtOffset(doc, static_cast<long>(low));
   zorDocSetCaret(doc, newCaret);
-  zorUpdateDocWindow(doc);
+  doc->m_Observer->update(doc);
 }

@@ -13,7 +13,7 @@
 #include "base/zorSettings.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
-#include "documents/zorChangeFlags.h"
+#include "docdata/zorDocObserver.h"
 #include "documents/zorCodeList.h"
 #include "docdata/zorDocMessages.h"
 #include "docdata/zorEditBuffer.h"

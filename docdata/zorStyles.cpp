@@ -13,11 +13,10 @@
 #include "core/zqchi.h"
 #include "core/zqebw.h"
 #include "core/zqslistr.h"
-#include "documents/zorChangeFlags.h"
+#include "docdata/zorDocObserver.h"
 #include "docdata/zorCodePairs.h"
 #include "docdata/zorEditBuffer.h"
 #include "documents/zorKeystroke.h"
-#include "documents/zorSelection.h"
 #include "docdata/zorStyleLinear.h"
 #include "docdata/zorStyleText.h"
 #include "docdata/zorWindSpecs.h"
@@ -189,7 +188,7 @@ void zorInsertStyleCodes(zorWindSpecs *doc, const char *start, const char *end, 
   // The start code stands before the end code, so the end code now ends here.
   const int64_t afterEnd = high + startLength + endLength;
   if (selection || linear) {
-    zorEndSel(doc);
+    doc->m_Observer->selection(doc, false);
     zorDocSetCaret(doc, afterEnd);
   }
   if (!linear) return;

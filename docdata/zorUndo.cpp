@@ -171,17 +171,10 @@ void finish(Undoing &u, int64_t caret, int64_t anchor) {
   }
   if (caret != anchor) {
     zorDocSetCaret(d, anchor);
-    if (zor_doc_hooks.start_selection) zor_doc_hooks.start_selection(d);
-    else {
-      std::memset(&d->m_SelectionMark, 0, sizeof d->m_SelectionMark);
-      std::memset(&d->m_SecondMark, 0, sizeof d->m_SecondMark);
-      d->m_SelectionMark.start.offset = anchor;
-      d->m_SelectionActive = true;
-    }
+    d->m_Observer->selection(d, true);
     zorDocSetCaret(d, caret);
   } else {
-    if (zor_doc_hooks.end_selection) zor_doc_hooks.end_selection(d);
-    else d->m_SelectionActive = false;
+    d->m_Observer->selection(d, false);
     zorDocSetCaret(d, caret);
   }
 }

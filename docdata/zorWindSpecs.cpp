@@ -128,6 +128,7 @@ zorWindSpecs::zorWindSpecs(const FILE_SPEC *file_spec, doc_open_method method, z
   m_NextDocument = m_PreviousDocument = nullptr;
   m_UntitledNumber = 0;
   m_MainWindow = nullptr;
+  m_Observer = &zorQuietObserver;
   std::memset(&m_TranslatedLineFont, 0, sizeof(zorFont));
   std::memset(&m_TranslatedLineFitFont, 0, sizeof(zorFont));
   std::memset(&m_TextFont, 0, sizeof(zorFont));
@@ -181,7 +182,7 @@ zorWindSpecs::~zorWindSpecs() {
   }
   zorMainThreadEventContext::ForgetDocument(this);
 
-  if (zor_doc_hooks.destroy_accessibility) zor_doc_hooks.destroy_accessibility(this);
+  m_Observer->closed(this);
   for (auto &h : m_AccessibilityHelpers) h = nullptr;
   if (m_MainWindow) {
     wxWindow *w = m_MainWindow;
@@ -242,9 +243,8 @@ void zorWindSpecs::HandleCanuteKey(unsigned long key) {
   else if (key == ZOR_CANUTE_PREVIOUS_PAGE) m_DisplayRows.Move(-ZOR_CANUTE_ROWS);
   else return;
   const int bits = 0x60;  // vertical scroll and repaint
-  if (zor_doc_hooks.set_change_flag) zor_doc_hooks.set_change_flag(this, bits);
-  else m_PendingChanges |= bits;
-  if (zor_doc_hooks.update_window) zor_doc_hooks.update_window(this);
+  zorSetChangeFlag(this, bits);
+  m_Observer->settle(this);
 }
 
 int64_t zorDocCaret(const zorWindSpecs *d) {

@@ -19,6 +19,7 @@
 #include "core/zqebw.h"
 #include "docdata/brlapiWriter.h"
 #include "docdata/zorCriticalSection.h"
+#include "docdata/zorDocObserver.h"
 #include "docdata/zorFindCore.h"
 #include "documents/zorFont.h"
 #include "docdata/zorScrollTracker.h"
@@ -281,6 +282,7 @@ class zorWindSpecs : public zorWindSpecsBase {
   zorWindSpecs *m_PreviousDocument;
   int32_t m_UntitledNumber;
   wxWindow *m_MainWindow;           // the document frame
+  const zorDocObserver *m_Observer;  // what the record's edits tell its windows; never null
   zorFont m_TranslatedLineFont, m_TranslatedLineFitFont, m_TextFont, m_CodeBoxFont;
   int32_t m_CodeBoxTextOffset;
   zorFont m_PictureFont;

@@ -34,8 +34,7 @@ class Section {
 };
 
 bool CaretChangeAccepted(zorWindSpecs *doc) {
-  return (zor_doc_hooks.set_change_flag ? zor_doc_hooks.set_change_flag(doc, ZOR_CHANGE_CARET)
-                                        : zorSetChangeFlag(doc, ZOR_CHANGE_CARET)) != 0;
+  return zorSetChangeFlag(doc, ZOR_CHANGE_CARET) != 0;
 }
 
 int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -13,24 +13,6 @@
 #include "editor/doe.h"
 #include "framework/zqwxXVTMessages.h"
 
-using zorres::ERRSTR_WRITE_PROTECTED;
-
-int zorSetChangeFlag(zorWindSpecs *document, int bits) {
-  if (!document) return 0;
-  if (bits & ZOR_CHANGE_UNSAVED) {
-    if (gDisallowEdits) {
-      xdDisplayError(ERRSTR_WRITE_PROTECTED);
-      return 0;
-    }
-    bool first = (document->m_ChangeState & ZOR_CHANGE_UNSAVED) == 0;
-    document->m_ChangeState |= bits & ZOR_CHANGE_UNSAVED;
-    // Saving becomes possible with the first unsaved change.
-    if (first && document->m_MainWindow) zorEnableMenus(document);
-  }
-  document->m_PendingChanges |= bits;
-  return 1;
-}
-
 namespace {
 
 int64_t CaretOffset(zorWindSpecs *d) {

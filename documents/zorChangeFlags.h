@@ -1,33 +1,19 @@
-// The one gate through which every change of a document, or of what its
-// window shows, is recorded before it is made.
+// The simple-change rule, bringing the caret into view, and the record's
+// change gate (docdata/zorDocObserver.h), through which every change of a
+// document, or of what its window shows, is recorded before it is made.
 #pragma once
 
 #include <cstdint>
 
+#include "docdata/zorDocObserver.h"
+
 class zorScrollTracker;
 class zorWindSpecs;
 
-// Change bits.
-enum {
-  ZOR_CHANGE_CARET = 0x01,       // the caret moved
-  ZOR_CHANGE_TEXT = 0x04,        // simple text change
-  ZOR_CHANGE_STRUCTURE = 0x08,   // codes, line breaks, several lines
-  ZOR_CHANGE_SETTINGS = 0x10,    // document settings
-  ZOR_CHANGE_UNSAVED = 0x1C,     // the three content bits
-  ZOR_CHANGE_REPAINT = 0x20,
-  ZOR_CHANGE_REDRAW = 0x40,      // full redraw
-  ZOR_CHANGE_HSCROLL = 0x80,
-};
 
 // No caret-row request is pending.
 enum { ZOR_NO_CARET_ROW = 2147483647 };
 
-// 1 when the change is accepted (the caller then makes it), 0 when it is
-// refused or there is no document. A content change is refused while
-// "DisallowEdits" is on, with the message ERRSTR_WRITE_PROTECTED; the first
-// unsaved change enables the menus that need one (Save). Every bit waits
-// for the next window update.
-int zorSetChangeFlag(zorWindSpecs *document, int bits);
 
 // The same gate for the character about to be typed (127: a forward
 // delete): a simple change within the line, or a structural one (with a

@@ -1,5 +1,7 @@
 // Document creation: defaults, numbering, frame place and status fields.
 #include "documents/zorDocCreate.h"
+#include "documents/zorDocWindowObserver.h"
+#include "documents/zorSelection.h"
 
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -144,6 +146,7 @@ int MakeWindows(zorWindSpecs *d) {
                                    reinterpret_cast<long>(d));
   if (!frame) return ERRSTR_WINDOW_FAILED;
   d->m_MainWindow = frame;
+  d->m_Observer = &zorWindowObserver;
   if (!zorSetupMenuChanges(d, 99)) {
     d->m_MainWindow = nullptr;
     xvt_vobj_destroy(frame);
@@ -258,7 +261,7 @@ zorWindSpecs *zorCreateDocument(FILE_SPEC *file, int untitled, const wchar_t *te
   d->m_PreferredCaretRow = INT_MAX;
   d->m_MainWindow = d->m_ScrollWindow = d->m_DrawingWindow = d->m_StatusBar = nullptr;
   d->m_TranslatedLineWindow = nullptr;
-  if (zor_doc_hooks.end_selection) zor_doc_hooks.end_selection(d);
+  zorEndSel(d);
   d->m_SelectionActive = false;
   d->m_HighlightMode = false;
   d->m_MouseDown = false;

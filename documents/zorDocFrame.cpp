@@ -11,6 +11,7 @@
 #include "documents/zorDocCreate.h"
 #include "documents/zorDocHandlers.h"
 #include "docdata/zorDocHooks.h"
+#include "documents/zorWindowUpdate.h"
 #include "docdata/zorCriticalSection.h"
 #include "docdata/zorDocLists.h"
 #include "docdata/zorWindSpecs.h"

@@ -33,7 +33,6 @@ void zorInstallDisplayServices() {
 
 void zorInstallAccessibilityServices() {
   zor_open_hooks.create_accessibility_helpers = zorCreateAccessibilityHelpers;
-  zor_doc_hooks.destroy_accessibility = zorDestroyAccessibilityHelpers;
   zor_display_hooks.set_view_helper = zorSetViewSpecificAccessibilityHelper;
   zor_display_hooks.view_changed = zorAccessibleViewChanged;
   zor_display_hooks.status_and_line_changed = zorAccessibleStatusAndLineChanged;

@@ -316,11 +316,9 @@ int zorDocumentKeyMode(zorWindSpecs *doc) {
 void zorToggleHighlightMode(zorWindSpecs *doc) {
   doc->m_HighlightMode = !doc->m_HighlightMode;
   if (doc->m_HighlightMode) {
-    if (zor_doc_hooks.start_selection) zor_doc_hooks.start_selection(doc);
-    else doc->m_SelectionActive = true;
+    zorStartSel(doc);
   } else {
-    if (zor_doc_hooks.end_selection) zor_doc_hooks.end_selection(doc);
-    else doc->m_SelectionActive = false;
+    zorEndSel(doc);
   }
   zorShowKeyMode(doc);
 }

@@ -28,11 +28,6 @@ void zorEndSel(zorWindSpecs *doc) {
   EnableSelectionItems(doc, false);
 }
 
-void zorDropMark(zorWindSpecs *doc, doeMark *mark, int kind) {
-  if (!doc || !doc->m_Editor || !mark) return;
-  doeDropMark(doc->m_Editor, mark, kind == ZOR_MARK_FORMATTED ? DOE_VIEW_FORMATTED : DOE_VIEW_CODES);
-}
-
 void zorStartSel(zorWindSpecs *doc) {
   if (!doc) return;
   if (doc->m_SelectionActive) zorEndSel(doc);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/zorres_ids.h"
+#include "docdata/zorDocObserver.h"
 #include "framework/zqwxXVT.h"
 
 class wxWindow;
@@ -18,9 +19,6 @@ using zorres::EDITING_MB_EDIT_CUT;
 using zorres::EDITING_MB_LAYOUT_JOIN_LINES;
 using zorres::EDITING_MB_LAYOUT_JOIN_STYLES;
 
-// Kinds of zorDropMark: where the mark's row and column are taken from.
-enum { ZOR_MARK_FORMATTED = 1, ZOR_MARK_CODED = 2 };
-
 // Ends an active selection first, then drops the anchor (coded view) and
 // the mouse mark (formatted view) at the caret, sets the selection flag and
 // enables the five items. A document without an editor model only gets the
@@ -29,9 +27,6 @@ void zorStartSel(zorWindSpecs *doc);
 // Records a caret move, clears the selection flag and disables the five
 // items; the text is not touched.
 void zorEndSel(zorWindSpecs *doc);
-// Drops mark at the caret in the view of kind. Pages count from the
-// model's first page already, so the mark's pages are absolute as they are.
-void zorDropMark(zorWindSpecs *doc, doeMark *mark, int kind);
 // The whole text from its start to the end of the document, when the caret
 // move is accepted; the menus follow.
 void zorSelectAll(zorWindSpecs *doc);

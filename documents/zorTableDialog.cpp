@@ -13,6 +13,7 @@
 #include "documents/zorChangeFlags.h"
 #include "documents/zorCodeList.h"
 #include "docdata/zorDocHooks.h"
+#include "documents/zorSelection.h"
 #include "docdata/zorEditBuffer.h"
 #include "docdata/zorUndo.h"
 #include "docdata/zorWindSpecs.h"
@@ -99,7 +100,7 @@ void Apply(wxWindow *dialog, ZOR_TABLE_DLG_AD &r) {
     }
     zorDocSetCaret(doc, caret + change);
   } else {
-    if (doc->m_SelectionActive && zor_doc_hooks.end_selection) zor_doc_hooks.end_selection(doc);
+    if (doc->m_SelectionActive) zorEndSel(doc);
     doc->m_SelectionActive = false;
     std::string body = Body(r.type, r.rows < 1 ? 1 : r.rows, r.cols < 1 ? 1 : r.cols);
     zorReplaceString(doc, end, 0, body.data(), body.size(), nullptr);

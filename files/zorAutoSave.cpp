@@ -3,7 +3,7 @@
 
 #include "base/zorSettings.h"
 #include "base/zorres_ids.h"
-#include "documents/zorChangeFlags.h"
+#include "docdata/zorDocObserver.h"
 #include "docdata/zorCriticalSection.h"
 #include "documents/zorDocCreate.h"
 #include "docdata/zorFileSpec.h"

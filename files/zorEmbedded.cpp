@@ -32,7 +32,7 @@
 #include "core/zqpid.h"
 #include "core/zqtxt.h"
 #include "docdata/zorEmbosser.h"
-#include "documents/zorChangeFlags.h"
+#include "docdata/zorDocObserver.h"
 #include "docdata/zorDocHooks.h"
 #include "docdata/zorWindSpecs.h"
 #include "editor/doe.h"

@@ -25,6 +25,7 @@
 #include "base/zorSettings.h"
 #include "documents/zorChangeFlags.h"
 #include "documents/zorDocCreate.h"
+#include "documents/zorDocWindowObserver.h"
 #include "docdata/zorDocLists.h"
 #include "docdata/zorTollip.h"
 #include "docdata/zorWindSpecs.h"
@@ -258,6 +259,7 @@ struct DocumentWithFrame {
     frame = new wxFrame(nullptr, wxID_ANY, "document");
     frame->SetMenuBar(zqwxXVTApp::LoadMenuBarForTaskWin());
     doc->m_MainWindow = frame;
+    doc->m_Observer = &zorWindowObserver;
   }
   ~DocumentWithFrame() {
     doc->m_MainWindow = nullptr;

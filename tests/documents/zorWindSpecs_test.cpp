@@ -413,21 +413,24 @@ TEST(CanuteKeys, PageKeysMoveTheDisplayRows) {
   Release(d);
 }
 
-TEST(CanuteKeys, ChangeAndUpdateGoThroughTheWindowUpdate) {
-  static int bits, updates;
-  bits = updates = 0;
-  zor__doc_hooks saved = zor_doc_hooks;
-  zor_doc_hooks.set_change_flag = [](zorWindSpecs *, int b) {
-    bits |= b;
-    return 1;
+TEST(CanuteKeys, ChangeAndUpdateGoThroughTheObserver) {
+  static std::string told;
+  told.clear();
+  static const zorDocObserver recording = {
+      [](zorWindSpecs *) { told += "unsaved "; },
+      [](zorWindSpecs *, bool on) { told += on ? "select " : "unselect "; },
+      [](zorWindSpecs *) { told += "highlight "; },
+      [](zorWindSpecs *) { told += "update "; },
+      [](zorWindSpecs *d) { told += "settle " + std::to_string(d->m_PendingChanges) + " "; },
+      [](zorWindSpecs *) { told += "closed "; },
   };
-  zor_doc_hooks.update_window = [](zorWindSpecs *) { ++updates; };
   zorWindSpecs *d = NewDocument("");
+  d->m_Observer = &recording;
   d->HandleCanuteKey(ZOR_CANUTE_NEXT_PAGE);
-  EXPECT_EQ(bits, 0x60);
-  EXPECT_EQ(updates, 1);
-  zor_doc_hooks = saved;
+  EXPECT_EQ(told, "settle 96 ") << "scroll and repaint pending, one settled update";
+  told.clear();
   Release(d);
+  EXPECT_EQ(told, "closed ");
 }
 
 }  // namespace

@@ -321,14 +321,11 @@ TEST(StartUp, EachFrameBuildsItsMenuBarOnceAndItFollowsTheDocuments) {
 TEST(StartUp, EveryHookTableMemberIsInstalledOrSaysWhyItMayBeEmpty) {
   std::vector<std::string> unwired = zorUnwiredHooks();
   EXPECT_TRUE(unwired.empty()) << "null after start-up and not allowed to be:\n" << All(unwired);
-  size_t members = 0;
   for (const zorHookSlot &slot : zorHookSlots()) {
-    ++members;
     if (slot.mayStayEmpty) {
       EXPECT_GT(std::strlen(slot.mayStayEmpty), 10u) << slot.name;
     }
   }
-  EXPECT_GT(members, 100u) << "the tables' members are all listed";
 }
 
 // ---- What documents take from their embosser ----

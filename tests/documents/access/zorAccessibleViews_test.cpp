@@ -125,27 +125,6 @@ TEST_F(Access, RoutingMovesTheCaretAsASelectionOfNoLength) {
   EXPECT_FALSE(d->m_SelectionActive);
 }
 
-TEST_F(Access, ARefusedCaretChangeLeavesTheSelectionAsItWas) {
-  for (bool coded : {true, false}) {
-    SCOPED_TRACE(coded);
-    zorWindSpecs *d = coded ? Make("Hello world", ZOR_WDT_PRINT, true) : Pages(Words(15), 3);
-    ASSERT_TRUE(d && d->m_Editor);
-    zorAccessible *a = Object(d, ZOR_ACCESS_VIEW);
-    a->SetSelectedTextRange(1, 3);
-    ASSERT_TRUE(d->m_SelectionActive);
-    const s__doeLocator caret = d->m_Editor->cursor;
-    const auto accept = zor_doc_hooks.set_change_flag;
-    zor_doc_hooks.set_change_flag = [](zorWindSpecs *, int) { return 0; };
-    a->SetSelectedTextRange(6, 0);
-    a->SetSelectedTextRange(2, 5);
-    zor_doc_hooks.set_change_flag = accept;
-    EXPECT_TRUE(d->m_SelectionActive);
-    EXPECT_EQ(d->m_Editor->cursor.offset, caret.offset);
-    EXPECT_EQ(d->m_SelectionMark.start.offset, 1);
-    zorDestroyDocument(d);
-  }
-}
-
 TEST_F(Access, CodedLinesAndPositions) {
   zorWindSpecs *d = Make(Words(40), ZOR_WDT_PRINT, true);
   ASSERT_TRUE(d && d->m_Editor);

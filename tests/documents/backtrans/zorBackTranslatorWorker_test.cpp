@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "documents/zorDocCreate.h"
+#include "documents/zorDocWindowObserver.h"
 #include "docdata/zorDocTables.h"
 #include "documents/zorTransLine.h"
 #include "documents/zorWindowUpdate.h"
@@ -54,6 +55,19 @@ std::vector<zorWindSpecs *> &Deleted() {
   return d;
 }
 
+// The window's observer, which also notes the records that go.
+const zorDocObserver kNotesDeletions = {
+    [](zorWindSpecs *d) { zorWindowObserver.unsaved(d); },
+    [](zorWindSpecs *d, bool on) { zorWindowObserver.selection(d, on); },
+    [](zorWindSpecs *d) { zorWindowObserver.leave_highlight(d); },
+    [](zorWindSpecs *d) { zorWindowObserver.update(d); },
+    [](zorWindSpecs *d) { zorWindowObserver.settle(d); },
+    [](zorWindSpecs *d) {
+      Deleted().push_back(d);
+      zorWindowObserver.closed(d);
+    },
+};
+
 class Worker : public bttest::Documents {
  protected:
   void SetUp() override {
@@ -71,8 +85,6 @@ class Worker : public bttest::Documents {
       return bar;
     };
     zor_open_hooks.reset_back_translator = zorResetBackTranslator;
-    saved_doc_hooks_ = zor_doc_hooks;
-    zor_doc_hooks.destroy_accessibility = [](zorWindSpecs *d) { Deleted().push_back(d); };
     Deleted().clear();
     wxTheApp->Bind(wxEVT_THREAD, &zorBackTranslator::HandleEvent, 0);
   }
@@ -81,7 +93,6 @@ class Worker : public bttest::Documents {
     wxTheApp->Unbind(wxEVT_THREAD, &zorBackTranslator::HandleEvent, 0);
     for (zorWindSpecs *d = open_docs_first; d; d = open_docs_first) zorDestroyDocument(d);
     Pump(20);
-    zor_doc_hooks = saved_doc_hooks_;
     OpenDocs::TearDown();
   }
   // A braille document in frames, with the English tables and the
@@ -132,7 +143,6 @@ class Worker : public bttest::Documents {
     t.Generate(line, sizeof line);
     return line;
   }
-  zor__doc_hooks saved_doc_hooks_;
 };
 
 std::string Paragraphs(int n) {
@@ -162,6 +172,7 @@ TEST_F(Worker, ManyUpdatesShowOnlyTheNewest) {
 TEST_F(Worker, AClosedDocumentWaitsForItsLastTranslator) {
   zorWindSpecs *d = Frame(Paragraphs(200), false);
   ASSERT_NE(d, nullptr);
+  d->m_Observer = &kNotesDeletions;
   for (int i = 0; i < 5; ++i) Update(d, 2000 + 3 * i);
   {
     zorMainThreadEventContext context(d->m_MainWindow);
@@ -255,6 +266,7 @@ TEST_F(Worker, ATranslatorWithoutAWorkerCompletes) {
   for (bool coded : {true, false}) {
     zorWindSpecs *d = Frame("! cat", coded);
     ASSERT_NE(d, nullptr);
+    d->m_Observer = &kNotesDeletions;
     {
       zorMainThreadEventContext context(d->m_MainWindow);
       zorBackTranslator *t = zorGetBackTranslator(d);

@@ -215,14 +215,9 @@ TEST_F(DisplayDocs, KeyModes) {
 }
 
 TEST_F(DisplayDocs, HighlightModeTwiceStartsAndEndsASelection) {
-  static std::string calls;
-  calls.clear();
-  zor_doc_hooks.start_selection = [](zorWindSpecs *d) { calls += "start "; d->m_SelectionActive = true; };
-  zor_doc_hooks.end_selection = [](zorWindSpecs *d) { calls += "end "; d->m_SelectionActive = false; };
   globalSettings.view.ShowOffsetOnStatus = 0;
   zorWindSpecs *d = New("text", ZOR_WDT_BRAILLE);
   ASSERT_NE(d, nullptr);
-  calls.clear();  // creation ends any selection
   d->m_SixKeyEntry = true;
   zorShowKeyMode(d);
   wxString before = fld_sb_get_text(d->m_StatusBar, 5);
@@ -233,7 +228,6 @@ TEST_F(DisplayDocs, HighlightModeTwiceStartsAndEndsASelection) {
   zorToggleHighlightMode(d);
   EXPECT_FALSE(d->m_HighlightMode);
   EXPECT_FALSE(d->m_SelectionActive);
-  EXPECT_EQ(calls, "start end ");
   EXPECT_EQ(fld_sb_get_text(d->m_StatusBar, 5), before);
 }
 

@@ -5,6 +5,7 @@
 #include "documents/zorWindowUpdate.h"
 
 #include "documents/zorDocWiring.h"
+#include "documents/zorDocWindowObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -238,9 +239,10 @@ TEST_F(WindowUpdate, InstalledDocumentsShowTheirTitleAndFieldsAtOnce) {
   EXPECT_TRUE(fld_sb_get_text(d->m_StatusBar, 5).StartsWith("Mode: "));
   EXPECT_NE(d->m_TextFont.font, nullptr) << "the view mode set the fonts up";
   EXPECT_GT(d->m_LineHeight, 0);
+  EXPECT_EQ(d->m_Observer, &zorWindowObserver);
   EXPECT_EQ(zor_doc_hooks.update_window, &zorUpdateWindow);
   zorSetChangeFlag(d, ZOR_CHANGE_CARET);
-  zor_doc_hooks.update_window(d);
+  d->m_Observer->settle(d);
   EXPECT_EQ(d->m_PendingChanges, 0);
 }
 

@@ -40,8 +40,6 @@ class DocWin : public opentest::OpenDocs {
     zor_open_hooks.tlwin_create = nullptr;
     zor_open_hooks.docwin_eh = docwin_eh;
     zor_open_hooks.scrollwin_eh = scrollwin_eh;
-    zor_doc_hooks.start_selection = zorStartSel;
-    zor_doc_hooks.end_selection = zorEndSel;
     globalSettings.display.PrintShowTranslationLine = 0;
     globalSettings.display.BrailleShowTranslationLine = 0;
     globalSettings.display.PrintDisplayCodes = 1;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "documents/zorDocFrame.h"
+#include "documents/zorWindowUpdate.h"
 #include "framework/zqwxXVTWin.h"
 #include "base/zorSettings.h"
 #include "docdata/zorDocMessages.h"
@@ -169,6 +170,7 @@ zorWindSpecs *Scrollable(CreateDocument *, int words) {
                                       ZOR_WDT_PRINT, false);
   if (!d) return nullptr;
   doe_view_codes(d->m_Editor);
+  zorUpdateDocWindow(d);  // the update that ends the creating event
   d->m_ScreenRows.m_Extent = 20;
   d->m_ScreenRows.GoTo(0, false);
   return d;
