@@ -6,6 +6,25 @@
 
 namespace zqbench {
 
+// Appends the code point u to r in UTF-8.
+inline void PutUtf8(std::string &r, unsigned u) {
+  if (u < 0x80) {
+    r += char(u);
+  } else if (u < 0x800) {
+    r += char(0xc0 | (u >> 6));
+    r += char(0x80 | (u & 0x3f));
+  } else if (u < 0x10000) {
+    r += char(0xe0 | (u >> 12));
+    r += char(0x80 | ((u >> 6) & 0x3f));
+    r += char(0x80 | (u & 0x3f));
+  } else {
+    r += char(0xf0 | (u >> 18));
+    r += char(0x80 | ((u >> 12) & 0x3f));
+    r += char(0x80 | ((u >> 6) & 0x3f));
+    r += char(0x80 | (u & 0x3f));
+  }
+}
+
 // The file's bytes, or "" when it cannot be read.
 inline std::string Read(const std::string &path) {
   std::string s;

@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqerr.h"
@@ -146,24 +147,6 @@ std::string Coded(const std::string &u8) {
   return r;
 }
 
-void Put(std::string &r, unsigned u) {
-  if (u < 0x80) {
-    r += char(u);
-  } else if (u < 0x800) {
-    r += char(0xc0 | (u >> 6));
-    r += char(0x80 | (u & 0x3f));
-  } else if (u < 0x10000) {
-    r += char(0xe0 | (u >> 12));
-    r += char(0x80 | ((u >> 6) & 0x3f));
-    r += char(0x80 | (u & 0x3f));
-  } else {
-    r += char(0xf0 | (u >> 18));
-    r += char(0x80 | ((u >> 12) & 0x3f));
-    r += char(0x80 | ((u >> 6) & 0x3f));
-    r += char(0x80 | (u & 0x3f));
-  }
-}
-
 // Coded text back into UTF-8; codes (0x1c .. 0x1f) are dropped.
 std::string Utf8(const std::string &coded) {
   std::string r;
@@ -176,11 +159,11 @@ std::string Utf8(const std::string &coded) {
     }
     index = 0;
     if (acc < 0x80) {
-      Put(r, acc);
+      zqbench::PutUtf8(r, acc);
       continue;
     }
     int u = chdiu(int(acc));
-    Put(r, u == '*' ? 0xfffd : unsigned(u));
+    zqbench::PutUtf8(r, u == '*' ? 0xfffd : unsigned(u));
   }
   return r;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bench_text.h"
 #include "core/zqchi.h"
 #include "core/zqcini.h"
 #include "core/zqios.h"
@@ -28,24 +29,6 @@ std::string Slurp(const char *path) {
   for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) t.append(buf, n);
   fclose(f);
   return t;
-}
-
-void Put(std::string &r, unsigned u) {
-  if (u < 0x80) {
-    r += char(u);
-  } else if (u < 0x800) {
-    r += char(0xc0 | (u >> 6));
-    r += char(0x80 | (u & 0x3f));
-  } else if (u < 0x10000) {
-    r += char(0xe0 | (u >> 12));
-    r += char(0x80 | ((u >> 6) & 0x3f));
-    r += char(0x80 | (u & 0x3f));
-  } else {
-    r += char(0xf0 | (u >> 18));
-    r += char(0x80 | ((u >> 12) & 0x3f));
-    r += char(0x80 | ((u >> 6) & 0x3f));
-    r += char(0x80 | (u & 0x3f));
-  }
 }
 
 // Coded text into UTF-8; codes are dropped, unknown characters are U+FFFD.
@@ -65,7 +48,7 @@ std::string Utf8(const std::string &coded) {
       continue;
     }
     int u = chdiu(int(acc));
-    Put(r, u == '*' ? 0xfffd : unsigned(u));
+    zqbench::PutUtf8(r, u == '*' ? 0xfffd : unsigned(u));
   }
   return r;
 }
