@@ -1,15 +1,39 @@
 // Helpers of the application-layer tests.
 #include "tests/app/app_test_support.h"
 
+#include "app/zorTask.h"
+#include "docdata/zorWindSpecs.h"
 #include "framework/zqwxXVTMaps.h"
 
 #include <wx/intl.h>
 #include <wx/translation.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace apptest {
+
+void Command(wxWindow *window, int id) {
+  s_event ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.type = XVT_EV_COMMAND;
+  ev.v.cmd.tag = static_cast<uint16_t>(id);
+  do_EDITING_MB(window, &ev);
+}
+
+std::set<zorWindSpecs *> OpenDocuments() {
+  std::set<zorWindSpecs *> docs;
+  for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument) docs.insert(d);
+  return docs;
+}
+
+zorWindSpecs *MadeSince(const std::set<zorWindSpecs *> &before) {
+  for (zorWindSpecs *d : OpenDocuments())
+    if (!before.count(d)) return d;
+  return nullptr;
+}
 
 void RegisterString(int number, const char *key) { zqwxXVTRegisterString(number, key); }
 

@@ -7,10 +7,21 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+class wxWindow;
+class zorWindSpecs;
+
 namespace apptest {
+
+// A menu command as the framework delivers it, aimed at window.
+void Command(wxWindow *window, int id);
+// The documents open now.
+std::set<zorWindSpecs *> OpenDocuments();
+// The document opened since before, or null.
+zorWindSpecs *MadeSince(const std::set<zorWindSpecs *> &before);
 
 // Registers the string numbers the tests use with their message keys and
 // loads the English catalogue of the build's resources folder.

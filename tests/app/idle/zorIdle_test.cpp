@@ -26,6 +26,7 @@
 #include "framework/zqwxXVTTaskWin.h"
 #include "framework/zqwxXVTWin.h"
 #include "tests/framework/zqwxgui_test.h"
+#include "tests/app/app_test_support.h"
 #include "tests/support/zqtest.h"
 
 #include <gtest/gtest.h>
@@ -402,23 +403,11 @@ class Rest : public ::testing::Test {
     Settle();
   }
   static void Command(wxWindow *window, int id) {
-    s_event ev;
-    std::memset(&ev, 0, sizeof ev);
-    ev.type = XVT_EV_COMMAND;
-    ev.v.cmd.tag = static_cast<uint16_t>(id);
-    do_EDITING_MB(window, &ev);
+    apptest::Command(window, id);
     Settle();
   }
-  static std::set<zorWindSpecs *> Docs() {
-    std::set<zorWindSpecs *> docs;
-    for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument) docs.insert(d);
-    return docs;
-  }
-  static zorWindSpecs *Made(const std::set<zorWindSpecs *> &before) {
-    for (zorWindSpecs *d : Docs())
-      if (!before.count(d)) return d;
-    return nullptr;
-  }
+  static std::set<zorWindSpecs *> Docs() { return apptest::OpenDocuments(); }
+  static zorWindSpecs *Made(const std::set<zorWindSpecs *> &before) { return apptest::MadeSince(before); }
   zorWindSpecs *Open(const std::string &name, const std::string &content) {
     std::string path = dir.file(name);
     if (!zqtest::WriteFile(path, content)) return nullptr;

@@ -29,6 +29,7 @@
 #include "framework/zqwxXVTWin.h"
 #include "framework/zqwxVemsi.h"
 #include "tests/framework/zqwxgui_test.h"
+#include "tests/app/app_test_support.h"
 #include "tests/support/zqtest.h"
 #include "tests/support/zqtest_cups.h"
 #include "tests/support/zqtest_dialogs.h"
@@ -220,24 +221,12 @@ class Journey : public ::testing::Test {
   }
   // A command as the framework delivers it, aimed at window.
   static void Command(wxWindow *window, int id) {
-    s_event ev;
-    std::memset(&ev, 0, sizeof ev);
-    ev.type = XVT_EV_COMMAND;
-    ev.v.cmd.tag = static_cast<uint16_t>(id);
-    do_EDITING_MB(window, &ev);
+    apptest::Command(window, id);
     Settle();
   }
-  static std::set<zorWindSpecs *> Docs() {
-    std::set<zorWindSpecs *> docs;
-    for (zorWindSpecs *d = open_docs_first; d; d = d->m_NextDocument) docs.insert(d);
-    return docs;
-  }
+  static std::set<zorWindSpecs *> Docs() { return apptest::OpenDocuments(); }
   // The document that the command made, or null.
-  static zorWindSpecs *Made(const std::set<zorWindSpecs *> &before) {
-    for (zorWindSpecs *d : Docs())
-      if (!before.count(d)) return d;
-    return nullptr;
-  }
+  static zorWindSpecs *Made(const std::set<zorWindSpecs *> &before) { return apptest::MadeSince(before); }
   // File > Open of path, through the open panel and the import dialog.
   static zorWindSpecs *Open(const std::string &path) {
     std::set<zorWindSpecs *> before = Docs();
